@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+namespace zarvo {
+
+// The title used where a message box carries the application's name.
+inline const QString kAppTitle = QStringLiteral("Zarvo");
+
+enum class MsgIcon { None, Information, Exclamation, Error };
+enum class MsgButtons { Ok, OkCancel };
+enum class MsgResult { Ok, Cancel };
+
+// Modal message boxes. The window shows QMessageBox, the CLI prints, tests record.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+    virtual MsgResult show(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None,
+                           MsgButtons buttons = MsgButtons::Ok) = 0;
+};
+
+}  // namespace zarvo

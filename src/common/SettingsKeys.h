@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+namespace zarvo {
+
+class Settings;
+
+// Section and value names of the profile, with their defaults.
+namespace keys {
+inline const QString kScreen = QStringLiteral("双面语音屏");
+inline const QString kZarvo = QStringLiteral("Zarvo");
+
+inline const QString kSound = QStringLiteral("SOUND");
+inline const QString kTime = QStringLiteral("TIME");
+inline const QString kPause = QStringLiteral("PAUSE");
+inline const QString kNum = QStringLiteral("NUM");
+inline const QString kHour = QStringLiteral("HOUR");
+inline const QString kMinute = QStringLiteral("MINUTE");
+inline const QString kSecond = QStringLiteral("SECOND");
+inline const QString kVoice = QStringLiteral("VOICE");
+inline const QString kKeyNum = QStringLiteral("KEYNUM");
+inline const QString kPinlv = QStringLiteral("PINLV");
+inline const QString kCdc1 = QStringLiteral("CDC1");
+inline const QString kCdc2 = QStringLiteral("CDC2");
+inline const QString kCtc1 = QStringLiteral("CTC1");
+inline const QString kCtc2 = QStringLiteral("CTC2");
+
+inline constexpr int kSoundDefault = 9;
+inline constexpr int kTimeDefault = 60;
+inline constexpr int kPauseDefault = 30;
+inline constexpr int kNumDefault = 8;
+inline constexpr int kVoiceDefault = 0;
+inline const QString kKeyNumDefault = QStringLiteral("1");
+inline const QString kNothing = QStringLiteral("无");
+}  // namespace keys
+
+// Typed readers, each with its default, for the values read in more than one place.
+namespace profile {
+int sound(Settings& s);
+int time(Settings& s);
+int pause(Settings& s);
+int num(Settings& s);
+int voice(Settings& s);
+// HOUR, MINUTE, SECOND default to the current local time, -1 when it cannot be had.
+int hour(Settings& s);
+int minute(Settings& s);
+int second(Settings& s);
+QString keyNum(Settings& s);
+// PINLV, CDC1, CDC2, CTC1, CTC2 in this order, each defaulting to "无".
+QString searchText(Settings& s, const QString& name);
+}  // namespace profile
+
+}  // namespace zarvo

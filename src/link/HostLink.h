@@ -1,0 +1,66 @@
+#pragma once
+
+#include "link/Frame.h"
+#include "link/HidBackend.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace zarvo {
+
+class Clock;
+class LogSink;
+class Prompter;
+
+// The HID transport: finds the host (0x0483:0x1234), keeps it open, moves single reports and
+// logs every report and every device examined. Owns the two report buffers.
+class HostLink {
+public:
+    HostLink(HidBackend& backend, LogSink& log, Clock& clock, Prompter& prompter);
+    ~HostLink();
+
+    static constexpr quint16 kVendorId = 0x0483;
+    static constexpr quint16 kProductId = 0x1234;
+    static constexpr int kReadTimeoutMs = 5000;
+    static constexpr int kWriteTimeoutMs = 30;
+
+    int FindHost();
+    int ReadReport();   // into ReplyReport; 1 when a report was read
+    int WriteReport();  // RequestReport; 1 when written
+    void CloseHost();
+    bool PumpMessages();
+
+    int HostConnected() const { return m_connected; }
+    // The window's removal handling clears the flag without closing anything.
+    void setHostConnected(int value) { m_connected = value; }
+    bool readHandleOpen() const { return m_device != nullptr; }
+
+    // The frequency search polls: copies a report into ReplyReport if one is waiting right
+    // now, without blocking and without logging. True when one was copied.
+    bool pollReport();
+
+    // Set when the matching host could not be opened; cleared once it is opened or gone.
+    // Lets the window say "无法打开通信端口" once per plug-in, not every second.
+    QString lastOpenFailureNode() const { return m_openFailureNode; }
+
+    Report RequestReport{};
+    Report ReplyReport{};
+    int InputReportLength = kReportSize;
+    int OutputReportLength = kReportSize;
+
+    LogSink& log() { return m_log; }
+    Clock& clock() { return m_clock; }
+    Prompter& prompter() { return m_prompter; }
+
+private:
+    HidBackend& m_backend;
+    LogSink& m_log;
+    Clock& m_clock;
+    Prompter& m_prompter;
+    std::unique_ptr<HidDevice> m_device;
+    int m_connected = 0;
+    QString m_openFailureNode;
+};
+
+}  // namespace zarvo

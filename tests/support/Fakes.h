@@ -1,0 +1,98 @@
+#pragma once
+
+// Test doubles of the ports, shared by every suite.
+
+#include "common/AudioPlayer.h"
+#include "common/FilePicker.h"
+#include "common/LogSink.h"
+#include "common/Prompter.h"
+#include "common/Settings.h"
+#include "common/TransactView.h"
+
+#include <QMap>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <vector>
+
+namespace zarvo::test {
+
+struct Shown {
+    QString text;
+    QString title;
+    MsgIcon icon;
+    MsgButtons buttons;
+};
+
+// Records every message box; answers from a script, then with defaultAnswer.
+class ScriptedPrompter : public Prompter {
+public:
+    MsgResult show(const QString& text, const QString& title, MsgIcon icon,
+                   MsgButtons buttons) override;
+    std::vector<Shown> shown;
+    std::deque<MsgResult> answers;
+    MsgResult defaultAnswer = MsgResult::Ok;
+    QStringList texts() const;
+};
+
+class VectorLog : public LogSink {
+public:
+    void append(const QString& line) override { lines.push_back(line); }
+    void selectLast() override { ++selectLastCount; }
+    QStringList lines;
+    int selectLastCount = 0;
+};
+
+// Profile in a map; values absent until written.
+class MemorySettings : public Settings {
+public:
+    int readInt(const QString& section, const QString& name, int def) override;
+    QString readText(const QString& section, const QString& name, const QString& def) override;
+    void writeInt(const QString& section, const QString& name, int value) override;
+    void writeText(const QString& section, const QString& name, const QString& value) override;
+    QMap<QString, QVariant> values;  // "section/name" -> value
+    QStringList writeOrder;          // "section/name" in the order written
+};
+
+class FakeFilePicker : public FilePicker {
+public:
+    QString openFile(const QString& filter, const QString& defaultSuffix) override;
+    QString saveFile(const QString& filter, const QString& defaultSuffix,
+                     const QString& initialDir) override;
+    std::deque<QString> openAnswers;  // empty string = cancel
+    std::deque<QString> saveAnswers;
+    QStringList filters;
+};
+
+class FakeTransactView : public TransactView {
+public:
+    void setProgress(int value) override { progress.push_back(value); }
+    void clearVoiceSlots() override { ++slotClears; }
+    std::vector<int> progress;
+    int slotClears = 0;
+};
+
+// Player with a settable length and position; records calls.
+class FakeAudioPlayer : public AudioPlayer {
+public:
+    bool open(const QString& path) override;
+    bool isOpen() const override { return m_open; }
+    qint64 lengthMs() override { return m_open ? length : 0; }
+    qint64 positionMs() override { return m_open ? position : 0; }
+    void play() override { calls << QStringLiteral("play"); }
+    void playFrom(qint64 ms) override;
+    void pause() override { calls << QStringLiteral("pause"); }
+    void resume() override { calls << QStringLiteral("resume"); }
+    void stop() override { calls << QStringLiteral("stop"); }
+    void close() override;
+    qint64 length = 0;
+    qint64 position = 0;
+    bool openSucceeds = true;
+    QStringList calls;
+
+private:
+    bool m_open = false;
+};
+
+}  // namespace zarvo::test
