@@ -1,0 +1,269 @@
+#include "store/RelationStore.h"
+
+namespace zarvo {
+
+namespace {
+
+// The columns every Select reads, in this order; collect() relies on the positions.
+const QString kColumns = QStringLiteral(
+    "Code, \"Key\", Type, Name, Display, Folder, Mp3Name, "
+    "Cancel1, Cancel2, Cancel3, Cancel4, Cancel5, NoticeVoice, "
+    "Voice1, Voice2, Voice3, Voice4, Voice5, Voice6, Voice7, Voice8, FileName");
+constexpr int kColumnCount = 22;
+
+const QString kTableOrder = QStringLiteral(" ORDER BY id, Code, FileName, \"Key\"");
+
+const QString kCreateSchema = QStringLiteral(
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS Relation ("
+    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "Code TEXT, \"Key\" TEXT, Type TEXT, Name TEXT, Display TEXT, Folder TEXT, Mp3Name TEXT, "
+    "Cancel1 TEXT, Cancel2 TEXT, Cancel3 TEXT, Cancel4 TEXT, Cancel5 TEXT, NoticeVoice TEXT, "
+    "Voice1 TEXT, Voice2 TEXT, Voice3 TEXT, Voice4 TEXT, Voice5 TEXT, Voice6 TEXT, Voice7 TEXT, "
+    "Voice8 TEXT, FileName TEXT);"
+    // Every statement selects by FileName, most also by Code and Key.
+    "CREATE INDEX IF NOT EXISTS Relation_File ON Relation (FileName, Code, \"Key\");"
+    "COMMIT;");
+
+QString placeholders(int first, int count) {
+    QStringList p;
+    for (int i = first; i < first + count; ++i) p << QStringLiteral("?%1").arg(i);
+    return p.join(QStringLiteral(", "));
+}
+
+// Type .. Cancel5: the values every insert and update writes.
+QStringList settingValues(const RelationRow& v) {
+    QStringList list{v.type, v.name, v.display, v.folder, v.mp3Name};
+    for (const auto& c : v.cancels) list << c;
+    return list;
+}
+
+QStringList voiceValues(const RelationRow& v) {
+    QStringList list{v.noticeVoice};
+    for (const auto& c : v.voices) list << c;
+    return list;
+}
+
+}  // namespace
+
+RelationStore::~RelationStore() {
+    close();
+}
+
+bool RelationStore::open(const QString& dbPath, const QByteArray& password, QString* error) {
+    close();
+    QString why;
+    bool ok = m_db.open(dbPath, password, &why);
+    if (ok && !m_db.hasTable(QStringLiteral("Relation"))) ok = createSchema(&why);
+    if (ok) ok = prepareAll(&why);
+    if (!ok) {
+        close();
+        m_lastError = why;
+    }
+    if (error) *error = why;
+    return ok;
+}
+
+void RelationStore::close() {
+    m_rowQuery.close();
+    for (auto& s : m_statements) s.finalize();
+    m_db.close();
+}
+
+bool RelationStore::createSchema(QString* error) {
+    if (m_db.exec(kCreateSchema, error)) return true;
+    if (m_db.inTransaction()) m_db.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+bool RelationStore::prepareAll(QString* error) {
+    const QString select = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Relation");
+    std::array<QString, QCount> sql;
+    sql[QSelectFile] = select + QStringLiteral(" WHERE FileName = ?1") + kTableOrder;
+    sql[QSelectTable] = select +
+                        QStringLiteral(" WHERE Type IS NOT NULL AND Type <> '' AND FileName = ?1") +
+                        kTableOrder;
+    sql[QSelectRow] = select +
+                      QStringLiteral(" WHERE Code = ?1 AND \"Key\" = ?2 AND FileName = ?3") +
+                      kTableOrder;
+    sql[QUpdate] = QStringLiteral(
+        "UPDATE Relation SET Type = ?1, Name = ?2, Display = ?3, Folder = ?4, Mp3Name = ?5, "
+        "Cancel1 = ?6, Cancel2 = ?7, Cancel3 = ?8, Cancel4 = ?9, Cancel5 = ?10, "
+        "NoticeVoice = ?11, Voice1 = ?12, Voice2 = ?13, Voice3 = ?14, Voice4 = ?15, "
+        "Voice5 = ?16, Voice6 = ?17, Voice7 = ?18, Voice8 = ?19 "
+        "WHERE Code = ?20 AND \"Key\" = ?21 AND FileName = ?22");
+    sql[QInsert] = QStringLiteral("INSERT INTO Relation (") + kColumns +
+                   QStringLiteral(") VALUES (") + placeholders(1, kColumnCount) +
+                   QStringLiteral(")");
+    sql[QInsertLearned] = QStringLiteral(
+        "INSERT INTO Relation (Code, \"Key\", Type, Display, FileName) VALUES (?1, ?2, '', '', "
+        "?3)");
+    sql[QInsertUploaded] = QStringLiteral(
+                               "INSERT INTO Relation (Code, \"Key\", Type, Name, Display, Folder, "
+                               "Mp3Name, Cancel1, Cancel2, Cancel3, Cancel4, Cancel5, FileName) "
+                               "VALUES (") +
+                           placeholders(1, 13) + QStringLiteral(")");
+    sql[QDeleteCaller] = QStringLiteral("DELETE FROM Relation WHERE Code = ?1 AND FileName = ?2");
+    sql[QDeleteFile] = QStringLiteral("DELETE FROM Relation WHERE FileName = ?1");
+    sql[QListFileNames] = QStringLiteral("SELECT FileName FROM Relation GROUP BY FileName");
+    sql[QBegin] = QStringLiteral("BEGIN IMMEDIATE");
+    sql[QCommit] = QStringLiteral("COMMIT");
+    sql[QRollback] = QStringLiteral("ROLLBACK");
+
+    for (int q = 0; q < QCount; ++q) {
+        if (!m_statements[q].prepare(m_db, sql[q], error)) return false;
+    }
+    return true;
+}
+
+bool RelationStore::run(Query q, const QStringList& binds) {
+    if (!isOpen()) return false;
+    if (m_statements[q].execute(binds)) return true;
+    m_lastError = m_statements[q].errorMessage();
+    return false;
+}
+
+std::vector<RelationRow> RelationStore::collect(Query q, const QStringList& binds) {
+    std::vector<RelationRow> rows;
+    if (!isOpen()) return rows;
+    Statement& st = m_statements[q];
+    if (!st.bindAll(binds)) {
+        st.reset();
+        return rows;
+    }
+    Statement::Step s;
+    while ((s = st.step()) == Statement::Step::Row) {
+        RelationRow r;
+        r.code = st.columnText(0);
+        r.key = st.columnText(1);
+        r.type = st.columnText(2);
+        r.name = st.columnText(3);
+        r.display = st.columnText(4);
+        r.folder = st.columnText(5);
+        r.mp3Name = st.columnText(6);
+        for (int i = 0; i < 5; ++i) r.cancels[i] = st.columnText(7 + i);
+        r.noticeVoice = st.columnText(12);
+        for (int i = 0; i < 8; ++i) r.voices[i] = st.columnText(13 + i);
+        r.fileName = st.columnText(21);
+        rows.push_back(std::move(r));
+    }
+    if (s == Statement::Step::Error) {
+        // Half a result would look like a complete one to the reader.
+        m_lastError = st.errorMessage();
+        rows.clear();
+    }
+    st.reset();
+    return rows;
+}
+
+std::vector<RelationRow> RelationStore::SelectFileRows(const QString& file) {
+    return collect(QSelectFile, {file});
+}
+
+std::vector<RelationRow> RelationStore::SelectTableRows(const QString& file) {
+    return collect(QSelectTable, {file});
+}
+
+std::optional<RelationRow> RelationStore::SelectRow(const QString& code, const QString& key,
+                                                    const QString& file) {
+    auto rows = collect(QSelectRow, {code, key, file});
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+bool RelationStore::UpdateRow(const QString& code, const QString& key, const QString& file,
+                              const RelationRow& v) {
+    return run(QUpdate, settingValues(v) + voiceValues(v) + QStringList{code, key, file});
+}
+
+bool RelationStore::InsertRow(const RelationRow& v) {
+    return run(QInsert, QStringList{v.code, v.key} + settingValues(v) + voiceValues(v) +
+                            QStringList{v.fileName});
+}
+
+bool RelationStore::InsertLearnedKey(const QString& code, const QString& key, const QString& file) {
+    return run(QInsertLearned, {code, key, file});
+}
+
+bool RelationStore::InsertUploadedRow(const RelationRow& v) {
+    return run(QInsertUploaded,
+               QStringList{v.code, v.key} + settingValues(v) + QStringList{v.fileName});
+}
+
+bool RelationStore::DeleteCaller(const QString& code, const QString& file) {
+    return run(QDeleteCaller, {code, file});
+}
+
+bool RelationStore::DeleteFileRows(const QString& file) {
+    return run(QDeleteFile, {file});
+}
+
+QStringList RelationStore::ListFileNames() {
+    QStringList names;
+    if (!isOpen()) return names;
+    Statement& st = m_statements[QListFileNames];
+    Statement::Step s;
+    while ((s = st.step()) == Statement::Step::Row) {
+        // A row without a file name belongs to no configuration file.
+        const QString name = st.columnText(0);
+        if (!name.isEmpty()) names << name;
+    }
+    if (s == Statement::Step::Error) {
+        m_lastError = st.errorMessage();
+        names.clear();
+    }
+    st.reset();
+    return names;
+}
+
+bool RelationStore::beginTransaction() {
+    return run(QBegin, {});
+}
+
+bool RelationStore::commit() {
+    if (run(QCommit, {})) return true;
+    rollback();
+    return false;
+}
+
+void RelationStore::rollback() {
+    if (m_db.inTransaction()) run(QRollback, {});
+}
+
+bool RelationStore::openSelectFileRows(const QString& file) {
+    m_rowQuery.close();
+    return isOpen() && m_rowQuery.open(m_statements[QSelectFile], {file});
+}
+
+bool RelationStore::openSelectTableRows(const QString& file) {
+    m_rowQuery.close();
+    return isOpen() && m_rowQuery.open(m_statements[QSelectTable], {file});
+}
+
+bool RelationStore::openSelectRow(const QString& code, const QString& key, const QString& file) {
+    m_rowQuery.close();
+    return isOpen() && m_rowQuery.open(m_statements[QSelectRow], {code, key, file});
+}
+
+bool RelationStore::openListFileNames() {
+    m_rowQuery.close();
+    return isOpen() && m_rowQuery.open(m_statements[QListFileNames]);
+}
+
+RelationRow RelationStore::rowFromQuery(const RowQuery& query) {
+    RelationRow r;
+    r.code = query.field(QStringLiteral("Code"));
+    r.key = query.field(QStringLiteral("Key"));
+    r.type = query.field(QStringLiteral("Type"));
+    r.name = query.field(QStringLiteral("Name"));
+    r.display = query.field(QStringLiteral("Display"));
+    r.folder = query.field(QStringLiteral("Folder"));
+    r.mp3Name = query.field(QStringLiteral("Mp3Name"));
+    for (int i = 0; i < 5; ++i) r.cancels[i] = query.field(QStringLiteral("Cancel%1").arg(i + 1));
+    r.noticeVoice = query.field(QStringLiteral("NoticeVoice"));
+    for (int i = 0; i < 8; ++i) r.voices[i] = query.field(QStringLiteral("Voice%1").arg(i + 1));
+    r.fileName = query.field(QStringLiteral("FileName"));
+    return r;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "store/RelationRow.h"
+#include "store/RowQuery.h"
+#include "store/SqlCipherDatabase.h"
+#include "store/Statement.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace zarvo {
+
+// Table Relation of the keyed database: the statement catalogue of the correspondence rows.
+// Every statement is prepared once when the connection opens; values are always bound.
+// Without an open connection every call fails harmlessly (false / empty).
+class RelationStore {
+public:
+    // Shown by the caller when open() fails.
+    static inline const QString kOpenFailedMessage =
+        QStringLiteral("无法找到mdb数据库文件，请确认后再进行操作！");
+
+    RelationStore() = default;
+    ~RelationStore();
+    RelationStore(const RelationStore&) = delete;
+    RelationStore& operator=(const RelationStore&) = delete;
+
+    // Opens (creating file, folder and table Relation when missing) the SQLCipher database.
+    // Fails on a wrong password or a file that is not a database; *error tells why (never
+    // the password).
+    bool open(const QString& dbPath, const QByteArray& password, QString* error = nullptr);
+    bool isOpen() const { return m_db.isOpen(); }
+    void close();
+
+    // Table order: id, Code, FileName, Key (the order in which the rows were added).
+    std::vector<RelationRow> SelectFileRows(const QString& file);
+    // Rows whose Type is a stored, non-empty text; table order.
+    std::vector<RelationRow> SelectTableRows(const QString& file);
+    std::optional<RelationRow> SelectRow(const QString& code, const QString& key,
+                                         const QString& file);
+    // Sets Type .. Voice8 of the row code + key + file. True when the statement ran, also when
+    // no row matched.
+    bool UpdateRow(const QString& code, const QString& key, const QString& file,
+                   const RelationRow& v);
+    // Code .. Voice8 and FileName.
+    bool InsertRow(const RelationRow& v);
+    // Code, Key, FileName, empty Type and Display; the other columns stay NULL.
+    bool InsertLearnedKey(const QString& code, const QString& key, const QString& file);
+    // Code .. Cancel5 and FileName; the voice columns stay NULL.
+    bool InsertUploadedRow(const RelationRow& v);
+    bool DeleteCaller(const QString& code, const QString& file);
+    bool DeleteFileRows(const QString& file);
+    // One entry per distinct, non-empty FileName.
+    QStringList ListFileNames();
+
+    // BEGIN IMMEDIATE: the write lock is taken at once, so a second connection's write waits
+    // in its busy timeout instead of failing halfway through.
+    bool beginTransaction();
+    // A commit that fails rolls back, so the rows are as before beginTransaction().
+    bool commit();
+    void rollback();  // harmless without a transaction
+
+    // The shared cursor, and the catalogue's queries opened into it.
+    RowQuery& rowQuery() { return m_rowQuery; }
+    bool openSelectFileRows(const QString& file);
+    bool openSelectTableRows(const QString& file);
+    bool openSelectRow(const QString& code, const QString& key, const QString& file);
+    bool openListFileNames();
+    // The current row of a cursor opened with a Select* query.
+    static RelationRow rowFromQuery(const RowQuery& query);
+
+    QString lastError() const { return m_lastError; }
+    SqlCipherDatabase& database() { return m_db; }
+
+private:
+    enum Query {
+        QSelectFile,
+        QSelectTable,
+        QSelectRow,
+        QUpdate,
+        QInsert,
+        QInsertLearned,
+        QInsertUploaded,
+        QDeleteCaller,
+        QDeleteFile,
+        QListFileNames,
+        QBegin,
+        QCommit,
+        QRollback,
+        QCount
+    };
+
+    bool createSchema(QString* error);
+    bool prepareAll(QString* error);
+    bool run(Query q, const QStringList& binds);
+    std::vector<RelationRow> collect(Query q, const QStringList& binds);
+
+    SqlCipherDatabase m_db;
+    std::array<Statement, QCount> m_statements;
+    RowQuery m_rowQuery;
+    QString m_lastError;
+};
+
+}  // namespace zarvo

@@ -1,0 +1,116 @@
+#include "store/SqlCipherDatabase.h"
+
+#include "store/Statement.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace zarvo {
+
+namespace {
+void setError(QString* error, const QString& text) {
+    if (error) *error = text;
+}
+}  // namespace
+
+SqlCipherDatabase::~SqlCipherDatabase() {
+    close();
+}
+
+bool SqlCipherDatabase::open(const QString& path, const QByteArray& key, QString* error) {
+    close();
+    if (path.isEmpty()) {
+        setError(error, QStringLiteral("no database path"));
+        return false;
+    }
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        setError(error, QStringLiteral("cannot create folder %1").arg(folder));
+        return false;
+    }
+
+    sqlite3* db = nullptr;
+    const QByteArray nativePath = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(nativePath.constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        setError(error, QStringLiteral("%1: %2").arg(
+                            path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    // sqlite3_key takes the key as bytes, so no quoting of the key into a PRAGMA is needed.
+    rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    if (rc != SQLITE_OK) {
+        setError(error, QStringLiteral("%1: cannot set the key").arg(path));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
+    m_db = db;
+
+    // The key is only checked when the first page is read.
+    Statement probe;
+    QString why;
+    if (!probe.prepare(*this, QStringLiteral("SELECT count(*) FROM sqlite_master"), &why) ||
+        probe.step() != Statement::Step::Row) {
+        if (why.isEmpty()) why = probe.errorMessage();
+        probe.finalize();
+        close();
+        setError(error, QStringLiteral("%1: %2").arg(path, why));
+        return false;
+    }
+    return true;
+}
+
+void SqlCipherDatabase::close() {
+    if (!m_db) return;
+    // close_v2 defers the close until statements still alive elsewhere are finalized.
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool SqlCipherDatabase::exec(const QString& sql, QString* error) {
+    if (!m_db) {
+        setError(error, QStringLiteral("no connection"));
+        return false;
+    }
+    char* message = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        setError(error, QString::fromUtf8(message ? message : sqlite3_errstr(rc)));
+        sqlite3_free(message);
+        return false;
+    }
+    return true;
+}
+
+bool SqlCipherDatabase::hasTable(const QString& name) {
+    Statement st;
+    if (!st.prepare(*this, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                          "name = ?1 COLLATE NOCASE")))
+        return false;
+    st.bind(1, name);
+    return st.step() == Statement::Step::Row;
+}
+
+QString SqlCipherDatabase::lastError() const {
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("no connection");
+}
+
+qint64 SqlCipherDatabase::lastInsertRowId() const {
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int SqlCipherDatabase::changes() const {
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+bool SqlCipherDatabase::inTransaction() const {
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+}  // namespace zarvo

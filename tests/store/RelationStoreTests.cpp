@@ -1,0 +1,343 @@
+#include "StoreFixture.h"
+#include "store/RelationStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+using namespace zarvo;
+using namespace zarvo::test;
+
+namespace {
+
+QStringList codesAndKeys(const std::vector<RelationRow>& rows) {
+    QStringList list;
+    for (const auto& r : rows) list << r.code + r.key;
+    return list;
+}
+
+class RelationStoreTest : public StoreFixture {
+protected:
+    void SetUp() override { openStore(m_store); }
+    RelationStore m_store;
+};
+
+}  // namespace
+
+TEST_F(RelationStoreTest, CreatesFolderFileAndTableOnFirstOpenEncrypted) {
+    const QFileInfo info(dbPath());
+    ASSERT_TRUE(info.exists());
+    EXPECT_EQ(info.dir().dirName(), QStringLiteral("Database"));
+    EXPECT_TRUE(m_store.database().hasTable(QStringLiteral("Relation")));
+    EXPECT_TRUE(m_store.SelectFileRows(QStringLiteral("a")).empty());
+
+    // The file is keyed: no plain SQLite header on disk.
+    QFile f(dbPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
+    f.close();
+
+    // Opening again finds the table and keeps the rows.
+    ASSERT_TRUE(m_store.InsertLearnedKey(QStringLiteral("0A3F7"), QStringLiteral("1"),
+                                         QStringLiteral("a")));
+    m_store.close();
+    openStore(m_store);
+    EXPECT_EQ(m_store.SelectFileRows(QStringLiteral("a")).size(), 1u);
+}
+
+TEST_F(RelationStoreTest, LearnedKeyReadsBackEmptyAndStaysOutOfTableRowsUntilTyped) {
+    const QString file = QStringLiteral("办公室");
+    ASSERT_TRUE(m_store.InsertLearnedKey(QStringLiteral("0A3F7"), QStringLiteral("1"), file));
+
+    RelationRow expected;
+    expected.code = QStringLiteral("0A3F7");
+    expected.key = QStringLiteral("1");
+    expected.fileName = file;
+    const auto rows = m_store.SelectFileRows(file);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0], expected);  // every other column reads as ""
+    EXPECT_TRUE(m_store.SelectTableRows(file).empty());
+
+    // The absent columns are NULL in the table, still "" through the cursor.
+    ASSERT_TRUE(m_store.openSelectFileRows(file));
+    EXPECT_EQ(m_store.rowQuery().field(QStringLiteral("voice8")), QString());
+    EXPECT_EQ(m_store.rowQuery().field(QStringLiteral("CANCEL1")), QString());
+    EXPECT_EQ(m_store.rowQuery().field(QStringLiteral("DisPlay")), QString());
+
+    RelationRow typed = expected;
+    typed.type = QStringLiteral("取消自身");
+    ASSERT_TRUE(m_store.UpdateRow(expected.code, expected.key, file, typed));
+    const auto table = m_store.SelectTableRows(file);
+    ASSERT_EQ(table.size(), 1u);
+    EXPECT_EQ(table[0], typed);
+}
+
+TEST_F(RelationStoreTest, InsertUpdateAndUploadedRowsRoundTrip) {
+    const QString file = QStringLiteral("f");
+    const RelationRow full =
+        callRow(QStringLiteral("12345"), QStringLiteral("2"), file, QStringLiteral("  a1"));
+    ASSERT_TRUE(m_store.InsertRow(full));
+    EXPECT_EQ(m_store.SelectRow(full.code, full.key, file), full);
+    EXPECT_FALSE(m_store.SelectRow(full.code, QStringLiteral("3"), file).has_value());
+
+    RelationRow changed = full;
+    changed.type = QStringLiteral("取消其他");
+    changed.name.clear();
+    changed.cancels = {QStringLiteral("  b1"), QStringLiteral("  c1"), {}, {}, {}};
+    changed.noticeVoice.clear();
+    changed.voices = {};
+    // UpdateRow writes the values but never moves the row to another code, key or file.
+    RelationRow elsewhere = changed;
+    elsewhere.code = QStringLiteral("99999");
+    elsewhere.fileName = QStringLiteral("other");
+    ASSERT_TRUE(m_store.UpdateRow(full.code, full.key, file, elsewhere));
+    EXPECT_EQ(m_store.SelectRow(full.code, full.key, file), changed);
+
+    RelationRow uploaded = full;
+    uploaded.code = QStringLiteral("54321");
+    ASSERT_TRUE(m_store.InsertUploadedRow(uploaded));
+    RelationRow withoutVoices = uploaded;
+    withoutVoices.noticeVoice.clear();
+    withoutVoices.voices = {};
+    EXPECT_EQ(m_store.SelectRow(uploaded.code, uploaded.key, file), withoutVoices);
+}
+
+TEST_F(RelationStoreTest, QuotesAndStatementCharactersAreStoredUnchanged) {
+    const QStringList texts{QStringLiteral("a'b"),
+                            QStringLiteral("\"x\""),
+                            QStringLiteral("x;y"),
+                            QStringLiteral("--z"),
+                            QStringLiteral("'); DROP TABLE Relation; --"),
+                            QStringLiteral("?1"),
+                            QStringLiteral("呼'叫")};
+    int n = 0;
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QString code = QStringLiteral("0000%1").arg(n++);
+        ASSERT_TRUE(m_store.InsertRow(callRow(code, QStringLiteral("1"), text, text)));
+        const auto row = m_store.SelectRow(code, QStringLiteral("1"), text);
+        ASSERT_TRUE(row.has_value());
+        EXPECT_EQ(row->name, text);
+        EXPECT_EQ(row->fileName, text);
+        EXPECT_EQ(m_store.SelectFileRows(text).size(), 1u);
+    }
+    EXPECT_TRUE(m_store.database().hasTable(QStringLiteral("Relation")));
+    QStringList listed = m_store.ListFileNames();
+    QStringList sorted = texts;
+    listed.sort();
+    sorted.sort();
+    EXPECT_EQ(listed, sorted);
+}
+
+TEST_F(RelationStoreTest, SameCodeAndKeyInTwoFilesAreIndependent) {
+    const QString code = QStringLiteral("0A3F7"), key = QStringLiteral("1");
+    const RelationRow a = callRow(code, key, QStringLiteral("A"), QStringLiteral("  a1"));
+    const RelationRow b = callRow(code, key, QStringLiteral("B"), QStringLiteral("  b1"));
+    ASSERT_TRUE(m_store.InsertRow(a));
+    ASSERT_TRUE(m_store.InsertRow(b));
+
+    RelationRow a2 = a;
+    a2.name = QStringLiteral("  a2");
+    ASSERT_TRUE(m_store.UpdateRow(code, key, QStringLiteral("A"), a2));
+    EXPECT_EQ(m_store.SelectRow(code, key, QStringLiteral("A")), a2);
+    EXPECT_EQ(m_store.SelectRow(code, key, QStringLiteral("B")), b);
+
+    ASSERT_TRUE(m_store.DeleteCaller(code, QStringLiteral("A")));
+    EXPECT_FALSE(m_store.SelectRow(code, key, QStringLiteral("A")).has_value());
+    EXPECT_EQ(m_store.SelectRow(code, key, QStringLiteral("B")), b);
+}
+
+TEST_F(RelationStoreTest, InsertionOrderIsKeptAcrossBatchesNotSortedByCode) {
+    const QString file = QStringLiteral("f");
+    const QStringList batches[] = {
+        {QStringLiteral("FFFFF1"), QStringLiteral("FFFFF2")},
+        {QStringLiteral("000011"), QStringLiteral("000012"), QStringLiteral("000013")},
+        {QStringLiteral("80000C")}};
+    QStringList expected;
+    for (const auto& batch : batches) {
+        for (const QString& fc : batch) {
+            ASSERT_TRUE(m_store.InsertLearnedKey(fc.left(5), fc.mid(5), file));
+            // Rows of another file in between change nothing in this file's order.
+            ASSERT_TRUE(m_store.InsertLearnedKey(fc.left(5), fc.mid(5), QStringLiteral("g")));
+            expected << fc;
+        }
+    }
+    EXPECT_EQ(codesAndKeys(m_store.SelectFileRows(file)), expected);
+
+    // Typed rows keep the same order in the table download's selection.
+    for (const QString& fc : expected) {
+        ASSERT_TRUE(m_store.UpdateRow(fc.left(5), fc.mid(5), file,
+                                      callRow(fc.left(5), fc.mid(5), file, QStringLiteral("x"))));
+    }
+    EXPECT_EQ(codesAndKeys(m_store.SelectTableRows(file)), expected);
+}
+
+TEST_F(RelationStoreTest, DeleteCallerRemovesEveryKeyOfThatCodeOnlyInThatFile) {
+    for (const QString& key : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+        ASSERT_TRUE(m_store.InsertLearnedKey(QStringLiteral("AAAAA"), key, QStringLiteral("f")));
+        ASSERT_TRUE(m_store.InsertLearnedKey(QStringLiteral("BBBBB"), key, QStringLiteral("f")));
+        ASSERT_TRUE(m_store.InsertLearnedKey(QStringLiteral("AAAAA"), key, QStringLiteral("g")));
+    }
+    ASSERT_TRUE(m_store.DeleteCaller(QStringLiteral("AAAAA"), QStringLiteral("f")));
+    EXPECT_EQ(codesAndKeys(m_store.SelectFileRows(QStringLiteral("f"))),
+              (QStringList{QStringLiteral("BBBBB1"), QStringLiteral("BBBBB2"),
+                           QStringLiteral("BBBBB3")}));
+    EXPECT_EQ(m_store.SelectFileRows(QStringLiteral("g")).size(), 3u);
+}
+
+TEST_F(RelationStoreTest, ListFileNamesGivesEachFileOnceAndForgetsDeletedFiles) {
+    for (const QString& file :
+         {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        ASSERT_TRUE(m_store.InsertLearnedKey(QStringLiteral("00000"), QStringLiteral("1"), file));
+    QStringList names = m_store.ListFileNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+
+    ASSERT_TRUE(m_store.DeleteFileRows(QStringLiteral("b")));
+    names = m_store.ListFileNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(m_store.SelectFileRows(QStringLiteral("a")).size(), 1u);
+}
+
+TEST_F(RelationStoreTest, CursorReadsTheSameRowsAsTheVectorSelects) {
+    ASSERT_TRUE(m_store.InsertRow(callRow(QStringLiteral("11111"), QStringLiteral("1"),
+                                          QStringLiteral("f"), QStringLiteral("  a"))));
+    ASSERT_TRUE(m_store.InsertLearnedKey(QStringLiteral("22222"), QStringLiteral("1"),
+                                         QStringLiteral("f")));
+    const auto rows = m_store.SelectFileRows(QStringLiteral("f"));
+    ASSERT_TRUE(m_store.openSelectFileRows(QStringLiteral("f")));
+    RowQuery& q = m_store.rowQuery();
+    ASSERT_EQ(q.count(), 2);
+    std::vector<RelationRow> read;
+    for (; !q.atEnd(); q.next()) read.push_back(RelationStore::rowFromQuery(q));
+    EXPECT_EQ(read, rows);
+
+    ASSERT_TRUE(m_store.openSelectTableRows(QStringLiteral("f")));
+    EXPECT_EQ(q.count(), 1);
+    ASSERT_TRUE(
+        m_store.openSelectRow(QStringLiteral("22222"), QStringLiteral("1"), QStringLiteral("f")));
+    EXPECT_EQ(q.field(QStringLiteral("code")), QStringLiteral("22222"));
+    ASSERT_TRUE(m_store.openListFileNames());
+    EXPECT_EQ(q.field(QStringLiteral("FILENAME")), QStringLiteral("f"));
+}
+
+TEST_F(RelationStoreTest, RollbackAndFailedCommitLeaveTheRowsAsBefore) {
+    const QString file = QStringLiteral("f");
+    ASSERT_TRUE(m_store.InsertLearnedKey(QStringLiteral("11111"), QStringLiteral("1"), file));
+    ASSERT_TRUE(m_store.beginTransaction());
+    EXPECT_FALSE(m_store.beginTransaction());  // no nesting
+    ASSERT_TRUE(m_store.DeleteFileRows(file));
+    ASSERT_TRUE(m_store.InsertLearnedKey(QStringLiteral("22222"), QStringLiteral("1"), file));
+    m_store.rollback();
+    EXPECT_EQ(codesAndKeys(m_store.SelectFileRows(file)), QStringList{QStringLiteral("111111")});
+    m_store.rollback();  // none open: harmless
+    EXPECT_FALSE(m_store.commit());
+
+    ASSERT_TRUE(m_store.beginTransaction());
+    ASSERT_TRUE(m_store.DeleteFileRows(file));
+    ASSERT_TRUE(m_store.InsertLearnedKey(QStringLiteral("22222"), QStringLiteral("1"), file));
+    ASSERT_TRUE(m_store.commit());
+    EXPECT_EQ(codesAndKeys(m_store.SelectFileRows(file)), QStringList{QStringLiteral("222221")});
+}
+
+TEST_F(RelationStoreTest, SecondConnectionBesideTheFirstSeesCommittedRows) {
+    RelationStore second;
+    openStore(second);
+    const QString file = QStringLiteral("f");
+
+    ASSERT_TRUE(m_store.beginTransaction());
+    ASSERT_TRUE(m_store.InsertLearnedKey(QStringLiteral("11111"), QStringLiteral("1"), file));
+    EXPECT_TRUE(second.SelectFileRows(file).empty());  // not committed yet
+    ASSERT_TRUE(m_store.commit());
+    EXPECT_EQ(second.SelectFileRows(file).size(), 1u);
+    EXPECT_EQ(second.ListFileNames(), QStringList{file});
+
+    // A cursor left open on the first connection holds no lock: the second can still write.
+    ASSERT_TRUE(m_store.openSelectFileRows(file));
+    ASSERT_TRUE(second.InsertLearnedKey(QStringLiteral("22222"), QStringLiteral("1"), file));
+    EXPECT_EQ(m_store.SelectFileRows(file).size(), 2u);
+    EXPECT_EQ(m_store.rowQuery().count(), 1);  // the open result is a snapshot
+}
+
+TEST_F(StoreFixture, WrongPasswordFailsAndLeavesTheFileIntact) {
+    {
+        RelationStore store;
+        openStore(store);
+        ASSERT_TRUE(store.InsertLearnedKey(QStringLiteral("11111"), QStringLiteral("1"),
+                                           QStringLiteral("f")));
+    }
+    RelationStore store;
+    QString error;
+    EXPECT_FALSE(store.open(dbPath(), QByteArrayLiteral("secret-wrong"), &error));
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.contains(QStringLiteral("secret-wrong")));
+    EXPECT_TRUE(store.SelectFileRows(QStringLiteral("f")).empty());
+
+    openStore(store);
+    EXPECT_EQ(store.SelectFileRows(QStringLiteral("f")).size(), 1u);
+}
+
+TEST_F(StoreFixture, FileThatIsNotADatabaseFailsAndIsNotTouched) {
+    QByteArray garbage;
+    for (int i = 0; i < 8192; ++i) garbage.append(static_cast<char>((i * 131 + 7) & 0xFF));
+    QDir().mkpath(QFileInfo(dbPath()).absolutePath());
+    {
+        QFile f(dbPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(garbage);
+    }
+    RelationStore store;
+    QString error;
+    EXPECT_FALSE(store.open(dbPath(), kTestPassword, &error));
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_FALSE(error.isEmpty());
+    QFile f(dbPath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), garbage);
+}
+
+TEST_F(StoreFixture, OpenFailsWhenTheFolderCannotBeMade) {
+    // A plain file where the Database folder should be.
+    QFile blocker(m_home.filePath(QStringLiteral("Database")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    RelationStore store;
+    QString error;
+    EXPECT_FALSE(store.open(dbPath(), kTestPassword, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(RelationStoreWithoutConnection, EveryCallFailsHarmlessly) {
+    RelationStore store;
+    for (int round = 0; round < 2; ++round) {
+        const QString f = QStringLiteral("f"), c = QStringLiteral("11111"), k = QStringLiteral("1");
+        EXPECT_FALSE(store.isOpen());
+        EXPECT_TRUE(store.SelectFileRows(f).empty());
+        EXPECT_TRUE(store.SelectTableRows(f).empty());
+        EXPECT_FALSE(store.SelectRow(c, k, f).has_value());
+        EXPECT_FALSE(store.UpdateRow(c, k, f, RelationRow{}));
+        EXPECT_FALSE(store.InsertRow(RelationRow{}));
+        EXPECT_FALSE(store.InsertLearnedKey(c, k, f));
+        EXPECT_FALSE(store.InsertUploadedRow(RelationRow{}));
+        EXPECT_FALSE(store.DeleteCaller(c, f));
+        EXPECT_FALSE(store.DeleteFileRows(f));
+        EXPECT_TRUE(store.ListFileNames().isEmpty());
+        EXPECT_FALSE(store.beginTransaction());
+        EXPECT_FALSE(store.commit());
+        store.rollback();
+        EXPECT_FALSE(store.openSelectFileRows(f));
+        EXPECT_TRUE(store.rowQuery().atEnd());
+        EXPECT_EQ(store.rowQuery().count(), 0);
+        EXPECT_EQ(store.rowQuery().field(QStringLiteral("Code")), QString());
+        store.close();  // twice in a row as well
+    }
+}
+
+TEST(RelationStoreMessages, OpenFailureText) {
+    EXPECT_EQ(RelationStore::kOpenFailedMessage,
+              QStringLiteral("无法找到mdb数据库文件，请确认后再进行操作！"));
+}
