@@ -1,0 +1,174 @@
+#pragma once
+
+#include "link/Frame.h"
+#include "link/HidBackend.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+namespace zarvo {
+
+class Clock;
+
+// The channel the host's radio receiver works on, in the units of the search reply.
+struct RadioChannel {
+    quint32 frequency = 4097500;    // 100 Hz units: 409.75 MHz (24 bits on the wire)
+    quint16 dcs = 19;               // DCS code as a number: octal 023
+    quint16 ctcssPeriodUs = 14925;  // CTCSS period in microseconds: 67.0 Hz
+};
+
+// Ways to spoil one reply frame on its way to the PC.
+enum class ReplyFault {
+    BadChecksum,     // checksum byte off by one
+    WrongReportId,   // byte 0 = 0x01
+    WrongDirection,  // byte 3 = 0x01, checksum recomputed
+    LengthTooLarge,  // length byte 59
+};
+
+// A software model of the host (0x0483:0x1234) behind the HidBackend interface.
+//
+// It answers the command codes of the host with the frames the host sends, on the injected
+// Clock: a read with timeout T returns a reply that falls due within T, sleeping the clock up
+// to that moment, and otherwise sleeps T and returns 0. On a VirtualClock nothing waits for
+// real. Requests that are not well-formed frames are ignored, as the host ignores line noise.
+//
+// Host state: the table image (the parameter block is its first 32 bytes), the version text,
+// the serial bytes, the radio channel, the last firmware received, the host clock, and the
+// caller key presses waiting to be reported to a learn request.
+//
+// Faults can be armed so that every failure path of the PC side can be reached: silence,
+// spoiled replies, a reply of another command first, unplugging after N frames, slow writes,
+// a refused acknowledgement, a refused open, oversize reports and other HID devices beside it.
+//
+// The whole state can be kept in a JSON file so that separate runs of the CLI share one host.
+// Replies still pending and half-received transfers are not kept there.
+class EmulatedHost : public HidBackend {
+public:
+    explicit EmulatedHost(Clock& clock);
+    ~EmulatedHost() override;
+    EmulatedHost(const EmulatedHost&) = delete;
+    EmulatedHost& operator=(const EmulatedHost&) = delete;
+
+    static constexpr int kDefaultLearnWaitMs = 3000;
+    static constexpr int kDefaultSearchDelayMs = 2000;
+    static constexpr int kDefaultReplyDelayMs = 2;
+    static constexpr int kPieceSize = 54;
+
+    // -- HidBackend ----------------------------------------------------------------------
+    // The host (when plugged) and the extra devices, the host at hostIndex().
+    std::vector<HidDeviceInfo> enumerate() override;
+    // Opens the host; every other path, an unplugged host or a refused open fail.
+    std::unique_ptr<HidDevice> open(const HidDeviceInfo& info, QString* error) override;
+
+    static HidDeviceInfo hostInfo();
+    // The n-th made-up foreign device (keyboards, mice...; n from 0).
+    static HidDeviceInfo foreignDevice(int n);
+    // A device of the host's vendor with another product ID (0x0483:0x5750).
+    static HidDeviceInfo otherProductOfVendor();
+
+    // -- Presence ------------------------------------------------------------------------
+    // Unplugging drops pending replies and half-received transfers; devices opened before
+    // it fail every read and write (-1) for good, and enumeration no longer lists the host.
+    void plug();
+    void unplug();
+    bool isPlugged() const;
+    // Devices listed beside the host; the host goes at position hostIndex (clamped).
+    void setExtraDevices(std::vector<HidDeviceInfo> devices, int hostIndex = 0);
+    const std::vector<HidDeviceInfo>& extraDevices() const;
+    int hostIndex() const;
+    // Report lengths the opened device announces, ID byte included (65 / 65).
+    void setReportLengths(int input, int output);
+    int inputReportLength() const;
+    int outputReportLength() const;
+    // Open fails as it does without the udev rule ("Permission denied").
+    void setOpenRefused(bool refused);
+    bool openRefused() const;
+
+    // -- Faults --------------------------------------------------------------------------
+    // No replies of the host's own (requests still change its state; queued raw replies are
+    // still delivered).
+    void armSilent(bool on = true);
+    // The nth reply delivered from now on (1 = the next one) is spoiled this way.
+    void armReplyFault(ReplyFault fault, int nth = 1);
+    void armBadChecksum(int nth = 1) { armReplyFault(ReplyFault::BadChecksum, nth); }
+    // Before each of the next `times` answers, a valid reply of another command is sent.
+    void armOtherCommandFirst(int times = 1);
+    // The host disappears right after accepting `frames` more reports (0 or less: disarm).
+    void armUnplugAfterFrames(int frames);
+    // Writes do not complete within their time limit (the write returns 0, nothing arrives).
+    void armSlowWrite(bool on = true);
+    // The acknowledgement of a download or firmware transfer carries the refusal byte 0x01
+    // (00 55 AA 02 C1 01 01 3B): a valid frame, but not the acknowledgement.
+    void armWrongAck(bool on = true);
+    // Disarms all of the above, lets the host be opened again and restores 65-byte reports.
+    // The extra devices stay: they are not the host's fault.
+    void clearFaults();
+    // Arms a fault from its CLI spelling: none, silent, bad-checksum[=N], wrong-report-id[=N],
+    // wrong-direction[=N], bad-length[=N], other-first[=N], unplug-after=N, slow-write,
+    // wrong-ack, open-refused, oversize-reports, extra-devices=N, same-vendor-device,
+    // host-position=N, unplug, plug. False and *error set for anything else.
+    bool armFault(const QString& spec, QString* error = nullptr);
+    // The armed faults in that spelling, for describe() and the state file.
+    QStringList armedFaults() const;
+
+    // -- Host state ----------------------------------------------------------------------
+    QByteArray tableImage() const;  // empty: the host holds no table
+    void setTableImage(const QByteArray& image);
+    QByteArray firmware() const;  // the last complete firmware transfer
+    QString version() const;      // "V1.0"
+    void setVersion(const QString& text);
+    QByteArray serial() const;  // three bytes
+    void setSerial(const QByteArray& bytes);
+    RadioChannel channel() const;
+    void setChannel(const RadioChannel& channel);
+    // Hour, minute, second of the host's clock: set by each table download; used in the
+    // parameter block that the host sends when it holds no table.
+    QByteArray hostClock() const;
+
+    // A caller key press (three-byte feature code) waiting to be reported to a learn request.
+    void queueKeyPress(const QByteArray& featureCode);
+    // The same from six hex digits; false for anything else.
+    bool queueKeyPress(const QString& hexDigits);
+    QList<QByteArray> pendingKeyPresses() const;
+
+    // How long a learn request waits for a press before answering 00 00 00.
+    void setLearnWaitMs(int ms);
+    int learnWaitMs() const;
+    // How long the frequency search takes to answer.
+    void setSearchDelayMs(int ms);
+    int searchDelayMs() const;
+    // How long the host takes to answer a plain request (and between upload frames).
+    void setReplyDelayMs(int ms);
+    int replyDelayMs() const;
+
+    // -- Observation ---------------------------------------------------------------------
+    // Every report the host accepted from the PC, in order (65 bytes, report ID first).
+    const std::vector<Report>& written() const;
+    void clearWritten();
+    // Queues a reply frame to be read delayMs from now, whatever was asked.
+    void queueRawReply(const Report& report, int delayMs = 0);
+    int pendingReplyCount() const;
+
+    // -- State file ----------------------------------------------------------------------
+    QJsonObject toJson() const;
+    bool fromJson(const QJsonObject& json, QString* error = nullptr);
+    // A missing file leaves the defaults and succeeds.
+    bool loadState(const QString& path, QString* error = nullptr);
+    bool saveState(const QString& path, QString* error = nullptr) const;
+    // A readable dump: presence, version, serial, channel, clock, the table image in hex (one
+    // 32-byte block per line), firmware size and SHA-256, key presses, timings, faults.
+    QString describe() const;
+
+    struct Impl;
+
+private:
+    std::shared_ptr<Impl> d;
+};
+
+}  // namespace zarvo

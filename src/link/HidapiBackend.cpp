@@ -1,0 +1,154 @@
+#include "link/HidapiBackend.h"
+
+#include <hidapi.h>
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace zarvo {
+
+namespace {
+
+// hid_init / hid_exit bracket the life of every backend in the process.
+std::mutex g_initMutex;
+int g_initCount = 0;
+
+QString fromWide(const wchar_t* text) {
+    return text ? QString::fromWCharArray(text) : QString();
+}
+
+// Closes the hidapi handle when the last user is done: a write that outlived its time limit
+// keeps the handle alive on its own thread until the kernel lets it go.
+struct HandleOwner {
+    explicit HandleOwner(hid_device* h) : handle(h) {}
+    ~HandleOwner() { hid_close(handle); }
+    hid_device* handle;
+};
+
+struct WriteResult {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    int result = -1;
+};
+
+class HidapiDevice : public HidDevice {
+public:
+    HidapiDevice(hid_device* handle, ReportLengths lengths)
+        : m_handle(std::make_shared<HandleOwner>(handle)), m_lengths(lengths) {}
+
+    int write(const quint8* data, int len, int timeoutMs) override {
+        // hidraw writes block in the kernel for up to seconds and ignore non-blocking mode,
+        // so the write runs on its own thread and the caller waits only timeoutMs for it.
+        std::vector<unsigned char> bytes(data, data + std::max(len, 0));
+        auto outcome = std::make_shared<WriteResult>();
+        std::thread([handle = m_handle, bytes = std::move(bytes), outcome] {
+            const int r = hid_write(handle->handle, bytes.data(), bytes.size());
+            std::lock_guard<std::mutex> lock(outcome->mutex);
+            outcome->result = r;
+            outcome->finished = true;
+            outcome->done.notify_all();
+        }).detach();
+
+        std::unique_lock<std::mutex> lock(outcome->mutex);
+        if (!outcome->done.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
+                                    [&] { return outcome->finished; })) {
+            return 0;
+        }
+        return outcome->result > 0 ? outcome->result : -1;
+    }
+
+    int read(quint8* data, int len, int timeoutMs) override {
+        if (len <= 0) return -1;
+        if (m_lengths.numbered) {
+            const int r =
+                hid_read_timeout(m_handle->handle, data, static_cast<size_t>(len), timeoutMs);
+            return r < 0 ? -1 : r;
+        }
+        // Unnumbered reports arrive without their ID byte; the transport's layout has it.
+        const int r =
+            hid_read_timeout(m_handle->handle, data + 1, static_cast<size_t>(len - 1), timeoutMs);
+        if (r <= 0) return r < 0 ? -1 : 0;
+        data[0] = 0x00;
+        return r + 1;
+    }
+
+    int inputReportLength() const override { return m_lengths.input; }
+    int outputReportLength() const override { return m_lengths.output; }
+
+private:
+    std::shared_ptr<HandleOwner> m_handle;
+    ReportLengths m_lengths;
+};
+
+}  // namespace
+
+HidapiBackend::HidapiBackend() {
+    std::lock_guard<std::mutex> lock(g_initMutex);
+    if (g_initCount++ == 0) hid_init();
+}
+
+HidapiBackend::~HidapiBackend() {
+    std::lock_guard<std::mutex> lock(g_initMutex);
+    if (--g_initCount == 0) hid_exit();
+}
+
+std::vector<HidDeviceInfo> HidapiBackend::enumerate() {
+    std::vector<HidDeviceInfo> devices;
+    m_enumeratedPaths.clear();
+    hid_device_info* list = hid_enumerate(0, 0);
+    for (const hid_device_info* d = list; d != nullptr; d = d->next) {
+        HidDeviceInfo info;
+        info.path = QString::fromLocal8Bit(d->path);
+        info.vendorId = d->vendor_id;
+        info.productId = d->product_id;
+        info.release = d->release_number;
+        info.manufacturer = fromWide(d->manufacturer_string);
+        info.product = fromWide(d->product_string);
+        m_enumeratedPaths.insert(info.path);
+        devices.push_back(std::move(info));
+    }
+    hid_free_enumeration(list);
+    return devices;
+}
+
+std::unique_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info, QString* error) {
+    if (!m_enumeratedPaths.contains(info.path)) {
+        if (error)
+            *error = QStringLiteral("%1 was not listed by the last enumeration").arg(info.path);
+        return nullptr;
+    }
+    errno = 0;
+    hid_device* handle = hid_open_path(info.path.toLocal8Bit().constData());
+    if (handle == nullptr) {
+        const int savedErrno = errno;
+        if (error) {
+            const wchar_t* text = hid_error(nullptr);
+            *error = text ? QString::fromWCharArray(text)
+                          : QString::fromLocal8Bit(std::strerror(savedErrno));
+        }
+        return nullptr;
+    }
+    return std::make_unique<HidapiDevice>(handle, reportLengthsOf(info.path));
+}
+
+ReportLengths HidapiBackend::reportLengthsOf(const QString& devicePath) {
+    const QString node = QFileInfo(devicePath).fileName();
+    QFile file(QStringLiteral("/sys/class/hidraw/%1/device/report_descriptor").arg(node));
+    if (node.isEmpty() || !file.open(QIODevice::ReadOnly)) return kHostReportLengths;
+    // The kernel caps descriptors at 4096 bytes.
+    const std::optional<ReportLengths> lengths = parseReportDescriptor(file.read(4096));
+    if (!lengths || lengths->input == 0 || lengths->output == 0) return kHostReportLengths;
+    return *lengths;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,191 @@
+#include "link/HostLink.h"
+
+#include "common/Clock.h"
+#include "common/LogSink.h"
+#include "common/Prompter.h"
+
+#include <algorithm>
+
+namespace zarvo {
+
+namespace {
+
+// Reads wait in slices this long so the window stays alive while the host takes its time.
+constexpr int kReadSliceMs = 50;
+
+QString hex4(quint16 value) {
+    return QStringLiteral("0X%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
+}
+
+}  // namespace
+
+HostLink::HostLink(HidBackend& backend, LogSink& log, Clock& clock, Prompter& prompter)
+    : m_backend(backend), m_log(log), m_clock(clock), m_prompter(prompter) {}
+
+HostLink::~HostLink() = default;
+
+int HostLink::FindHost() {
+    const std::vector<HidDeviceInfo> devices = m_backend.enumerate();
+
+    // A host that could not be opened is reported once per plug-in: forget it when it is gone.
+    if (!m_openFailureNode.isEmpty() &&
+        std::none_of(devices.begin(), devices.end(),
+                     [&](const HidDeviceInfo& d) { return d.path == m_openFailureNode; })) {
+        m_openFailureNode.clear();
+    }
+
+    for (const HidDeviceInfo& info : devices) {
+        m_log.append(info.manufacturer);
+        m_log.append(info.product);
+        m_connected = 0;
+        const QString vendorText = hex4(info.vendorId);
+        const QString productText = hex4(info.productId);
+        m_log.append(vendorText);
+        m_log.append(productText);
+        m_log.append(QString::number(info.release));
+        if (vendorText != QLatin1String("0X0483") || productText != QLatin1String("0X1234")) {
+            continue;
+        }
+
+        CloseHost();
+        QString error;
+        std::unique_ptr<HidDevice> device = m_backend.open(info, &error);
+        if (!device) {
+            if (m_openFailureNode != info.path) {
+                m_openFailureNode = info.path;
+                m_prompter.show(
+                    QStringLiteral("无法打开通信端口") + QLatin1Char('\n') +
+                        QStringLiteral("设备 %1 无法访问：缺少 udev 规则 res/70-zarvo-host.rules，"
+                                       "请将它复制到 /etc/udev/rules.d/ 后重新插入主机。")
+                            .arg(info.path),
+                    kAppTitle, MsgIcon::None, MsgButtons::Ok);
+            }
+            return m_connected;
+        }
+
+        const int in = device->inputReportLength();
+        const int out = device->outputReportLength();
+        if (in < 1 || in > kReportSize || out < 1 || out > kReportSize) {
+            // Both report buffers hold 65 bytes; a longer report would overrun them.
+            m_log.append(QStringLiteral("设备 %1 的报告长度（输入 %2 字节，输出 %3 字节）"
+                                        "超出 65 字节的报告缓冲区，不予连接")
+                             .arg(info.path)
+                             .arg(in)
+                             .arg(out));
+            continue;
+        }
+
+        m_device = std::move(device);
+        InputReportLength = in;
+        OutputReportLength = out;
+        m_openFailureNode.clear();
+        m_connected = 1;
+        return m_connected;
+    }
+
+    if (!devices.empty()) m_log.append(QStringLiteral("列举HID设备完毕！\r\n"));
+    return m_connected;
+}
+
+int HostLink::ReadReport() {
+    if (m_connected == 0) m_connected = FindHost();
+    if (m_connected != 1) return m_connected;
+    if (!m_device) {
+        m_connected = 0;
+        return 0;
+    }
+
+    ReplyReport.fill(0);
+    PumpMessages();
+
+    Report buffer{};
+    const qint64 deadline = m_clock.nowMs() + kReadTimeoutMs;
+    int result = 0;
+    for (;;) {
+        const qint64 before = m_clock.nowMs();
+        const qint64 remaining = deadline - before;
+        if (remaining <= 0) break;
+        // A handler run by PumpMessages may have closed the device meanwhile.
+        if (!m_device) {
+            result = -1;
+            break;
+        }
+        const int slice = static_cast<int>(std::min<qint64>(kReadSliceMs, remaining));
+        result = m_device->read(buffer.data(), InputReportLength, slice);
+        if (result != 0) break;
+        // Keep time moving even if a device returns early without a report.
+        if (m_clock.nowMs() == before) m_clock.sleepMs(slice);
+        PumpMessages();
+    }
+    PumpMessages();
+
+    if (result > 0) {
+        std::copy_n(buffer.begin(), std::min(result, kReportSize), ReplyReport.begin());
+    } else if (result == 0) {
+        CloseHost();
+        m_log.append(QStringLiteral("从设备读取数据超时，无法读取"));
+        m_connected = 0;
+    } else {
+        m_log.append(QStringLiteral("其他错误"));
+        CloseHost();
+        m_connected = 0;
+    }
+
+    if (m_connected != 0) {
+        m_log.append(QStringLiteral("读:") + hexBytes(ReplyReport.data(), InputReportLength));
+    }
+    return m_connected;
+}
+
+int HostLink::WriteReport() {
+    if (m_connected == 0) m_connected = FindHost();
+    if (m_connected != 1) return m_connected;
+
+    RequestReport[0] = 0x00;
+    PumpMessages();
+    if (!m_device) {
+        m_connected = 0;
+        return 0;
+    }
+
+    ReplyReport.fill(0);
+    const int result = m_device->write(RequestReport.data(), OutputReportLength, kWriteTimeoutMs);
+    if (result == 0) {
+        CloseHost();
+        m_log.append(QStringLiteral("向设备写数据超时，无法写入"));
+        m_connected = 0;
+    } else if (result < 0) {
+        m_log.append(QStringLiteral("其他错误"));
+        CloseHost();
+        m_connected = 0;
+    }
+
+    m_log.append(QStringLiteral("写:") + hexBytes(RequestReport.data(), OutputReportLength));
+    return m_connected;
+}
+
+void HostLink::CloseHost() {
+    m_device.reset();
+}
+
+bool HostLink::PumpMessages() {
+    return m_clock.pumpMessages();
+}
+
+bool HostLink::pollReport() {
+    if (!m_device) return false;
+    Report buffer{};
+    const int result = m_device->read(buffer.data(), InputReportLength, 0);
+    if (result < 0) {
+        // The host is gone; the search keeps polling and ends on its own time limit.
+        CloseHost();
+        m_connected = 0;
+        return false;
+    }
+    if (result == 0) return false;
+    ReplyReport.fill(0);
+    std::copy_n(buffer.begin(), std::min(result, kReportSize), ReplyReport.begin());
+    return true;
+}
+
+}  // namespace zarvo

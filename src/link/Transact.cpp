@@ -1,0 +1,57 @@
+#include "link/Transact.h"
+
+#include "common/LogSink.h"
+#include "common/Prompter.h"
+#include "common/TransactView.h"
+#include "link/HostLink.h"
+
+#include <algorithm>
+
+namespace zarvo {
+
+int Transact(HostLink& link, TransactView& view, const QByteArray& payload, bool expectReply) {
+    // A payload outside these bounds would not fit the report or lacks its header; sending
+    // it would put garbage on the wire.
+    if (payload.size() < kMinPayload || payload.size() > kMaxPayload) return 0;
+
+    link.RequestReport.fill(0);
+    link.RequestReport[1] = 0x55;
+    link.RequestReport[2] = 0xAA;
+    std::copy(payload.begin(), payload.end(), link.RequestReport.begin() + 3);
+
+    Prompter& prompter = link.prompter();
+    if (link.WriteReport() == 0) {
+        prompter.show(QStringLiteral("设备未连接，请连接设备！"), QStringLiteral("失败1"),
+                      MsgIcon::None, MsgButtons::Ok);
+        return 0;
+    }
+    if (!expectReply) {
+        view.setProgress(0);
+        return 1;
+    }
+
+    for (;;) {
+        if (link.ReadReport() == 0) {
+            prompter.show(QStringLiteral("读取数据失败，请重新发送！"), QStringLiteral("失败2"),
+                          MsgIcon::Exclamation, MsgButtons::Ok);
+            return 0;
+        }
+        link.log().selectLast();
+        if (!IsValidReply(link.ReplyReport)) {
+            prompter.show(QStringLiteral("发送数据失败，请重新发送！"), QStringLiteral("发送失败3"),
+                          MsgIcon::Error, MsgButtons::Ok);
+            view.setProgress(0);
+            view.clearVoiceSlots();
+            return 0;
+        }
+        if (link.ReplyReport[4] == link.RequestReport[4]) break;
+    }
+
+    view.setProgress(99);
+    prompter.show(QStringLiteral("数据发送成功！"), QStringLiteral("发送成功"),
+                  MsgIcon::Exclamation, MsgButtons::Ok);
+    view.setProgress(0);
+    return 1;
+}
+
+}  // namespace zarvo
