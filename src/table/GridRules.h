@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace zarvo {
+
+inline const QString kDisplayTextTitle = QStringLiteral("显示内容");
+inline const QString kDisplayTextMessage =
+    QStringLiteral("最多可以输入四个字符(字符为A～Z,0～9,空格的组合)!!");
+// The host shows four bytes of GBK text.
+inline constexpr int kDisplayTextMaxBytes = 4;
+
+// Display-text rule: true when text may be taken; else *message = kDisplayTextMessage (shown by
+// the caller with kDisplayTextTitle and an error icon). More than four GBK bytes, or a character
+// GBK cannot encode, is refused: the host could not show it.
+bool acceptDisplayText(const QString& text, QString* message);
+
+}  // namespace zarvo
