@@ -54,6 +54,9 @@ bool RelationStore::open(const QString& dbPath, const QByteArray& password, QStr
     close();
     QString why;
     bool ok = m_db.open(dbPath, password, &why);
+    // Every page read is decrypted; a cache that holds a large file's pages keeps reloads of
+    // the grid from reading and decrypting them again.
+    if (ok) ok = m_db.exec(QStringLiteral("PRAGMA cache_size = -16384"), &why);
     if (ok && !m_db.hasTable(QStringLiteral("Relation"))) ok = createSchema(&why);
     if (ok) ok = prepareAll(&why);
     if (!ok) {
@@ -66,6 +69,7 @@ bool RelationStore::open(const QString& dbPath, const QByteArray& password, QStr
 
 void RelationStore::close() {
     m_rowQuery.close();
+    m_sizeHints = {};
     for (auto& s : m_statements) s.finalize();
     m_db.close();
 }
@@ -126,6 +130,7 @@ bool RelationStore::run(Query q, const QStringList& binds) {
 std::vector<RelationRow> RelationStore::collect(Query q, const QStringList& binds) {
     std::vector<RelationRow> rows;
     if (!isOpen()) return rows;
+    rows.reserve(m_sizeHints[q]);
     Statement& st = m_statements[q];
     if (!st.bindAll(binds)) {
         st.reset();
@@ -153,6 +158,7 @@ std::vector<RelationRow> RelationStore::collect(Query q, const QStringList& bind
         rows.clear();
     }
     st.reset();
+    m_sizeHints[q] = rows.size();
     return rows;
 }
 

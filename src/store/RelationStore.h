@@ -101,6 +101,9 @@ private:
 
     SqlCipherDatabase m_db;
     std::array<Statement, QCount> m_statements;
+    // Rows the query returned last time: the next result is reserved at that size, since a
+    // configuration file is loaded again and again at about the same size.
+    std::array<size_t, QCount> m_sizeHints{};
     RowQuery m_rowQuery;
     QString m_lastError;
 };
