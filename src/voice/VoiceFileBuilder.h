@@ -1,0 +1,47 @@
+#pragma once
+
+#include "common/Prompter.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zarvo {
+
+// Each slot file loses this many leading bytes when joined into a voice file.
+inline constexpr qint64 kVoiceSkipBytes = 255;
+
+struct VoiceFolderResult {
+    bool ok = false;
+    QString folder;  // the voice folder, with a trailing '/'
+    QString error;   // why the folder is unusable; for the caller to show
+};
+
+struct VoiceBuildResult {
+    bool ok = false;         // every non-empty slot was joined and the file is in place
+    bool wroteFile = false;  // the output file was created or replaced
+    QString error;           // the last problem, already shown to the user
+};
+
+// "VAVOR_%02d" of k / 1000 and "%03d.mp3" of k % 1000.
+QString voiceFolderName(int k);
+QString voiceFileName(int k);
+
+// Creates configFolder and configFolder + voiceFolderName when missing. Refuses a voice folder
+// name that is not one plain path component, and a folder path that the file system could not
+// hold (a component over NAME_MAX bytes, or the path with a voice file name over PATH_MAX).
+// Shows nothing: the caller reports result.error.
+VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& voiceFolderName);
+
+// Joins the slot files (write order: notice voice, then voices 1..8; empty entries skipped),
+// each without its first 255 bytes, into outputPath. The file is built beside the target and
+// renamed into place, so an existing voice file is replaced whole or not at all.
+//  - A slot file that cannot be opened or read: "语音文件" + path +
+//    "不存在或者路径不正确或者正在其他播放器中播放！" ("警告", error icon); the others are
+//    still joined. When no slot file can be opened the existing file is left as it was.
+//  - A failing write: "语音文件写入失败：" + path + reason ("警告", error icon); the existing
+//    file is left as it was.
+//  - All entries empty: nothing is created or changed.
+VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& slotPathsInWriteOrder,
+                                Prompter& prompter);
+
+}  // namespace zarvo
