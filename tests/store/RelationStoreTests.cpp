@@ -282,22 +282,27 @@ TEST_F(StoreFixture, WrongPasswordFailsAndLeavesTheFileIntact) {
 }
 
 TEST_F(StoreFixture, FileThatIsNotADatabaseFailsAndIsNotTouched) {
-    QByteArray garbage;
-    for (int i = 0; i < 8192; ++i) garbage.append(static_cast<char>((i * 131 + 7) & 0xFF));
+    QByteArray noise;
+    for (int i = 0; i < 8192; ++i) noise.append(static_cast<char>((i * 131 + 7) & 0xFF));
+    const QByteArray contents[] = {noise, QByteArrayLiteral("Code;Key;Type\n0A3F7;1;\n"),
+                                   QByteArray(2048, '\0')};
     QDir().mkpath(QFileInfo(dbPath()).absolutePath());
-    {
+    for (const QByteArray& garbage : contents) {
+        SCOPED_TRACE(garbage.size());
+        {
+            QFile f(dbPath());
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(garbage);
+        }
+        RelationStore store;
+        QString error;
+        EXPECT_FALSE(store.open(dbPath(), kTestPassword, &error));
+        EXPECT_FALSE(store.isOpen());
+        EXPECT_FALSE(error.isEmpty());
         QFile f(dbPath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(garbage);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), garbage);
     }
-    RelationStore store;
-    QString error;
-    EXPECT_FALSE(store.open(dbPath(), kTestPassword, &error));
-    EXPECT_FALSE(store.isOpen());
-    EXPECT_FALSE(error.isEmpty());
-    QFile f(dbPath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), garbage);
 }
 
 TEST_F(StoreFixture, OpenFailsWhenTheFolderCannotBeMade) {
