@@ -9,6 +9,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cctype>
 #include <deque>
 #include <optional>
 
@@ -92,6 +93,15 @@ void spoil(Report& r, ReplyFault kind) {
 
 QByteArray bytesOf(const quint8* p, int n) {
     return QByteArray(reinterpret_cast<const char*>(p), n);
+}
+
+// QByteArray::fromHex skips what is not a digit; a state file with such text is damaged.
+std::optional<QByteArray> fromStrictHex(const QString& text) {
+    if (text.size() % 2 != 0) return std::nullopt;
+    for (QChar c : text) {
+        if (!isxdigit(c.unicode() < 128 ? c.toLatin1() : 'x')) return std::nullopt;
+    }
+    return QByteArray::fromHex(text.toLatin1());
 }
 
 QString hexSpaced(const QByteArray& bytes) {
@@ -727,10 +737,9 @@ bool EmulatedHost::fromJson(const QJsonObject& o, QString* error) {
     };
     auto hexField = [&](const QString& key, QByteArray* out) {
         if (!o.contains(key)) return true;
-        const QString text = o.value(key).toString();
-        const QByteArray bytes = QByteArray::fromHex(text.toLatin1());
-        if (bytes.size() * 2 != text.size()) return false;
-        *out = bytes;
+        const std::optional<QByteArray> bytes = fromStrictHex(o.value(key).toString());
+        if (!bytes) return false;
+        *out = *bytes;
         return true;
     };
 
@@ -754,10 +763,10 @@ bool EmulatedHost::fromJson(const QJsonObject& o, QString* error) {
     next.channel.ctcssPeriodUs = static_cast<quint16>(
         ch.value(QStringLiteral("ctcssPeriodUs")).toInt(next.channel.ctcssPeriodUs));
     for (const QJsonValue& v : o.value(QStringLiteral("pendingPresses")).toArray()) {
-        const QByteArray code = QByteArray::fromHex(v.toString().toLatin1());
-        if (code.size() != 3 || v.toString().size() != 6)
+        const std::optional<QByteArray> code = fromStrictHex(v.toString());
+        if (!code || code->size() != 3)
             return fail(QStringLiteral("key press %1 is not six hex digits").arg(v.toString()));
-        next.presses.push_back(code);
+        next.presses.push_back(*code);
     }
     next.learnWaitMs = std::max(0, o.value(QStringLiteral("learnWaitMs")).toInt(next.learnWaitMs));
     next.searchDelayMs =

@@ -104,7 +104,7 @@ public:
     // Writes do not complete within their time limit (the write returns 0, nothing arrives).
     void armSlowWrite(bool on = true);
     // The acknowledgement of a download or firmware transfer carries the refusal byte 0x01
-    // (00 55 AA 02 C1 01 01 3B): a valid frame, but not the acknowledgement.
+    // (00 55 AA 02 C1 01 01 3A): a valid frame, but not the acknowledgement.
     void armWrongAck(bool on = true);
     // Disarms all of the above, lets the host be opened again and restores 65-byte reports.
     // The extra devices stay: they are not the host's fault.
