@@ -1,0 +1,84 @@
+#pragma once
+
+#include "cli/CliPorts.h"
+#include "common/Clock.h"
+#include "common/Settings.h"
+
+#include <QStringList>
+#include <QTextStream>
+
+#include <memory>
+
+namespace zarvo {
+class EmulatedHost;
+class HidBackend;
+class Workspace;
+}  // namespace zarvo
+
+namespace zarvo::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// A usage error: printed with the usage text, exit status 2.
+struct UsageError {
+    QString message;
+};
+
+// Global options, the ports and the workspace of one zarvo-cli run.
+class CliApp {
+public:
+    CliApp(QTextStream& out, QTextStream& err);
+    ~CliApp();
+
+    // Parses argv (without the program name) and runs the command. Returns the exit status.
+    int run(QStringList args);
+
+    QTextStream& out;
+    QTextStream& err;
+    Workspace& ws() { return *m_ws; }
+    CliLog& log() { return m_log; }
+    // The emulated host, when --simulated-host is given (or a "sim" command runs).
+    EmulatedHost* simulated() { return m_sim.get(); }
+
+    // Makes NAME the current configuration file and loads its rows, as Open does, without
+    // the lock that only a window needs while a file stays open.
+    void loadFile(const QString& name);
+
+    static QString usage();
+
+private:
+    int dispatch(const QString& command, QStringList args);
+    void setUp();
+    void saveSimState();
+
+    CliLog m_log;
+    std::unique_ptr<CliPrompter> m_prompter;
+    NoFilePicker m_files;
+    SilentPlayer m_player;
+    RealClock m_clock;
+    std::unique_ptr<IniSettings> m_settings;
+    std::unique_ptr<EmulatedHost> m_sim;
+    std::unique_ptr<HidBackend> m_hid;
+    std::unique_ptr<Workspace> m_ws;
+
+    QString m_home;
+    bool m_useSim = false;
+    QString m_simState;
+    CliPrompter::Answer m_answer = CliPrompter::Answer::None;
+};
+
+// Command groups, each in its own file.
+int runLinkCommand(CliApp& app, const QString& command, QStringList args);
+int runSimCommand(CliApp& app, QStringList args);
+int runTableCommand(CliApp& app, const QString& command, QStringList args);
+int runHostCommand(CliApp& app, const QString& command, QStringList args);
+
+// Takes "--name VALUE" out of args; empty when absent. Throws UsageError when VALUE is missing.
+QString takeOption(QStringList& args, const QString& name, bool* present = nullptr);
+bool takeFlag(QStringList& args, const QString& name);
+// Parses hex bytes given spaced or not ("01 C5 00 39", "01C50039"); throws UsageError.
+QByteArray parseHexBytes(const QStringList& words);
+
+}  // namespace zarvo::cli

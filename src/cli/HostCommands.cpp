@@ -1,0 +1,157 @@
+#include "cli/CliApp.h"
+#include "common/SettingsKeys.h"
+#include "hostops/BackupUpload.h"
+#include "hostops/FrequencySearch.h"
+#include "hostops/HostMaintenance.h"
+#include "hostops/SerialNumbers.h"
+#include "hostops/SystemParameters.h"
+#include "hostops/TableDownload.h"
+#include "link/Frame.h"
+#include "voice/ConfigNames.h"
+#include "workspace/Workspace.h"
+
+namespace zarvo::cli {
+
+namespace {
+
+const std::array<QString, 5> kResultNames = {keys::kPinlv, keys::kCdc1, keys::kCdc2, keys::kCtc1,
+                                             keys::kCtc2};
+
+void noMore(const QStringList& args) {
+    if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument: ") + args.first()};
+}
+
+QString needName(QStringList& args, const QString& command) {
+    if (args.isEmpty()) throw UsageError{command + QStringLiteral(" needs a configuration name")};
+    return args.takeFirst();
+}
+
+void printSearchTexts(CliApp& app) {
+    for (const QString& name : kResultNames) {
+        app.out << name << '\t' << profile::searchText(app.ws().settings, name) << '\n';
+    }
+}
+
+// The search's progress window, on a terminal: nothing to show, nothing to cancel.
+class TextSearchProgress : public SearchProgress {
+public:
+    void show() override {}
+    void setElapsed(qint64) override {}
+    bool cancelled() override { return false; }
+    void close() override {}
+};
+
+int params(CliApp& app, QStringList args) {
+    Workspace& ws = app.ws();
+    const std::array<QString, 4> options = {QStringLiteral("--sound"), QStringLiteral("--pause"),
+                                            QStringLiteral("--time"), QStringLiteral("--num")};
+    SystemParameters p = SystemParameters::read(ws.settings);
+    // The dialog's edits in their order: volume, dwell, automatic cancel, cycle count.
+    std::array<QString, 4> texts = {QString::number(p.volume), QString::number(p.dwell),
+                                    QString::number(p.autoCancel), QString::number(p.cycleCount)};
+    bool any = false;
+    for (size_t i = 0; i < options.size(); ++i) {
+        bool present = false;
+        const QString v = takeOption(args, options[i], &present);
+        if (present) texts[i] = v;
+        any = any || present;
+    }
+    bool hasVoice = false;
+    const QString voice = takeOption(args, QStringLiteral("--voice"), &hasVoice);
+    noMore(args);
+    if (hasVoice && voice != QStringLiteral("0") && voice != QStringLiteral("1")) {
+        throw UsageError{QStringLiteral("--voice is 0 (MP3语音播放) or 1 (叮咚声播放)")};
+    }
+    if (any || hasVoice) {
+        if (const auto failure = p.check(texts)) {
+            ws.prompter.show(failure->message, kAppTitle, MsgIcon::Exclamation);
+            return kExitFailed;
+        }
+        if (hasVoice) p.playbackKind = voice.toInt();
+        p.write(ws.settings);
+    }
+    app.out << "SOUND\t" << profile::sound(ws.settings) << '\n'
+            << "PAUSE\t" << profile::pause(ws.settings) << '\n'
+            << "TIME\t" << profile::time(ws.settings) << '\n'
+            << "NUM\t" << profile::num(ws.settings) << '\n'
+            << "VOICE\t" << profile::voice(ws.settings) << '\n';
+    return kExitOk;
+}
+
+int upload(CliApp& app, QStringList args) {
+    Workspace& ws = app.ws();
+    const QString name = needName(args, QStringLiteral("upload"));
+    noMore(args);
+    if (!ws.OpenStore()) return kExitFailed;
+    const QString unsafe = unsafeConfigNameMessage(name);
+    if (!unsafe.isEmpty()) {
+        ws.prompter.show(unsafe, kAppTitle);
+        return kExitFailed;
+    }
+    if (ws.store.ListFileNames().contains(name)) {
+        ws.prompter.show(QStringLiteral("所起的文件名已存在，请重新设置！"), kAppTitle);
+        return kExitFailed;
+    }
+    return UploadBackup(ws, name) ? kExitOk : kExitFailed;
+}
+
+int search(CliApp& app, QStringList args) {
+    Workspace& ws = app.ws();
+    bool hasCode = false;
+    const QString code = takeOption(args, QStringLiteral("--code"), &hasCode).toUpper();
+    noMore(args);
+    quint8 command = cmd::kSearchA;
+    if (hasCode) {
+        if (code == QStringLiteral("5B")) {
+            command = cmd::kSearchB;
+        } else if (code != QStringLiteral("5A")) {
+            throw UsageError{QStringLiteral("--code is 5A or 5B")};
+        }
+    }
+    if (!StartSearch(ws, command)) return kExitFailed;
+    TextSearchProgress progress;
+    if (!RunSearch(ws, progress)) return kExitFailed;
+    printSearchTexts(app);
+    return kExitOk;
+}
+
+}  // namespace
+
+int runHostCommand(CliApp& app, const QString& command, QStringList args) {
+    Workspace& ws = app.ws();
+    if (command == QStringLiteral("params")) return params(app, args);
+    if (command == QStringLiteral("search-result")) {
+        noMore(args);
+        printSearchTexts(app);
+        return kExitOk;
+    }
+    if (command == QStringLiteral("search")) return search(app, args);
+    if (command == QStringLiteral("upload")) return upload(app, args);
+    if (command == QStringLiteral("download")) {
+        const QString name = needName(args, command);
+        noMore(args);
+        if (!ws.OpenStore()) return kExitFailed;
+        app.loadFile(name);
+        return DownloadTable(ws) ? kExitOk : kExitFailed;
+    }
+    if (command == QStringLiteral("init")) {
+        bool hasOpen = false;
+        const QString name = takeOption(args, QStringLiteral("--open"), &hasOpen);
+        noMore(args);
+        if (hasOpen) {
+            if (!ws.OpenStore()) return kExitFailed;
+            app.loadFile(name);
+        }
+        return InitHost(ws) ? kExitOk : kExitFailed;
+    }
+    if (command == QStringLiteral("upgrade")) {
+        if (args.size() != 1) throw UsageError{QStringLiteral("upgrade needs one .bin file")};
+        return Upgrade(ws, args.first()) ? kExitOk : kExitFailed;
+    }
+    noMore(args);
+    if (command == QStringLiteral("version")) return ReadVersion(ws) ? kExitOk : kExitFailed;
+    if (command == QStringLiteral("serial-write")) return WriteSerial(ws) ? kExitOk : kExitFailed;
+    return ReadSerial(ws) ? kExitOk : kExitFailed;  // serial-read
+}
+
+}  // namespace zarvo::cli

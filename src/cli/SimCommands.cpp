@@ -1,0 +1,92 @@
+#include "cli/CliApp.h"
+#include "hostops/TableRecord.h"
+#include "link/EmulatedHost.h"
+
+namespace zarvo::cli {
+
+namespace {
+
+QString clockText(const QByteArray& image) {
+    auto part = [&](int i) {
+        const quint8 b = static_cast<quint8>(image[i]);
+        return b == 0xFF ? QStringLiteral("--") : QStringLiteral("%1").arg(b, 2, 10, QLatin1Char('0'));
+    };
+    return part(6) + QLatin1Char(':') + part(7) + QLatin1Char(':') + part(8);
+}
+
+// The kept table image in words: the parameters, the clock, one line per record.
+void printImage(QTextStream& out, const QByteArray& image) {
+    if (image.size() < 32) {
+        out << "table: none\n";
+        return;
+    }
+    const auto* b = reinterpret_cast<const quint8*>(image.constData());
+    out << QStringLiteral("parameters: SOUND=%1 TIME=%2 NUM=%3 PAUSE=%4 VOICE=%5\n")
+               .arg(b[0])
+               .arg((b[1] << 8) | b[2])
+               .arg(b[3])
+               .arg(b[4])
+               .arg(b[5]);
+    out << "clock: " << clockText(image) << '\n';
+    const int records = static_cast<int>(image.size() / 32) - 1;
+    out << "records: " << records << '\n';
+    for (int i = 1; i <= records; ++i) {
+        const RelationRow r = TableRecord::decode(b + 32 * i, QString());
+        QStringList fields = {r.code + r.key, r.type};
+        if (r.type == QStringLiteral("呼叫")) {
+            fields << QStringLiteral("name=\"%1\"").arg(r.name) << QStringLiteral("display=") + r.display
+                   << QStringLiteral("folder=") + r.folder << QStringLiteral("file=") + r.mp3Name;
+        } else if (r.type == QStringLiteral("取消其他")) {
+            QStringList cancels;
+            for (const QString& c : r.cancels) cancels << QStringLiteral("\"%1\"").arg(c);
+            fields << QStringLiteral("cancels=") + cancels.join(QLatin1Char(','));
+        }
+        out << QStringLiteral("%1: ").arg(i) << fields.join(QLatin1Char(' ')) << '\n';
+    }
+}
+
+}  // namespace
+
+int runSimCommand(CliApp& app, QStringList args) {
+    EmulatedHost* host = app.simulated();
+    if (host == nullptr || args.isEmpty()) {
+        throw UsageError{QStringLiteral("sim press CODE | sim fault KIND[=N] | sim show | "
+                                        "sim channel FREQ DCS PERIOD")};
+    }
+    const QString what = args.takeFirst();
+    if (what == QStringLiteral("press")) {
+        if (args.size() != 1 || !host->queueKeyPress(args.first())) {
+            throw UsageError{QStringLiteral("sim press takes six hexadecimal digits")};
+        }
+        return kExitOk;
+    }
+    if (what == QStringLiteral("fault")) {
+        if (args.size() != 1) throw UsageError{QStringLiteral("sim fault takes one KIND[=N]")};
+        QString error;
+        if (!host->armFault(args.first(), &error)) throw UsageError{error};
+        return kExitOk;
+    }
+    if (what == QStringLiteral("channel")) {
+        if (args.size() != 3) throw UsageError{QStringLiteral("sim channel FREQ DCS PERIOD")};
+        bool ok1 = false, ok2 = false, ok3 = false;
+        const uint freq = args[0].toUInt(&ok1);
+        const uint dcs = args[1].toUInt(&ok2);
+        const uint period = args[2].toUInt(&ok3);
+        if (!ok1 || !ok2 || !ok3 || freq > 0xFFFFFF || dcs > 0xFFFF || period > 0xFFFF) {
+            throw UsageError{QStringLiteral(
+                "FREQ is 0..16777215 (100 Hz units), DCS and PERIOD (µs) are 0..65535")};
+        }
+        host->setChannel(RadioChannel{freq, static_cast<quint16>(dcs), static_cast<quint16>(period)});
+        return kExitOk;
+    }
+    if (what == QStringLiteral("show")) {
+        if (!args.isEmpty()) throw UsageError{QStringLiteral("sim show takes no arguments")};
+        app.out << host->describe();
+        if (!host->describe().endsWith(QLatin1Char('\n'))) app.out << '\n';
+        printImage(app.out, host->tableImage());
+        return kExitOk;
+    }
+    throw UsageError{QStringLiteral("unknown sim command: ") + what};
+}
+
+}  // namespace zarvo::cli

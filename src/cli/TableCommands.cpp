@@ -1,0 +1,202 @@
+#include "cli/CliApp.h"
+#include "common/SettingsKeys.h"
+#include "table/CallerDeletion.h"
+#include "table/CallerLearning.h"
+#include "table/CorrespondenceSetter.h"
+#include "table/GridRules.h"
+#include "voice/ConfigNames.h"
+#include "voice/ZvcExport.h"
+#include "workspace/Workspace.h"
+
+namespace zarvo::cli {
+
+namespace {
+
+QString needName(QStringList& args, const QString& command) {
+    if (args.isEmpty()) throw UsageError{command + QStringLiteral(" needs a configuration name")};
+    return args.takeFirst();
+}
+
+void noMore(const QStringList& args) {
+    if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument: ") + args.first()};
+}
+
+int showFile(CliApp& app, const QString& name) {
+    app.loadFile(name);
+    Workspace& ws = app.ws();
+    for (int r = 0; r < ws.grid.rows(); ++r) {
+        QStringList cells;
+        for (int c = ColNumber; c <= ColCancel5; ++c) cells << ws.grid.cell(r, c);
+        app.out << cells.join(QLatin1Char('\t')) << '\n';
+    }
+    for (int r = 0; r < ws.missing.rowCount(); ++r) {
+        app.out << ws.missing.index(r, 0).data().toString() << '\t'
+                << ws.missing.index(r, 1).data().toString() << '\n';
+    }
+    app.out.flush();
+    return kExitOk;
+}
+
+// A drop-down cell takes only one of its items.
+void checkItem(const QString& option, const QString& value, const QStringList& items) {
+    if (!items.contains(value)) {
+        throw UsageError{QStringLiteral("%1 must be one of: %2")
+                             .arg(option, items.join(QStringLiteral(", ")).isEmpty()
+                                              ? QStringLiteral("(empty)")
+                                              : items.join(QStringLiteral(", ")))};
+    }
+}
+
+int setRow(CliApp& app, QStringList args) {
+    Workspace& ws = app.ws();
+    const QString name = needName(args, QStringLiteral("set"));
+    if (args.isEmpty()) throw UsageError{QStringLiteral("set needs a row number")};
+    bool ok = false;
+    const int row = args.takeFirst().toInt(&ok);
+    if (!ok || row < 1) throw UsageError{QStringLiteral("the row number counts from 1")};
+
+    bool hasKey = false, hasType = false, hasName = false, hasDisplay = false;
+    const QString key = takeOption(args, QStringLiteral("--key"), &hasKey);
+    const QString type = takeOption(args, QStringLiteral("--type"), &hasType);
+    const QString text = takeOption(args, QStringLiteral("--name"), &hasName);
+    const QString display = takeOption(args, QStringLiteral("--display"), &hasDisplay);
+    std::array<std::pair<bool, QString>, 5> cancels;
+    for (int i = 0; i < 5; ++i) {
+        bool present = false;
+        const QString v = takeOption(args, QStringLiteral("--cancel%1").arg(i + 1), &present);
+        cancels[static_cast<size_t>(i)] = {present, v};
+    }
+    QList<QPair<int, QString>> voices;
+    for (;;) {
+        bool present = false;
+        const QString v = takeOption(args, QStringLiteral("--voice"), &present);
+        if (!present) break;
+        const qsizetype eq = v.indexOf(QLatin1Char('='));
+        if (eq <= 0) throw UsageError{QStringLiteral("--voice takes SLOT=PATH")};
+        const QString label = v.left(eq);
+        int index = -1;
+        for (int i = 0; i < VoiceSlots::kCount; ++i) {
+            if (VoiceSlots::label(i) == label) index = i;
+        }
+        if (index < 0) {
+            throw UsageError{QStringLiteral("SLOT is one of 提示音, 语音1 ... 语音8, not ") + label};
+        }
+        voices.append({index, v.mid(eq + 1)});
+    }
+    noMore(args);
+
+    app.loadFile(name);
+    if (row > ws.grid.rows()) {
+        ws.prompter.show(QStringLiteral("第 %1 行不存在。").arg(row), kAppTitle, MsgIcon::Error);
+        return kExitFailed;
+    }
+    const int r = row - 1;
+    ws.grid.setSelectedRow(r);
+    ws.voiceSlots.clear();
+
+    if (hasType) {
+        checkItem(QStringLiteral("--type"), type, CorrespondenceModel::typeItems());
+        ws.grid.setCell(r, ColType, type);
+        ws.grid.comboPickNotice(r, ColType, type,
+                                static_cast<int>(CorrespondenceModel::typeItems().indexOf(type)));
+    }
+    if (hasKey) {
+        checkItem(QStringLiteral("--key"), key, CorrespondenceModel::keyItems());
+        ws.grid.setCell(r, ColKey, key);
+    }
+    if (hasName) {
+        QString message;
+        if (!acceptDisplayText(text, &message)) {
+            ws.prompter.show(message, kDisplayTextTitle, MsgIcon::Error);
+            return kExitFailed;
+        }
+        ws.grid.setCell(r, ColName, text);
+    }
+    if (hasDisplay) {
+        checkItem(QStringLiteral("--display"), display, CorrespondenceModel::displayModeItems());
+        ws.grid.setCell(r, ColDisplay, display);
+    }
+    for (int i = 0; i < 5; ++i) {
+        const auto& [present, value] = cancels[static_cast<size_t>(i)];
+        if (!present) continue;
+        checkItem(QStringLiteral("--cancel%1").arg(i + 1), value, ws.grid.cancelItems());
+        ws.grid.setCell(r, ColCancel1 + i, value);
+    }
+    for (const auto& [index, path] : voices) ws.voiceSlots.setCaption(index, path);
+
+    SetCorrespondence(ws);
+    return kExitOk;
+}
+
+int deleteCallers(CliApp& app, QStringList args) {
+    Workspace& ws = app.ws();
+    const QString name = needName(args, QStringLiteral("delete"));
+    const bool all = takeFlag(args, QStringLiteral("--all"));
+    QString code;
+    if (!all) {
+        if (args.isEmpty()) throw UsageError{QStringLiteral("delete needs a caller code or --all")};
+        code = args.takeFirst().toUpper();
+    }
+    noMore(args);
+    app.loadFile(name);
+    if (all) {
+        DeleteAllCallers(ws);
+        return ws.store.SelectFileRows(name).empty() ? kExitOk : kExitFailed;
+    }
+    int found = -1;
+    for (int r = 0; r < ws.grid.rows() && found < 0; ++r) {
+        if (ws.grid.cell(r, ColCode) == code) found = r;
+    }
+    if (found < 0) {
+        ws.prompter.show(QStringLiteral("特征码 ") + code + QStringLiteral(" 不在此文件中。"),
+                         kAppTitle, MsgIcon::Error);
+        return kExitFailed;
+    }
+    ws.grid.setSelectedRow(found);
+    DeleteSelectedCaller(ws);
+    for (const RelationRow& row : ws.store.SelectFileRows(name)) {
+        if (row.code == code) return kExitFailed;  // not confirmed
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int runTableCommand(CliApp& app, const QString& command, QStringList args) {
+    Workspace& ws = app.ws();
+    if (command == QStringLiteral("files")) {
+        noMore(args);
+        for (const QString& name : ws.store.ListFileNames()) app.out << name << '\n';
+        return kExitOk;
+    }
+    if (command == QStringLiteral("show")) {
+        const QString name = needName(args, command);
+        noMore(args);
+        return showFile(app, name);
+    }
+    if (command == QStringLiteral("learn")) {
+        const QString name = needName(args, command);
+        bool hasKeys = false;
+        const QString keys = takeOption(args, QStringLiteral("--keys"), &hasKeys);
+        noMore(args);
+        const QString unsafe = unsafeConfigNameMessage(name);
+        if (!unsafe.isEmpty()) {
+            ws.prompter.show(unsafe, kAppTitle, MsgIcon::Error);
+            return kExitFailed;
+        }
+        app.loadFile(name);
+        ws.keyCountText = hasKeys ? keys : profile::keyNum(ws.settings);
+        return LearnCaller(ws) == 1 ? kExitOk : kExitFailed;
+    }
+    if (command == QStringLiteral("set")) return setRow(app, args);
+    if (command == QStringLiteral("delete")) return deleteCallers(app, args);
+    // save NAME PATH
+    const QString name = needName(args, command);
+    if (args.isEmpty()) throw UsageError{QStringLiteral("save needs the path of the .zvc file")};
+    const QString path = args.takeFirst();
+    noMore(args);
+    ws.setCurrentName(name);
+    return writeZvc(path, ws.programFolder, ws.prompter) ? kExitOk : kExitFailed;
+}
+
+}  // namespace zarvo::cli

@@ -1,0 +1,20 @@
+#include "cli/CliApp.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Lumaro"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zarvo"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    zarvo::cli::CliApp cli(out, err);
+    QStringList args = QCoreApplication::arguments();
+    args.removeFirst();
+    const int status = cli.run(args);
+    out.flush();
+    err.flush();
+    return status;
+}
