@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace zarvo {
+
+class Workspace;
+
+// "新建" (32778) after the name dialog returned name: makes it the current configuration file
+// with an empty grid and empty voice slots. Nothing is written to the database. False, with
+// nothing changed, when name is unusable or another running copy has it current.
+bool NewFile(Workspace& ws, const QString& name);
+
+// "打开" (32780) after the name dialog returned name: loads that configuration file. A name
+// that is current in this window or in another running copy is refused with
+// "此文件正在被编辑，不能再打开!" ("错误"), and nothing changes.
+bool OpenFile(Workspace& ws, const QString& name);
+
+// The refusal of a configuration file that is being edited elsewhere.
+inline const QString kFileInUseMessage = QStringLiteral("此文件正在被编辑，不能再打开!");
+inline const QString kFileInUseTitle = QStringLiteral("错误");
+
+}  // namespace zarvo

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "common/Prompter.h"
+#include "store/RelationStore.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace zarvo {
+
+// What the name dialog of New and Open (dialog 173, "已存在的文件:" / "文件名称:") does,
+// without the widgets: the listing of existing names over its own database connection, the
+// click rule and the confirmation checks. The dialog widget shows items() and nameBox(),
+// forwards typing, clicks and "确定", and focuses the name box after a refused confirmation.
+// The connection lives as long as this object, that is for one command.
+class CreateDialogLogic {
+public:
+    enum class Mode { Open, New };
+
+    CreateDialogLogic(Mode mode, const QString& programFolder, Prompter& prompter);
+
+    // Dialog start: opens the connection and lists the names. A missing or unreadable database
+    // shows "无法找到数据库文件"; the list then stays empty and the dialog is still shown.
+    void start();
+
+    Mode mode() const { return m_mode; }
+    // "打开语音主机文件" or "新建语音主机文件".
+    QString title() const;
+    QStringList items() const { return m_items; }
+    bool databaseOpen() const { return m_store.isOpen(); }
+
+    // The edit box.
+    QString nameBox() const { return m_nameBox; }
+    void setNameBox(const QString& text) { m_nameBox = text; }
+    // The name kept by the last confirmation attempt; the entered name once confirm() is true.
+    QString name() const { return m_name; }
+
+    // Click on list item index. Open: the item's text goes into the name box. New: the name box
+    // is refreshed from the stored name, so text typed since then is replaced.
+    void itemClicked(int index);
+    // "确定", or a double click on an item (after its click). True when the dialog ends with
+    // OK and name() holds the entered name; false after a refusal message.
+    bool confirm();
+
+private:
+    Mode m_mode;
+    QString m_programFolder;
+    Prompter& m_prompter;
+    RelationStore m_store;
+    QStringList m_items;
+    QString m_nameBox;
+    QString m_name;
+};
+
+}  // namespace zarvo
