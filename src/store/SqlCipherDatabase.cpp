@@ -3,6 +3,7 @@
 #include "store/Statement.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
