@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QPixmap>
+
+namespace zarvo::artwork {
+
+// Bitmaps 167 (host not found) and 168 (host found) of the presence picture 1053.
+inline constexpr int kHostMissingBitmap = 167;
+inline constexpr int kHostFoundBitmap = 168;
+QPixmap presenceBitmap(int id, const QSize& size);
+
+// The grid's two group markers: a small triangle, blue (0) or red (1), transparent around it.
+QPixmap markerTriangle(int index);
+
+}  // namespace zarvo::artwork

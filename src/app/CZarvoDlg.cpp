@@ -1,0 +1,665 @@
+#include "app/CZarvoDlg.h"
+
+#include "app/AboutDlg.h"
+#include "app/Artwork.h"
+#include "app/ListLogSink.h"
+#include "app/QtFilePicker.h"
+#include "app/QtPrompter.h"
+#include "app/SlotButton.h"
+#include "app/TestAreaKeyFilter.h"
+#include "app/UdevRemovalMonitor.h"
+#include "common/SettingsKeys.h"
+#include "hostops/CBaseSetDlg.h"
+#include "hostops/CProgressDlg.h"
+#include "hostops/CSearchDlg.h"
+#include "hostops/CUpdateDlg.h"
+#include "table/CallerDeletion.h"
+#include "table/CallerLearning.h"
+#include "table/CorrespondenceSetter.h"
+#include "table/GridView.h"
+#include "table/RowClick.h"
+#include "voice/CErrorDlg.h"
+#include "workspace/Workspace.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSlider>
+#include <QStyle>
+#include <QUrl>
+
+#include <algorithm>
+#include <limits>
+
+namespace zarvo {
+
+namespace {
+// The window's layout is kept in dialog units as the desktop template gave it; one unit is
+// 1.5 pixels for a 9-point font, so the template's 466 units are 699 pixels and the test area
+// strip starts just below the 160 pixels that are cut off at start.
+constexpr double kPixelsPerUnit = 1.5;
+constexpr int kClientWidthUnits = 622;
+constexpr int kClientHeightUnits = 466;
+
+int px(double units) {
+    return static_cast<int>(units * kPixelsPerUnit + 0.5);
+}
+QRect dlu(double x, double y, double w, double h) {
+    return QRect(px(x), px(y), px(w), px(h));
+}
+
+const QString kHelpDocument = QStringLiteral("Zarvo语音主机设置软件使用说明书.doc");
+
+struct SlotPlace {
+    int index;  // VoiceSlots index
+    double x, y;
+};
+// 提示音, 语音1, 语音2 / 语音3..5 / 语音6..8 in three rows of three.
+constexpr std::array<SlotPlace, 9> kSlotPlaces{{
+    {8, 174, 239},
+    {0, 330, 239},
+    {1, 484, 239},
+    {2, 174, 258},
+    {3, 330, 258},
+    {4, 484, 258},
+    {5, 174, 277},
+    {6, 330, 277},
+    {7, 484, 277},
+}};
+
+struct PreviewButton {
+    int id;
+    QStyle::StandardPixmap icon;
+    const char* tip;
+};
+// Left to right: play, pause, forward, backward, stop.
+constexpr std::array<PreviewButton, 5> kPreviewButtons{{
+    {1006, QStyle::SP_MediaPlay, "播放"},
+    {1008, QStyle::SP_MediaPause, "暂停"},
+    {1009, QStyle::SP_MediaSeekForward, "快进"},
+    {1010, QStyle::SP_MediaSeekBackward, "快退"},
+    {1007, QStyle::SP_MediaStop, "停止"},
+}};
+
+Qt::CursorShape cursorShape(int cursorId) {
+    switch (cursorId) {
+        case 132:
+            return Qt::PointingHandCursor;
+        case 138:
+            return Qt::BusyCursor;
+        default:
+            return Qt::ArrowCursor;
+    }
+}
+}  // namespace
+
+CZarvoDlg::CZarvoDlg(Workspace& ws, QWidget* parent) : CZarvoDlg(ws, Attachments{}, parent) {}
+
+CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* parent)
+    : QDialog(parent), m_ws(ws), m_attachments(attachments) {
+    setObjectName(QStringLiteral("102"));
+    setWindowTitle(m_ws.caption());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setSizeGripEnabled(false);
+    if (m_attachments.prompter != nullptr) m_attachments.prompter->setParent(this);
+    if (m_attachments.files != nullptr) m_attachments.files->setParent(this);
+
+    buildControls();
+    buildMenus();
+    buildShortcuts();
+    if (m_attachments.log != nullptr) m_attachments.log->setList(m_log);
+    initialise();
+}
+
+CZarvoDlg::~CZarvoDlg() {
+    if (m_attachments.log != nullptr) m_attachments.log->setList(nullptr);
+    if (m_attachments.prompter != nullptr) m_attachments.prompter->setParent(nullptr);
+    if (m_attachments.files != nullptr) m_attachments.files->setParent(nullptr);
+    // The modeless windows are children and go with the window; the model they show lives on.
+    delete m_errorDlg;
+}
+
+QWidget* CZarvoDlg::control(int id) const {
+    return m_controls.value(id);
+}
+
+CErrorDlg* CZarvoDlg::missingVoiceWindow() const {
+    return m_errorDlg;
+}
+
+CSearchDlg* CZarvoDlg::searchResultWindow() const {
+    return m_searchDlg;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls
+
+void CZarvoDlg::buildControls() {
+    m_client = new QWidget(this);
+    m_client->setObjectName(QStringLiteral("client"));
+    m_client->setFixedSize(px(kClientWidthUnits), px(kClientHeightUnits));
+    const auto put = [this](QWidget* w, int id, const QRect& r) {
+        w->setGeometry(r);
+        if (id != 0) {
+            w->setObjectName(QString::number(id));
+            m_controls.insert(id, w);
+        }
+        return w;
+    };
+    const auto label = [this](const QString& text, const QRect& r,
+                              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+        auto* l = new QLabel(text, m_client);
+        l->setGeometry(r);
+        l->setAlignment(align);
+        return l;
+    };
+    const auto button = [this, &put](const QString& text, int id, const QRect& r) {
+        auto* b = new QPushButton(text, m_client);
+        // Enter in the window never presses a button it did not land on.
+        b->setAutoDefault(false);
+        put(b, id, r);
+        return b;
+    };
+
+    // Group boxes first, so that the controls inside them lie above.
+    auto* tableGroup = new QGroupBox(QStringLiteral("呼叫器--呼叫--取消对应关系表"), m_client);
+    tableGroup->setGeometry(dlu(3, 2, 611, 296));
+    auto* slotGroup = new QGroupBox(QStringLiteral("语音文件设置"), m_client);
+    slotGroup->setGeometry(dlu(133, 226, 481, 72));
+    auto* previewGroup = new QGroupBox(QStringLiteral("语音试听"), m_client);
+    previewGroup->setGeometry(dlu(0, 300, 615, 42));
+
+    m_grid = new GridView(m_ws.grid, m_ws.prompter, m_client);
+    put(m_grid, 1064, dlu(8, 11, 602, 212));
+
+    label(QStringLiteral("呼叫器键值个数:"), dlu(9, 233, 70, 13));
+    m_keyCount = new QComboBox(m_client);
+    m_keyCount->setEditable(true);
+    m_keyCount->setInsertPolicy(QComboBox::NoInsert);
+    m_keyCount->setCompleter(nullptr);
+    m_keyCount->addItems({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
+                          QStringLiteral("7"), QStringLiteral("9")});
+    put(m_keyCount, 1069, dlu(79, 233, 37, 14));
+    m_keyCount->installEventFilter(this);
+    m_keyCount->lineEdit()->installEventFilter(this);
+
+    QPushButton* learn = button(QStringLiteral("获取特征码"), 1066, dlu(77, 254, 48, 14));
+    QPushButton* set = button(QStringLiteral("设置对应关系"), 1026, dlu(9, 278, 56, 16));
+    QPushButton* reset = button(QStringLiteral("重置语音文件"), 1030, dlu(73, 278, 56, 16));
+    learn->setEnabled(false);
+    set->setEnabled(false);
+    connect(learn, &QPushButton::clicked, this, &CZarvoDlg::onLearnCaller);
+    connect(set, &QPushButton::clicked, this, &CZarvoDlg::onSetCorrespondence);
+    connect(reset, &QPushButton::clicked, this, &CZarvoDlg::onResetVoiceFiles);
+
+    for (const SlotPlace& place : kSlotPlaces) {
+        auto* slot = new SlotButton(place.index, m_client);
+        put(slot, VoiceSlots::kButtonIds[static_cast<std::size_t>(place.index)],
+            dlu(place.x, place.y, 126, 17));
+        label(VoiceSlots::label(place.index), dlu(place.x - 36, place.y, 34, 17),
+              Qt::AlignRight | Qt::AlignVCenter);
+        m_slotButtons[static_cast<std::size_t>(place.index)] = slot;
+        connect(slot, &SlotButton::activated, this,
+                [this](int index) { m_ws.preview.LoadSlotIntoPreview(index); });
+        connect(slot, &SlotButton::doubleClicked, this, &CZarvoDlg::onSlotDoubleClicked);
+        connect(slot, &SlotButton::menuRequested, this, &CZarvoDlg::onSlotMenu);
+    }
+
+    for (std::size_t i = 0; i < kPreviewButtons.size(); ++i) {
+        const PreviewButton& pb = kPreviewButtons[i];
+        auto* b = button(QString(), pb.id, dlu(63 + 17.75 * static_cast<double>(i), 317, 17, 17));
+        b->setIcon(style()->standardIcon(pb.icon));
+        b->setToolTip(QString::fromUtf8(pb.tip));
+        b->setEnabled(false);
+    }
+    connect(controlAs<QPushButton>(1006), &QPushButton::clicked, this,
+            [this] { m_ws.preview.play(); });
+    connect(controlAs<QPushButton>(1008), &QPushButton::clicked, this,
+            [this] { m_ws.preview.pause(); });
+    connect(controlAs<QPushButton>(1009), &QPushButton::clicked, this,
+            [this] { m_ws.preview.forward(); });
+    connect(controlAs<QPushButton>(1010), &QPushButton::clicked, this,
+            [this] { m_ws.preview.backward(); });
+    connect(controlAs<QPushButton>(1007), &QPushButton::clicked, this,
+            [this] { m_ws.preview.stop(); });
+
+    m_trackbar = new QSlider(Qt::Horizontal, m_client);
+    m_trackbar->setEnabled(false);
+    m_trackbar->setRange(0, 0);
+    put(m_trackbar, 1044, dlu(164, 313, 442, 22));
+    m_trackbar->installEventFilter(this);
+
+    m_status = label(QStringLiteral("待命"), dlu(4, 345, 229, 12));
+    put(m_status, 1005, m_status->geometry());
+    m_presenceText = label(QStringLiteral("没有找到设备"), dlu(234, 345, 54, 12), Qt::AlignCenter);
+    put(m_presenceText, 1173, m_presenceText->geometry());
+    m_presencePicture = new QLabel(m_client);
+    m_presencePicture->setAlignment(Qt::AlignCenter);
+    put(m_presencePicture, 1053, dlu(289, 345, 13, 12));
+    m_progress = new QProgressBar(m_client);
+    m_progress->setTextVisible(false);
+    put(m_progress, 1051, dlu(303, 345, 298, 12));
+    m_marker = label(QStringLiteral("专"), dlu(605, 345, 10, 12), Qt::AlignCenter);
+    put(m_marker, 1057, m_marker->geometry());
+    m_marker->hide();
+
+    // The test area: below the status line, outside the window until Control+P.
+    QPushButton* writeSerial = button(QStringLiteral("修改呼叫器"), 1045, dlu(229, 360, 55, 14));
+    QPushButton* readSerial = button(QStringLiteral("跳转到对应表>>"), 1065, dlu(398, 360, 65, 14));
+    m_clearLog = button(QStringLiteral("清空测试数据"), 1029, dlu(56, 361, 60, 13));
+    label(QStringLiteral("测试数据窗口"), dlu(0, 362, 55, 12));
+    m_log = new QListWidget(m_client);
+    m_log->setSortingEnabled(false);
+    m_log->setUniformItemSizes(true);
+    put(m_log, 1033, dlu(1, 375, 616, 87));
+    connect(writeSerial, &QPushButton::clicked, this, &CZarvoDlg::onWriteSerial);
+    connect(readSerial, &QPushButton::clicked, this, &CZarvoDlg::onReadSerial);
+    connect(m_clearLog, &QPushButton::clicked, this, &CZarvoDlg::onClearLog);
+
+    connect(m_grid, &GridView::gridClicked, this, &CZarvoDlg::onGridClicked);
+    connect(m_grid, &GridView::rightClicked, this, &CZarvoDlg::onGridRightClicked);
+}
+
+QAction* CZarvoDlg::addCommand(QMenu* menu, const QString& text, int command,
+                               void (CZarvoDlg::*handler)()) {
+    // The shortcut after the tab is shown in the menu only; no key is bound to it.
+    QAction* a = menu != nullptr ? menu->addAction(text) : new QAction(text, this);
+    a->setData(command);
+    connect(a, &QAction::triggered, this, handler);
+    m_actions.insert(command, a);
+    return a;
+}
+
+void CZarvoDlg::buildMenus() {
+    m_menuBar = new QMenuBar(this);
+    m_menuBar->setNativeMenuBar(false);
+    QMenu* file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
+    addCommand(file, QStringLiteral("新建\tCtrl+N"), CmdNew, &CZarvoDlg::onNew);
+    addCommand(file, QStringLiteral("打开\tCtrl+O"), CmdOpen, &CZarvoDlg::onOpen);
+    addCommand(file, QStringLiteral("退出\tCtrl+X"), CmdExit, &CZarvoDlg::onExit);
+    QMenu* host = m_menuBar->addMenu(QStringLiteral("主机操作(&A)"));
+    addCommand(host, QStringLiteral("系统参数设置"), CmdSystemParameters,
+               &CZarvoDlg::onSystemParameters);
+    addCommand(host, QStringLiteral("上传备份数据"), CmdUploadBackup, &CZarvoDlg::onUploadBackup);
+    addCommand(host, QStringLiteral("下载备份数据"), CmdDownloadTable, &CZarvoDlg::onDownloadTable);
+    addCommand(host, QStringLiteral("初始化主机"), CmdInitHost, &CZarvoDlg::onInitHost);
+    addCommand(host, QStringLiteral("读取程序版本号"), CmdReadVersion, &CZarvoDlg::onReadVersion);
+    addCommand(host, QStringLiteral("升级程序"), CmdUpgrade, &CZarvoDlg::onUpgrade);
+    QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
+    addCommand(help, QStringLiteral("目录和索引....."), CmdHelp, &CZarvoDlg::onHelp);
+    addCommand(help, QStringLiteral("关于无线语音..."), CmdAbout, &CZarvoDlg::onAbout);
+
+    // Commands without a menu item.
+    addCommand(nullptr, QStringLiteral("SaveFile"), CmdSave, &CZarvoDlg::onSave);
+    addCommand(nullptr, QStringLiteral("SaveTo"), CmdSaveAs, &CZarvoDlg::onSaveAs);
+    addCommand(nullptr, QStringLiteral("FindHost"), CmdFindHost, &CZarvoDlg::onFindHost);
+    addCommand(nullptr, QStringLiteral("Search 5A"), CmdSearchA, &CZarvoDlg::onSearchA);
+    addCommand(nullptr, QStringLiteral("Search 5B"), CmdSearchB, &CZarvoDlg::onSearchB);
+    addCommand(nullptr, QStringLiteral("Search result"), CmdSearchResult,
+               &CZarvoDlg::onSearchResult);
+}
+
+void CZarvoDlg::buildShortcuts() {
+    const auto bind = [this](const QKeySequence& keys, int command) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, this, [this, command] {
+            QAction* a = action(command);
+            if (a != nullptr && a->isEnabled()) a->trigger();
+        });
+    };
+    bind(QKeySequence(QStringLiteral("Ctrl+S")), CmdSave);
+    bind(QKeySequence(QStringLiteral("Ctrl+Shift+S")), CmdSaveAs);
+    bind(QKeySequence(QStringLiteral("Ctrl+F")), CmdSearchA);
+    bind(QKeySequence(QStringLiteral("Ctrl+Shift+F")), CmdSearchB);
+    bind(QKeySequence(QStringLiteral("Ctrl+R")), CmdSearchResult);
+    bind(QKeySequence(Qt::Key_F1), CmdHelp);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Initialisation
+
+void CZarvoDlg::initialise() {
+    m_presenceTimer.setInterval(kPresencePeriodMs);
+    connect(&m_presenceTimer, &QTimer::timeout, this, &CZarvoDlg::presenceTick);
+    m_removalTimer.setInterval(kRemovalFollowUpMs);
+    connect(&m_removalTimer, &QTimer::timeout, this, &CZarvoDlg::removalTick);
+    m_presenceTimer.start();
+
+    m_progress->setRange(0, 100);
+    m_progress->setValue(m_ws.progress());
+    connect(&m_ws, &Workspace::progressChanged, m_progress, &QProgressBar::setValue);
+
+    connect(&m_ws.voiceSlots, &VoiceSlots::captionChanged, this, &CZarvoDlg::showSlotCaption);
+    m_ws.voiceSlots.clear();
+    for (int i = 0; i < VoiceSlots::kCount; ++i) showSlotCaption(i, m_ws.voiceSlots.caption(i));
+    connect(&m_ws.preview, &PreviewController::stateChanged, this, &CZarvoDlg::showPreviewState);
+    showPreviewState();
+
+    if (!m_ws.store.isOpen()) m_ws.OpenStore();
+
+    // The test area starts hidden: the window is cut 160 pixels short.
+    m_toggle.initialise();
+    setFixedClientHeight(hiddenTestAreaHeight());
+    m_log->hide();
+    m_clearLog->hide();
+    m_keyFilter = new TestAreaKeyFilter(this, m_toggle, this);
+    qApp->installEventFilter(m_keyFilter);
+    connect(m_keyFilter, &TestAreaKeyFilter::actionRequested, this,
+            &CZarvoDlg::applyTestAreaAction);
+
+    m_marker->setVisible(m_toggle.markerShown());
+
+    const QString keyCount = profile::keyNum(m_ws.settings);
+    m_keyCount->setEditText(keyCount);
+    m_ws.keyCountText = keyCount;
+    connect(m_keyCount, &QComboBox::editTextChanged, this,
+            [this](const QString& text) { m_ws.keyCountText = text; });
+
+    m_ws.grid.setMarkerIcons(QIcon(artwork::markerTriangle(0)), QIcon(artwork::markerTriangle(1)));
+
+    connect(&m_ws, &Workspace::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&m_ws, &Workspace::fileCommandsEnabledChanged, this, [this](bool on) {
+        control(1066)->setEnabled(on);
+        control(1026)->setEnabled(on);
+    });
+    connect(&m_ws.missing, &MissingVoiceList::windowStateChanged, this,
+            &CZarvoDlg::showMissingVoiceWindow);
+
+    showPresencePicture(artwork::kHostMissingBitmap);
+    m_removalMonitor = new UdevRemovalMonitor(this);
+    connect(m_removalMonitor, &UdevRemovalMonitor::deviceRemoved, this, &CZarvoDlg::deviceRemoved);
+}
+
+int CZarvoDlg::hiddenTestAreaHeight() const {
+    return m_menuBar->sizeHint().height() + px(kClientHeightUnits) - kTestAreaShortening;
+}
+
+void CZarvoDlg::setFixedClientHeight(int height) {
+    setFixedSize(px(kClientWidthUnits), height);
+}
+
+void CZarvoDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    const int menuHeight = m_menuBar->sizeHint().height();
+    m_menuBar->setGeometry(0, 0, width(), menuHeight);
+    m_client->move(0, menuHeight);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Presence display
+
+void CZarvoDlg::showPresencePicture(int bitmapId) {
+    m_presencePicture->setPixmap(artwork::presenceBitmap(bitmapId, m_presencePicture->size()));
+    m_presencePicture->setProperty("bitmap", bitmapId);
+}
+
+void CZarvoDlg::presenceTick() {
+    // A transfer in progress owns the device; the search waits for the next tick.
+    if (m_ws.hostOperationRunning()) return;
+    int bitmap = artwork::kHostMissingBitmap;
+    if (m_ws.link.FindHost() != 0) {
+        m_presenceTimer.stop();
+        bitmap = artwork::kHostFoundBitmap;
+        m_presenceText->setText(QStringLiteral("设备已连接"));
+        m_hostPresent = 1;
+    }
+    showPresencePicture(bitmap);
+}
+
+void CZarvoDlg::deviceRemoved() {
+    m_hostPresent = 0;
+    m_removalTimer.start(kRemovalFollowUpMs);
+}
+
+void CZarvoDlg::removalTick() {
+    if (m_hostPresent != 0) return;
+    m_ws.link.setHostConnected(0);
+    m_presenceText->setText(QStringLiteral("设备已断开"));
+    m_presenceTimer.start(kPresencePeriodMs);
+    m_removalTimer.stop();
+}
+
+void CZarvoDlg::onFindHost() {
+    m_ws.link.FindHost();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Keys, test area, closing
+
+void CZarvoDlg::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void CZarvoDlg::closeEvent(QCloseEvent* event) {
+    // No question about unstored edits: settings and rows are written when they change.
+    event->accept();
+    done(QDialog::Accepted);
+}
+
+void CZarvoDlg::onExit() {
+    close();
+}
+
+void CZarvoDlg::applyTestAreaAction(TestAreaToggle::Action action) {
+    switch (action) {
+        case TestAreaToggle::Action::ShowTestArea:
+            setFixedClientHeight(height() + kTestAreaGrowth);
+            m_log->show();
+            m_clearLog->show();
+            break;
+        case TestAreaToggle::Action::HideTestArea:
+            setFixedClientHeight(height() - kTestAreaGrowth);
+            m_log->hide();
+            m_clearLog->hide();
+            break;
+        case TestAreaToggle::Action::ToggleMarker:
+            m_marker->setVisible(m_toggle.markerShown());
+            break;
+        case TestAreaToggle::Action::None:
+            break;
+    }
+}
+
+void CZarvoDlg::onClearLog() {
+    m_log->clear();
+}
+
+bool CZarvoDlg::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == m_keyCount || watched == m_keyCount->lineEdit()) &&
+        event->type() == QEvent::FocusOut) {
+        // The list dropping down is no loss of focus for the key count.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) writeKeyCount();
+    }
+    if (watched == m_trackbar && event->type() == QEvent::MouseButtonRelease &&
+        m_trackbar->isEnabled()) {
+        // After the slider's own handling, so that the preview has the last word on the thumb.
+        QMetaObject::invokeMethod(this, &CZarvoDlg::onTrackbarReleased, Qt::QueuedConnection);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CZarvoDlg::writeKeyCount() {
+    m_ws.settings.writeText(keys::kScreen, keys::kKeyNum, m_keyCount->currentText());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Voice slots and preview
+
+void CZarvoDlg::showSlotCaption(int index, const QString& text) {
+    if (index < 0 || index >= VoiceSlots::kCount) return;
+    SlotButton* b = m_slotButtons[static_cast<std::size_t>(index)];
+    b->setText(text);
+    b->setToolTip(text);
+}
+
+void CZarvoDlg::showPreviewState() {
+    const PreviewController& p = m_ws.preview;
+    const PreviewController::Buttons b = p.buttons();
+    control(1006)->setEnabled(b.play);
+    control(1008)->setEnabled(b.pause);
+    control(1007)->setEnabled(b.stop);
+    control(1009)->setEnabled(b.forward);
+    control(1010)->setEnabled(b.backward);
+    m_trackbar->setEnabled(p.trackbarEnabled());
+    {
+        const QSignalBlocker block(m_trackbar);
+        constexpr qint64 low = std::numeric_limits<int>::min();
+        constexpr qint64 high = std::numeric_limits<int>::max();
+        m_trackbar->setRange(0, static_cast<int>(std::clamp<qint64>(p.trackbarMaximum(), 0, high)));
+        m_trackbar->setValue(static_cast<int>(std::clamp(p.trackbarPosition(), low, high)));
+    }
+    m_status->setText(p.statusText());
+    setCursor(cursorShape(p.cursorId()));
+}
+
+void CZarvoDlg::onSlotDoubleClicked(int index) {
+    const QString path = m_ws.files.openFile(kMp3Filter, kMp3Suffix);
+    m_ws.preview.fileChosen(index, path);
+}
+
+void CZarvoDlg::onSlotMenu(int index, const QPoint& globalPos) {
+    QMenu menu(this);
+    QAction* remove = menu.addAction(QStringLiteral("删除mp3"));
+    remove->setData(int(CmdDeleteMp3));
+    menu.addAction(QStringLiteral("取消"))->setData(int(CmdDeleteMp3Cancel));
+    if (menu.exec(globalPos) == remove) m_ws.preview.deleteMp3(index);
+}
+
+void CZarvoDlg::onResetVoiceFiles() {
+    m_ws.preview.ClosePreview();
+    m_ws.voiceSlots.clear();
+}
+
+void CZarvoDlg::onTrackbarReleased() {
+    const QPoint left = m_trackbar->mapToGlobal(QPoint(0, 0));
+    const QPoint right = m_trackbar->mapToGlobal(QPoint(m_trackbar->width(), 0));
+    m_ws.preview.seek(QCursor::pos().x(), left.x(), right.x());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Grid
+
+void CZarvoDlg::onGridClicked() {
+    ShowSelectedRowVoices(m_ws);
+}
+
+void CZarvoDlg::onGridRightClicked(const QPoint& globalPos) {
+    if (m_ws.grid.selectedRow() < 0) return;
+    QMenu menu(this);
+    QAction* one = menu.addAction(QStringLiteral("删除选中呼叫器"));
+    one->setData(int(CmdDeleteSelectedCaller));
+    QAction* all = menu.addAction(QStringLiteral("删除全部呼叫器"));
+    all->setData(int(CmdDeleteAllCallers));
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("取消"))->setData(int(CmdRowMenuCancel));
+    // Right-aligned to the pointer.
+    const QPoint at(globalPos.x() - menu.sizeHint().width(), globalPos.y());
+    QAction* chosen = menu.exec(at);
+    if (chosen == one) DeleteSelectedCaller(m_ws);
+    if (chosen == all) DeleteAllCallers(m_ws);
+}
+
+void CZarvoDlg::onLearnCaller() {
+    LearnCaller(m_ws);
+}
+
+void CZarvoDlg::onSetCorrespondence() {
+    SetCorrespondence(m_ws);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Missing-voice window
+
+void CZarvoDlg::showMissingVoiceWindow() {
+    switch (m_ws.missing.windowState()) {
+        case MissingVoiceList::WindowState::Shown:
+            // Recreated on every Open.
+            delete m_errorDlg;
+            m_errorDlg = new CErrorDlg(m_ws.missing, this);
+            m_errorDlg->show();
+            break;
+        case MissingVoiceList::WindowState::Hidden:
+            if (m_errorDlg != nullptr) m_errorDlg->hide();
+            break;
+        case MissingVoiceList::WindowState::None:
+            delete m_errorDlg;
+            break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu commands
+
+void CZarvoDlg::onNew() {}
+
+void CZarvoDlg::onOpen() {}
+
+void CZarvoDlg::onSystemParameters() {
+    CBaseSetDlg dlg(m_ws.settings, m_ws.prompter, this);
+    dlg.exec();
+}
+
+void CZarvoDlg::onUploadBackup() {}
+
+void CZarvoDlg::onDownloadTable() {}
+
+void CZarvoDlg::onInitHost() {}
+
+void CZarvoDlg::onReadVersion() {}
+
+void CZarvoDlg::onUpgrade() {}
+
+void CZarvoDlg::onSave() {}
+
+void CZarvoDlg::onSaveAs() {}
+
+void CZarvoDlg::onSearchA() {}
+
+void CZarvoDlg::onSearchB() {}
+
+void CZarvoDlg::onSearchResult() {
+    delete m_searchDlg;
+    m_searchDlg = new CSearchDlg(m_ws.settings, this);
+    m_searchDlg->setAttribute(Qt::WA_DeleteOnClose);
+    m_searchDlg->show();
+}
+
+void CZarvoDlg::onWriteSerial() {}
+
+void CZarvoDlg::onReadSerial() {}
+
+void CZarvoDlg::onHelp() {
+    const QString folder = m_ws.programFolder;
+    QDir::setCurrent(folder);
+    const QString document = QDir(folder).filePath(kHelpDocument);
+    if (!QFileInfo::exists(document) || !QDesktopServices::openUrl(QUrl::fromLocalFile(document)))
+        m_ws.prompter.show(QStringLiteral("无法打开帮助文档！"), kAppTitle);
+}
+
+void CZarvoDlg::onAbout() {
+    AboutDlg dlg(this);
+    dlg.exec();
+}
+
+}  // namespace zarvo

@@ -1,0 +1,206 @@
+#pragma once
+
+#include "app/TestAreaToggle.h"
+
+#include <QDialog>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+
+#include <array>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+class QSlider;
+
+namespace zarvo {
+
+class CErrorDlg;
+class CProgressDlg;
+class CSearchDlg;
+class GridView;
+class ListLogSink;
+class QtFilePicker;
+class QtPrompter;
+class SlotButton;
+class TestAreaKeyFilter;
+class UdevRemovalMonitor;
+class Workspace;
+
+// Dialog 102, the program's one long-lived window. It shows the Workspace's state and forwards
+// every click, menu command and timer to the operations of the core; the only logic of its own
+// is the host presence display and the test-area toggle.
+class CZarvoDlg : public QDialog {
+    Q_OBJECT
+public:
+    // Ports of the window that need its widgets: they are pointed at them once they exist.
+    struct Attachments {
+        ListLogSink* log = nullptr;
+        QtPrompter* prompter = nullptr;
+        QtFilePicker* files = nullptr;
+    };
+
+    // Menu commands and the window's other commands, by their numbers.
+    enum Command {
+        CmdNew = 32778,
+        CmdOpen = 32780,
+        CmdExit = 32786,
+        CmdSystemParameters = 32839,
+        CmdUploadBackup = 32791,
+        CmdDownloadTable = 32792,
+        CmdInitHost = 32830,
+        CmdReadVersion = 32844,
+        CmdUpgrade = 32842,
+        CmdHelp = 32828,
+        CmdAbout = 32827,
+        CmdSave = 32784,
+        CmdSaveAs = 32785,
+        CmdFindHost = 32823,
+        CmdSearchA = 32825,
+        CmdSearchB = 32837,
+        CmdSearchResult = 32835,
+        CmdDeleteMp3 = 32810,
+        CmdDeleteMp3Cancel = 32811,
+        CmdDeleteSelectedCaller = 32820,
+        CmdDeleteAllCallers = 32821,
+        CmdRowMenuCancel = 32817,
+    };
+
+    static constexpr int kPresencePeriodMs = 1000;
+    static constexpr int kRemovalFollowUpMs = 1000;
+    static constexpr int kTestAreaShortening = 160;
+    static constexpr int kTestAreaGrowth = 180;
+
+    explicit CZarvoDlg(Workspace& ws, QWidget* parent = nullptr);
+    CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* parent = nullptr);
+    ~CZarvoDlg() override;
+
+    // A control by its identifier (1064, 1069, 1033 ...), nullptr when there is none.
+    QWidget* control(int id) const;
+    template <typename T>
+    T* controlAs(int id) const {
+        return qobject_cast<T*>(control(id));
+    }
+    QAction* action(int command) const { return m_actions.value(command); }
+    GridView* grid() const { return m_grid; }
+    QMenuBar* menuBar() const { return m_menuBar; }
+
+    const TestAreaToggle& testArea() const { return m_toggle; }
+    int hostPresent() const { return m_hostPresent; }
+    bool presenceTimerActive() const { return m_presenceTimer.isActive(); }
+    bool removalTimerActive() const { return m_removalTimer.isActive(); }
+    CErrorDlg* missingVoiceWindow() const;
+    CSearchDlg* searchResultWindow() const;
+
+    // Height of the window with the test area hidden, as at start.
+    int hiddenTestAreaHeight() const;
+
+public Q_SLOTS:
+    // Timer 5: search for the host until it is found.
+    void presenceTick();
+    // A HID device went away: the display follows one second later (timer 10).
+    void deviceRemoved();
+    // Timer 10.
+    void removalTick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Escape never closes the window.
+    void reject() override {}
+
+private:
+    void buildControls();
+    void buildMenus();
+    void buildShortcuts();
+    void initialise();
+    void setFixedClientHeight(int height);
+
+    QAction* addCommand(QMenu* menu, const QString& text, int command,
+                        void (CZarvoDlg::*handler)());
+
+    // Presence display.
+    void showPresencePicture(int bitmapId);
+
+    // Test area.
+    void applyTestAreaAction(TestAreaToggle::Action action);
+
+    // Mirrors of the Workspace's state.
+    void showPreviewState();
+    void showSlotCaption(int index, const QString& text);
+    void showMissingVoiceWindow();
+
+    // Handlers.
+    void onNew();
+    void onOpen();
+    void onExit();
+    void onSystemParameters();
+    void onUploadBackup();
+    void onDownloadTable();
+    void onInitHost();
+    void onReadVersion();
+    void onUpgrade();
+    void onHelp();
+    void onAbout();
+    void onSave();
+    void onSaveAs();
+    void onSearchA();
+    void onSearchB();
+    void onSearchResult();
+    void onLearnCaller();
+    void onSetCorrespondence();
+    void onResetVoiceFiles();
+    void onClearLog();
+    void onWriteSerial();
+    void onReadSerial();
+    void onFindHost();
+    void onGridClicked();
+    void onGridRightClicked(const QPoint& globalPos);
+    void onSlotDoubleClicked(int index);
+    void onSlotMenu(int index, const QPoint& globalPos);
+    void onTrackbarReleased();
+    void writeKeyCount();
+
+    Workspace& m_ws;
+    Attachments m_attachments;
+
+    QMenuBar* m_menuBar = nullptr;
+    QWidget* m_client = nullptr;
+    QHash<int, QWidget*> m_controls;
+    QHash<int, QAction*> m_actions;
+
+    GridView* m_grid = nullptr;
+    QComboBox* m_keyCount = nullptr;
+    std::array<SlotButton*, 9> m_slotButtons{};
+    QSlider* m_trackbar = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_presenceText = nullptr;
+    QLabel* m_presencePicture = nullptr;
+    QProgressBar* m_progress = nullptr;
+    QLabel* m_marker = nullptr;
+    QListWidget* m_log = nullptr;
+    QPushButton* m_clearLog = nullptr;
+
+    QTimer m_presenceTimer;  // timer 5
+    QTimer m_removalTimer;   // timer 10
+    int m_hostPresent = 0;
+
+    TestAreaToggle m_toggle;
+    TestAreaKeyFilter* m_keyFilter = nullptr;
+    UdevRemovalMonitor* m_removalMonitor = nullptr;
+
+    QPointer<CErrorDlg> m_errorDlg;
+    QPointer<CProgressDlg> m_progressDlg;
+    QPointer<CSearchDlg> m_searchDlg;
+};
+
+}  // namespace zarvo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "common/LogSink.h"
+
+class QListWidget;
+
+namespace zarvo {
+
+// The test-data log shown in list box 1033: lines appended unsorted, the newest selectable.
+class ListLogSink : public LogSink {
+public:
+    ListLogSink() = default;
+    explicit ListLogSink(QListWidget* list) : m_list(list) {}
+    void setList(QListWidget* list) { m_list = list; }
+
+    void append(const QString& line) override;
+    void selectLast() override;
+
+private:
+    QListWidget* m_list = nullptr;
+};
+
+}  // namespace zarvo

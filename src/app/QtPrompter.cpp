@@ -1,0 +1,44 @@
+#include "app/QtPrompter.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
+namespace zarvo {
+
+namespace {
+QMessageBox::Icon toQt(MsgIcon icon) {
+    switch (icon) {
+        case MsgIcon::Information:
+            return QMessageBox::Information;
+        case MsgIcon::Exclamation:
+            return QMessageBox::Warning;
+        case MsgIcon::Error:
+            return QMessageBox::Critical;
+        case MsgIcon::None:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+}  // namespace
+
+MsgResult QtPrompter::show(const QString& text, const QString& title, MsgIcon icon,
+                           MsgButtons buttons) {
+    QPointer<QWidget> parent = m_parent;
+    QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, parent);
+    QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    QPushButton* cancel = nullptr;
+    if (buttons == MsgButtons::OkCancel) {
+        cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+    } else {
+        box.setEscapeButton(ok);
+    }
+    box.setDefaultButton(ok);
+    box.exec();
+    // Closing the box by its title bar counts as its escape button, as on the desktop.
+    if (cancel != nullptr && box.clickedButton() != ok) return MsgResult::Cancel;
+    return MsgResult::Ok;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QTableView>
+
+namespace zarvo {
+
+class ComboDelegate;
+class CorrespondenceModel;
+class Prompter;
+
+// Grid 1064: the view of the correspondence rows with the grid kit's look (full-row and
+// multiple selection, grid lines, movable headers, rows 1.2 times the font) and its drop-down
+// editors. The model's selected row and the view's selection follow each other.
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    GridView(CorrespondenceModel& model, Prompter& prompter, QWidget* parent = nullptr);
+
+    CorrespondenceModel& gridModel() const { return m_model; }
+    ComboDelegate* comboDelegate() const { return m_delegate; }
+
+    // Lowest selected row, -1 without a selection (the "first selected row").
+    int firstSelectedRow() const;
+
+Q_SIGNALS:
+    // NM_CLICK: a left click anywhere in the grid, after the selection followed it.
+    void gridClicked();
+    // NM_RCLICK, with the pointer's screen position.
+    void rightClicked(const QPoint& globalPos);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+
+private:
+    void showModelSelection();
+
+    CorrespondenceModel& m_model;
+    ComboDelegate* m_delegate;
+    bool m_syncing = false;
+};
+
+}  // namespace zarvo

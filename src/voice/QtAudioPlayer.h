@@ -1,0 +1,51 @@
+#pragma once
+
+#include "common/AudioPlayer.h"
+
+#include <QObject>
+
+#include <memory>
+
+class QAudioOutput;
+class QMediaPlayer;
+
+namespace zarvo {
+
+class Prompter;
+
+// The preview's audio player on QMediaPlayer and QAudioOutput.
+//
+// The track length comes from libmpg123 when the file is opened: QMediaPlayer reports no
+// duration for MP3 files without a Xing header, and the preview's end-of-track test needs one.
+// Without a sound card playback fails quietly and the track counts as ended, so the preview
+// returns to its idle buttons instead of waiting forever.
+class QtAudioPlayer : public QObject, public AudioPlayer {
+    Q_OBJECT
+public:
+    explicit QtAudioPlayer(Prompter& prompter, QObject* parent = nullptr);
+    ~QtAudioPlayer() override;
+
+    bool open(const QString& path) override;
+    bool isOpen() const override { return m_player != nullptr; }
+    qint64 lengthMs() override;
+    qint64 positionMs() override;
+    void play() override;
+    void playFrom(qint64 ms) override;
+    void pause() override;
+    void resume() override;
+    void stop() override;
+    void close() override;
+
+    // Length of an MP3 file in milliseconds by decoding its frame headers; -1 when it is no
+    // MP3 file libmpg123 can read.
+    static qint64 mp3LengthMs(const QString& path);
+
+private:
+    Prompter& m_prompter;
+    std::unique_ptr<QMediaPlayer> m_player;
+    std::unique_ptr<QAudioOutput> m_output;
+    qint64 m_length = 0;
+    bool m_failed = false;
+};
+
+}  // namespace zarvo

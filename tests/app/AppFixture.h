@@ -1,0 +1,41 @@
+#pragma once
+
+// A Workspace on test ports and the emulated host, with the main window over it.
+
+#include "app/CZarvoDlg.h"
+#include "common/Clock.h"
+#include "link/EmulatedHost.h"
+#include "support/Fakes.h"
+#include "workspace/Workspace.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zarvo::test {
+
+class AppFixture : public ::testing::Test {
+protected:
+    AppFixture();
+    ~AppFixture() override;
+
+    // Builds the window (after the test has prepared settings or the host).
+    CZarvoDlg& window();
+    // Shows the window and gives it the keyboard focus.
+    void showActive();
+
+    QTemporaryDir home;
+    MemorySettings settings;
+    ScriptedPrompter prompter;
+    VectorLog log;
+    VirtualClock clock;
+    FakeFilePicker files;
+    FakeAudioPlayer audio;
+    EmulatedHost host{clock};
+    std::unique_ptr<Workspace> ws;
+    std::unique_ptr<CZarvoDlg> dlg;
+};
+
+}  // namespace zarvo::test

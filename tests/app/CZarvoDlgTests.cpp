@@ -1,0 +1,304 @@
+#include "AppFixture.h"
+
+#include "common/SettingsKeys.h"
+#include "table/GridView.h"
+#include "voice/VoiceSlots.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+namespace zarvo::test {
+namespace {
+
+class MainWindow : public AppFixture {};
+
+QString textOf(QWidget* w) {
+    return w->property("text").toString();
+}
+
+TEST_F(MainWindow, StartsWithTheTemplateTextsAndStates) {
+    CZarvoDlg& w = window();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Lumaro1.0版"));
+
+    struct Expected {
+        int id;
+        const char* text;
+        bool enabled;
+    };
+    const Expected buttons[] = {
+        {1066, "获取特征码", false}, {1026, "设置对应关系", false},  {1030, "重置语音文件", true},
+        {1045, "修改呼叫器", true},  {1065, "跳转到对应表>>", true}, {1029, "清空测试数据", true},
+    };
+    for (const Expected& e : buttons) {
+        SCOPED_TRACE(e.id);
+        auto* b = w.controlAs<QPushButton>(e.id);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->text(), QString::fromUtf8(e.text));
+        EXPECT_EQ(b->isEnabled(), e.enabled);
+    }
+    for (int id : {1006, 1008, 1009, 1010, 1007}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(w.control(id)->isEnabled());
+    }
+    for (int id : VoiceSlots::kButtonIds) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(textOf(w.control(id)).isEmpty());
+    }
+    EXPECT_FALSE(w.control(1044)->isEnabled());
+    EXPECT_EQ(textOf(w.control(1005)), QStringLiteral("待命"));
+    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("没有找到设备"));
+    EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 167);
+    auto* progress = w.controlAs<QProgressBar>(1051);
+    EXPECT_EQ(progress->minimum(), 0);
+    EXPECT_EQ(progress->maximum(), 100);
+    EXPECT_EQ(textOf(w.control(1057)), QStringLiteral("专"));
+    EXPECT_TRUE(w.presenceTimerActive());
+    EXPECT_FALSE(w.removalTimerActive());
+    EXPECT_EQ(w.height(), w.hiddenTestAreaHeight());
+
+    w.show();
+    EXPECT_TRUE(w.control(1057)->isVisible());
+    EXPECT_FALSE(w.control(1033)->isVisible());
+    EXPECT_FALSE(w.control(1029)->isVisible());
+    // The rest of the strip lies below the window's edge.
+    EXPECT_GE(w.control(1045)->mapTo(&w, QPoint(0, 0)).y(), w.height());
+    EXPECT_GE(w.control(1033)->mapTo(&w, QPoint(0, 0)).y(), w.height());
+}
+
+TEST_F(MainWindow, KeyCountComboShowsTheStoredCountAndItsList) {
+    settings.writeText(keys::kScreen, keys::kKeyNum, QStringLiteral("5"));
+    auto* combo = window().controlAs<QComboBox>(1069);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->isEditable());
+    EXPECT_EQ(combo->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(ws->keyCountText, QStringLiteral("5"));
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+    EXPECT_EQ(items, (QStringList{"1", "3", "5", "7", "9"}));
+}
+
+TEST_F(MainWindow, KeyCountWithoutAStoredValueIsOne) {
+    EXPECT_EQ(window().controlAs<QComboBox>(1069)->currentText(), QStringLiteral("1"));
+}
+
+TEST_F(MainWindow, KeyCountIsStoredWhenTheComboLosesTheFocus) {
+    showActive();
+    auto* combo = dlg->controlAs<QComboBox>(1069);
+    combo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->lineEdit()->hasFocus(); }));
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("4"));
+    EXPECT_EQ(ws->keyCountText, QStringLiteral("4"));
+    EXPECT_FALSE(settings.values.contains(keys::kScreen + QStringLiteral("/KEYNUM")));
+
+    dlg->control(1030)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->lineEdit()->hasFocus(); }));
+    EXPECT_EQ(settings.values.value(keys::kScreen + QStringLiteral("/KEYNUM")).toString(),
+              QStringLiteral("4"));
+}
+
+TEST_F(MainWindow, EscapeDoesNotCloseTheWindow) {
+    showActive();
+    QTest::keyClick(dlg.get(), Qt::Key_Escape);
+    QTest::keyClick(dlg->control(1064), Qt::Key_Escape);
+    QTest::keyClick(dlg->control(1030), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dlg->isVisible());
+    dlg->reject();
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+TEST_F(MainWindow, CloseAndExitEndTheWindowWithoutAQuestion) {
+    showActive();
+    bool finished = false;
+    QObject::connect(dlg.get(), &QDialog::finished, [&] { finished = true; });
+    dlg->action(CZarvoDlg::CmdExit)->trigger();
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(MainWindow, MenusCarryTheirItemsInOrder) {
+    QMenuBar* bar = window().menuBar();
+    QStringList titles;
+    QList<QStringList> items;
+    for (QAction* top : bar->actions()) {
+        titles << top->text();
+        QStringList texts;
+        for (QAction* a : top->menu()->actions()) texts << a->text();
+        items << texts;
+    }
+    EXPECT_EQ(titles, (QStringList{"文件(&F)", "主机操作(&A)", "帮助(&H)"}));
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0], (QStringList{"新建\tCtrl+N", "打开\tCtrl+O", "退出\tCtrl+X"}));
+    EXPECT_EQ(items[1], (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "初始化主机",
+                                     "读取程序版本号", "升级程序"}));
+    EXPECT_EQ(items[2], (QStringList{"目录和索引.....", "关于无线语音..."}));
+    // The shortcut texts are only texts.
+    for (QAction* top : bar->actions())
+        for (QAction* a : top->menu()->actions()) EXPECT_TRUE(a->shortcut().isEmpty());
+}
+
+TEST_F(MainWindow, GridHasTheKitsLook) {
+    GridView* grid = window().grid();
+    ASSERT_EQ(grid, window().control(1064));
+    EXPECT_FALSE(grid->verticalHeader()->isVisible());
+    EXPECT_TRUE(grid->horizontalHeader()->sectionsMovable());
+    EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(grid->selectionMode(), QAbstractItemView::ExtendedSelection);
+    for (int c = 0; c < kGridColumnCount; ++c) EXPECT_EQ(grid->columnWidth(c), kColumnWidths[c]);
+    EXPECT_GE(grid->verticalHeader()->defaultSectionSize(),
+              qRound(grid->fontMetrics().height() * 1.2));
+}
+
+TEST_F(MainWindow, SelectionFollowsTheModelBothWays) {
+    CZarvoDlg& w = window();
+    std::vector<CorrespondenceModel::RowCells> rows(5);
+    for (int i = 0; i < 5; ++i) rows[i][ColCode - 1] = QStringLiteral("A000%1").arg(i);
+    ws->grid.setRows(rows, {});
+    ws->grid.setSelectedRow(3);
+    EXPECT_EQ(w.grid()->firstSelectedRow(), 3);
+    w.grid()->selectRow(1);
+    EXPECT_EQ(ws->grid.selectedRow(), 1);
+    ws->grid.setSelectedRow(-1);
+    EXPECT_EQ(w.grid()->firstSelectedRow(), -1);
+}
+
+TEST_F(MainWindow, SlotButtonsMirrorTheVoiceSlots) {
+    CZarvoDlg& w = window();
+    ws->voiceSlots.setCaption(VoiceSlots::kNotice, QStringLiteral("/music/ding.mp3"));
+    ws->voiceSlots.setCaption(2, QStringLiteral("/music/three.mp3"));
+    EXPECT_EQ(textOf(w.control(1037)), QStringLiteral("/music/ding.mp3"));
+    EXPECT_EQ(textOf(w.control(1031)), QStringLiteral("/music/three.mp3"));
+    w.controlAs<QPushButton>(1030)->click();
+    EXPECT_TRUE(textOf(w.control(1037)).isEmpty());
+    EXPECT_TRUE(textOf(w.control(1031)).isEmpty());
+}
+
+TEST_F(MainWindow, ClickOnAFilledSlotLoadsItIntoThePreview) {
+    CZarvoDlg& w = window();
+    ws->voiceSlots.setCaption(0, QStringLiteral("/music/one.mp3"));
+    QTest::mousePress(w.control(1017), Qt::LeftButton);
+    QTest::mouseRelease(w.control(1017), Qt::LeftButton);
+    EXPECT_EQ(ws->preview.currentFile(), QStringLiteral("/music/one.mp3"));
+    EXPECT_TRUE(w.control(1006)->isEnabled());
+    EXPECT_EQ(textOf(w.control(1005)), QStringLiteral("/music/one.mp3"));
+}
+
+TEST_F(MainWindow, DoubleClickOnASlotAsksForAFile) {
+    CZarvoDlg& w = window();
+    files.openAnswers.push_back(QStringLiteral("/music/new.mp3"));
+    QTest::mouseDClick(w.control(1052), Qt::LeftButton);
+    EXPECT_EQ(files.filters, QStringList{QStringLiteral("语音文件(*.mp3)")});
+    EXPECT_EQ(ws->voiceSlots.caption(4), QStringLiteral("/music/new.mp3"));
+    EXPECT_EQ(textOf(w.control(1052)), QStringLiteral("/music/new.mp3"));
+}
+
+TEST_F(MainWindow, FileCommandsFollowTheWorkspace) {
+    CZarvoDlg& w = window();
+    ws->setFileCommandsEnabled(true);
+    EXPECT_TRUE(w.control(1066)->isEnabled());
+    EXPECT_TRUE(w.control(1026)->isEnabled());
+    ws->setCurrentName(QStringLiteral("大厅"));
+    ws->updateCaption();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("[大厅] - Lumaro1.0版"));
+    ws->setProgress(42);
+    EXPECT_EQ(w.controlAs<QProgressBar>(1051)->value(), 42);
+}
+
+TEST_F(MainWindow, HelpWithoutTheDocumentSaysSo) {
+    window().action(CZarvoDlg::CmdHelp)->trigger();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("无法打开帮助文档！"));
+    EXPECT_EQ(prompter.shown[0].title, kAppTitle);
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::None);
+}
+
+// -- Presence display ---------------------------------------------------------------------
+
+TEST_F(MainWindow, PresenceTickFindsTheHostAndStopsSearching) {
+    CZarvoDlg& w = window();
+    w.presenceTick();
+    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已连接"));
+    EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 168);
+    EXPECT_EQ(w.hostPresent(), 1);
+    EXPECT_FALSE(w.presenceTimerActive());
+    EXPECT_EQ(ws->link.HostConnected(), 1);
+    EXPECT_FALSE(log.lines.isEmpty());
+}
+
+TEST_F(MainWindow, PresenceTickWithoutAHostKeepsSearching) {
+    host.unplug();
+    CZarvoDlg& w = window();
+    w.presenceTick();
+    w.presenceTick();
+    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("没有找到设备"));
+    EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 167);
+    EXPECT_EQ(w.hostPresent(), 0);
+    EXPECT_TRUE(w.presenceTimerActive());
+    EXPECT_TRUE(log.lines.contains(QStringLiteral("列举HID设备完毕！\r\n")) ||
+                log.lines.contains(QStringLiteral("列举HID设备完毕！")));
+}
+
+TEST_F(MainWindow, RemovalShowsDisconnectedOneTickLaterAndSearchesAgain) {
+    CZarvoDlg& w = window();
+    w.presenceTick();
+    ASSERT_EQ(w.hostPresent(), 1);
+
+    host.unplug();
+    w.deviceRemoved();
+    EXPECT_EQ(w.hostPresent(), 0);
+    EXPECT_TRUE(w.removalTimerActive());
+    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已连接"));
+
+    w.removalTick();
+    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已断开"));
+    EXPECT_EQ(ws->link.HostConnected(), 0);
+    EXPECT_TRUE(w.presenceTimerActive());
+    EXPECT_FALSE(w.removalTimerActive());
+    // The picture changes with the next search.
+    EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 168);
+    w.presenceTick();
+    EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 167);
+
+    host.plug();
+    w.presenceTick();
+    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已连接"));
+    EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 168);
+}
+
+TEST_F(MainWindow, RemovalOfAnotherDeviceIsUndoneByTheNextSearch) {
+    CZarvoDlg& w = window();
+    w.presenceTick();
+    w.deviceRemoved();  // a mouse, say: the host stays
+    w.removalTick();
+    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已断开"));
+    w.presenceTick();
+    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已连接"));
+    EXPECT_EQ(w.hostPresent(), 1);
+}
+
+TEST_F(MainWindow, RemovalTickWhileTheHostIsBackDoesNothing) {
+    CZarvoDlg& w = window();
+    w.presenceTick();
+    w.deviceRemoved();
+    w.presenceTick();  // host found again before timer 10
+    // presenceTick only runs while timer 5 runs; here it found the host at once.
+    EXPECT_EQ(w.hostPresent(), 1);
+    w.removalTick();
+    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已连接"));
+    EXPECT_TRUE(w.removalTimerActive());
+}
+
+}  // namespace
+}  // namespace zarvo::test

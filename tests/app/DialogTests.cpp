@@ -1,0 +1,222 @@
+#include "common/SettingsKeys.h"
+#include "hostops/CBaseSetDlg.h"
+#include "hostops/CProgressDlg.h"
+#include "hostops/CSearchDlg.h"
+#include "hostops/CUpdateDlg.h"
+#include "support/Fakes.h"
+#include "voice/CErrorDlg.h"
+#include "voice/MissingVoiceList.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace zarvo::test {
+namespace {
+
+QString key(const QString& name) {
+    return keys::kScreen + QLatin1Char('/') + name;
+}
+
+// -- CBaseSetDlg ------------------------------------------------------------------------------
+
+class BaseSetDialog : public ::testing::Test {
+protected:
+    MemorySettings settings;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(BaseSetDialog, FirstRunShowsTheDefaults) {
+    CBaseSetDlg dlg(settings, prompter);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("系统参数设置"));
+    EXPECT_EQ(dlg.edit(1058)->text(), QStringLiteral("9"));
+    EXPECT_EQ(dlg.edit(1059)->text(), QStringLiteral("30"));
+    EXPECT_EQ(dlg.edit(1060)->text(), QStringLiteral("60"));
+    EXPECT_EQ(dlg.edit(1061)->text(), QStringLiteral("8"));
+    EXPECT_TRUE(dlg.mp3Radio()->isChecked());
+    EXPECT_EQ(dlg.mp3Radio()->text(), QStringLiteral("MP3语音播放"));
+    EXPECT_EQ(dlg.chimeRadio()->text(), QStringLiteral("叮咚声播放"));
+    EXPECT_TRUE(dlg.timePicker()->isHidden());
+}
+
+TEST_F(BaseSetDialog, ShowsTheStoredValues) {
+    settings.writeInt(keys::kScreen, keys::kSound, 3);
+    settings.writeInt(keys::kScreen, keys::kPause, 0);  // as an upload may leave it
+    settings.writeInt(keys::kScreen, keys::kVoice, 1);
+    CBaseSetDlg dlg(settings, prompter);
+    EXPECT_EQ(dlg.edit(1058)->text(), QStringLiteral("3"));
+    EXPECT_EQ(dlg.edit(1059)->text(), QStringLiteral("0"));
+    EXPECT_TRUE(dlg.chimeRadio()->isChecked());
+}
+
+TEST_F(BaseSetDialog, OutOfRangeValueIsReportedWithFocusAndNothingWritten) {
+    CBaseSetDlg dlg(settings, prompter);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.edit(1058)->setText(QStringLiteral("10"));
+    settings.writeOrder.clear();
+    dlg.accept();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Please enter an integer between 0 and 9."));
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), 0);
+    EXPECT_TRUE(dlg.edit(1058)->hasFocus());
+    EXPECT_TRUE(settings.writeOrder.isEmpty());
+}
+
+TEST_F(BaseSetDialog, TextThatIsNoIntegerAsksForOne) {
+    CBaseSetDlg dlg(settings, prompter);
+    dlg.edit(1061)->setText(QStringLiteral("abc"));
+    dlg.accept();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Please enter an integer."));
+}
+
+TEST_F(BaseSetDialog, AcceptWritesEveryValueInOrder) {
+    settings.writeInt(keys::kScreen, keys::kHour, 7);
+    settings.writeInt(keys::kScreen, keys::kMinute, 8);
+    settings.writeInt(keys::kScreen, keys::kSecond, 9);
+    CBaseSetDlg dlg(settings, prompter);
+    dlg.edit(1058)->setText(QStringLiteral("4"));
+    dlg.edit(1060)->setText(QStringLiteral("1200"));
+    dlg.chimeRadio()->setChecked(true);
+    settings.writeOrder.clear();
+    dlg.accept();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(settings.writeOrder,
+              (QStringList{key("SOUND"), key("TIME"), key("PAUSE"), key("NUM"), key("HOUR"),
+                           key("MINUTE"), key("SECOND"), key("VOICE")}));
+    EXPECT_EQ(settings.values.value(key("SOUND")).toInt(), 4);
+    EXPECT_EQ(settings.values.value(key("TIME")).toInt(), 1200);
+    EXPECT_EQ(settings.values.value(key("HOUR")).toInt(), 7);
+    EXPECT_EQ(settings.values.value(key("SECOND")).toInt(), 9);
+    EXPECT_EQ(settings.values.value(key("VOICE")).toInt(), 1);
+}
+
+TEST_F(BaseSetDialog, CancelWritesNothing) {
+    CBaseSetDlg dlg(settings, prompter);
+    dlg.edit(1058)->setText(QStringLiteral("2"));
+    dlg.reject();
+    EXPECT_TRUE(settings.writeOrder.isEmpty());
+}
+
+// -- CUpdateDlg -------------------------------------------------------------------------------
+
+TEST(UpdateDialog, ChosenFileIsShownAndACancelledChoiceEmptiesOnlyThePath) {
+    FakeFilePicker files;
+    files.openAnswers = {QStringLiteral("/fw/host.bin"), QString()};
+    CUpdateDlg dlg(files);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("升级程序"));
+    EXPECT_TRUE(dlg.pathEdit()->isReadOnly());
+    EXPECT_EQ(dlg.upgradeButton()->text(), QStringLiteral("升级"));
+
+    dlg.browseButton()->click();
+    EXPECT_EQ(files.filters, QStringList{QStringLiteral("升级程序(*.bin)")});
+    EXPECT_EQ(dlg.path(), QStringLiteral("/fw/host.bin"));
+    EXPECT_EQ(dlg.pathEdit()->text(), QStringLiteral("/fw/host.bin"));
+
+    dlg.browseButton()->click();
+    EXPECT_TRUE(dlg.path().isEmpty());
+    EXPECT_EQ(dlg.pathEdit()->text(), QStringLiteral("/fw/host.bin"));
+}
+
+// -- CSearchDlg, CProgressDlg -----------------------------------------------------------------
+
+TEST(SearchDialog, ShowsNothingFoundWithoutAStoredResult) {
+    MemorySettings settings;
+    CSearchDlg dlg(settings);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("搜索频率"));
+    for (int id : {1052, 1054, 1057, 1055, 1056}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(dlg.text(id), QStringLiteral("无"));
+        EXPECT_TRUE(dlg.edit(id)->isReadOnly());
+    }
+    EXPECT_TRUE(dlg.edit(1056)->isHidden());
+}
+
+TEST(SearchDialog, ShowsTheStoredResult) {
+    MemorySettings settings;
+    settings.writeText(keys::kZarvo, keys::kPinlv, QStringLiteral("409.7500"));
+    settings.writeText(keys::kZarvo, keys::kCdc1, QStringLiteral("D023N"));
+    settings.writeText(keys::kZarvo, keys::kCdc2, QStringLiteral("D023I"));
+    settings.writeText(keys::kZarvo, keys::kCtc1, QStringLiteral("67.0"));
+    CSearchDlg dlg(settings);
+    EXPECT_EQ(dlg.text(1052), QStringLiteral("409.7500"));
+    EXPECT_EQ(dlg.text(1054), QStringLiteral("D023N"));
+    EXPECT_EQ(dlg.text(1057), QStringLiteral("D023I"));
+    EXPECT_EQ(dlg.text(1055), QStringLiteral("67.0"));
+    EXPECT_EQ(dlg.text(1056), QStringLiteral("无"));
+}
+
+TEST(ProgressDialog, CancelSetsTheFlagAndHides) {
+    CProgressDlg dlg;
+    EXPECT_TRUE(dlg.windowFlags().testFlag(Qt::FramelessWindowHint));
+    dlg.start(60000);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.progressBar()->maximum(), 60000);
+    dlg.setPosition(1500);
+    EXPECT_EQ(dlg.progressBar()->value(), 1500);
+    EXPECT_EQ(dlg.cancelFlag(), 0);
+    EXPECT_EQ(dlg.cancelButton()->text(), QStringLiteral("取消搜索"));
+    dlg.cancelButton()->click();
+    EXPECT_EQ(dlg.cancelFlag(), 1);
+    EXPECT_FALSE(dlg.isVisible());
+    dlg.start(60000);
+    EXPECT_EQ(dlg.cancelFlag(), 0);
+}
+
+// -- CErrorDlg --------------------------------------------------------------------------------
+
+class MissingVoiceWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        list.startOpen();
+        list.CheckVoiceFile(QStringLiteral("/nowhere/a.mp3"), QStringLiteral("2"),
+                            QStringLiteral("提示音"));
+        list.CheckVoiceFile(QStringLiteral("/nowhere/b.mp3"), QStringLiteral("5"),
+                            QStringLiteral("语音2"));
+    }
+    MissingVoiceList list;
+};
+
+TEST_F(MissingVoiceWindow, ShowsTheMissingPathsWithTheirPlace) {
+    CErrorDlg dlg(list);
+    QAbstractItemModelTester tester(&list);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("无法找到的语音文件列表"));
+    ASSERT_EQ(dlg.view()->model()->rowCount(), 2);
+    EXPECT_EQ(dlg.view()->model()->index(1, 0).data().toString(), QStringLiteral("/nowhere/b.mp3"));
+    // Each column at least as wide as its contents and its heading.
+    const QFontMetrics fm = dlg.view()->fontMetrics();
+    EXPECT_GE(dlg.view()->columnWidth(1),
+              fm.horizontalAdvance(dlg.view()->model()->index(1, 1).data().toString()));
+}
+
+TEST_F(MissingVoiceWindow, RowClickColoursTheRow) {
+    CErrorDlg dlg(list);
+    dlg.show();
+    QTableView* view = dlg.view();
+    const QRect r = view->visualRect(view->model()->index(1, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(list.rowColor(0), QColor(255, 255, 255));
+    EXPECT_EQ(list.rowColor(1), QColor(255, 0, 0));
+}
+
+TEST_F(MissingVoiceWindow, TitleBarCloseHidesIt) {
+    CErrorDlg dlg(list);
+    dlg.show();
+    dlg.close();
+    EXPECT_EQ(list.windowState(), MissingVoiceList::WindowState::Hidden);
+}
+
+}  // namespace
+}  // namespace zarvo::test

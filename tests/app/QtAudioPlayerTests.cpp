@@ -1,0 +1,110 @@
+#include "support/Fakes.h"
+#include "voice/QtAudioPlayer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace zarvo::test {
+namespace {
+
+// MPEG-1 Layer III frames of silence without a Xing header: 128 kbit/s, 44.1 kHz, mono,
+// 417 bytes and 1152 samples each.
+QByteArray silentMp3(int frames) {
+    QByteArray frame(417, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(0xFB);
+    frame[2] = char(0x90);
+    frame[3] = char(0xC0);
+    QByteArray out;
+    for (int i = 0; i < frames; ++i) out += frame;
+    return out;
+}
+
+class AudioPlayer : public ::testing::Test {
+protected:
+    QString write(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir dir;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(AudioPlayer, LengthOfAnMp3WithoutXingHeaderComesFromItsFrames) {
+    const QString path = write(QStringLiteral("silence.mp3"), silentMp3(100));
+    const qint64 expected = 100 * 1152 * 1000 / 44100;  // 2612 ms
+    EXPECT_NEAR(QtAudioPlayer::mp3LengthMs(path), expected, 60);
+
+    QtAudioPlayer player(prompter);
+    ASSERT_TRUE(player.open(path));
+    EXPECT_TRUE(player.isOpen());
+    EXPECT_NEAR(player.lengthMs(), expected, 60);
+    EXPECT_LE(player.positionMs(), player.lengthMs());
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(AudioPlayer, EveryOperationIsSafeWithOrWithoutASoundCard) {
+    const QString path = write(QStringLiteral("silence.mp3"), silentMp3(40));
+    QtAudioPlayer player(prompter);
+    ASSERT_TRUE(player.open(path));
+    player.play();
+    QCoreApplication::processEvents();
+    player.pause();
+    player.resume();
+    player.playFrom(500);
+    player.playFrom(-20);
+    QCoreApplication::processEvents();
+    EXPECT_LE(player.positionMs(), player.lengthMs());
+    player.stop();
+    player.close();
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_EQ(player.lengthMs(), 0);
+    EXPECT_EQ(player.positionMs(), 0);
+    // Nothing open: every call is ignored.
+    player.play();
+    player.playFrom(100);
+    player.pause();
+    player.stop();
+    EXPECT_EQ(player.positionMs(), 0);
+}
+
+TEST_F(AudioPlayer, MissingFileIsReportedAndHasNoLength) {
+    QtAudioPlayer player(prompter);
+    const QString path = dir.filePath(QStringLiteral("gone.mp3"));
+    EXPECT_FALSE(player.open(path));
+    EXPECT_FALSE(player.isOpen());
+    EXPECT_EQ(player.lengthMs(), 0);
+    EXPECT_EQ(player.positionMs(), 0);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.contains(path));
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+}
+
+TEST_F(AudioPlayer, FileThatIsNoMp3IsReported) {
+    QtAudioPlayer player(prompter);
+    const QString path = write(QStringLiteral("notes.mp3"), QByteArray("just some text\n"));
+    EXPECT_FALSE(player.open(path));
+    EXPECT_EQ(player.lengthMs(), 0);
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(QtAudioPlayer::mp3LengthMs(path), -1);
+}
+
+TEST_F(AudioPlayer, OpeningAnotherFileClosesTheFirst) {
+    const QString a = write(QStringLiteral("a.mp3"), silentMp3(100));
+    const QString b = write(QStringLiteral("b.mp3"), silentMp3(50));
+    QtAudioPlayer player(prompter);
+    ASSERT_TRUE(player.open(a));
+    ASSERT_TRUE(player.open(b));
+    EXPECT_NEAR(player.lengthMs(), 50 * 1152 * 1000 / 44100, 60);
+    EXPECT_FALSE(player.open(dir.filePath(QStringLiteral("gone.mp3"))));
+    EXPECT_FALSE(player.isOpen());
+}
+
+}  // namespace
+}  // namespace zarvo::test

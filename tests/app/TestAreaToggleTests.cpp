@@ -1,0 +1,147 @@
+#include "AppFixture.h"
+
+#include "app/TestAreaToggle.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+namespace zarvo::test {
+namespace {
+
+using Action = TestAreaToggle::Action;
+
+TEST(TestAreaToggle, StartsHiddenWithMarkerShownAndControlUntoggled) {
+    TestAreaToggle t;
+    t.initialise();
+    EXPECT_TRUE(t.testAreaHidden());
+    EXPECT_FALSE(t.testAreaShown());
+    EXPECT_TRUE(t.markerShown());
+    EXPECT_FALSE(t.controlToggled());
+}
+
+TEST(TestAreaToggle, ShowsAfterOnePressOfControlAndHidesAfterTheNext) {
+    TestAreaToggle t;
+    t.initialise();
+    // Press Control and release it: the toggle is on, P would not show anything.
+    t.controlPressed();
+    // Press Control again and hold it: toggle off.
+    t.controlPressed();
+    EXPECT_EQ(t.keyP(true), Action::ShowTestArea);
+    EXPECT_TRUE(t.testAreaShown());
+    EXPECT_FALSE(t.testAreaHidden());
+    // Release, press again and hold: toggle on, P hides.
+    t.controlPressed();
+    EXPECT_EQ(t.keyP(true), Action::HideTestArea);
+    EXPECT_TRUE(t.testAreaHidden());
+    EXPECT_FALSE(t.testAreaShown());
+}
+
+TEST(TestAreaToggle, FirstControlPressLeavesTheToggleOnSoPDoesNothing) {
+    TestAreaToggle t;
+    t.initialise();
+    t.controlPressed();
+    EXPECT_EQ(t.keyP(true), Action::None);
+    EXPECT_TRUE(t.testAreaHidden());
+}
+
+TEST(TestAreaToggle, SecondPUnderTheSamePressDoesNotUndoTheFirst) {
+    TestAreaToggle t;
+    t.initialise();
+    t.controlPressed();
+    t.controlPressed();
+    EXPECT_EQ(t.keyP(true), Action::ShowTestArea);
+    EXPECT_EQ(t.keyP(true), Action::None);
+    EXPECT_TRUE(t.testAreaShown());
+}
+
+TEST(TestAreaToggle, PWithoutControlDoesNothing) {
+    TestAreaToggle t;
+    t.initialise();
+    t.controlPressed();
+    t.controlPressed();
+    EXPECT_EQ(t.keyP(false), Action::None);
+    EXPECT_TRUE(t.testAreaHidden());
+}
+
+TEST(TestAreaToggle, QFlipsTheMarkerWithControlHeldOrToggled) {
+    TestAreaToggle t;
+    t.initialise();
+    EXPECT_EQ(t.keyQ(false), Action::None);  // neither held nor toggled
+    EXPECT_TRUE(t.markerShown());
+    EXPECT_EQ(t.keyQ(true), Action::ToggleMarker);
+    EXPECT_FALSE(t.markerShown());
+    t.controlPressed();  // toggled on, released
+    EXPECT_EQ(t.keyQ(false), Action::ToggleMarker);
+    EXPECT_TRUE(t.markerShown());
+}
+
+// The same sequence through real key events on the window.
+class TestAreaWindow : public AppFixture {};
+
+TEST_F(TestAreaWindow, ControlPShowsAndHidesTheTestAreaByTheToggleRule) {
+    showActive();
+    CZarvoDlg& w = *dlg;
+    const int start = w.height();
+    ASSERT_EQ(start, w.hiddenTestAreaHeight());
+    QWidget* log = w.control(1033);
+    QWidget* clear = w.control(1029);
+    ASSERT_FALSE(log->isVisible());
+
+    QTest::keyClick(&w, Qt::Key_Control, Qt::ControlModifier);  // press and release
+    QTest::keyPress(&w, Qt::Key_Control, Qt::ControlModifier);  // press and hold
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(w.height(), start + CZarvoDlg::kTestAreaGrowth);
+    EXPECT_TRUE(log->isVisible());
+    EXPECT_TRUE(clear->isVisible());
+    EXPECT_TRUE(w.testArea().testAreaShown());
+
+    // A second P under the same press changes nothing.
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(w.height(), start + CZarvoDlg::kTestAreaGrowth);
+
+    QTest::keyRelease(&w, Qt::Key_Control, Qt::NoModifier);
+    QTest::keyPress(&w, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(w.height(), start);
+    EXPECT_FALSE(log->isVisible());
+    EXPECT_FALSE(clear->isVisible());
+    EXPECT_TRUE(w.testArea().testAreaHidden());
+}
+
+TEST_F(TestAreaWindow, KeysPressedOnAChildControlCountOnce) {
+    showActive();
+    CZarvoDlg& w = *dlg;
+    // A label ignores keys, so the press travels on to the window: still one press of Control.
+    QWidget* status = w.control(1005);
+    QTest::keyClick(status, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_TRUE(w.testArea().controlToggled());
+    QTest::keyClick(status, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_FALSE(w.testArea().controlToggled());
+}
+
+TEST_F(TestAreaWindow, ControlQFlipsTheMarkerLabel) {
+    showActive();
+    CZarvoDlg& w = *dlg;
+    QWidget* marker = w.control(1057);
+    ASSERT_TRUE(marker->isVisible());
+    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(marker->isVisible());
+    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(marker->isVisible());
+}
+
+TEST_F(TestAreaWindow, ClearButtonEmptiesTheLogOnly) {
+    showActive();
+    CZarvoDlg& w = *dlg;
+    auto* list = w.controlAs<QListWidget>(1033);
+    list->addItem(QStringLiteral("写:0055AA"));
+    list->addItem(QStringLiteral("读:0055AA"));
+    const QString presence = w.controlAs<QWidget>(1173)->property("text").toString();
+    w.controlAs<QPushButton>(1029)->click();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(w.control(1173)->property("text").toString(), presence);
+}
+
+}  // namespace
+}  // namespace zarvo::test
