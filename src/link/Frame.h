@@ -43,6 +43,7 @@ QByteArray makePayload(quint8 command, const QByteArray& data = {});
 bool IsValidReply(const Report& reply);
 
 // A reply frame as the host sends it (report ID 0 first), for the emulated host and tests.
+// Data beyond 58 bytes does not fit the report and is cut off.
 Report makeReplyReport(quint8 command, const QByteArray& data);
 
 // "%02X" of every byte, no separators.

@@ -25,9 +25,14 @@ public:
     static constexpr int kReadTimeoutMs = 5000;
     static constexpr int kWriteTimeoutMs = 30;
 
+    // Logs five lines per device examined; opens only the matching host. A host that cannot
+    // be opened is told once per plug-in; one whose reports exceed 65 bytes is not taken.
     int FindHost();
-    int ReadReport();   // into ReplyReport; 1 when a report was read
-    int WriteReport();  // RequestReport; 1 when written
+    // Into ReplyReport; 1 when a report was read. Waits up to 5000 ms on the clock, in short
+    // slices with PumpMessages between them.
+    int ReadReport();
+    // RequestReport, OutputReportLength bytes; 1 when written within 30 ms.
+    int WriteReport();
     void CloseHost();
     bool PumpMessages();
 

@@ -146,5 +146,14 @@ TEST(ReportDescriptor, UnreadableNodeFallsBackToTheHostsLengths) {
     EXPECT_FALSE(lengths.numbered);
 }
 
+TEST(HidapiBackend, OpensOnlyEnumeratedPaths) {
+    HidapiBackend backend;
+    HidDeviceInfo info;
+    info.path = QStringLiteral("/dev/hidraw-not-listed");
+    QString error;
+    EXPECT_EQ(backend.open(info, &error), nullptr);
+    EXPECT_TRUE(error.contains(info.path));
+}
+
 }  // namespace
 }  // namespace zarvo
