@@ -112,17 +112,33 @@ void BM_PlainBlockCopyWithFsync(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainBlockCopyWithFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Remembers the mean real time of each benchmark for the ratio line.
+// Remembers the mean real time of each benchmark for the ratio line: the "mean" aggregate
+// when repetitions ran, else the average of the plain runs.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
         for (const Run& r : reports) {
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.run_name.function_name] = r.GetAdjustedRealTime();
+            if (r.error_occurred) continue;
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean") {
+                means[name] = r.GetAdjustedRealTime();
+            } else if (r.run_type == Run::RT_Iteration) {
+                sums[name].first += r.GetAdjustedRealTime();
+                sums[name].second += 1;
+            }
         }
         ConsoleReporter::ReportRuns(reports);
     }
-    std::map<std::string, double> times;
+    std::map<std::string, double> times() const {
+        std::map<std::string, double> out;
+        for (const auto& [name, s] : sums) out[name] = s.first / s.second;
+        for (const auto& [name, m] : means) out[name] = m;
+        return out;
+    }
+
+private:
+    std::map<std::string, double> means;
+    std::map<std::string, std::pair<double, int>> sums;
 };
 
 }  // namespace
@@ -132,7 +148,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto& t = reporter.times;
+    const auto t = reporter.times();
     if (t.count("BM_BuildVoiceFile") && t.count("BM_PlainBlockCopy")) {
         std::printf("join / plain block copy: %.2f\n",
                     t.at("BM_BuildVoiceFile") / t.at("BM_PlainBlockCopy"));
