@@ -1,14 +1,20 @@
 // Loading 10 000 rows of one configuration file: the bare cost of reading them through the
-// connection, against reading them into RelationRows, building the editors' name lists and
-// handing the rows to the grid model in one batch. Prints the ratio of the two at the end.
+// connection, against LoadTable (rows, editors' name lists, markers, voice path checks) into
+// the grid model. Prints the ratio of the two and the memory the loaded rows take.
 
+#include "BenchPorts.h"
 #include "BuildConfig.h"
+#include "common/Clock.h"
+#include "link/EmulatedHost.h"
+#include "table/TableLoader.h"
+#include "workspace/Workspace.h"
 #include "store/RelationStore.h"
 #include "store/Statement.h"
 #include "table/CorrespondenceModel.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -39,6 +45,14 @@ struct Fixture {
             std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
             return;
         }
+        // A shared notice voice and 200 other existing source files, as on an installation
+        // whose voices are composed from a set of recordings; LoadTable checks real paths.
+        QStringList sources;
+        for (int v = 0; v < 201; ++v) {
+            sources << QDir(home.path()).filePath(QStringLiteral("语音%1.mp3").arg(v));
+            QFile file(sources.last());
+            if (!file.open(QIODevice::WriteOnly)) return;
+        }
         if (!store.beginTransaction()) return;
         for (int i = 0; i < kRows; ++i) {
             RelationRow r;
@@ -50,9 +64,8 @@ struct Fixture {
             r.display = QStringLiteral("静止");
             r.folder = QStringLiteral("VAVOR_%1").arg(i / 1000, 2, 10, QLatin1Char('0'));
             r.mp3Name = QStringLiteral("%1.mp3").arg(i % 1000, 3, 10, QLatin1Char('0'));
-            r.noticeVoice = QStringLiteral("/home/user/音乐/提示音/ding.mp3");
-            for (int v = 0; v < 8; ++v)
-                r.voices[v] = QStringLiteral("/home/user/音乐/语音/%1-%2.mp3").arg(i).arg(v + 1);
+            r.noticeVoice = sources[200];
+            for (int v = 0; v < 8; ++v) r.voices[v] = sources[(i + 37 * v) % 200];
             r.fileName = kFile;
             if (!store.InsertRow(r)) return;
             // Another file's rows in between, as in a database holding several files.
@@ -120,46 +133,48 @@ void SelectFileRows(benchmark::State& state) {
 }
 BENCHMARK(SelectFileRows)->Unit(benchmark::kMillisecond);
 
+long residentKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLong();
+    }
+    return -1;
+}
+
+// The whole LoadTable of the window's workspace: rows, name lists, markers, and the check of
+// the nine voice paths of every row (all present here, as on a well-kept installation).
 void LoadIntoModel(benchmark::State& state) {
     Fixture& f = fixture();
     if (!f.ready) {
         state.SkipWithError("no database");
         return;
     }
-    CorrespondenceModel model;
-    for (auto _ : state) {
-        const std::vector<RelationRow> rows = f.store.SelectFileRows(kFile);
-
-        QStringList names;
-        for (const auto& r : rows) {
-            if (!r.name.isEmpty()) names << r.name;
-        }
-        const QStringList cancelItems = names + QStringList{QString()};
-        const QStringList displayItems =
-            names + QStringList{rows.empty() ? QString() : rows.back().name};
-        model.setEditorItems(displayItems, cancelItems);
-
-        std::vector<CorrespondenceModel::RowCells> cells;
-        std::vector<int> markers;
-        cells.reserve(rows.size());
-        markers.reserve(rows.size());
-        int g = 1;
-        QString previous;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const RelationRow& r = rows[i];
-            if (r.code != previous) {
-                g = 1 - g;
-                previous = r.code;
-            }
-            cells.push_back({QString::number(i + 1), r.code, r.key, r.type, r.name, r.display,
-                             r.folder, r.mp3Name, r.cancels[0], r.cancels[1], r.cancels[2],
-                             r.cancels[3], r.cancels[4]});
-            markers.push_back(g);
-        }
-        model.setRows(std::move(cells), std::move(markers));
-        if (model.rows() != kRows) state.SkipWithError("wrong row count");
+    VirtualClock clock;
+    bench::MapSettings settings;
+    bench::QuietPrompter prompter;
+    bench::NullLog log;
+    bench::NoFiles files;
+    bench::NoSound player;
+    EmulatedHost host(clock);
+    Workspace ws({settings, prompter, log, clock, files, player, host}, f.home.path() + '/');
+    if (!ws.OpenStore()) {
+        state.SkipWithError("store");
+        return;
     }
+    ws.setCurrentName(kFile);
+    const long before = residentKiB();
+    for (auto _ : state) {
+        LoadTable(ws);
+        if (ws.grid.rows() != kRows || ws.missing.count() != 0) {
+            state.SkipWithError("wrong rows or missing voices");
+        }
+    }
+    const long after = residentKiB();
     state.counters["rows"] = kRows;
+    state.counters["rss_growth_KiB"] = static_cast<double>(after - before);
+    std::printf("resident memory grew by %ld KiB with %d rows loaded (process total %ld KiB)\n",
+                after - before, kRows, after);
 }
 BENCHMARK(LoadIntoModel)->Unit(benchmark::kMillisecond);
 

@@ -48,7 +48,7 @@ void CliApp::setUp() {
     m_prompter = std::make_unique<CliPrompter>(out, m_answer);
     if (m_useSim) {
         if (m_simState.isEmpty()) m_simState = QDir(folder).filePath(QStringLiteral("simulated-host.json"));
-        m_sim = std::make_unique<EmulatedHost>(m_clock);
+        m_sim = std::make_unique<EmulatedHost>(m_virtualClock);
         QString error;
         if (QFile::exists(m_simState) && !m_sim->loadState(m_simState, &error)) {
             throw UsageError{QStringLiteral("cannot read %1: %2").arg(m_simState, error)};
@@ -57,8 +57,9 @@ void CliApp::setUp() {
         m_hid = std::make_unique<HidapiBackend>();
     }
     HidBackend& hid = m_useSim ? static_cast<HidBackend&>(*m_sim) : *m_hid;
+    Clock& clock = m_useSim ? static_cast<Clock&>(m_virtualClock) : m_realClock;
     m_ws = std::make_unique<Workspace>(
-        Workspace::Ports{*m_settings, *m_prompter, m_log, m_clock, m_files, m_player, hid}, folder);
+        Workspace::Ports{*m_settings, *m_prompter, m_log, clock, m_files, m_player, hid}, folder);
 }
 
 void CliApp::saveSimState() {

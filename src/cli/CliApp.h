@@ -57,7 +57,10 @@ private:
     std::unique_ptr<CliPrompter> m_prompter;
     NoFilePicker m_files;
     SilentPlayer m_player;
-    RealClock m_clock;
+    // A real host needs real pacing; the simulated one answers on virtual time, so scripts and
+    // tests run without waiting.
+    RealClock m_realClock;
+    VirtualClock m_virtualClock;
     std::unique_ptr<IniSettings> m_settings;
     std::unique_ptr<EmulatedHost> m_sim;
     std::unique_ptr<HidBackend> m_hid;

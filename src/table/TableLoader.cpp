@@ -2,6 +2,8 @@
 
 #include "workspace/Workspace.h"
 
+#include <QHash>
+
 #include <array>
 #include <vector>
 
@@ -30,6 +32,16 @@ void LoadTable(Workspace& ws) {
     cells.reserve(rows.size());
     markers.reserve(rows.size());
 
+    // Rows of one installation share most of their source files (the notice voice above all),
+    // so each distinct path is looked up once per load.
+    QHash<QString, bool> present;
+    auto check = [&](const QString& path, const QString& number, const QString& label) {
+        if (path.isEmpty()) return;
+        auto it = present.constFind(path);
+        if (it == present.constEnd()) it = present.insert(path, MissingVoiceList::FindVoiceFile(path));
+        if (!*it) ws.missing.CheckVoiceFile(path, number, label);
+    };
+
     int marker = 1;
     QString previousCode;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -44,10 +56,9 @@ void LoadTable(Workspace& ws) {
                          row.cancels[3], row.cancels[4]});
         markers.push_back(marker);
 
-        ws.missing.CheckVoiceFile(row.noticeVoice, number, VoiceSlots::label(VoiceSlots::kNotice));
+        check(row.noticeVoice, number, VoiceSlots::label(VoiceSlots::kNotice));
         for (int v = 0; v < 8; ++v) {
-            ws.missing.CheckVoiceFile(row.voices[static_cast<size_t>(v)], number,
-                                      VoiceSlots::label(v));
+            check(row.voices[static_cast<size_t>(v)], number, VoiceSlots::label(v));
         }
     }
     grid.setRows(std::move(cells), std::move(markers));

@@ -1,0 +1,207 @@
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+    QStringList lines() const { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+};
+
+// Runs zarvo-cli as a user would, on a temporary program folder, profile and simulated host.
+class CliTest : public ::testing::Test {
+protected:
+    Run cli(QStringList args, bool simulated = true) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        p.setProcessEnvironment(env);
+        QStringList all = {QStringLiteral("--home"), dir.filePath(QStringLiteral("home"))};
+        if (simulated) all << QStringLiteral("--simulated-host=") + dir.filePath(QStringLiteral("host.json"));
+        all << args;
+        p.start(QStringLiteral(ZARVO_CLI_PATH), all);
+        EXPECT_TRUE(p.waitForFinished(60000));
+        Run r;
+        r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        r.out = QString::fromUtf8(p.readAllStandardOutput());
+        r.err = QString::fromUtf8(p.readAllStandardError());
+        return r;
+    }
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(CliTest, TransactPrintsTheReportsAndTheOutcomeInOrder) {
+    const Run r = cli({"--log", "transact", "01", "C5", "00", "39"});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    const QStringList lines = r.lines();
+    const qsizetype write = lines.indexOf(QStringLiteral("写:0055AA01C50039") + QString(116, QLatin1Char('0')));
+    ASSERT_GE(write, 0) << r.out.toStdString();
+    ASSERT_GT(lines.size(), write + 2);
+    EXPECT_TRUE(lines[write + 1].startsWith(QStringLiteral("读:0055AA02C504"))) << r.out.toStdString();
+    EXPECT_EQ(lines[write + 2], QStringLiteral("[发送成功] 数据发送成功！"));
+}
+
+TEST_F(CliTest, UsageErrorsExitWithTwo) {
+    const std::vector<QStringList> cases = {
+        {},
+        {"no-such-command"},
+        {"transact", "0G", "C5", "00", "39"},
+        {"transact", "01C500"},
+        {"transact", QString(63 * 2, QLatin1Char('1'))},
+        {"sim", "press", "12345"},
+        {"sim", "fault", "sideways"},
+        {"set", "f"},
+        {"params", "--voice", "2"},
+    };
+    for (const QStringList& args : cases) {
+        const Run r = cli(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();
+    }
+}
+
+TEST_F(CliTest, DevicesFindsTheSimulatedHost) {
+    const Run r = cli({"devices"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("0X0483")));
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("0X1234")));
+}
+
+TEST_F(CliTest, LearnSetShowDeleteThroughSeparateRuns) {
+    ASSERT_EQ(cli({"sim", "press", "0A3F71"}).status, 0);
+    Run r = cli({"learn", "大厅", "--keys", "5"});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString();
+    r = cli({"show", "大厅"});
+    ASSERT_EQ(r.lines().size(), 5);
+    EXPECT_EQ(r.lines()[2].split('\t').mid(0, 3), (QStringList{"3", "0A3F7", "3"}));
+
+    const QString voice = file(QStringLiteral("v.mp3"), QByteArray(400, 'x'));
+    r = cli({"set", "大厅", "1", "--type", "呼叫", "--name", "A", "--display", "闪烁", "--voice",
+             QStringLiteral("语音1=") + voice});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString();
+    r = cli({"show", "大厅"});
+    EXPECT_EQ(r.lines()[0].split('\t').mid(3, 5),
+              (QStringList{"呼叫", "   a", "闪烁", "VAVOR_00", "000.mp3"}));
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("home/大厅/VAVOR_00/000.mp3"))).size(), 145);
+
+    // The display-text rule holds on the command line too.
+    r = cli({"set", "大厅", "2", "--name", "ABCDE"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("[显示内容] 最多可以输入四个字符")));
+
+    EXPECT_EQ(cli({"files"}).lines(), QStringList{QStringLiteral("大厅")});
+    r = cli({"delete", "大厅", "0A3F7"});
+    EXPECT_EQ(r.status, 1);  // no --yes: the confirmation is cancelled
+    EXPECT_EQ(cli({"show", "大厅"}).lines().size(), 5);
+    r = cli({"delete", "大厅", "0A3F7", "--yes"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("[提示] 确定要删除特征码为 0A3F7 的这组呼叫器?")));
+    EXPECT_TRUE(cli({"show", "大厅"}).lines().isEmpty());
+}
+
+TEST_F(CliTest, DownloadThenUploadRoundTripsTheTable) {
+    cli({"sim", "press", "A1B2C1"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "1"}).status, 0);
+    ASSERT_EQ(cli({"set", "f", "1", "--type", "呼叫", "--name", "ABCD"}).status, 0);
+    Run r = cli({"download", "f"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] 成功下发数据！")));
+    r = cli({"sim", "show"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("A1B2C1 呼叫"))) << r.out.toStdString();
+
+    r = cli({"upload", "备份"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] 数据接收成功！")));
+    r = cli({"show", "备份"});
+    ASSERT_EQ(r.lines().size(), 1);
+    EXPECT_EQ(r.lines()[0].split('\t').mid(1, 5), (QStringList{"A1B2C", "1", "呼叫", "abcd", "静止"}));
+
+    r = cli({"upload", "备份"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("所起的文件名已存在，请重新设置！")));
+}
+
+TEST_F(CliTest, ParametersAreCheckedWithTheDialogsRules) {
+    Run r = cli({"params"}, false);
+    EXPECT_EQ(r.lines(), (QStringList{"SOUND\t9", "PAUSE\t30", "TIME\t60", "NUM\t8", "VOICE\t0"}));
+    r = cli({"params", "--sound", "10"}, false);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Please enter an integer between 0 and 9.")));
+    r = cli({"params", "--num", "abc"}, false);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Please enter an integer.")));
+    r = cli({"params", "--time", "1200", "--voice", "1"}, false);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("TIME\t1200")));
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("VOICE\t1")));
+}
+
+TEST_F(CliTest, MaintenanceSerialAndSearchCommands) {
+    Run r = cli({"version"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] V1.0")));
+
+    EXPECT_EQ(cli({"serial-write"}).status, 0);
+    r = cli({"serial-read"});
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] 000001"))) << r.out.toStdString();
+
+    ASSERT_EQ(cli({"sim", "channel", "4097500", "19", "14925"}).status, 0);
+    r = cli({"search", "--code", "5B"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("PINLV\t409.7500")));
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("CDC2\tD023I")));
+    EXPECT_TRUE(cli({"search-result"}).lines().contains(QStringLiteral("CTC1\t67.0")));
+
+    QByteArray firmware(1 << 20, '\0');
+    for (int i = 0; i < firmware.size(); ++i) firmware[i] = static_cast<char>(i * 7 + (i >> 9));
+    r = cli({"upgrade", file(QStringLiteral("fw.bin"), firmware)});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    const QString sha = QString::fromLatin1(
+        QCryptographicHash::hash(firmware, QCryptographicHash::Sha256).toHex());
+    EXPECT_TRUE(cli({"sim", "show"}).out.contains(sha, Qt::CaseInsensitive));
+
+    r = cli({"upgrade", dir.filePath(QStringLiteral("missing.bin"))});
+    EXPECT_EQ(r.status, 1);
+}
+
+TEST_F(CliTest, InitWithAnOpenFileAsksTwiceAndDeletesOnYes) {
+    cli({"sim", "press", "0A3F71"});
+    cli({"learn", "f", "--keys", "3"});
+    Run r = cli({"init", "--open", "f", "--no"});
+    EXPECT_EQ(r.status, 1);  // the first question cancelled: nothing sent
+    EXPECT_EQ(cli({"show", "f"}).lines().size(), 3);
+    r = cli({"init", "--open", "f", "--yes"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("[警告] 确定要删除此主机中已设置好的对应表?")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("[提示] 确定要删除当前打开的 f 文件吗?")));
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] 成功初始化主机！")));
+    EXPECT_TRUE(cli({"show", "f"}).lines().isEmpty());
+}
+
+TEST_F(CliTest, SaveWritesTheExport) {
+    file(QStringLiteral("home/set.txt"), QByteArray("abc"));
+    const QString path = dir.filePath(QStringLiteral("out.zvc"));
+    const Run r = cli({"save", "f", path});
+    EXPECT_EQ(r.status, 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("pelorix\r\nabc"));
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("[保存成功] 文件保存成功！")));
+}
+
+}  // namespace
