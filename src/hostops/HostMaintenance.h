@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace zarvo {
+
+class Workspace;
+
+// "初始化主机" (32830): clears the host's table (0xC0). With a configuration file open, asks
+// first whether to go on and then whether to delete that file's rows as well. True when the
+// host confirmed.
+bool InitHost(Workspace& ws);
+
+// "读取程序版本号" (32844): reads the version text of the host's program and shows it.
+bool ReadVersion(Workspace& ws);
+
+// "升级程序" (32842) with the path CUpdateDlg returned (empty when its file dialog was
+// cancelled): sends the file in frames of command 0xC3 and waits once for the acknowledgement.
+// An empty path, a file that cannot be read or one too large for a transfer is reported and
+// nothing is sent.
+bool Upgrade(Workspace& ws, const QString& path);
+
+}  // namespace zarvo
