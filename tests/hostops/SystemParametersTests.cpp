@@ -19,7 +19,9 @@ TEST(SystemParameters, FreshProfileGivesTheDefaults) {
     EXPECT_EQ(p.cycleCount, 8);
     EXPECT_EQ(p.playbackKind, 0);
     EXPECT_TRUE(p.timeValid());
-    EXPECT_LE(qAbs(p.hour - QTime::currentTime().hour()), 1);
+    // The time defaults to now; around midnight the hour may have turned meanwhile.
+    const int now = QTime::currentTime().hour();
+    EXPECT_TRUE(p.hour == now || (p.hour + 1) % 24 == now) << p.hour;
     EXPECT_TRUE(s.writeOrder.isEmpty());
 }
 
