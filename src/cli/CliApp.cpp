@@ -4,6 +4,7 @@
 #include "link/EmulatedHost.h"
 #include "link/HidapiBackend.h"
 #include "table/TableLoader.h"
+#include "voice/ConfigFiles.h"
 #include "workspace/Workspace.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,13 @@ void CliApp::loadFile(const QString& name) {
     w.setCurrentName(name);
     w.missing.startOpen();
     LoadTable(w);
+}
+
+bool CliApp::lockFile(const QString& name) {
+    Workspace& w = ws();
+    if (w.fileLock.acquire(name)) return true;
+    w.prompter.show(kFileInUseMessage, kFileInUseTitle, MsgIcon::Error);
+    return false;
 }
 
 int CliApp::run(QStringList args) {

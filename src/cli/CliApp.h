@@ -45,6 +45,9 @@ public:
     // Makes NAME the current configuration file and loads its rows, as Open does, without
     // the lock that only a window needs while a file stays open.
     void loadFile(const QString& name);
+    // For commands that change a file's rows: refuses (with the window's message) a file that
+    // a running window holds open, and holds it for the rest of this run.
+    bool lockFile(const QString& name);
 
     static QString usage();
 

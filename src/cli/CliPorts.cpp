@@ -9,7 +9,6 @@ MsgResult CliPrompter::show(const QString& text, const QString& title, MsgIcon, 
 }
 
 void CliLog::append(const QString& line) {
-    lines << line;
     if (enabled) m_out << line << Qt::endl;
 }
 

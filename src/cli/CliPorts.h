@@ -29,7 +29,6 @@ public:
     explicit CliLog(QTextStream& out) : m_out(out) {}
     void append(const QString& line) override;
     bool enabled = false;
-    QStringList lines;
 
 private:
     QTextStream& m_out;

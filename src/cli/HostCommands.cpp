@@ -139,7 +139,7 @@ int runHostCommand(CliApp& app, const QString& command, QStringList args) {
         const QString name = takeOption(args, QStringLiteral("--open"), &hasOpen);
         noMore(args);
         if (hasOpen) {
-            if (!ws.OpenStore()) return kExitFailed;
+            if (!ws.OpenStore() || !app.lockFile(name)) return kExitFailed;
             app.loadFile(name);
         }
         return InitHost(ws) ? kExitOk : kExitFailed;

@@ -85,6 +85,7 @@ int setRow(CliApp& app, QStringList args) {
     }
     noMore(args);
 
+    if (!app.lockFile(name)) return kExitFailed;
     app.loadFile(name);
     if (row > ws.grid.rows()) {
         ws.prompter.show(QStringLiteral("第 %1 行不存在。").arg(row), kAppTitle, MsgIcon::Error);
@@ -138,6 +139,7 @@ int deleteCallers(CliApp& app, QStringList args) {
         code = args.takeFirst().toUpper();
     }
     noMore(args);
+    if (!app.lockFile(name)) return kExitFailed;
     app.loadFile(name);
     if (all) {
         DeleteAllCallers(ws);
@@ -184,6 +186,7 @@ int runTableCommand(CliApp& app, const QString& command, QStringList args) {
             ws.prompter.show(unsafe, kAppTitle, MsgIcon::Error);
             return kExitFailed;
         }
+        if (!app.lockFile(name)) return kExitFailed;
         app.loadFile(name);
         ws.keyCountText = hasKeys ? keys : profile::keyNum(ws.settings);
         return LearnCaller(ws) == 1 ? kExitOk : kExitFailed;

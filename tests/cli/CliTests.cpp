@@ -1,3 +1,5 @@
+#include "voice/ConfigFileLock.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -8,7 +10,7 @@
 
 namespace {
 
-struct Run {
+struct CliRun {
     int status = -1;
     QString out;
     QString err;
@@ -18,7 +20,7 @@ struct Run {
 // Runs zarvo-cli as a user would, on a temporary program folder, profile and simulated host.
 class CliTest : public ::testing::Test {
 protected:
-    Run cli(QStringList args, bool simulated = true) {
+    CliRun cli(QStringList args, bool simulated = true) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
@@ -29,7 +31,7 @@ protected:
         all << args;
         p.start(QStringLiteral(ZARVO_CLI_PATH), all);
         EXPECT_TRUE(p.waitForFinished(60000));
-        Run r;
+        CliRun r;
         r.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.out = QString::fromUtf8(p.readAllStandardOutput());
         r.err = QString::fromUtf8(p.readAllStandardError());
@@ -47,7 +49,7 @@ protected:
 };
 
 TEST_F(CliTest, TransactPrintsTheReportsAndTheOutcomeInOrder) {
-    const Run r = cli({"--log", "transact", "01", "C5", "00", "39"});
+    const CliRun r = cli({"--log", "transact", "01", "C5", "00", "39"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList lines = r.lines();
     const qsizetype write = lines.indexOf(QStringLiteral("写:0055AA01C50039") + QString(116, QLatin1Char('0')));
@@ -70,14 +72,14 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {"params", "--voice", "2"},
     };
     for (const QStringList& args : cases) {
-        const Run r = cli(args);
+        const CliRun r = cli(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();
     }
 }
 
 TEST_F(CliTest, DevicesFindsTheSimulatedHost) {
-    const Run r = cli({"devices"});
+    const CliRun r = cli({"devices"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.lines().contains(QStringLiteral("0X0483")));
     EXPECT_TRUE(r.lines().contains(QStringLiteral("0X1234")));
@@ -85,7 +87,7 @@ TEST_F(CliTest, DevicesFindsTheSimulatedHost) {
 
 TEST_F(CliTest, LearnSetShowDeleteThroughSeparateRuns) {
     ASSERT_EQ(cli({"sim", "press", "0A3F71"}).status, 0);
-    Run r = cli({"learn", "大厅", "--keys", "5"});
+    CliRun r = cli({"learn", "大厅", "--keys", "5"});
     ASSERT_EQ(r.status, 0) << r.out.toStdString();
     r = cli({"show", "大厅"});
     ASSERT_EQ(r.lines().size(), 5);
@@ -119,7 +121,7 @@ TEST_F(CliTest, DownloadThenUploadRoundTripsTheTable) {
     cli({"sim", "press", "A1B2C1"});
     ASSERT_EQ(cli({"learn", "f", "--keys", "1"}).status, 0);
     ASSERT_EQ(cli({"set", "f", "1", "--type", "呼叫", "--name", "ABCD"}).status, 0);
-    Run r = cli({"download", "f"});
+    CliRun r = cli({"download", "f"});
     EXPECT_EQ(r.status, 0) << r.out.toStdString();
     EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] 成功下发数据！")));
     r = cli({"sim", "show"});
@@ -138,7 +140,7 @@ TEST_F(CliTest, DownloadThenUploadRoundTripsTheTable) {
 }
 
 TEST_F(CliTest, ParametersAreCheckedWithTheDialogsRules) {
-    Run r = cli({"params"}, false);
+    CliRun r = cli({"params"}, false);
     EXPECT_EQ(r.lines(), (QStringList{"SOUND\t9", "PAUSE\t30", "TIME\t60", "NUM\t8", "VOICE\t0"}));
     r = cli({"params", "--sound", "10"}, false);
     EXPECT_EQ(r.status, 1);
@@ -152,7 +154,7 @@ TEST_F(CliTest, ParametersAreCheckedWithTheDialogsRules) {
 }
 
 TEST_F(CliTest, MaintenanceSerialAndSearchCommands) {
-    Run r = cli({"version"});
+    CliRun r = cli({"version"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] V1.0")));
 
@@ -182,7 +184,7 @@ TEST_F(CliTest, MaintenanceSerialAndSearchCommands) {
 TEST_F(CliTest, InitWithAnOpenFileAsksTwiceAndDeletesOnYes) {
     cli({"sim", "press", "0A3F71"});
     cli({"learn", "f", "--keys", "3"});
-    Run r = cli({"init", "--open", "f", "--no"});
+    CliRun r = cli({"init", "--open", "f", "--no"});
     EXPECT_EQ(r.status, 1);  // the first question cancelled: nothing sent
     EXPECT_EQ(cli({"show", "f"}).lines().size(), 3);
     r = cli({"init", "--open", "f", "--yes"});
@@ -196,12 +198,29 @@ TEST_F(CliTest, InitWithAnOpenFileAsksTwiceAndDeletesOnYes) {
 TEST_F(CliTest, SaveWritesTheExport) {
     file(QStringLiteral("home/set.txt"), QByteArray("abc"));
     const QString path = dir.filePath(QStringLiteral("out.zvc"));
-    const Run r = cli({"save", "f", path});
+    const CliRun r = cli({"save", "f", path});
     EXPECT_EQ(r.status, 0);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("pelorix\r\nabc"));
     EXPECT_TRUE(r.lines().contains(QStringLiteral("[保存成功] 文件保存成功！")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CliTest, AFileHeldOpenByAWindowIsNotChanged) {
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "1"}).status, 0);
+    zarvo::ConfigFileLock window(dir.filePath(QStringLiteral("home")) + QLatin1Char('/'));
+    ASSERT_TRUE(window.acquire(QStringLiteral("f")));
+    const CliRun r = cli({"delete", "f", "--all", "--yes"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("[错误] 此文件正在被编辑，不能再打开!")));
+    EXPECT_EQ(cli({"show", "f"}).lines().size(), 1);
+    window.release();
+    EXPECT_EQ(cli({"delete", "f", "--all", "--yes"}).status, 0);
 }
 
 }  // namespace
