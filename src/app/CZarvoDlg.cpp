@@ -9,16 +9,25 @@
 #include "app/TestAreaKeyFilter.h"
 #include "app/UdevRemovalMonitor.h"
 #include "common/SettingsKeys.h"
+#include "hostops/BackupUpload.h"
 #include "hostops/CBaseSetDlg.h"
 #include "hostops/CProgressDlg.h"
 #include "hostops/CSearchDlg.h"
 #include "hostops/CUpdateDlg.h"
+#include "hostops/FrequencySearch.h"
+#include "hostops/HostMaintenance.h"
+#include "hostops/SerialNumbers.h"
+#include "hostops/TableDownload.h"
 #include "table/CallerDeletion.h"
 #include "table/CallerLearning.h"
 #include "table/CorrespondenceSetter.h"
 #include "table/GridView.h"
 #include "table/RowClick.h"
+#include "voice/CCreateDlg.h"
 #include "voice/CErrorDlg.h"
+#include "voice/ConfigFiles.h"
+#include "voice/CreateDialogLogic.h"
+#include "voice/SaveCommands.h"
 #include "workspace/Workspace.h"
 
 #include <QApplication>
@@ -94,6 +103,25 @@ constexpr std::array<PreviewButton, 5> kPreviewButtons{{
     {1010, QStyle::SP_MediaSeekBackward, "快退"},
     {1007, QStyle::SP_MediaStop, "停止"},
 }};
+
+// The search loop's view of the progress window.
+class ProgressWindow : public SearchProgress {
+public:
+    ProgressWindow(CProgressDlg& dlg, QWidget& mainWindow) : m_dlg(dlg), m_main(mainWindow) {}
+    void show() override { m_dlg.start(kSearchLimitMs); }
+    void setElapsed(qint64 ms) override { m_dlg.setPosition(static_cast<int>(ms)); }
+    bool cancelled() override { return m_dlg.cancelFlag() != 0; }
+    void close() override {
+        m_dlg.hide();
+        m_main.setEnabled(true);
+        m_main.activateWindow();
+        m_main.setFocus();
+    }
+
+private:
+    CProgressDlg& m_dlg;
+    QWidget& m_main;
+};
 
 Qt::CursorShape cursorShape(int cursorId) {
     switch (cursorId) {
@@ -341,6 +369,8 @@ void CZarvoDlg::initialise() {
     m_removalTimer.setInterval(kRemovalFollowUpMs);
     connect(&m_removalTimer, &QTimer::timeout, this, &CZarvoDlg::removalTick);
     m_presenceTimer.start();
+    m_searchTimer.setSingleShot(true);
+    connect(&m_searchTimer, &QTimer::timeout, this, &CZarvoDlg::searchTick);
 
     m_progress->setRange(0, 100);
     m_progress->setValue(m_ws.progress());
@@ -611,32 +641,68 @@ void CZarvoDlg::showMissingVoiceWindow() {
 // ---------------------------------------------------------------------------------------------
 // Menu commands
 
-void CZarvoDlg::onNew() {}
+void CZarvoDlg::onNew() {
+    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter);
+    CCreateDlg dlg(logic, this);
+    if (dlg.exec() == QDialog::Accepted) NewFile(m_ws, logic.name());
+}
 
-void CZarvoDlg::onOpen() {}
+void CZarvoDlg::onOpen() {
+    CreateDialogLogic logic(CreateDialogLogic::Mode::Open, m_ws.programFolder, m_ws.prompter);
+    CCreateDlg dlg(logic, this);
+    if (dlg.exec() == QDialog::Accepted) OpenFile(m_ws, logic.name());
+}
 
 void CZarvoDlg::onSystemParameters() {
     CBaseSetDlg dlg(m_ws.settings, m_ws.prompter, this);
     dlg.exec();
 }
 
-void CZarvoDlg::onUploadBackup() {}
+void CZarvoDlg::onUploadBackup() {
+    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter);
+    CCreateDlg dlg(logic, this);
+    if (dlg.exec() == QDialog::Accepted) UploadBackup(m_ws, logic.name());
+}
 
-void CZarvoDlg::onDownloadTable() {}
+void CZarvoDlg::onDownloadTable() {
+    DownloadTable(m_ws);
+}
 
-void CZarvoDlg::onInitHost() {}
+void CZarvoDlg::onInitHost() {
+    InitHost(m_ws);
+}
 
-void CZarvoDlg::onReadVersion() {}
+void CZarvoDlg::onReadVersion() {
+    ReadVersion(m_ws);
+}
 
-void CZarvoDlg::onUpgrade() {}
+void CZarvoDlg::onUpgrade() {
+    CUpdateDlg dlg(m_ws.files, this);
+    if (dlg.exec() == QDialog::Accepted) Upgrade(m_ws, dlg.path());
+}
 
-void CZarvoDlg::onSave() {}
+void CZarvoDlg::onSave() {
+    Save(m_ws);
+}
 
-void CZarvoDlg::onSaveAs() {}
+void CZarvoDlg::onSaveAs() {
+    SaveAs(m_ws);
+}
 
-void CZarvoDlg::onSearchA() {}
+void CZarvoDlg::onSearchA() {
+    if (StartSearch(m_ws, cmd::kSearchA)) m_searchTimer.start(kSearchTimerDelayMs);
+}
 
-void CZarvoDlg::onSearchB() {}
+void CZarvoDlg::onSearchB() {
+    if (StartSearch(m_ws, cmd::kSearchB)) m_searchTimer.start(kSearchTimerDelayMs);
+}
+
+void CZarvoDlg::searchTick() {
+    m_searchTimer.stop();
+    if (m_progressDlg == nullptr) m_progressDlg = new CProgressDlg(this);
+    ProgressWindow progress(*m_progressDlg, *this);
+    if (RunSearch(m_ws, progress)) onSearchResult();
+}
 
 void CZarvoDlg::onSearchResult() {
     delete m_searchDlg;
@@ -645,9 +711,13 @@ void CZarvoDlg::onSearchResult() {
     m_searchDlg->show();
 }
 
-void CZarvoDlg::onWriteSerial() {}
+void CZarvoDlg::onWriteSerial() {
+    WriteSerial(m_ws);
+}
 
-void CZarvoDlg::onReadSerial() {}
+void CZarvoDlg::onReadSerial() {
+    ReadSerial(m_ws);
+}
 
 void CZarvoDlg::onHelp() {
     const QString folder = m_ws.programFolder;

@@ -96,6 +96,7 @@ public:
     int hostPresent() const { return m_hostPresent; }
     bool presenceTimerActive() const { return m_presenceTimer.isActive(); }
     bool removalTimerActive() const { return m_removalTimer.isActive(); }
+    bool searchTimerActive() const { return m_searchTimer.isActive(); }
     CErrorDlg* missingVoiceWindow() const;
     CSearchDlg* searchResultWindow() const;
 
@@ -103,20 +104,22 @@ public:
     int hiddenTestAreaHeight() const;
 
 public Q_SLOTS:
+    // Escape never closes the window; only the close button and "退出" end it.
+    void reject() override {}
     // Timer 5: search for the host until it is found.
     void presenceTick();
     // A HID device went away: the display follows one second later (timer 10).
     void deviceRemoved();
     // Timer 10.
     void removalTick();
+    // Timer 20: runs the frequency search once.
+    void searchTick();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Escape never closes the window.
-    void reject() override {}
 
 private:
     void buildControls();
@@ -192,6 +195,7 @@ private:
 
     QTimer m_presenceTimer;  // timer 5
     QTimer m_removalTimer;   // timer 10
+    QTimer m_searchTimer;    // timer 20
     int m_hostPresent = 0;
 
     TestAreaToggle m_toggle;

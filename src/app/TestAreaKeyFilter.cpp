@@ -17,7 +17,9 @@ bool TestAreaKeyFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!belongsToWindow(widget)) return false;
 
-    if (event == m_lastEvent && m_lastReceiver != nullptr && widget->isAncestorOf(m_lastReceiver))
+    // isAncestorOf() counts a widget as its own ancestor: the same receiver again is a new event.
+    if (event == m_lastEvent && m_lastReceiver != nullptr && widget != m_lastReceiver &&
+        widget->isAncestorOf(m_lastReceiver))
         return false;
     m_lastEvent = event;
     m_lastReceiver = widget;

@@ -239,6 +239,7 @@ TEST_F(MainWindow, PresenceTickFindsTheHostAndStopsSearching) {
 
 TEST_F(MainWindow, PresenceTickWithoutAHostKeepsSearching) {
     host.unplug();
+    host.setExtraDevices({EmulatedHost::foreignDevice(0)});
     CZarvoDlg& w = window();
     w.presenceTick();
     w.presenceTick();
@@ -246,8 +247,9 @@ TEST_F(MainWindow, PresenceTickWithoutAHostKeepsSearching) {
     EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 167);
     EXPECT_EQ(w.hostPresent(), 0);
     EXPECT_TRUE(w.presenceTimerActive());
-    EXPECT_TRUE(log.lines.contains(QStringLiteral("列举HID设备完毕！\r\n")) ||
-                log.lines.contains(QStringLiteral("列举HID设备完毕！")));
+    // Five lines for the device examined and the closing line, at every search.
+    EXPECT_EQ(log.lines.count(QStringLiteral("列举HID设备完毕！\r\n")), 2);
+    EXPECT_EQ(log.lines.size(), 12);
 }
 
 TEST_F(MainWindow, RemovalShowsDisconnectedOneTickLaterAndSearchesAgain) {

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimeEdit>
 
 #include <gtest/gtest.h>
 

@@ -42,15 +42,29 @@ protected:
         auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(index));
         if (combo != nullptr) {
             combo->setFocus();
-            QTest::qWaitFor([combo] {
+            EXPECT_TRUE(QTest::qWaitFor([combo] {
                 return combo->hasFocus() || combo->isAncestorOf(QApplication::focusWidget());
-            });
+            }));
         }
         return combo;
     }
 
     bool editorOpen(int col) const {
         return grid->indexWidget(ws->grid.index(0, col - 1)) != nullptr;
+    }
+
+    // The view commits an editor and the delegate reports a refusal through queued calls.
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    // Types text key by key, Chinese characters included.
+    static void type(QWidget* w, const QString& text) {
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
 
     // Replaces the display text by typing and ends the edit with key.
@@ -60,9 +74,10 @@ protected:
         ASSERT_TRUE(combo->isEditable());
         QLineEdit* line = combo->lineEdit();
         line->selectAll();
-        QTest::keyClicks(line, text);
+        type(line, text);
+        ASSERT_EQ(line->text(), text);
         QTest::keyClick(line, key);
-        QCoreApplication::processEvents();
+        settle();
     }
 
     QString cell(int col) const { return ws->grid.cell(0, col); }
@@ -114,10 +129,10 @@ TEST_F(GridEditor, FocusLossAcceptsAndRefusesOnlyOnce) {
     QComboBox* combo = openEditor(ColName);
     ASSERT_NE(combo, nullptr);
     combo->lineEdit()->selectAll();
-    QTest::keyClicks(combo->lineEdit(), QStringLiteral("LONGER"));
+    type(combo->lineEdit(), QStringLiteral("LONGER"));
     dlg->control(1030)->setFocus();
-    QTest::qWaitFor([this] { return !editorOpen(ColName); });
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !editorOpen(ColName); }));
+    settle();
     EXPECT_EQ(cell(ColName), QStringLiteral("AB"));
     EXPECT_EQ(prompter.shown.size(), 1u);
 }
@@ -127,6 +142,7 @@ TEST_F(GridEditor, AnUnchangedEditorLeavesACellOutsideItsListAlone) {
     ASSERT_NE(combo, nullptr);
     EXPECT_FALSE(combo->isEditable());
     QTest::keyClick(combo, Qt::Key_Return);
+    settle();
     EXPECT_FALSE(editorOpen(ColCancel1));
     EXPECT_EQ(cell(ColCancel1), QStringLiteral("ZZ"));
 }
@@ -152,6 +168,7 @@ TEST_F(GridEditor, EditorsOfferTheirColumnsLists) {
         EXPECT_EQ(items, c.items);
         EXPECT_EQ(combo->isEditable(), c.col == ColName);
         QTest::keyClick(combo, Qt::Key_Escape);
+        settle();
     }
     for (int col : {ColNumber, ColCode, ColFolder, ColMp3Name}) {
         SCOPED_TRACE(col);
@@ -173,6 +190,7 @@ TEST_F(GridEditor, PickingAnotherTypeEmptiesTheRowAtOnce) {
     EXPECT_EQ(cell(ColKey), QStringLiteral("1"));
 
     QTest::keyClick(combo, Qt::Key_Return);
+    settle();
     EXPECT_EQ(cell(ColType), kTypeCancelOwn);
 }
 
@@ -182,6 +200,7 @@ TEST_F(GridEditor, PickingCallChangesNothingElse) {
     QTest::keyClick(combo, Qt::Key_Down);
     QTest::keyClick(combo, Qt::Key_Up);  // back to 呼叫: the emptied cells stay empty
     QTest::keyClick(combo, Qt::Key_Return);
+    settle();
     EXPECT_EQ(cell(ColType), kTypeCall);
     EXPECT_TRUE(cell(ColName).isEmpty());
 }
@@ -196,6 +215,7 @@ TEST_F(GridEditor, ArrowKeysInTheOpenListPickAndEscapeKeepsTheOldType) {
     for (int col = ColName; col <= ColCancel5; ++col) EXPECT_TRUE(cell(col).isEmpty());
     QTest::keyClick(combo->view(), Qt::Key_Escape);  // closes the list
     QTest::keyClick(combo, Qt::Key_Escape);          // ends the edit without acceptance
+    settle();
     EXPECT_FALSE(editorOpen(ColType));
     EXPECT_EQ(cell(ColType), kTypeCall);
 }
@@ -205,6 +225,7 @@ TEST_F(GridEditor, PicksInOtherColumnsEmptyNothing) {
     ASSERT_NE(combo, nullptr);
     QTest::keyClick(combo, Qt::Key_Down);  // 闪烁
     QTest::keyClick(combo, Qt::Key_Return);
+    settle();
     EXPECT_EQ(cell(ColDisplay), QStringLiteral("闪烁"));
     EXPECT_EQ(cell(ColName), QStringLiteral("AB"));
     EXPECT_EQ(cell(ColCancel1), QStringLiteral("ZZ"));

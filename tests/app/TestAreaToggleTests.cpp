@@ -2,6 +2,8 @@
 
 #include "app/TestAreaToggle.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -76,8 +78,19 @@ TEST(TestAreaToggle, QFlipsTheMarkerWithControlHeldOrToggled) {
     EXPECT_TRUE(t.markerShown());
 }
 
-// The same sequence through real key events on the window.
-class TestAreaWindow : public AppFixture {};
+// The same sequence through key events on the window, one event per key press as the
+// keyboard sends them (QTest's clicks with modifiers would press Control once more).
+class TestAreaWindow : public AppFixture {
+protected:
+    static void press(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::ControlModifier) {
+        QKeyEvent e(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(w, &e);
+    }
+    static void release(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyRelease, key, mods);
+        QApplication::sendEvent(w, &e);
+    }
+};
 
 TEST_F(TestAreaWindow, ControlPShowsAndHidesTheTestAreaByTheToggleRule) {
     showActive();
@@ -88,21 +101,23 @@ TEST_F(TestAreaWindow, ControlPShowsAndHidesTheTestAreaByTheToggleRule) {
     QWidget* clear = w.control(1029);
     ASSERT_FALSE(log->isVisible());
 
-    QTest::keyClick(&w, Qt::Key_Control, Qt::ControlModifier);  // press and release
-    QTest::keyPress(&w, Qt::Key_Control, Qt::ControlModifier);  // press and hold
-    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    press(&w, Qt::Key_Control);  // press and release
+    release(&w, Qt::Key_Control);
+    press(&w, Qt::Key_Control);  // press and hold
+    press(&w, Qt::Key_P);
+    release(&w, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(w.height(), start + CZarvoDlg::kTestAreaGrowth);
     EXPECT_TRUE(log->isVisible());
     EXPECT_TRUE(clear->isVisible());
     EXPECT_TRUE(w.testArea().testAreaShown());
 
     // A second P under the same press changes nothing.
-    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    press(&w, Qt::Key_P);
     EXPECT_EQ(w.height(), start + CZarvoDlg::kTestAreaGrowth);
 
-    QTest::keyRelease(&w, Qt::Key_Control, Qt::NoModifier);
-    QTest::keyPress(&w, Qt::Key_Control, Qt::ControlModifier);
-    QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
+    release(&w, Qt::Key_Control);
+    press(&w, Qt::Key_Control);
+    press(&w, Qt::Key_P);
     EXPECT_EQ(w.height(), start);
     EXPECT_FALSE(log->isVisible());
     EXPECT_FALSE(clear->isVisible());
@@ -114,9 +129,10 @@ TEST_F(TestAreaWindow, KeysPressedOnAChildControlCountOnce) {
     CZarvoDlg& w = *dlg;
     // A label ignores keys, so the press travels on to the window: still one press of Control.
     QWidget* status = w.control(1005);
-    QTest::keyClick(status, Qt::Key_Control, Qt::ControlModifier);
+    press(status, Qt::Key_Control);
     EXPECT_TRUE(w.testArea().controlToggled());
-    QTest::keyClick(status, Qt::Key_Control, Qt::ControlModifier);
+    release(status, Qt::Key_Control);
+    press(status, Qt::Key_Control);
     EXPECT_FALSE(w.testArea().controlToggled());
 }
 
@@ -125,10 +141,15 @@ TEST_F(TestAreaWindow, ControlQFlipsTheMarkerLabel) {
     CZarvoDlg& w = *dlg;
     QWidget* marker = w.control(1057);
     ASSERT_TRUE(marker->isVisible());
-    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    press(&w, Qt::Key_Control);
+    press(&w, Qt::Key_Q);
     EXPECT_FALSE(marker->isVisible());
-    QTest::keyClick(&w, Qt::Key_Q, Qt::ControlModifier);
+    press(&w, Qt::Key_Q);
     EXPECT_TRUE(marker->isVisible());
+    // Released, the toggle still on: Q alone flips it as well.
+    release(&w, Qt::Key_Control);
+    press(&w, Qt::Key_Q, Qt::NoModifier);
+    EXPECT_FALSE(marker->isVisible());
 }
 
 TEST_F(TestAreaWindow, ClearButtonEmptiesTheLogOnly) {
