@@ -9,6 +9,7 @@
 #include "common/Settings.h"
 #include "link/EmulatedHost.h"
 #include "link/HidapiBackend.h"
+#include "voice/ConfigFiles.h"
 #include "voice/QtAudioPlayer.h"
 #include "workspace/Workspace.h"
 
@@ -142,8 +143,10 @@ int CZarvoApp::InitInstance() {
         if (!options.screenshot.isEmpty()) {
             const QString command = options.screenshotCommand;
             if (!command.isEmpty()) {
-                QTimer::singleShot(300, &dlg, [&dlg, command] {
-                    if (command == QStringLiteral("testarea")) {
+                QTimer::singleShot(300, &dlg, [&dlg, &ws, command] {
+                    if (command.startsWith(QStringLiteral("open:"))) {
+                        OpenFile(ws, command.mid(5));
+                    } else if (command == QStringLiteral("testarea")) {
                         sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
                         sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
                         sendKey(&dlg, Qt::Key_P, Qt::ControlModifier);

@@ -46,6 +46,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QSlider>
 #include <QStyle>
@@ -627,6 +628,7 @@ void CZarvoDlg::showMissingVoiceWindow() {
             // Recreated on every Open.
             delete m_errorDlg;
             m_errorDlg = new CErrorDlg(m_ws.missing, this);
+            placeBeside(m_errorDlg);
             m_errorDlg->show();
             break;
         case MissingVoiceList::WindowState::Hidden:
@@ -636,6 +638,22 @@ void CZarvoDlg::showMissingVoiceWindow() {
             delete m_errorDlg;
             break;
     }
+}
+
+void CZarvoDlg::placeBeside(QWidget* window) const {
+    // Next to the main window where the screen has room: right of it, else below it; the grid
+    // stays readable either way.
+    const QScreen* screen = this->screen();
+    if (screen == nullptr || !isVisible()) return;
+    const QRect free = screen->availableGeometry();
+    const QRect main = frameGeometry();
+    const QSize size = window->size();
+    if (main.right() + 8 + size.width() <= free.right())
+        window->move(main.right() + 8, main.top());
+    else if (main.bottom() + 8 + size.height() <= free.bottom())
+        window->move(main.left(), main.bottom() + 8);
+    else
+        window->move(main.left() + 40, main.bottom() - size.height());
 }
 
 // ---------------------------------------------------------------------------------------------

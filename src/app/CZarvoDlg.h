@@ -141,6 +141,7 @@ private:
     void showPreviewState();
     void showSlotCaption(int index, const QString& text);
     void showMissingVoiceWindow();
+    void placeBeside(QWidget* window) const;
 
     // Handlers.
     void onNew();

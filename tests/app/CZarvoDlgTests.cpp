@@ -5,6 +5,7 @@
 #include "voice/VoiceSlots.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,11 +17,45 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 namespace zarvo::test {
 namespace {
 
-class MainWindow : public AppFixture {};
+class MainWindow : public AppFixture {
+protected:
+    // What the next popup menu showed; the action whose text is choice is triggered.
+    struct Popup {
+        bool seen = false;
+        QStringList texts;
+    };
+    static void answerNextPopup(const QString& choice, Popup* out) {
+        QTimer::singleShot(0, [choice, out] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr) return;
+            out->seen = true;
+            QAction* chosen = nullptr;
+            for (QAction* a : menu->actions()) {
+                out->texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
+                if (a->text() == choice) chosen = a;
+            }
+            if (chosen == nullptr) {
+                menu->close();
+                return;
+            }
+            // Chosen the way a user does, so that exec() returns it.
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+    }
+    void fillTwoCallers() {
+        std::vector<CorrespondenceModel::RowCells> rows(3);
+        rows[0][ColCode - 1] = QStringLiteral("A1B2C");
+        rows[1][ColCode - 1] = QStringLiteral("A1B2C");
+        rows[2][ColCode - 1] = QStringLiteral("0F0F0");
+        ws->grid.setRows(rows, {0, 0, 1});
+    }
+};
 
 QString textOf(QWidget* w) {
     return w->property("text").toString();
@@ -214,6 +249,58 @@ TEST_F(MainWindow, FileCommandsFollowTheWorkspace) {
     EXPECT_EQ(w.windowTitle(), QStringLiteral("[大厅] - Lumaro1.0版"));
     ws->setProgress(42);
     EXPECT_EQ(w.controlAs<QProgressBar>(1051)->value(), 42);
+}
+
+TEST_F(MainWindow, GridMenuOffersTheRowCommandsForASelectedRow) {
+    CZarvoDlg& w = window();
+    fillTwoCallers();
+    ws->setCurrentName(QStringLiteral("大厅"));
+    ws->grid.setSelectedRow(1);
+    Popup popup;
+    answerNextPopup(QStringLiteral("删除全部呼叫器"), &popup);
+    Q_EMIT w.grid()->rightClicked(QPoint(200, 200));
+    ASSERT_TRUE(popup.seen);
+    EXPECT_EQ(popup.texts, (QStringList{"删除选中呼叫器", "删除全部呼叫器", "-", "取消"}));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("确定要删除所有特征码?"));
+    EXPECT_EQ(ws->grid.rows(), 0);
+}
+
+TEST_F(MainWindow, GridMenuCancelChangesNothing) {
+    CZarvoDlg& w = window();
+    fillTwoCallers();
+    ws->grid.setSelectedRow(0);
+    Popup popup;
+    answerNextPopup(QStringLiteral("取消"), &popup);
+    Q_EMIT w.grid()->rightClicked(QPoint(200, 200));
+    ASSERT_TRUE(popup.seen);
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(ws->grid.rows(), 3);
+}
+
+TEST_F(MainWindow, GridMenuNeedsASelectedRow) {
+    CZarvoDlg& w = window();
+    fillTwoCallers();
+    ws->grid.setSelectedRow(-1);
+    Popup popup;
+    answerNextPopup(QString(), &popup);
+    Q_EMIT w.grid()->rightClicked(QPoint(200, 200));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(popup.seen);
+}
+
+TEST_F(MainWindow, SlotMenuDeletesTheMp3OfThatSlot) {
+    CZarvoDlg& w = window();
+    ws->voiceSlots.setCaption(3, QStringLiteral("/music/four.mp3"));
+    ws->voiceSlots.setCaption(4, QStringLiteral("/music/five.mp3"));
+    Popup popup;
+    answerNextPopup(QStringLiteral("删除mp3"), &popup);
+    QTest::mousePress(w.control(1049), Qt::RightButton);
+    ASSERT_TRUE(popup.seen);
+    EXPECT_EQ(popup.texts, (QStringList{"删除mp3", "取消"}));
+    EXPECT_TRUE(ws->voiceSlots.caption(3).isEmpty());
+    EXPECT_EQ(ws->voiceSlots.caption(4), QStringLiteral("/music/five.mp3"));
+    EXPECT_TRUE(textOf(w.control(1049)).isEmpty());
 }
 
 TEST_F(MainWindow, HelpWithoutTheDocumentSaysSo) {

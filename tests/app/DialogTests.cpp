@@ -1,19 +1,26 @@
+#include "BuildConfig.h"
+#include "common/ProgramFolder.h"
 #include "common/SettingsKeys.h"
 #include "hostops/CBaseSetDlg.h"
 #include "hostops/CProgressDlg.h"
 #include "hostops/CSearchDlg.h"
 #include "hostops/CUpdateDlg.h"
+#include "store/RelationStore.h"
 #include "support/Fakes.h"
+#include "voice/CCreateDlg.h"
 #include "voice/CErrorDlg.h"
+#include "voice/CreateDialogLogic.h"
 #include "voice/MissingVoiceList.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeEdit>
 
@@ -217,6 +224,70 @@ TEST_F(MissingVoiceWindow, TitleBarCloseHidesIt) {
     dlg.show();
     dlg.close();
     EXPECT_EQ(list.windowState(), MissingVoiceList::WindowState::Hidden);
+}
+
+// -- CCreateDlg -------------------------------------------------------------------------------
+
+class NameDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = dir.path() + QLatin1Char('/');
+        RelationStore store;
+        ASSERT_TRUE(store.open(databasePath(folder), QByteArray(build::kDatabasePassword)));
+        ASSERT_TRUE(store.InsertLearnedKey(QStringLiteral("A1B2C"), QStringLiteral("1"),
+                                           QStringLiteral("大厅")));
+        ASSERT_TRUE(store.InsertLearnedKey(QStringLiteral("0F0F0"), QStringLiteral("1"),
+                                           QStringLiteral("二楼")));
+    }
+    QTemporaryDir dir;
+    QString folder;
+    ScriptedPrompter prompter;
+};
+
+TEST_F(NameDialog, OpenListsTheNamesAndAClickFillsTheNameBox) {
+    CreateDialogLogic logic(CreateDialogLogic::Mode::Open, folder, prompter);
+    CCreateDlg dlg(logic);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("打开语音主机文件"));
+    ASSERT_EQ(dlg.list()->count(), 2);
+    QStringList names{dlg.list()->item(0)->text(), dlg.list()->item(1)->text()};
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("二楼"), QStringLiteral("大厅")}));
+
+    QListWidgetItem* item = dlg.list()->item(1);
+    dlg.list()->itemClicked(item);
+    EXPECT_EQ(dlg.nameEdit()->text(), item->text());
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(logic.name(), item->text());
+}
+
+TEST_F(NameDialog, OpenRefusesANameNotListedAndStaysOpen) {
+    CreateDialogLogic logic(CreateDialogLogic::Mode::Open, folder, prompter);
+    CCreateDlg dlg(logic);
+    dlg.nameEdit()->setText(QStringLiteral("三楼"));
+    dlg.accept();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text,
+              QStringLiteral("要打开的文件在 已存在文件 列表中不存在，请核对后再打开！"));
+    EXPECT_TRUE(dlg.nameEdit()->text().isEmpty());
+}
+
+TEST_F(NameDialog, NewRefusesAnExistingNameAndTakesANewOne) {
+    CreateDialogLogic logic(CreateDialogLogic::Mode::New, folder, prompter);
+    CCreateDlg dlg(logic);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("新建语音主机文件"));
+    dlg.nameEdit()->setText(QStringLiteral("大厅"));
+    dlg.accept();
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("所起的文件名已存在，请重新设置！"));
+    EXPECT_TRUE(dlg.nameEdit()->text().isEmpty());
+
+    dlg.nameEdit()->setText(QStringLiteral("三楼"));
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(logic.name(), QStringLiteral("三楼"));
 }
 
 }  // namespace
