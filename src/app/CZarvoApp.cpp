@@ -143,7 +143,8 @@ int CZarvoApp::InitInstance() {
         if (!options.screenshot.isEmpty()) {
             const QString command = options.screenshotCommand;
             if (!command.isEmpty()) {
-                QTimer::singleShot(300, &dlg, [&dlg, &ws, command] {
+                // After the presence search has found a simulated host.
+                QTimer::singleShot(1300, &dlg, [&dlg, &ws, command] {
                     if (command.startsWith(QStringLiteral("open:"))) {
                         OpenFile(ws, command.mid(5));
                     } else if (command == QStringLiteral("testarea")) {

@@ -44,6 +44,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -525,7 +526,9 @@ bool CZarvoDlg::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_trackbar && event->type() == QEvent::MouseButtonRelease &&
         m_trackbar->isEnabled()) {
         // After the slider's own handling, so that the preview has the last word on the thumb.
-        QMetaObject::invokeMethod(this, &CZarvoDlg::onTrackbarReleased, Qt::QueuedConnection);
+        const int x = qRound(static_cast<QMouseEvent*>(event)->globalPosition().x());
+        QMetaObject::invokeMethod(
+            this, [this, x] { onTrackbarReleased(x); }, Qt::QueuedConnection);
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -582,10 +585,10 @@ void CZarvoDlg::onResetVoiceFiles() {
     m_ws.voiceSlots.clear();
 }
 
-void CZarvoDlg::onTrackbarReleased() {
+void CZarvoDlg::onTrackbarReleased(int pointerX) {
     const QPoint left = m_trackbar->mapToGlobal(QPoint(0, 0));
     const QPoint right = m_trackbar->mapToGlobal(QPoint(m_trackbar->width(), 0));
-    m_ws.preview.seek(QCursor::pos().x(), left.x(), right.x());
+    m_ws.preview.seek(pointerX, left.x(), right.x());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -171,7 +171,8 @@ private:
     void onGridRightClicked(const QPoint& globalPos);
     void onSlotDoubleClicked(int index);
     void onSlotMenu(int index, const QPoint& globalPos);
-    void onTrackbarReleased();
+    // The trackbar let go of the mouse with the pointer at screen x.
+    void onTrackbarReleased(int pointerX);
     void writeKeyCount();
 
     Workspace& m_ws;

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "common/SettingsKeys.h"
+#include "hostops/CSearchDlg.h"
 #include "table/GridView.h"
 #include "voice/VoiceSlots.h"
 
@@ -301,6 +302,93 @@ TEST_F(MainWindow, SlotMenuDeletesTheMp3OfThatSlot) {
     EXPECT_TRUE(ws->voiceSlots.caption(3).isEmpty());
     EXPECT_EQ(ws->voiceSlots.caption(4), QStringLiteral("/music/five.mp3"));
     EXPECT_TRUE(textOf(w.control(1049)).isEmpty());
+}
+
+TEST_F(MainWindow, PreviewButtonsDriveThePlayerAndShowItsState) {
+    CZarvoDlg& w = window();
+    w.show();
+    audio.length = 10000;
+    ws->voiceSlots.setCaption(VoiceSlots::kNotice, QStringLiteral("/music/ding.mp3"));
+    QTest::mousePress(w.control(1037), Qt::LeftButton);
+    QTest::mouseRelease(w.control(1037), Qt::LeftButton);
+    w.controlAs<QPushButton>(1006)->click();
+    EXPECT_TRUE(audio.calls.contains(QStringLiteral("open:/music/ding.mp3")));
+    EXPECT_FALSE(w.control(1006)->isEnabled());
+    for (int id : {1008, 1007, 1009, 1010}) EXPECT_TRUE(w.control(id)->isEnabled()) << id;
+    auto* trackbar = w.controlAs<QSlider>(1044);
+    EXPECT_TRUE(trackbar->isEnabled());
+    EXPECT_EQ(trackbar->maximum(), 10000);
+    EXPECT_TRUE(textOf(w.control(1005)).startsWith(QStringLiteral("播放")));
+
+    w.controlAs<QPushButton>(1008)->click();
+    EXPECT_EQ(textOf(w.control(1005)), QStringLiteral("暂停"));
+    EXPECT_TRUE(w.control(1006)->isEnabled());
+    w.controlAs<QPushButton>(1007)->click();
+    EXPECT_EQ(textOf(w.control(1005)), QStringLiteral("停止"));
+    EXPECT_FALSE(w.control(1007)->isEnabled());
+}
+
+TEST_F(MainWindow, TrackbarReleaseSeeksToThePointer) {
+    CZarvoDlg& w = window();
+    w.show();
+    audio.length = 10000;
+    ws->voiceSlots.setCaption(0, QStringLiteral("/music/one.mp3"));
+    ws->preview.LoadSlotIntoPreview(0);
+    ws->preview.play();
+    auto* trackbar = w.controlAs<QSlider>(1044);
+    ASSERT_TRUE(trackbar->isEnabled());
+    audio.calls.clear();
+    const QPoint middle(trackbar->width() / 2, trackbar->height() / 2);
+    QTest::mousePress(trackbar, Qt::LeftButton, {}, middle);
+    QTest::mouseRelease(trackbar, Qt::LeftButton, {}, middle);
+    QCoreApplication::processEvents();
+    const qint64 expected = 10000LL * middle.x() / trackbar->width();
+    EXPECT_TRUE(audio.calls.contains(QStringLiteral("playFrom:%1").arg(expected)))
+        << audio.calls.join(QLatin1Char(' ')).toStdString();
+}
+
+TEST_F(MainWindow, FrequencySearchShowsTheHostsChannel) {
+    CZarvoDlg& w = window();
+    w.show();
+    w.presenceTick();
+    w.action(CZarvoDlg::CmdSearchA)->trigger();
+    EXPECT_TRUE(w.searchTimerActive());
+    w.searchTick();
+    EXPECT_FALSE(w.searchTimerActive());
+    ASSERT_NE(w.searchResultWindow(), nullptr);
+    EXPECT_TRUE(w.searchResultWindow()->isVisible());
+    EXPECT_EQ(w.searchResultWindow()->text(1052), QStringLiteral("409.7500"));
+    EXPECT_EQ(w.searchResultWindow()->text(1054), QStringLiteral("D023N"));
+    EXPECT_EQ(w.searchResultWindow()->text(1057), QStringLiteral("D023I"));
+    EXPECT_EQ(w.searchResultWindow()->text(1055), QStringLiteral("67.0"));
+    // Command 32835 opens it again with the stored result.
+    w.action(CZarvoDlg::CmdSearchResult)->trigger();
+    EXPECT_EQ(w.searchResultWindow()->text(1052), QStringLiteral("409.7500"));
+}
+
+TEST_F(MainWindow, FrequencySearchWithoutAHostSaysSoAndArmsNothing) {
+    host.unplug();
+    CZarvoDlg& w = window();
+    w.action(CZarvoDlg::CmdSearchB)->trigger();
+    EXPECT_FALSE(w.searchTimerActive());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("设备未连接，请连接设备！"));
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("失败1"));
+}
+
+TEST_F(MainWindow, LearnButtonAddsTheCallersKeys) {
+    CZarvoDlg& w = window();
+    w.presenceTick();
+    ASSERT_TRUE(ws->store.isOpen());
+    ws->setCurrentName(QStringLiteral("大厅"));
+    ws->setFileCommandsEnabled(true);
+    settings.writeText(keys::kScreen, keys::kKeyNum, QStringLiteral("3"));
+    w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("3"));
+    ASSERT_TRUE(host.queueKeyPress(QStringLiteral("A1B2C1")));
+    w.controlAs<QPushButton>(1066)->click();
+    ASSERT_EQ(ws->grid.rows(), 3);
+    EXPECT_EQ(ws->grid.cell(0, ColCode), QStringLiteral("A1B2C"));
+    EXPECT_EQ(ws->grid.cell(2, ColKey), QStringLiteral("3"));
 }
 
 TEST_F(MainWindow, HelpWithoutTheDocumentSaysSo) {
