@@ -3,6 +3,7 @@
 #include "common/SettingsKeys.h"
 #include "hostops/CSearchDlg.h"
 #include "table/GridView.h"
+#include "table/TableLoader.h"
 #include "voice/VoiceSlots.h"
 
 #include <QAction>
@@ -389,6 +390,40 @@ TEST_F(MainWindow, LearnButtonAddsTheCallersKeys) {
     ASSERT_EQ(ws->grid.rows(), 3);
     EXPECT_EQ(ws->grid.cell(0, ColCode), QStringLiteral("A1B2C"));
     EXPECT_EQ(ws->grid.cell(2, ColKey), QStringLiteral("3"));
+}
+
+TEST_F(MainWindow, ClickOnACallRowShowsItsStoredVoices) {
+    CZarvoDlg& w = window();
+    w.show();
+    ASSERT_TRUE(ws->store.isOpen());
+    RelationRow call;
+    call.code = QStringLiteral("A1B2C");
+    call.key = QStringLiteral("1");
+    call.type = kTypeCall;
+    call.noticeVoice = QStringLiteral("/music/ding.mp3");
+    call.voices[1] = QStringLiteral("/music/two.mp3");
+    call.fileName = QStringLiteral("大厅");
+    RelationRow other = call;
+    other.key = QStringLiteral("2");
+    other.type = kTypeCancelOthers;
+    ASSERT_TRUE(ws->store.InsertRow(call));
+    ASSERT_TRUE(ws->store.InsertRow(other));
+    ws->setCurrentName(QStringLiteral("大厅"));
+    LoadTable(*ws);
+    ASSERT_EQ(ws->grid.rows(), 2);
+
+    GridView* grid = w.grid();
+    const QPoint row0 = grid->visualRect(ws->grid.index(0, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row0);
+    EXPECT_EQ(ws->grid.selectedRow(), 0);
+    EXPECT_EQ(textOf(w.control(1037)), QStringLiteral("/music/ding.mp3"));
+    EXPECT_EQ(textOf(w.control(1076)), QStringLiteral("/music/two.mp3"));
+
+    const QPoint row1 = grid->visualRect(ws->grid.index(1, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row1);
+    EXPECT_EQ(ws->grid.selectedRow(), 1);
+    EXPECT_TRUE(textOf(w.control(1037)).isEmpty());
+    EXPECT_TRUE(textOf(w.control(1076)).isEmpty());
 }
 
 TEST_F(MainWindow, HelpWithoutTheDocumentSaysSo) {
