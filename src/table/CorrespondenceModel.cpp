@@ -200,8 +200,6 @@ QVariant CorrespondenceModel::headerData(int section, Qt::Orientation orientatio
     switch (role) {
         case Qt::DisplayRole:
             return headings().at(section);
-        case Qt::SizeHintRole:
-            return QSize(kColumnWidths[section], -1);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         default:

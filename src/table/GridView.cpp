@@ -9,25 +9,9 @@
 
 namespace zarvo {
 
-namespace {
-// Headings one text line high, whatever height the model's size hint leaves open (it gives
-// the column widths only).
-class GridHeader : public QHeaderView {
-public:
-    explicit GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
-
-protected:
-    QSize sectionSizeFromContents(int logicalIndex) const override {
-        QSize s = QHeaderView::sectionSizeFromContents(logicalIndex);
-        s.setHeight(qMax(s.height(), fontMetrics().height() + 8));
-        return s;
-    }
-};
-}  // namespace
 
 GridView::GridView(CorrespondenceModel& model, Prompter& prompter, QWidget* parent)
     : QTableView(parent), m_model(model), m_delegate(new ComboDelegate(prompter, this)) {
-    setHorizontalHeader(new GridHeader(this));
     setModel(&m_model);
     setItemDelegate(m_delegate);
     connect(m_delegate, &ComboDelegate::comboPickNotice, &m_model,

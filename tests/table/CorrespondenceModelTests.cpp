@@ -74,8 +74,6 @@ TEST_F(CorrespondenceModelTest, HeadingsWidthsAndEditableColumns) {
         SCOPED_TRACE(c + 1);
         EXPECT_EQ(m_model.headerData(c, Qt::Horizontal).toString(), headings[c]);
         EXPECT_EQ(kColumnWidths[c], widths[c]);
-        EXPECT_EQ(m_model.headerData(c, Qt::Horizontal, Qt::SizeHintRole).toSize().width(),
-                  widths[c]);
         EXPECT_EQ(CorrespondenceModel::isEditableColumn(c + 1), editable[c]);
         const Qt::ItemFlags f = m_model.flags(m_model.index(0, c));
         EXPECT_EQ(f.testFlag(Qt::ItemIsEditable), editable[c]);
