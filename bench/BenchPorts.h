@@ -2,8 +2,7 @@
 
 // Quiet ports for benchmarks that drive whole operations.
 
-#include "common/AudioPlayer.h"
-#include "common/FilePicker.h"
+#include "common/NullPorts.h"
 #include "common/LogSink.h"
 #include "common/Prompter.h"
 #include "common/Settings.h"
@@ -46,24 +45,7 @@ private:
     QMap<QString, QVariant> m_values;
 };
 
-class NoFiles : public FilePicker {
-public:
-    QString openFile(const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
-
-class NoSound : public AudioPlayer {
-public:
-    bool open(const QString&) override { return false; }
-    bool isOpen() const override { return false; }
-    qint64 lengthMs() override { return 0; }
-    qint64 positionMs() override { return 0; }
-    void play() override {}
-    void playFrom(qint64) override {}
-    void pause() override {}
-    void resume() override {}
-    void stop() override {}
-    void close() override {}
-};
+using NoFiles = NullFilePicker;
+using NoSound = NullAudioPlayer;
 
 }  // namespace zarvo::bench

@@ -2,6 +2,7 @@
 
 #include "cli/CliPorts.h"
 #include "common/Clock.h"
+#include "common/NullPorts.h"
 #include "common/Settings.h"
 
 #include <QStringList>
@@ -58,8 +59,8 @@ private:
 
     CliLog m_log;
     std::unique_ptr<CliPrompter> m_prompter;
-    NoFilePicker m_files;
-    SilentPlayer m_player;
+    NullFilePicker m_files;
+    NullAudioPlayer m_player;
     // A real host needs real pacing; the simulated one answers on virtual time, so scripts and
     // tests run without waiting.
     RealClock m_realClock;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/AudioPlayer.h"
-#include "common/FilePicker.h"
 #include "common/LogSink.h"
 #include "common/Prompter.h"
 
@@ -32,28 +30,6 @@ public:
 
 private:
     QTextStream& m_out;
-};
-
-// No dialogs on the command line: file names come as arguments.
-class NoFilePicker : public FilePicker {
-public:
-    QString openFile(const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
-};
-
-// No sound on the command line.
-class SilentPlayer : public AudioPlayer {
-public:
-    bool open(const QString&) override { return false; }
-    bool isOpen() const override { return false; }
-    qint64 lengthMs() override { return 0; }
-    qint64 positionMs() override { return 0; }
-    void play() override {}
-    void playFrom(qint64) override {}
-    void pause() override {}
-    void resume() override {}
-    void stop() override {}
-    void close() override {}
 };
 
 }  // namespace zarvo::cli

@@ -1,6 +1,6 @@
 #include "voice/ConfigFiles.h"
 
-#include "workspace/WorkspaceFixture.h"
+#include "support/WorkspaceFixture.h"
 
 #include <QFile>
 

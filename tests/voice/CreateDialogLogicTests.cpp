@@ -1,7 +1,7 @@
 #include "voice/CreateDialogLogic.h"
 
 #include "common/ProgramFolder.h"
-#include "workspace/WorkspaceFixture.h"
+#include "support/WorkspaceFixture.h"
 
 #include <QFile>
 #include <QTemporaryDir>

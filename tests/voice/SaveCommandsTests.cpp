@@ -1,7 +1,7 @@
 #include "voice/SaveCommands.h"
 
 #include "voice/ZvcExport.h"
-#include "workspace/WorkspaceFixture.h"
+#include "support/WorkspaceFixture.h"
 
 #include <QFile>
 

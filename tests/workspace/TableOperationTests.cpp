@@ -2,7 +2,7 @@
 #include "table/CallerLearning.h"
 #include "table/CorrespondenceSetter.h"
 #include "table/RowClick.h"
-#include "workspace/WorkspaceFixture.h"
+#include "support/WorkspaceFixture.h"
 
 #include <QDir>
 #include <QFile>
