@@ -1,0 +1,118 @@
+#include "AppFixture.h"
+
+#include "table/ComboDelegate.h"
+#include "table/GridView.h"
+#include "voice/ConfigFiles.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace zarvo::test {
+namespace {
+
+// A user's road through the window: learn a caller from the simulated host, give its key a
+// type and a display text in the grid, choose two voices, store the row, see the reloaded grid.
+class WindowFlow : public AppFixture {
+protected:
+    QComboBox* openEditor(GridView* grid, int row, int col) {
+        const QModelIndex index = ws->grid.index(row, col - 1);
+        grid->setCurrentIndex(index);
+        grid->edit(index);
+        auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(index));
+        if (combo != nullptr) {
+            combo->setFocus();
+            EXPECT_TRUE(QTest::qWaitFor([combo] {
+                return combo->hasFocus() || combo->isAncestorOf(QApplication::focusWidget());
+            }));
+        }
+        return combo;
+    }
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+    QString mp3(const QString& name, int size) {
+        const QString path = home.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'm'));
+        return path;
+    }
+};
+
+TEST_F(WindowFlow, LearnEditChooseVoicesAndStoreTheRow) {
+    showActive();
+    CZarvoDlg& w = *dlg;
+    w.presenceTick();
+    ASSERT_TRUE(ws->store.isOpen());
+    ASSERT_TRUE(NewFile(*ws, QStringLiteral("大厅")));
+
+    // Learn one caller with two keys.
+    w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("3"));
+    ASSERT_TRUE(host.queueKeyPress(QStringLiteral("0A3F71")));
+    w.controlAs<QPushButton>(1066)->click();
+    ASSERT_EQ(ws->grid.rows(), 3);
+    prompter.shown.clear();
+
+    // Edit the second key in the grid: type 呼叫, display text "b2", mode 闪烁.
+    GridView* grid = w.grid();
+    grid->comboDelegate()->setAutoPopup(false);
+    QComboBox* type = openEditor(grid, 1, ColType);
+    ASSERT_NE(type, nullptr);
+    // From the empty item (the last) up to 呼叫 (the first), as a user does with the keys.
+    for (int i = 0; i < 3; ++i) QTest::keyClick(type, Qt::Key_Up);
+    QTest::keyClick(type, Qt::Key_Return);
+    settle();
+    QComboBox* name = openEditor(grid, 1, ColName);
+    ASSERT_NE(name, nullptr);
+    name->lineEdit()->selectAll();
+    QTest::keyClicks(name->lineEdit(), QStringLiteral("B2"));
+    QTest::keyClick(name->lineEdit(), Qt::Key_Return);
+    settle();
+    QComboBox* mode = openEditor(grid, 1, ColDisplay);
+    ASSERT_NE(mode, nullptr);
+    QTest::keyClick(mode, Qt::Key_Up);  // from the empty item to 闪烁
+    QTest::keyClick(mode, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(ws->grid.cell(1, ColType), QStringLiteral("呼叫"));
+    ASSERT_EQ(ws->grid.cell(1, ColName), QStringLiteral("B2"));
+
+    // Choose the notice voice and voice 1 by double clicks on their slots.
+    const QString ding = mp3(QStringLiteral("ding.mp3"), 1000);
+    const QString one = mp3(QStringLiteral("one.mp3"), 300);
+    files.openAnswers = {ding, one};
+    QTest::mouseDClick(w.control(1037), Qt::LeftButton);
+    QTest::mouseDClick(w.control(1017), Qt::LeftButton);
+    ASSERT_EQ(ws->voiceSlots.caption(VoiceSlots::kNotice), ding);
+    ASSERT_EQ(ws->voiceSlots.caption(0), one);
+
+    // Store the row; the grid is reloaded from the store.
+    ws->grid.setSelectedRow(1);
+    w.controlAs<QPushButton>(1026)->click();
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.texts().join('\n').toStdString();
+    ASSERT_EQ(ws->grid.rows(), 3);
+    EXPECT_EQ(ws->grid.cell(1, ColName), QStringLiteral("  b2"));
+    EXPECT_EQ(ws->grid.cell(1, ColDisplay), QStringLiteral("闪烁"));
+    EXPECT_EQ(ws->grid.cell(1, ColFolder), QStringLiteral("VAVOR_00"));
+    EXPECT_EQ(ws->grid.cell(1, ColMp3Name), QStringLiteral("001.mp3"));
+    EXPECT_EQ(ws->grid.cell(0, ColType), QString());  // not written: still a learned key
+    EXPECT_EQ(ws->grid.selectedRow(), 2);
+    EXPECT_TRUE(w.control(1037)->property("text").toString().isEmpty());
+    EXPECT_EQ(QFileInfo(home.filePath(QStringLiteral("大厅/VAVOR_00/001.mp3"))).size(), 745 + 45);
+
+    // A click on the stored row brings its voices back into the slots.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(ws->grid.index(1, 1)).center());
+    EXPECT_EQ(w.control(1037)->property("text").toString(), ding);
+    EXPECT_EQ(w.control(1017)->property("text").toString(), one);
+}
+
+}  // namespace
+}  // namespace zarvo::test
