@@ -1,17 +1,14 @@
 #include "common/Clock.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QThread>
 
 namespace zarvo {
 
-RealClock::RealClock() : m_start(QDateTime::currentMSecsSinceEpoch()) {}
+RealClock::RealClock() { m_timer.start(); }
 
-qint64 RealClock::nowMs() {
-    // Steady enough for waits of seconds; QElapsedTimer would need an instance per reader.
-    return QDateTime::currentMSecsSinceEpoch() - m_start;
-}
+// Monotonic: a change of the system time must not cut a wait short or stretch it.
+qint64 RealClock::nowMs() { return m_timer.elapsed(); }
 
 void RealClock::sleepMs(int ms) {
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));

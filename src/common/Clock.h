@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QtGlobal>
 
 #include <functional>
@@ -26,7 +27,7 @@ public:
     bool pumpMessages() override;
 
 private:
-    qint64 m_start;
+    QElapsedTimer m_timer;
 };
 
 // Virtual time: sleeping advances it at once. Hooks let tests act "during" a pump.
