@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include "table/GridView.h"
+
 namespace zarvo::test {
 
 AppFixture::AppFixture() {
@@ -27,6 +29,28 @@ void AppFixture::showActive() {
     QApplication::setActiveWindow(&w);
     w.activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+}
+
+QComboBox* AppFixture::openGridEditor(int row, int col) {
+    GridView* grid = window().grid();
+    const QModelIndex index = ws->grid.index(row, col - 1);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(index));
+    if (combo != nullptr) {
+        combo->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([combo] {
+            return combo->hasFocus() || combo->isAncestorOf(QApplication::focusWidget());
+        }));
+    }
+    return combo;
+}
+
+void AppFixture::settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
 }
 
 }  // namespace zarvo::test

@@ -8,6 +8,7 @@
 #include "support/Fakes.h"
 #include "workspace/Workspace.h"
 
+#include <QComboBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,10 @@ protected:
     CZarvoDlg& window();
     // Shows the window and gives it the keyboard focus.
     void showActive();
+    // Opens the grid's drop-down editor on a cell and gives it the focus; null when none opened.
+    QComboBox* openGridEditor(int row, int col);
+    // Lets the view commit an editor and the delegate report a refusal (queued calls).
+    static void settle();
 
     QTemporaryDir home;
     MemorySettings settings;

@@ -35,30 +35,10 @@ protected:
         grid->comboDelegate()->setAutoPopup(false);
     }
 
-    QComboBox* openEditor(int col) {
-        const QModelIndex index = ws->grid.index(0, col - 1);
-        grid->setCurrentIndex(index);
-        grid->edit(index);
-        auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(index));
-        if (combo != nullptr) {
-            combo->setFocus();
-            EXPECT_TRUE(QTest::qWaitFor([combo] {
-                return combo->hasFocus() || combo->isAncestorOf(QApplication::focusWidget());
-            }));
-        }
-        return combo;
-    }
+    QComboBox* openEditor(int col) { return openGridEditor(0, col); }
 
     bool editorOpen(int col) const {
         return grid->indexWidget(ws->grid.index(0, col - 1)) != nullptr;
-    }
-
-    // The view commits an editor and the delegate reports a refusal through queued calls.
-    static void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
     }
 
     // Types text key by key, Chinese characters included.

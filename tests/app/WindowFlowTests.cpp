@@ -19,25 +19,6 @@ namespace {
 // type and a display text in the grid, choose two voices, store the row, see the reloaded grid.
 class WindowFlow : public AppFixture {
 protected:
-    QComboBox* openEditor(GridView* grid, int row, int col) {
-        const QModelIndex index = ws->grid.index(row, col - 1);
-        grid->setCurrentIndex(index);
-        grid->edit(index);
-        auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(index));
-        if (combo != nullptr) {
-            combo->setFocus();
-            EXPECT_TRUE(QTest::qWaitFor([combo] {
-                return combo->hasFocus() || combo->isAncestorOf(QApplication::focusWidget());
-            }));
-        }
-        return combo;
-    }
-    static void settle() {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-        }
-    }
     QString mp3(const QString& name, int size) {
         const QString path = home.filePath(name);
         QFile f(path);
@@ -64,19 +45,19 @@ TEST_F(WindowFlow, LearnEditChooseVoicesAndStoreTheRow) {
     // Edit the second key in the grid: type 呼叫, display text "b2", mode 闪烁.
     GridView* grid = w.grid();
     grid->comboDelegate()->setAutoPopup(false);
-    QComboBox* type = openEditor(grid, 1, ColType);
+    QComboBox* type = openGridEditor(1, ColType);
     ASSERT_NE(type, nullptr);
     // From the empty item (the last) up to 呼叫 (the first), as a user does with the keys.
     for (int i = 0; i < 3; ++i) QTest::keyClick(type, Qt::Key_Up);
     QTest::keyClick(type, Qt::Key_Return);
     settle();
-    QComboBox* name = openEditor(grid, 1, ColName);
+    QComboBox* name = openGridEditor(1, ColName);
     ASSERT_NE(name, nullptr);
     name->lineEdit()->selectAll();
     QTest::keyClicks(name->lineEdit(), QStringLiteral("B2"));
     QTest::keyClick(name->lineEdit(), Qt::Key_Return);
     settle();
-    QComboBox* mode = openEditor(grid, 1, ColDisplay);
+    QComboBox* mode = openGridEditor(1, ColDisplay);
     ASSERT_NE(mode, nullptr);
     QTest::keyClick(mode, Qt::Key_Up);  // from the empty item to 闪烁
     QTest::keyClick(mode, Qt::Key_Return);
