@@ -3,6 +3,8 @@
 // Quiet ports for benchmarks that drive whole operations.
 
 #include "common/NullPorts.h"
+#include "link/EmulatedHost.h"
+#include "workspace/Workspace.h"
 #include "common/LogSink.h"
 #include "common/Prompter.h"
 #include "common/Settings.h"
@@ -48,4 +50,19 @@ private:
 using NoFiles = NullFilePicker;
 using NoSound = NullAudioPlayer;
 
+// A workspace on quiet ports and the simulated host, on the clock the benchmark wants.
+template <class ClockType>
+struct BenchWorkspace {
+    explicit BenchWorkspace(const QString& programFolder)
+        : ws({settings, prompter, log, clock, files, player, host}, programFolder) {}
+
+    ClockType clock;
+    MapSettings settings;
+    QuietPrompter prompter;
+    NullLog log;
+    NoFiles files;
+    NoSound player;
+    EmulatedHost host{clock};
+    Workspace ws;
+};
 }  // namespace zarvo::bench

@@ -26,14 +26,8 @@ constexpr int kRows = 1000;
 
 void BM_Download1000Rows(benchmark::State& state) {
     QTemporaryDir dir;
-    RealClock clock;
-    bench::MapSettings settings;
-    bench::QuietPrompter prompter;
-    bench::NullLog log;
-    bench::NoFiles files;
-    bench::NoSound player;
-    EmulatedHost host(clock);
-    Workspace ws({settings, prompter, log, clock, files, player, host}, dir.path() + '/');
+    bench::BenchWorkspace<RealClock> bench(dir.path() + '/');
+    Workspace& ws = bench.ws;
     if (!ws.OpenStore()) {
         state.SkipWithError("store");
         return;
@@ -58,7 +52,7 @@ void BM_Download1000Rows(benchmark::State& state) {
     const int frames = TableImage::frameCountForRows(kRows);
     double ratio = 0;
     for (auto _ : state) {
-        prompter.texts.clear();
+        bench.prompter.texts.clear();
         QElapsedTimer timer;
         timer.start();
         const bool ok = DownloadTable(ws);

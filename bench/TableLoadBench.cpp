@@ -150,14 +150,8 @@ void LoadIntoModel(benchmark::State& state) {
         state.SkipWithError("no database");
         return;
     }
-    VirtualClock clock;
-    bench::MapSettings settings;
-    bench::QuietPrompter prompter;
-    bench::NullLog log;
-    bench::NoFiles files;
-    bench::NoSound player;
-    EmulatedHost host(clock);
-    Workspace ws({settings, prompter, log, clock, files, player, host}, f.home.path() + '/');
+    bench::BenchWorkspace<VirtualClock> bench(f.home.path() + '/');
+    Workspace& ws = bench.ws;
     if (!ws.OpenStore()) {
         state.SkipWithError("store");
         return;

@@ -171,6 +171,15 @@ QString takeOption(QStringList& args, const QString& name, bool* present) {
 
 bool takeFlag(QStringList& args, const QString& name) { return args.removeAll(name) > 0; }
 
+QString needName(QStringList& args, const QString& command) {
+    if (args.isEmpty()) throw UsageError{command + QStringLiteral(" needs a configuration name")};
+    return args.takeFirst();
+}
+
+void noMore(const QStringList& args) {
+    if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument: ") + args.first()};
+}
+
 QByteArray parseHexBytes(const QStringList& words) {
     QString digits = words.join(QString());
     digits.remove(QLatin1Char(' '));

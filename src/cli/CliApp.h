@@ -85,6 +85,10 @@ int runHostCommand(CliApp& app, const QString& command, QStringList args);
 // Takes "--name VALUE" out of args; empty when absent. Throws UsageError when VALUE is missing.
 QString takeOption(QStringList& args, const QString& name, bool* present = nullptr);
 bool takeFlag(QStringList& args, const QString& name);
+// Takes the configuration name that stands first in args; throws UsageError when there is none.
+QString needName(QStringList& args, const QString& command);
+// Throws UsageError when args still holds anything.
+void noMore(const QStringList& args);
 // Parses hex bytes given spaced or not ("01 C5 00 39", "01C50039"); throws UsageError.
 QByteArray parseHexBytes(const QStringList& words);
 

@@ -7,7 +7,7 @@
 #include "hostops/SystemParameters.h"
 #include "hostops/TableDownload.h"
 #include "link/Frame.h"
-#include "voice/ConfigNames.h"
+#include "voice/CreateDialogLogic.h"
 #include "workspace/Workspace.h"
 
 namespace zarvo::cli {
@@ -16,15 +16,6 @@ namespace {
 
 const std::array<QString, 5> kResultNames = {keys::kPinlv, keys::kCdc1, keys::kCdc2, keys::kCtc1,
                                              keys::kCtc2};
-
-void noMore(const QStringList& args) {
-    if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument: ") + args.first()};
-}
-
-QString needName(QStringList& args, const QString& command) {
-    if (args.isEmpty()) throw UsageError{command + QStringLiteral(" needs a configuration name")};
-    return args.takeFirst();
-}
 
 void printSearchTexts(CliApp& app) {
     for (const QString& name : kResultNames) {
@@ -83,16 +74,12 @@ int upload(CliApp& app, QStringList args) {
     const QString name = needName(args, QStringLiteral("upload"));
     noMore(args);
     if (!ws.OpenStore()) return kExitFailed;
-    const QString unsafe = unsafeConfigNameMessage(name);
-    if (!unsafe.isEmpty()) {
-        ws.prompter.show(unsafe, kAppTitle);
-        return kExitFailed;
-    }
-    if (ws.store.ListFileNames().contains(name)) {
-        ws.prompter.show(QStringLiteral("所起的文件名已存在，请重新设置！"), kAppTitle);
-        return kExitFailed;
-    }
-    return UploadBackup(ws, name) ? kExitOk : kExitFailed;
+    // The name is checked as the name dialog checks it in its new mode.
+    CreateDialogLogic dialog(CreateDialogLogic::Mode::New, ws.programFolder, ws.prompter);
+    dialog.start();
+    dialog.setNameBox(name);
+    if (!dialog.confirm()) return kExitFailed;
+    return UploadBackup(ws, dialog.name()) ? kExitOk : kExitFailed;
 }
 
 int search(CliApp& app, QStringList args) {

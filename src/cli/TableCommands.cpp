@@ -12,15 +12,6 @@ namespace zarvo::cli {
 
 namespace {
 
-QString needName(QStringList& args, const QString& command) {
-    if (args.isEmpty()) throw UsageError{command + QStringLiteral(" needs a configuration name")};
-    return args.takeFirst();
-}
-
-void noMore(const QStringList& args) {
-    if (!args.isEmpty()) throw UsageError{QStringLiteral("unexpected argument: ") + args.first()};
-}
-
 int showFile(CliApp& app, const QString& name) {
     app.loadFile(name);
     Workspace& ws = app.ws();

@@ -26,11 +26,7 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
     ws.setFileCommandsEnabled(true);
 
     HostLink& link = ws.link;
-    link.RequestReport.fill(0);
-    link.RequestReport[1] = 0x55;
-    link.RequestReport[2] = 0xAA;
-    const QByteArray request = makePayload(cmd::kUploadTable);
-    std::copy(request.begin(), request.end(), link.RequestReport.begin() + 3);
+    link.setRequest(makePayload(cmd::kUploadTable));
     if (link.WriteReport() == 0) {
         ws.prompter.show(QStringLiteral("下发数据失败，请重新发送！"), QStringLiteral("失败1"),
                          MsgIcon::Exclamation);

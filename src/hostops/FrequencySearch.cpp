@@ -21,11 +21,7 @@ bool StartSearch(Workspace& ws, quint8 code) {
     HostOperationGuard guard(ws);
     if (!guard) return false;
     HostLink& link = ws.link;
-    link.RequestReport.fill(0);
-    link.RequestReport[1] = 0x55;
-    link.RequestReport[2] = 0xAA;
-    const QByteArray payload = makePayload(code);
-    std::copy(payload.begin(), payload.end(), link.RequestReport.begin() + 3);
+    link.setRequest(makePayload(code));
     if (link.WriteReport() == 0) {
         ws.prompter.show(QStringLiteral("设备未连接，请连接设备！"), QStringLiteral("失败1"));
         return false;

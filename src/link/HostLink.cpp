@@ -164,6 +164,14 @@ int HostLink::WriteReport() {
     return m_connected;
 }
 
+void HostLink::setRequest(const QByteArray& payload) {
+    RequestReport.fill(0);
+    RequestReport[1] = 0x55;
+    RequestReport[2] = 0xAA;
+    const qsizetype n = std::min<qsizetype>(payload.size(), kReportSize - 3);
+    std::copy_n(payload.begin(), n, RequestReport.begin() + 3);
+}
+
 void HostLink::CloseHost() {
     m_device.reset();
 }

@@ -27,6 +27,10 @@ public:
 
     // Logs five lines per device examined; opens only the matching host. A host that cannot
     // be opened is told once per plug-in; one whose reports exceed 65 bytes is not taken.
+    // Zeroes RequestReport and puts the start mark 55 AA and the payload (direction, command,
+    // N, data, checksum; at most 62 bytes) from byte 3 on.
+    void setRequest(const QByteArray& payload);
+
     int FindHost();
     // Into ReplyReport; 1 when a report was read. Waits up to 5000 ms on the clock, in short
     // slices with PumpMessages between them.

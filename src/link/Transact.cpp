@@ -5,8 +5,6 @@
 #include "common/TransactView.h"
 #include "link/HostLink.h"
 
-#include <algorithm>
-
 namespace zarvo {
 
 int Transact(HostLink& link, TransactView& view, const QByteArray& payload, bool expectReply) {
@@ -14,10 +12,7 @@ int Transact(HostLink& link, TransactView& view, const QByteArray& payload, bool
     // it would put garbage on the wire.
     if (payload.size() < kMinPayload || payload.size() > kMaxPayload) return 0;
 
-    link.RequestReport.fill(0);
-    link.RequestReport[1] = 0x55;
-    link.RequestReport[2] = 0xAA;
-    std::copy(payload.begin(), payload.end(), link.RequestReport.begin() + 3);
+    link.setRequest(payload);
 
     Prompter& prompter = link.prompter();
     if (link.WriteReport() == 0) {
