@@ -15,8 +15,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFont>
 #include <QKeyEvent>
 #include <QScreen>
@@ -28,8 +26,6 @@
 namespace zarvo {
 
 namespace {
-const QString kSimulatedStateName = QStringLiteral("simulated-host.json");
-
 void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QCoreApplication::sendEvent(w, &press);
@@ -124,10 +120,10 @@ int CZarvoApp::InitInstance() {
     QString statePath;
     if (options.simulatedHost) {
         simulated = std::make_unique<EmulatedHost>(clock);
-        statePath = options.simulatedState.isEmpty() ? QDir(folder).filePath(kSimulatedStateName)
+        statePath = options.simulatedState.isEmpty() ? EmulatedHost::defaultStatePath(folder)
                                                      : options.simulatedState;
         QString error;
-        if (QFile::exists(statePath) && !simulated->loadState(statePath, &error))
+        if (!simulated->loadState(statePath, &error))
             std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(statePath), qPrintable(error));
     } else {
         hidapi = std::make_unique<HidapiBackend>();

@@ -8,7 +8,6 @@
 #include "workspace/Workspace.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 namespace zarvo::cli {
 
@@ -48,10 +47,10 @@ void CliApp::setUp() {
     m_settings = std::make_unique<IniSettings>();
     m_prompter = std::make_unique<CliPrompter>(out, m_answer);
     if (m_useSim) {
-        if (m_simState.isEmpty()) m_simState = QDir(folder).filePath(QStringLiteral("simulated-host.json"));
+        if (m_simState.isEmpty()) m_simState = EmulatedHost::defaultStatePath(folder);
         m_sim = std::make_unique<EmulatedHost>(m_virtualClock);
         QString error;
-        if (QFile::exists(m_simState) && !m_sim->loadState(m_simState, &error)) {
+        if (!m_sim->loadState(m_simState, &error)) {
             throw UsageError{QStringLiteral("cannot read %1: %2").arg(m_simState, error)};
         }
     } else {

@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -814,6 +815,10 @@ bool EmulatedHost::fromJson(const QJsonObject& o, QString* error) {
         }
     }
     return true;
+}
+
+QString EmulatedHost::defaultStatePath(const QString& programFolder) {
+    return QDir(programFolder).filePath(QStringLiteral("simulated-host.json"));
 }
 
 bool EmulatedHost::loadState(const QString& path, QString* error) {

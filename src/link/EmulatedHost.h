@@ -158,6 +158,9 @@ public:
     // -- State file ----------------------------------------------------------------------
     QJsonObject toJson() const;
     bool fromJson(const QJsonObject& json, QString* error = nullptr);
+    // Where a front keeps the state when it is given no file: the program folder's
+    // "simulated-host.json", so that separate runs see the same host.
+    static QString defaultStatePath(const QString& programFolder);
     // A missing file leaves the defaults and succeeds.
     bool loadState(const QString& path, QString* error = nullptr);
     bool saveState(const QString& path, QString* error = nullptr) const;
