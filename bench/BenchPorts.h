@@ -3,8 +3,8 @@
 // Quiet ports for benchmarks that drive whole operations.
 
 #include "common/NullPorts.h"
-#include "link/EmulatedHost.h"
-#include "workspace/Workspace.h"
+#include "simhost/EmulatedHost.h"
+#include "operations/Workspace.h"
 #include "common/LogSink.h"
 #include "common/Prompter.h"
 #include "common/Settings.h"

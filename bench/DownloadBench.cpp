@@ -4,11 +4,11 @@
 
 #include "BenchPorts.h"
 #include "common/Clock.h"
-#include "hostops/TableDownload.h"
-#include "hostops/TableImage.h"
-#include "link/EmulatedHost.h"
-#include "table/TableLoader.h"
-#include "workspace/Workspace.h"
+#include "operations/TableDownload.h"
+#include "protocol/TableImage.h"
+#include "simhost/EmulatedHost.h"
+#include "operations/TableLoader.h"
+#include "operations/Workspace.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

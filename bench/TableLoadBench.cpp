@@ -5,12 +5,12 @@
 #include "BenchPorts.h"
 #include "BuildConfig.h"
 #include "common/Clock.h"
-#include "link/EmulatedHost.h"
-#include "table/TableLoader.h"
-#include "workspace/Workspace.h"
+#include "simhost/EmulatedHost.h"
+#include "operations/TableLoader.h"
+#include "operations/Workspace.h"
 #include "store/RelationStore.h"
 #include "store/Statement.h"
-#include "table/CorrespondenceModel.h"
+#include "model/CorrespondenceModel.h"
 
 #include <QCoreApplication>
 #include <QDir>

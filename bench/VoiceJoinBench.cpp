@@ -4,7 +4,7 @@
 // A third run adds fsync to the plain copy, since the join syncs before it renames its
 // temporary file into place.
 
-#include "voice/VoiceFileBuilder.h"
+#include "model/VoiceFileBuilder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -6,6 +6,6 @@ zarvo_fuzz_target(reply_check
   ${_zarvo_link_src}/Frame.cpp
   ${_zarvo_link_src}/HostLink.cpp
   ${_zarvo_link_src}/Transact.cpp
-  ${_zarvo_link_src}/EmulatedHost.cpp)
+  ${PROJECT_SOURCE_DIR}/src/simhost/EmulatedHost.cpp)
 target_include_directories(reply_check PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(reply_check PRIVATE zarvo_common Qt6::Core Qt6::Gui)

@@ -4,7 +4,7 @@
 #include "common/LogSink.h"
 #include "common/Prompter.h"
 #include "common/TransactView.h"
-#include "link/EmulatedHost.h"
+#include "simhost/EmulatedHost.h"
 #include "link/Frame.h"
 #include "link/HostLink.h"
 #include "link/Transact.h"

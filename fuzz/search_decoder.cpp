@@ -1,6 +1,6 @@
 // Decodes any report as a frequency-search reply. The first input byte picks whether the frame
 // rule is made to hold, so the decoding itself is reached.
-#include "hostops/SearchReply.h"
+#include "protocol/SearchReply.h"
 #include "link/Frame.h"
 
 #include <cstddef>

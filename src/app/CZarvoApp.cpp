@@ -7,11 +7,11 @@
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
-#include "link/EmulatedHost.h"
+#include "simhost/EmulatedHost.h"
 #include "link/HidapiBackend.h"
-#include "voice/ConfigFiles.h"
-#include "voice/QtAudioPlayer.h"
-#include "workspace/Workspace.h"
+#include "operations/ConfigFiles.h"
+#include "app/QtAudioPlayer.h"
+#include "operations/Workspace.h"
 
 #include <QAction>
 #include <QApplication>

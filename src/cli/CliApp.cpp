@@ -1,11 +1,11 @@
 #include "cli/CliApp.h"
 
 #include "common/ProgramFolder.h"
-#include "link/EmulatedHost.h"
+#include "simhost/EmulatedHost.h"
 #include "link/HidapiBackend.h"
-#include "table/TableLoader.h"
-#include "voice/ConfigFiles.h"
-#include "workspace/Workspace.h"
+#include "operations/TableLoader.h"
+#include "operations/ConfigFiles.h"
+#include "operations/Workspace.h"
 
 #include <QCoreApplication>
 

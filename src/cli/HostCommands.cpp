@@ -1,14 +1,14 @@
 #include "cli/CliApp.h"
 #include "common/SettingsKeys.h"
-#include "hostops/BackupUpload.h"
-#include "hostops/FrequencySearch.h"
-#include "hostops/HostMaintenance.h"
-#include "hostops/SerialNumbers.h"
-#include "hostops/SystemParameters.h"
-#include "hostops/TableDownload.h"
+#include "operations/BackupUpload.h"
+#include "operations/FrequencySearch.h"
+#include "operations/HostMaintenance.h"
+#include "operations/SerialNumbers.h"
+#include "model/SystemParameters.h"
+#include "operations/TableDownload.h"
 #include "link/Frame.h"
-#include "voice/CreateDialogLogic.h"
-#include "workspace/Workspace.h"
+#include "model/CreateDialogLogic.h"
+#include "operations/Workspace.h"
 
 namespace zarvo::cli {
 

@@ -1,6 +1,6 @@
 #include "cli/CliApp.h"
 #include "link/Transact.h"
-#include "workspace/Workspace.h"
+#include "operations/Workspace.h"
 
 namespace zarvo::cli {
 

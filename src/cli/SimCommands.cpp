@@ -1,6 +1,6 @@
 #include "cli/CliApp.h"
-#include "hostops/TableRecord.h"
-#include "link/EmulatedHost.h"
+#include "protocol/TableRecord.h"
+#include "simhost/EmulatedHost.h"
 
 namespace zarvo::cli {
 

@@ -1,12 +1,12 @@
 #include "cli/CliApp.h"
 #include "common/SettingsKeys.h"
-#include "table/CallerDeletion.h"
-#include "table/CallerLearning.h"
-#include "table/CorrespondenceSetter.h"
-#include "table/GridRules.h"
-#include "voice/ConfigNames.h"
-#include "voice/ZvcExport.h"
-#include "workspace/Workspace.h"
+#include "operations/CallerDeletion.h"
+#include "operations/CallerLearning.h"
+#include "operations/CorrespondenceSetter.h"
+#include "model/GridRules.h"
+#include "model/ConfigNames.h"
+#include "model/ZvcExport.h"
+#include "operations/Workspace.h"
 
 namespace zarvo::cli {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/RelationRow.h"
+#include "common/RelationRow.h"
 #include "store/RowQuery.h"
 #include "store/SqlCipherDatabase.h"
 #include "store/Statement.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "table/GridView.h"
+#include "app/GridView.h"
 
 namespace zarvo::test {
 

@@ -4,9 +4,9 @@
 
 #include "app/CZarvoDlg.h"
 #include "common/Clock.h"
-#include "link/EmulatedHost.h"
+#include "simhost/EmulatedHost.h"
 #include "support/Fakes.h"
-#include "workspace/Workspace.h"
+#include "operations/Workspace.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>

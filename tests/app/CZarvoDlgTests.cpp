@@ -1,10 +1,10 @@
 #include "AppFixture.h"
 
 #include "common/SettingsKeys.h"
-#include "hostops/CSearchDlg.h"
-#include "table/GridView.h"
-#include "table/TableLoader.h"
-#include "voice/VoiceSlots.h"
+#include "app/CSearchDlg.h"
+#include "app/GridView.h"
+#include "operations/TableLoader.h"
+#include "model/VoiceSlots.h"
 
 #include <QAction>
 #include <QApplication>

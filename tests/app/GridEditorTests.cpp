@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "table/ComboDelegate.h"
-#include "table/GridRules.h"
-#include "table/GridView.h"
+#include "app/ComboDelegate.h"
+#include "model/GridRules.h"
+#include "app/GridView.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "support/Fakes.h"
-#include "voice/QtAudioPlayer.h"
+#include "app/QtAudioPlayer.h"
 
 #include <QCoreApplication>
 #include <QFile>

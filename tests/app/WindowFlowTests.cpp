@@ -1,8 +1,8 @@
 #include "AppFixture.h"
 
-#include "table/ComboDelegate.h"
-#include "table/GridView.h"
-#include "voice/ConfigFiles.h"
+#include "app/ComboDelegate.h"
+#include "app/GridView.h"
+#include "operations/ConfigFiles.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "voice/ConfigFileLock.h"
+#include "model/ConfigFileLock.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/Clock.h"
-#include "link/EmulatedHost.h"
+#include "simhost/EmulatedHost.h"
 #include "link/HostLink.h"
 #include "support/Fakes.h"
 

@@ -1,0 +1,130 @@
+#include "app/CBaseSetDlg.h"
+
+#include "common/Prompter.h"
+#include "common/Settings.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+namespace zarvo {
+
+namespace {
+struct EditText {
+    const char* label;
+    const char* note;
+};
+// In the order of SystemParameters::kFields.
+constexpr std::array<EditText, 4> kTexts{{
+    {"音量:", "注:参数为(0～9)."},
+    {"停留时间:", "注:参数为(1～254秒)."},
+    {"自动销号时间:", "注:参数为(0～1200秒)."},
+    {"循环显示个数:", "注:参数为(1～16个)."},
+}};
+}  // namespace
+
+CBaseSetDlg::CBaseSetDlg(Settings& settings, Prompter& prompter, QWidget* parent)
+    : QDialog(parent),
+      m_settings(settings),
+      m_prompter(prompter),
+      m_params(SystemParameters::read(settings)) {
+    setObjectName(QStringLiteral("181"));
+    setWindowTitle(QStringLiteral("系统参数设置"));
+
+    auto* group = new QGroupBox(QStringLiteral("屏工作参数设置"), this);
+    auto* grid = new QGridLayout(group);
+    const std::array<int, 4> values{m_params.volume, m_params.dwell, m_params.autoCancel,
+                                    m_params.cycleCount};
+    for (std::size_t i = 0; i < m_edits.size(); ++i) {
+        auto* e = new QLineEdit(QString::number(values[i]), group);
+        e->setObjectName(QString::number(SystemParameters::kFields[i].controlId));
+        e->setFixedWidth(80);
+        m_edits[i] = e;
+        const int r = static_cast<int>(i);
+        grid->addWidget(new QLabel(QString::fromUtf8(kTexts[i].label), group), r, 0);
+        grid->addWidget(e, r, 1);
+        grid->addWidget(new QLabel(QString::fromUtf8(kTexts[i].note), group), r, 2);
+    }
+
+    m_mp3 = new QRadioButton(QStringLiteral("MP3语音播放"), group);
+    m_mp3->setObjectName(QStringLiteral("1075"));
+    m_chime = new QRadioButton(QStringLiteral("叮咚声播放"), group);
+    m_chime->setObjectName(QStringLiteral("1074"));
+    auto* kinds = new QButtonGroup(this);
+    kinds->addButton(m_mp3, 0);
+    kinds->addButton(m_chime, 1);
+    // A stored kind other than 0 or 1 selects no radio button.
+    if (m_params.playbackKind == 0) m_mp3->setChecked(true);
+    if (m_params.playbackKind == 1) m_chime->setChecked(true);
+    auto* radios = new QHBoxLayout;
+    radios->addWidget(m_mp3);
+    radios->addWidget(m_chime);
+    radios->addStretch();
+    grid->addLayout(radios, 4, 0, 1, 3);
+
+    // The display time is kept but not offered: it stays hidden as on the desktop.
+    auto* timeLabel = new QLabel(QStringLiteral("显示时间:"), group);
+    m_time = new QTimeEdit(group);
+    m_time->setObjectName(QStringLiteral("1062"));
+    m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    if (m_params.timeValid())
+        m_time->setTime(QTime(m_params.hour, m_params.minute, m_params.second));
+    grid->addWidget(timeLabel, 5, 0);
+    grid->addWidget(m_time, 5, 1);
+    timeLabel->hide();
+    m_time->hide();
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("1"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("2"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &CBaseSetDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+}
+
+QLineEdit* CBaseSetDlg::edit(int controlId) const {
+    for (std::size_t i = 0; i < m_edits.size(); ++i)
+        if (SystemParameters::kFields[i].controlId == controlId) return m_edits[i];
+    return nullptr;
+}
+
+void CBaseSetDlg::accept() {
+    const std::array<QString, 4> texts{m_edits[0]->text(), m_edits[1]->text(), m_edits[2]->text(),
+                                       m_edits[3]->text()};
+    if (const auto failure = m_params.check(texts)) {
+        m_prompter.show(failure->message, kAppTitle, MsgIcon::Exclamation);
+        QLineEdit* e = edit(failure->controlId);
+        e->setFocus();
+        e->selectAll();
+        return;
+    }
+    // The hidden picker still holds the profile's time unless it was invalid there.
+    if (m_params.timeValid()) {
+        const QTime t = m_time->time();
+        m_params.hour = t.hour();
+        m_params.minute = t.minute();
+        m_params.second = t.second();
+    }
+    if (m_mp3->isChecked()) m_params.playbackKind = 0;
+    if (m_chime->isChecked()) m_params.playbackKind = 1;
+    QDialog::accept();
+    m_params.write(m_settings);
+}
+
+}  // namespace zarvo

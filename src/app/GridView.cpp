@@ -1,0 +1,91 @@
+#include "app/GridView.h"
+
+#include "app/ComboDelegate.h"
+#include "model/CorrespondenceModel.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QMouseEvent>
+
+namespace zarvo {
+
+
+GridView::GridView(CorrespondenceModel& model, Prompter& prompter, QWidget* parent)
+    : QTableView(parent), m_model(model), m_delegate(new ComboDelegate(prompter, this)) {
+    setModel(&m_model);
+    setItemDelegate(m_delegate);
+    connect(m_delegate, &ComboDelegate::comboPickNotice, &m_model,
+            &CorrespondenceModel::comboPickNotice);
+
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                    QAbstractItemView::EditKeyPressed);
+    setShowGrid(true);
+    setWordWrap(false);
+    setAlternatingRowColors(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    const int rowHeight = qRound(fontMetrics().height() * 1.2) + 2;
+    verticalHeader()->setMinimumSectionSize(rowHeight);
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    header->setStretchLastSection(false);
+    for (int c = 0; c < kGridColumnCount; ++c) setColumnWidth(c, kColumnWidths[c]);
+    setIconSize(QSize(16, 16));
+
+    connect(&m_model, &CorrespondenceModel::selectedRowChanged, this,
+            &GridView::showModelSelection);
+    connect(&m_model, &QAbstractItemModel::modelReset, this, &GridView::showModelSelection);
+}
+
+int GridView::firstSelectedRow() const {
+    if (selectionModel() == nullptr) return -1;
+    int first = -1;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        if (first < 0 || i.row() < first) first = i.row();
+    return first;
+}
+
+void GridView::showModelSelection() {
+    if (m_syncing) return;
+    const int row = m_model.selectedRow();
+    if (row == firstSelectedRow()) return;
+    m_syncing = true;
+    if (row < 0) {
+        clearSelection();
+    } else {
+        const QModelIndex index = m_model.index(row, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        selectionModel()->select(index,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    }
+    m_syncing = false;
+}
+
+void GridView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QTableView::selectionChanged(selected, deselected);
+    if (m_syncing) return;
+    m_syncing = true;
+    m_model.setSelectedRow(firstSelectedRow());
+    m_syncing = false;
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) Q_EMIT gridClicked();
+}
+
+void GridView::contextMenuEvent(QContextMenuEvent* event) {
+    Q_EMIT rightClicked(event->globalPos());
+    event->accept();
+}
+
+}  // namespace zarvo

@@ -1,0 +1,76 @@
+#include "model/ConfigFileLock.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLockFile>
+
+namespace zarvo {
+
+ConfigFileLock::ConfigFileLock(const QString& programFolder)
+    : m_folder(QDir(programFolder).filePath(QStringLiteral(".locks")) + QLatin1Char('/')) {}
+
+ConfigFileLock::~ConfigFileLock() {
+    release();
+}
+
+QString ConfigFileLock::lockFilePath(const QString& name) const {
+    const QByteArray hash =
+        QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha1).toHex();
+    return m_folder + QString::fromLatin1(hash) + QStringLiteral(".lock");
+}
+
+bool ConfigFileLock::ensureFolder() {
+    if (QDir().mkpath(m_folder)) return true;
+    m_error = QStringLiteral("无法创建文件锁目录：") + m_folder;
+    return false;
+}
+
+bool ConfigFileLock::isHeldHere(const QString& name) const {
+    return m_holding && m_name == name;
+}
+
+bool ConfigFileLock::isHeldElsewhere(const QString& name) {
+    if (isHeldHere(name)) return false;
+    if (!ensureFolder()) return false;
+    QLockFile probe(lockFilePath(name));
+    probe.setStaleLockTime(0);
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        return false;
+    }
+    return probe.error() == QLockFile::LockFailedError;
+}
+
+bool ConfigFileLock::acquire(const QString& name) {
+    if (isHeldHere(name)) return true;
+    m_error.clear();
+    std::unique_ptr<QLockFile> lock;
+    if (ensureFolder()) {
+        lock = std::make_unique<QLockFile>(lockFilePath(name));
+        lock->setStaleLockTime(0);
+        if (!lock->tryLock(0)) {
+            if (lock->error() == QLockFile::LockFailedError) {
+                m_error = QStringLiteral("此文件正在被编辑，不能再打开!");
+                return false;
+            }
+            m_error = QStringLiteral("无法创建文件锁：") + lockFilePath(name);
+            lock.reset();
+        }
+    }
+    release();
+    m_lock = std::move(lock);
+    m_name = name;
+    m_holding = true;
+    return true;
+}
+
+void ConfigFileLock::release() {
+    if (m_lock) {
+        m_lock->unlock();
+        m_lock.reset();
+    }
+    m_name.clear();
+    m_holding = false;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,69 @@
+#include "model/CreateDialogLogic.h"
+
+#include "BuildConfig.h"
+#include "common/ProgramFolder.h"
+#include "model/ConfigNames.h"
+
+#include <QFileInfo>
+
+namespace zarvo {
+
+CreateDialogLogic::CreateDialogLogic(Mode mode, const QString& programFolder, Prompter& prompter)
+    : m_mode(mode), m_programFolder(programFolder), m_prompter(prompter) {}
+
+QString CreateDialogLogic::title() const {
+    return m_mode == Mode::Open ? QStringLiteral("打开语音主机文件")
+                                : QStringLiteral("新建语音主机文件");
+}
+
+void CreateDialogLogic::start() {
+    m_items.clear();
+    const QString db = databasePath(m_programFolder);
+    // The store creates a missing database; the dialog only lists, so a missing file is
+    // reported instead of being created empty.
+    if (!QFileInfo::exists(db) ||
+        !m_store.open(db, QByteArray(build::kDatabasePassword), nullptr)) {
+        m_prompter.show(QStringLiteral("无法找到数据库文件"), kAppTitle);
+        return;
+    }
+    m_items = m_store.ListFileNames();
+}
+
+void CreateDialogLogic::itemClicked(int index) {
+    if (index < 0 || index >= m_items.size()) return;
+    if (m_mode == Mode::Open)
+        m_nameBox = m_items[index];
+    else
+        m_nameBox = m_name;
+}
+
+bool CreateDialogLogic::confirm() {
+    m_name = m_nameBox;
+    if (m_name.isEmpty()) {
+        m_prompter.show(QStringLiteral("请填写文件名称再进行操作！"), kAppTitle);
+        return false;
+    }
+    if (m_mode == Mode::New) {
+        // The name becomes a folder beside the program when voices are built for it.
+        const QString unsafe = unsafeConfigNameMessage(m_name);
+        if (!unsafe.isEmpty()) {
+            m_prompter.show(unsafe, kAppTitle);
+            return false;
+        }
+        if (m_items.contains(m_name, Qt::CaseSensitive)) {
+            m_prompter.show(QStringLiteral("所起的文件名已存在，请重新设置！"), kAppTitle);
+            m_nameBox.clear();
+            return false;
+        }
+        return true;
+    }
+    if (!m_items.contains(m_name, Qt::CaseSensitive)) {
+        m_prompter.show(QStringLiteral("要打开的文件在 已存在文件 列表中不存在，请核对后再打开！"),
+                        kAppTitle);
+        m_nameBox.clear();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,161 @@
+#include "model/VoiceFileBuilder.h"
+
+#include "model/ConfigNames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <unistd.h>
+#include <climits>
+#include <vector>
+
+namespace zarvo {
+
+namespace {
+
+constexpr qint64 kBlockSize = 1 << 20;
+// Room kept for the voice file name ("000.mp3") and QSaveFile's temporary suffix.
+constexpr qint64 kFileNameReserve = 32;
+
+const QString kWarnTitle = QStringLiteral("警告");
+
+// NAME_MAX of the file system holding path (or of its nearest existing ancestor).
+long nameMaxFor(const QString& path) {
+    QFileInfo fi(path);
+    QString probe = fi.absoluteFilePath();
+    while (!probe.isEmpty() && !QFileInfo::exists(probe)) {
+        const QString up = QFileInfo(probe).path();
+        if (up == probe) break;
+        probe = up;
+    }
+    const long v = ::pathconf(QFile::encodeName(probe).constData(), _PC_NAME_MAX);
+    return v > 0 ? v : 255;
+}
+
+QString tooLongMessage(const QString& path) {
+    return QStringLiteral("语音目录路径过长，无法创建：") + path;
+}
+
+}  // namespace
+
+QString voiceFolderName(int k) {
+    return QStringLiteral("VAVOR_%1").arg(k / 1000, 2, 10, QLatin1Char('0'));
+}
+
+QString voiceFileName(int k) {
+    return QStringLiteral("%1.mp3").arg(k % 1000, 3, 10, QLatin1Char('0'));
+}
+
+VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& voiceFolderName) {
+    VoiceFolderResult r;
+    if (voiceFolderName.isEmpty() || !isSinglePathComponent(voiceFolderName)) {
+        r.error = QStringLiteral("语音目录名称不正确：") + voiceFolderName;
+        return r;
+    }
+    QString base = configFolder;
+    if (!base.endsWith(QLatin1Char('/'))) base += QLatin1Char('/');
+    const QString folder = base + voiceFolderName + QLatin1Char('/');
+
+    const QByteArray encoded = QFile::encodeName(QFileInfo(folder).absoluteFilePath());
+    if (encoded.size() + kFileNameReserve >= PATH_MAX) {
+        r.error = tooLongMessage(folder);
+        return r;
+    }
+    const long nameMax = nameMaxFor(folder);
+    for (const QByteArray& part : encoded.split('/')) {
+        if (part.size() > nameMax) {
+            r.error = tooLongMessage(folder);
+            return r;
+        }
+    }
+    if (!QDir().mkpath(folder)) {
+        r.error = QStringLiteral("无法创建语音目录：") + folder;
+        return r;
+    }
+    r.ok = true;
+    r.folder = folder;
+    return r;
+}
+
+VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& slotPathsInWriteOrder,
+                                Prompter& prompter) {
+    VoiceBuildResult r;
+    std::vector<QString> paths;
+    for (const QString& p : slotPathsInWriteOrder) {
+        if (!p.isEmpty()) paths.push_back(p);
+    }
+    if (paths.empty()) {
+        r.ok = true;
+        return r;
+    }
+
+    auto writeFailed = [&](const QString& reason) {
+        r.ok = false;
+        r.wroteFile = false;
+        r.error = QStringLiteral("语音文件写入失败：") + outputPath + QStringLiteral("（") +
+                  reason + QStringLiteral("）");
+        prompter.show(r.error, kWarnTitle, MsgIcon::Error);
+        return r;
+    };
+
+    // Left without commit() (every early return), QSaveFile removes its temporary file and the
+    // target stays untouched.
+    QSaveFile out(outputPath);
+    if (!out.open(QIODevice::WriteOnly)) return writeFailed(out.errorString());
+
+    QByteArray block(kBlockSize, Qt::Uninitialized);
+    bool allRead = true;
+    int opened = 0;
+    for (const QString& path : paths) {
+        const QString unreadable = QStringLiteral("语音文件") + path +
+                                   QStringLiteral("不存在或者路径不正确或者正在其他播放器中播放！");
+        // Only regular files: opening a pipe or a device would block or never end.
+        QFile in(path);
+        if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly)) {
+            allRead = false;
+            r.error = unreadable;
+            prompter.show(unreadable, kWarnTitle, MsgIcon::Error);
+            continue;
+        }
+        ++opened;
+        const qint64 start = out.pos();
+        bool readOk = true;
+        if (in.size() > kVoiceSkipBytes) {
+            readOk = in.seek(kVoiceSkipBytes);
+            while (readOk) {
+                const qint64 n = in.read(block.data(), block.size());
+                if (n < 0) readOk = false;
+                if (n <= 0) break;
+                if (out.write(block.constData(), n) != n) {
+                    return writeFailed(out.errorString());
+                }
+            }
+        }
+        if (!readOk) {
+            // A file that breaks off halfway contributes nothing rather than a fragment.
+            allRead = false;
+            if (!out.resize(start) || !out.seek(start)) {
+                return writeFailed(out.errorString());
+            }
+            r.error = unreadable;
+            prompter.show(unreadable, kWarnTitle, MsgIcon::Error);
+        }
+    }
+
+    if (opened == 0) {
+        // Nothing could be read: keep what was there rather than replace it by an empty file.
+        // The temporary file goes with `out`.
+        r.ok = false;
+        return r;
+    }
+    // commit() does not see a failure of the final flush (a full disk after a short write),
+    // so flush first and check.
+    if (!out.flush() || !out.commit()) return writeFailed(out.errorString());
+    r.wroteFile = true;
+    r.ok = allRead;
+    return r;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,62 @@
+#include "operations/CallerLearning.h"
+
+#include "link/Frame.h"
+#include "link/Transact.h"
+#include "operations/TableLoader.h"
+#include "operations/Workspace.h"
+
+namespace zarvo {
+
+int keyCountFromText(const QString& text) {
+    qint64 n = 0;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
+        n = n * 10 + (c.unicode() - '0');
+        if (n > 1000000) break;  // far above any usable count; stops overflow
+    }
+    return static_cast<int>(n);
+}
+
+int LearnCaller(Workspace& ws) {
+    HostOperationGuard guard(ws);
+    if (!guard) return 0;
+
+    const QString countText = ws.keyCountText;
+    const int n = keyCountFromText(countText);
+    if (n > kMaxKeyCount) {
+        ws.prompter.show(QStringLiteral("呼叫器键值个数不能大于9，请重新选择！"), kAppTitle,
+                         MsgIcon::Exclamation);
+        return 0;
+    }
+
+    if (Transact(ws.link, ws, makePayload(cmd::kLearnCaller), true) == 0) return 0;
+
+    const Report& reply = ws.link.ReplyReport;
+    const QString feature = hexBytes(reply.data() + 6, 3);
+    if (feature == QStringLiteral("000000")) {
+        ws.prompter.show(QStringLiteral("设置呼叫器超时"), QStringLiteral("超时"));
+        return 0;
+    }
+
+    const QString callerCode = feature.left(5);
+    const QString file = ws.currentName();
+    for (int k = 1; k <= n; ++k) {
+        const QString key = countText == QStringLiteral("1") ? feature.mid(5, 1) : QString::number(k);
+        bool duplicate = false;
+        for (int row = 0; row < ws.grid.rows(); ++row) {
+            if (ws.grid.cell(row, ColCode) == callerCode && ws.grid.cell(row, ColKey) == key) {
+                duplicate = true;
+                break;
+            }
+        }
+        if (duplicate) {
+            ws.prompter.show(QStringLiteral("此呼叫器键值号已登记！"), kAppTitle);
+            continue;
+        }
+        ws.store.InsertLearnedKey(callerCode, key, file);
+    }
+    LoadTable(ws);
+    return 1;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,56 @@
+#include "operations/ConfigFiles.h"
+
+#include "operations/TableLoader.h"
+#include "model/ConfigNames.h"
+#include "operations/Workspace.h"
+
+namespace zarvo {
+
+namespace {
+
+void refuseInUse(Workspace& ws) {
+    ws.prompter.show(kFileInUseMessage, kFileInUseTitle, MsgIcon::Error);
+}
+
+}  // namespace
+
+bool NewFile(Workspace& ws, const QString& name) {
+    if (name.isEmpty()) return false;
+    const QString unsafe = unsafeConfigNameMessage(name);
+    if (!unsafe.isEmpty()) {
+        ws.prompter.show(unsafe, kAppTitle);
+        return false;
+    }
+    // Two copies that both start the same new name would write their rows into one file.
+    if (!ws.fileLock.acquire(name)) {
+        refuseInUse(ws);
+        return false;
+    }
+    ws.setCurrentName(name);
+    ws.grid.clearRows();
+    ws.clearVoiceSlots();
+    ws.preview.ClosePreview();
+    ws.updateCaption();
+    ws.setFileCommandsEnabled(true);
+    return true;
+}
+
+bool OpenFile(Workspace& ws, const QString& name) {
+    if (name.isEmpty()) return false;
+    if (name == ws.currentName() || ws.fileLock.isHeldHere(name) ||
+        ws.fileLock.isHeldElsewhere(name) || !ws.fileLock.acquire(name)) {
+        refuseInUse(ws);
+        return false;
+    }
+    ws.grid.clearRows();
+    ws.clearVoiceSlots();
+    ws.preview.ClosePreview();
+    ws.missing.startOpen();
+    ws.setCurrentName(name);
+    ws.updateCaption();
+    LoadTable(ws);
+    ws.setFileCommandsEnabled(true);
+    return true;
+}
+
+}  // namespace zarvo

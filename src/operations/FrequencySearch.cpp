@@ -1,0 +1,75 @@
+#include "operations/FrequencySearch.h"
+
+#include "common/SettingsKeys.h"
+#include "operations/Workspace.h"
+
+#include <array>
+
+namespace zarvo {
+
+namespace {
+
+void storeTexts(Settings& s, const std::array<QString, 5>& texts) {
+    const std::array<QString, 5> names = {keys::kPinlv, keys::kCdc1, keys::kCdc2, keys::kCtc1,
+                                          keys::kCtc2};
+    for (size_t i = 0; i < names.size(); ++i) s.writeText(keys::kZarvo, names[i], texts[i]);
+}
+
+}  // namespace
+
+bool StartSearch(Workspace& ws, quint8 code) {
+    HostOperationGuard guard(ws);
+    if (!guard) return false;
+    HostLink& link = ws.link;
+    link.setRequest(makePayload(code));
+    if (link.WriteReport() == 0) {
+        ws.prompter.show(QStringLiteral("设备未连接，请连接设备！"), QStringLiteral("失败1"));
+        return false;
+    }
+    if (link.HostConnected() == 0) link.FindHost();
+    return link.HostConnected() == 1;
+}
+
+std::optional<SearchResult> RunSearch(Workspace& ws, SearchProgress& progress) {
+    HostOperationGuard guard(ws);
+    if (!guard) return std::nullopt;
+    HostLink& link = ws.link;
+    Clock& clock = ws.clock;
+
+    const qint64 start = clock.nowMs();
+    bool cancelled = false;
+    link.ReplyReport.fill(0);
+    progress.show();
+    storeTexts(ws.settings,
+               {keys::kNothing, keys::kNothing, keys::kNothing, keys::kNothing, keys::kNothing});
+
+    while (clock.nowMs() - start <= kSearchLimitMs) {
+        progress.setElapsed(clock.nowMs() - start);
+        link.PumpMessages();
+        clock.sleepMs(kSearchPollMs);
+        if (link.readHandleOpen()) link.pollReport();
+        if (link.ReplyReport[5] == 7) break;
+        if (progress.cancelled()) {
+            cancelled = true;
+            break;
+        }
+    }
+    progress.close();
+    if (cancelled) return std::nullopt;
+
+    if (link.HostConnected() == 1) {
+        ws.log.append(QStringLiteral("读:") +
+                      hexBytes(link.ReplyReport.data(), link.InputReportLength));
+    }
+    ws.log.selectLast();
+
+    const SearchResult result = decodeSearchReply(link.ReplyReport);
+    if (!result.valid) {
+        ws.prompter.show(QStringLiteral("接收数据有误！"), kAppTitle);
+        return std::nullopt;
+    }
+    storeTexts(ws.settings, {result.pinlv, result.cdc1, result.cdc2, result.ctc1, result.ctc2});
+    return result;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,29 @@
+#include "operations/SerialNumbers.h"
+
+#include "protocol/SerialPayloads.h"
+#include "link/Transact.h"
+#include "operations/Workspace.h"
+
+namespace zarvo {
+
+bool WriteSerial(Workspace& ws) {
+    HostOperationGuard guard(ws);
+    if (!guard) return false;
+    const bool ok = Transact(ws.link, ws, writeSerialPayload(), true) != 0;
+    ws.prompter.show(ok ? QStringLiteral("写串号成功！") : QStringLiteral("写串号失败！"),
+                     kAppTitle);
+    return ok;
+}
+
+bool ReadSerial(Workspace& ws) {
+    HostOperationGuard guard(ws);
+    if (!guard) return false;
+    if (Transact(ws.link, ws, readSerialPayload(), true) == 0) {
+        ws.prompter.show(QStringLiteral("读串号失败！"), kAppTitle);
+        return false;
+    }
+    ws.prompter.show(serialReplyText(ws.link.ReplyReport), kAppTitle);
+    return true;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,71 @@
+#include "operations/TableLoader.h"
+
+#include "operations/Workspace.h"
+
+#include <QHash>
+
+#include <array>
+#include <vector>
+
+namespace zarvo {
+
+void LoadTable(Workspace& ws) {
+    CorrespondenceModel& grid = ws.grid;
+    grid.clearRows();
+
+    const std::vector<RelationRow> rows = ws.store.SelectFileRows(ws.currentName());
+
+    // Both editor kinds list the file's display texts in table order, duplicates kept. The
+    // cancel editors close with an empty item, the display-text editor with the last row's text.
+    QStringList names;
+    for (const RelationRow& r : rows) {
+        if (!r.name.isEmpty()) names << r.name;
+    }
+    QStringList cancelItems = names;
+    cancelItems << QString();
+    QStringList displayItems = names;
+    displayItems << (rows.empty() ? QString() : rows.back().name);
+    grid.setEditorItems(displayItems, cancelItems);
+
+    std::vector<std::array<QString, 13>> cells;
+    std::vector<int> markers;
+    cells.reserve(rows.size());
+    markers.reserve(rows.size());
+
+    // Rows of one installation share most of their source files (the notice voice above all),
+    // so each distinct path is looked up once per load.
+    QHash<QString, bool> present;
+    auto check = [&](const QString& path, const QString& number, const QString& label) {
+        if (path.isEmpty()) return;
+        auto it = present.constFind(path);
+        if (it == present.constEnd()) it = present.insert(path, MissingVoiceList::FindVoiceFile(path));
+        if (!*it) ws.missing.CheckVoiceFile(path, number, label);
+    };
+
+    int marker = 1;
+    QString previousCode;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const RelationRow& row = rows[r];
+        if (row.code != previousCode) {
+            marker ^= 1;
+            previousCode = row.code;
+        }
+        const QString number = QString::number(r + 1);
+        cells.push_back({number, row.code, row.key, row.type, row.name, row.display, row.folder,
+                         row.mp3Name, row.cancels[0], row.cancels[1], row.cancels[2],
+                         row.cancels[3], row.cancels[4]});
+        markers.push_back(marker);
+
+        check(row.noticeVoice, number, VoiceSlots::label(VoiceSlots::kNotice));
+        for (int v = 0; v < 8; ++v) {
+            check(row.voices[static_cast<size_t>(v)], number, VoiceSlots::label(v));
+        }
+    }
+    grid.setRows(std::move(cells), std::move(markers));
+
+    if (!rows.empty()) grid.setSelectedRow(static_cast<int>(rows.size()) - 1);
+    // An empty file records no missing path either, so its missing-voice window goes too.
+    ws.missing.endOfLoad();
+}
+
+}  // namespace zarvo

@@ -1,0 +1,37 @@
+#include "protocol/ChunkFrame.h"
+
+#include "link/Frame.h"
+
+namespace zarvo {
+
+QString ChunkFrame::sizeError(qint64 byteCount) {
+    if (byteCount <= kMaxBytes) return {};
+    return QStringLiteral("数据太大(%1字节)，最多只能发送%2字节！").arg(byteCount).arg(kMaxBytes);
+}
+
+QByteArray ChunkFrame::payload(quint8 command, const QByteArray& bytes, int sequence) {
+    const int frames = static_cast<int>(frameCount(bytes.size()));
+    const qsizetype from = qsizetype(sequence - 1) * kPieceSize;
+    const QByteArray piece = bytes.mid(from, kPieceSize);
+    QByteArray data;
+    data.reserve(4 + piece.size());
+    data.append(static_cast<char>((frames >> 8) & 0xFF));
+    data.append(static_cast<char>(frames & 0xFF));
+    data.append(static_cast<char>((sequence >> 8) & 0xFF));
+    data.append(static_cast<char>(sequence & 0xFF));
+    data.append(piece);
+    return makePayload(command, data);
+}
+
+std::vector<QByteArray> chunkPayloads(quint8 command, const QByteArray& bytes, QString* error) {
+    std::vector<QByteArray> out;
+    const QString problem = ChunkFrame::sizeError(bytes.size());
+    if (error) *error = problem;
+    if (!problem.isEmpty()) return out;
+    const int frames = static_cast<int>(ChunkFrame::frameCount(bytes.size()));
+    out.reserve(static_cast<size_t>(frames));
+    for (int i = 1; i <= frames; ++i) out.push_back(ChunkFrame::payload(command, bytes, i));
+    return out;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,261 @@
+#include "model/VoiceFileBuilder.h"
+
+#include "support/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <csignal>
+
+namespace zarvo {
+namespace {
+
+QByteArray pattern(int size, int seed) {
+    QByteArray b(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) b[i] = char((i * 7 + seed) & 0xff);
+    return b;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString unreadableText(const QString& path) {
+    return QStringLiteral("语音文件") + path +
+           QStringLiteral("不存在或者路径不正确或者正在其他播放器中播放！");
+}
+
+class VoiceBuildTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString slotFile(const QString& name, const QByteArray& bytes) {
+        const QString p = dir.filePath(name);
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    }
+    // Nine entries in write order, all empty.
+    static QStringList noSlots() { return QStringList(9, QString()); }
+    QStringList entriesInFolder() const {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    QTemporaryDir dir;
+    test::ScriptedPrompter prompter;
+};
+
+struct NameCase {
+    int k;
+    const char* folder;
+    const char* file;
+};
+
+class VoiceNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(VoiceNameTest, FolderAndFileFromTheVoiceNumber) {
+    const NameCase& c = GetParam();
+    EXPECT_EQ(voiceFolderName(c.k), QString::fromLatin1(c.folder));
+    EXPECT_EQ(voiceFileName(c.k), QString::fromLatin1(c.file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, VoiceNameTest,
+                         ::testing::Values(NameCase{0, "VAVOR_00", "000.mp3"},
+                                           NameCase{7, "VAVOR_00", "007.mp3"},
+                                           NameCase{999, "VAVOR_00", "999.mp3"},
+                                           NameCase{1000, "VAVOR_01", "000.mp3"},
+                                           NameCase{1234, "VAVOR_01", "234.mp3"},
+                                           NameCase{123456, "VAVOR_123", "456.mp3"}));
+
+TEST_F(VoiceBuildTest, MakeVoiceFolderCreatesBothLevels) {
+    const QString config = dir.filePath("一楼") + QLatin1Char('/');
+    const VoiceFolderResult r = MakeVoiceFolder(config, voiceFolderName(1234));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.folder, config + QStringLiteral("VAVOR_01/"));
+    EXPECT_TRUE(QDir(r.folder).exists());
+    // Existing folders are fine.
+    EXPECT_TRUE(MakeVoiceFolder(config, voiceFolderName(1234)).ok);
+}
+
+TEST_F(VoiceBuildTest, MakeVoiceFolderRefusesUnusableNames) {
+    const QString config = dir.filePath("cfg/");
+    for (const QString& name :
+         {QString(), QStringLiteral(".."), QStringLiteral("../../x"), QStringLiteral("a/b")}) {
+        const VoiceFolderResult r = MakeVoiceFolder(config, name);
+        EXPECT_FALSE(r.ok) << name.toStdString();
+        EXPECT_FALSE(r.error.isEmpty());
+    }
+    EXPECT_FALSE(QDir(config).exists());
+}
+
+TEST_F(VoiceBuildTest, MakeVoiceFolderRefusesPathsTooLongForTheFileSystem) {
+    // One component over NAME_MAX (255 bytes): 90 Chinese characters are 270 UTF-8 bytes.
+    const QString longName = dir.filePath(QString(90, QChar(0x4E00))) + QLatin1Char('/');
+    VoiceFolderResult r = MakeVoiceFolder(longName, QStringLiteral("VAVOR_00"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("语音目录路径过长"))) << r.error.toStdString();
+    EXPECT_FALSE(QDir(longName).exists());
+
+    // Every component fits, but the whole path exceeds PATH_MAX.
+    QString deep = dir.path();
+    while (deep.size() < 4200) deep += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    r = MakeVoiceFolder(deep + QLatin1Char('/'), QStringLiteral("VAVOR_00"));
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("语音目录路径过长")));
+    EXPECT_FALSE(QDir(dir.filePath(QString(200, QLatin1Char('d')))).exists());
+}
+
+TEST_F(VoiceBuildTest, JoinsSlotsWithoutTheirFirst255Bytes) {
+    const QByteArray notice = pattern(1000, 1);
+    const QByteArray voice2 = pattern(300, 2);
+    QStringList slotPaths = noSlots();
+    slotPaths[0] = slotFile("notice.mp3", notice);
+    slotPaths[2] = slotFile("v2.mp3", voice2);
+    const QString out = dir.filePath("000.mp3");
+
+    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    EXPECT_TRUE(r.ok);
+    EXPECT_TRUE(r.wroteFile);
+    EXPECT_TRUE(prompter.shown.empty());
+    const QByteArray built = readAll(out);
+    ASSERT_EQ(built.size(), 790);
+    EXPECT_EQ(built, notice.mid(255) + voice2.mid(255));
+}
+
+TEST_F(VoiceBuildTest, ShortSlotFilesContributeNothing) {
+    QStringList slotPaths = noSlots();
+    slotPaths[0] = slotFile("a.mp3", pattern(255, 1));
+    slotPaths[1] = slotFile("b.mp3", pattern(10, 2));
+    slotPaths[4] = slotFile("c.mp3", QByteArray());
+    slotPaths[8] = slotFile("d.mp3", pattern(256, 3));
+    const QString out = dir.filePath("001.mp3");
+    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(readAll(out), pattern(256, 3).mid(255));
+    EXPECT_TRUE(prompter.shown.empty());
+
+    // Only short files: still counted as opened, the voice file is empty.
+    slotPaths[8].clear();
+    EXPECT_TRUE(BuildVoiceFile(out, slotPaths, prompter).wroteFile);
+    EXPECT_TRUE(QFile::exists(out));
+    EXPECT_EQ(QFileInfo(out).size(), 0);
+}
+
+TEST_F(VoiceBuildTest, LargeSlotFilesAreCopiedWhole) {
+    const QByteArray big = pattern(3 * 1024 * 1024 + 17, 5);
+    QStringList slotPaths = noSlots();
+    slotPaths[3] = slotFile("big.mp3", big);
+    slotPaths[5] = slotFile("small.mp3", pattern(400, 6));
+    const QString out = dir.filePath("002.mp3");
+    ASSERT_TRUE(BuildVoiceFile(out, slotPaths, prompter).ok);
+    EXPECT_EQ(readAll(out), big.mid(255) + pattern(400, 6).mid(255));
+}
+
+TEST_F(VoiceBuildTest, RebuildReplacesTheFile) {
+    QStringList slotPaths = noSlots();
+    slotPaths[0] = slotFile("a.mp3", pattern(1000, 1));
+    const QString out = dir.filePath("003.mp3");
+    ASSERT_TRUE(BuildVoiceFile(out, slotPaths, prompter).ok);
+    ASSERT_TRUE(BuildVoiceFile(out, slotPaths, prompter).ok);
+    EXPECT_EQ(readAll(out), pattern(1000, 1).mid(255));
+    // No temporary files are left beside it.
+    EXPECT_EQ(entriesInFolder(), QStringList({"003.mp3", "a.mp3"}));
+}
+
+TEST_F(VoiceBuildTest, MissingSlotIsReportedAndTheOthersAreJoined) {
+    QStringList slotPaths = noSlots();
+    const QString missing = dir.filePath("gone.mp3");
+    slotPaths[0] = missing;
+    slotPaths[1] = slotFile("v1.mp3", pattern(500, 1));
+    slotPaths[2] = dir.path();  // a folder is not a readable slot file either
+    slotPaths[3] = slotFile("v3.mp3", pattern(600, 3));
+    const QString out = dir.filePath("004.mp3");
+
+    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.wroteFile);
+    EXPECT_EQ(readAll(out), pattern(500, 1).mid(255) + pattern(600, 3).mid(255));
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].text, unreadableText(missing));
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("警告"));
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(prompter.shown[1].text, unreadableText(dir.path()));
+}
+
+TEST_F(VoiceBuildTest, AllSlotsEmptyCreatesNothingAndChangesNothing) {
+    const QString out = dir.filePath("005.mp3");
+    VoiceBuildResult r = BuildVoiceFile(out, noSlots(), prompter);
+    EXPECT_TRUE(r.ok);
+    EXPECT_FALSE(r.wroteFile);
+    EXPECT_FALSE(QFile::exists(out));
+
+    slotFile("005.mp3", "previous");
+    r = BuildVoiceFile(out, noSlots(), prompter);
+    EXPECT_FALSE(r.wroteFile);
+    EXPECT_EQ(readAll(out), QByteArray("previous"));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(VoiceBuildTest, NoReadableSlotLeavesThePreviousFileAlone) {
+    const QString out = slotFile("006.mp3", "previous");
+    QStringList slotPaths = noSlots();
+    slotPaths[0] = dir.filePath("gone1.mp3");
+    slotPaths[7] = dir.filePath("gone2.mp3");
+    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.wroteFile);
+    EXPECT_EQ(readAll(out), QByteArray("previous"));
+    EXPECT_EQ(prompter.texts(),
+              QStringList({unreadableText(slotPaths[0]), unreadableText(slotPaths[7])}));
+}
+
+TEST_F(VoiceBuildTest, MissingOutputFolderIsReported) {
+    QStringList slotPaths = noSlots();
+    slotPaths[0] = slotFile("a.mp3", pattern(1000, 1));
+    const QString out = dir.filePath("nofolder/007.mp3");
+    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.wroteFile);
+    EXPECT_FALSE(QFile::exists(out));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("语音文件写入失败：") + out))
+        << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("警告"));
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(r.error, prompter.shown[0].text);
+}
+
+// A full disk, simulated with a file-size limit for this process (works as root too): the
+// write fails halfway and the previous voice file must survive untouched.
+TEST_F(VoiceBuildTest, FailedWriteLeavesThePreviousFileIntact) {
+    const QByteArray previous = pattern(700, 9);
+    const QString out = slotFile("008.mp3", previous);
+    QStringList slotPaths = noSlots();
+    slotPaths[0] = slotFile("a.mp3", pattern(3000, 1));
+
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.wroteFile);
+    EXPECT_EQ(readAll(out), previous);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("语音文件写入失败：") + out));
+    EXPECT_EQ(entriesInFolder(), QStringList({"008.mp3", "a.mp3"}));
+}
+
+}  // namespace
+}  // namespace zarvo

@@ -1,0 +1,139 @@
+#include "model/ZvcExport.h"
+
+#include "support/Fakes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <csignal>
+
+namespace zarvo {
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class ZvcTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(program.isValid());
+        ASSERT_TRUE(elsewhere.isValid());
+    }
+    QString programFolder() const { return program.path() + QLatin1Char('/'); }
+    void expectSuccessMessage() {
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text, QStringLiteral("文件保存成功！"));
+        EXPECT_EQ(prompter.shown[0].title, QStringLiteral("保存成功"));
+        EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Information);
+    }
+
+    QTemporaryDir program;
+    QTemporaryDir elsewhere;
+    test::ScriptedPrompter prompter;
+};
+
+TEST_F(ZvcTest, DialogTexts) {
+    EXPECT_EQ(kZvcFilter, QStringLiteral("Zarvo文件(*.zvc);;所有文件(*)"));
+    EXPECT_EQ(kZvcSuffix, QStringLiteral("zvc"));
+}
+
+TEST_F(ZvcTest, WithoutSetTxtTheFileIsTheNineByteHeader) {
+    const QString path = elsewhere.filePath("病房.zvc");
+    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    const QByteArray bytes = readAll(path);
+    EXPECT_EQ(bytes.size(), 9);
+    EXPECT_EQ(bytes, QByteArray("pelorix\r\n"));
+    expectSuccessMessage();
+}
+
+TEST_F(ZvcTest, CarriesAtMost10000BytesOfSetTxt) {
+    QByteArray set(12000, 'x');
+    for (int i = 0; i < set.size(); ++i) set[i] = char('a' + i % 26);
+    writeAll(program.filePath("set.txt"), set);
+    const QString path = elsewhere.filePath("a.zvc");
+    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    EXPECT_EQ(readAll(path), QByteArray("pelorix\r\n") + set.left(10000));
+
+    writeAll(program.filePath("set.txt"), "VOL=5\r\n");
+    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    EXPECT_EQ(readAll(path), QByteArray("pelorix\r\nVOL=5\r\n"));
+}
+
+TEST_F(ZvcTest, CopyGoesIntoTheBaseFolderBesideTheProgram) {
+    writeAll(program.filePath("set.txt"), "S");
+    ASSERT_TRUE(QDir(program.path()).mkpath("病房"));
+    writeAll(program.filePath("病房/病房.zvc"), "old copy, longer than the new one");
+    const QString path = elsewhere.filePath("病房.zvc");
+    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    EXPECT_EQ(readAll(program.filePath("病房/病房.zvc")), QByteArray("pelorix\r\nS"));
+    expectSuccessMessage();
+}
+
+TEST_F(ZvcTest, MissingCopyFolderIsNotReported) {
+    const QString path = elsewhere.filePath("x.zvc");
+    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    EXPECT_FALSE(QDir(program.filePath("x")).exists());
+    expectSuccessMessage();
+}
+
+TEST_F(ZvcTest, SavingIntoTheCopyPlaceKeepsTheFile) {
+    ASSERT_TRUE(QDir(program.path()).mkpath("b"));
+    const QString path = program.filePath("b/b.zvc");
+    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    EXPECT_EQ(readAll(path), QByteArray("pelorix\r\n"));
+}
+
+TEST_F(ZvcTest, CopyPathUsesTheNameLessItsLastFourCharacters) {
+    EXPECT_EQ(zvcCopyPath("/x/y/name.zvc", "/p/"), QStringLiteral("/p/name/name.zvc"));
+    EXPECT_EQ(zvcCopyPath("/x/y/name.txt", "/p"), QStringLiteral("/p/name/name.zvc"));
+    EXPECT_EQ(zvcCopyPath("/x/y/abcdzvc", "/p/"), QStringLiteral("/p/abc/abc.zvc"));
+    EXPECT_EQ(zvcCopyPath("/x/y/.zvc", "/p/"), QString());
+}
+
+TEST_F(ZvcTest, UnwritablePathIsReportedAndNothingElseHappens) {
+    const QString path = elsewhere.filePath("nofolder/c.zvc");
+    ASSERT_TRUE(QDir(program.path()).mkpath("c"));
+    EXPECT_FALSE(writeZvc(path, programFolder(), prompter));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("文件写入失败!"));
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("无法保存"));
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(QFile::exists(program.filePath("c/c.zvc")));
+}
+
+// A full disk, simulated with a file-size limit for this process: the previous export stays.
+TEST_F(ZvcTest, FailedWriteKeepsThePreviousExport) {
+    writeAll(program.filePath("set.txt"), QByteArray(5000, 's'));
+    const QString path = elsewhere.filePath("d.zvc");
+    writeAll(path, "previous export");
+
+    struct rlimit old {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = writeZvc(path, programFolder(), prompter);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(readAll(path), QByteArray("previous export"));
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("文件写入失败!")}));
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"d.zvc"}));
+}
+
+}  // namespace
+}  // namespace zarvo

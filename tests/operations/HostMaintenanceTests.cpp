@@ -1,0 +1,207 @@
+#include "operations/HostFixture.h"
+#include "operations/HostMaintenance.h"
+#include "protocol/ProtocolTestUtil.h"
+
+#include "common/Prompter.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+namespace zarvo::test {
+namespace {
+
+class HostMaintenanceTest : public HostFixture {
+protected:
+    QString writeFile(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.path() + QLatin1Char('/') + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray firmwareOf(int size) {
+        QByteArray b(size, '\0');
+        quint32 x = 0x1234567;
+        for (int i = 0; i < size; ++i) {
+            x = x * 1103515245u + 12345u;
+            b[i] = static_cast<char>(x >> 16);
+        }
+        return b;
+    }
+    void fillSlots() {
+        for (int i = 0; i < VoiceSlots::kCount; ++i)
+            ws->voiceSlots.setCaption(i, QStringLiteral("/music/%1.mp3").arg(i));
+    }
+    bool slotsEmpty() const {
+        for (int i = 0; i < VoiceSlots::kCount; ++i)
+            if (!ws->voiceSlots.caption(i).isEmpty()) return false;
+        return true;
+    }
+    RelationRow learned(const QString& code, const QString& key) {
+        RelationRow r;
+        r.code = code;
+        r.key = key;
+        return r;
+    }
+};
+
+TEST_F(HostMaintenanceTest, InitWithoutOpenFileSendsAtOnce) {
+    fillSlots();
+    EXPECT_TRUE(InitHost(*ws));
+    ASSERT_EQ(host->written().size(), 1u);
+    EXPECT_EQ(writtenPayloads()[0], hex("01C0 01 00 3D"));
+    EXPECT_EQ(prompter.texts(), QStringList({"数据发送成功！", "成功初始化主机！"}));
+    EXPECT_EQ(prompter.shown[1].title, kAppTitle);
+    EXPECT_TRUE(slotsEmpty());
+    EXPECT_EQ(ws->caption(), kWindowCaption);
+}
+
+TEST_F(HostMaintenanceTest, FirstOkSecondCancelKeepsTheFile) {
+    openFileWith("厂房", {learned("A1B2C", "1"), learned("A1B2C", "2")});
+    fillSlots();
+    prompter.answers = {MsgResult::Ok, MsgResult::Cancel};
+    EXPECT_TRUE(InitHost(*ws));
+    ASSERT_GE(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].text, "确定要删除此主机中已设置好的对应表?");
+    EXPECT_EQ(prompter.shown[0].title, "警告");
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(prompter.shown[1].text, "确定要删除当前打开的 厂房 文件吗?");
+    EXPECT_EQ(prompter.shown[1].title, "提示");
+    EXPECT_EQ(prompter.texts().mid(2), QStringList({"数据发送成功！", "成功初始化主机！"}));
+    EXPECT_EQ(ws->currentName(), "厂房");
+    EXPECT_EQ(ws->grid.rows(), 2);
+    EXPECT_EQ(ws->store.SelectFileRows("厂房").size(), 2u);
+    EXPECT_EQ(ws->caption(), "Lumaro1.0版");
+    EXPECT_TRUE(slotsEmpty());
+}
+
+TEST_F(HostMaintenanceTest, BothOkDeletesTheFileFirst) {
+    openFileWith("厂房", {learned("A1B2C", "1")});
+    prompter.answers = {MsgResult::Ok, MsgResult::Ok};
+    host->armSilent();
+    EXPECT_FALSE(InitHost(*ws));
+    // Deleted before the host was asked, and stays deleted although the host failed.
+    EXPECT_TRUE(ws->store.SelectFileRows("厂房").empty());
+    EXPECT_TRUE(ws->currentName().isEmpty());
+    EXPECT_EQ(ws->grid.rows(), 0);
+    EXPECT_EQ(prompter.texts().mid(2),
+              QStringList({"读取数据失败，请重新发送！", "初始化主机失败！"}));
+}
+
+TEST_F(HostMaintenanceTest, FirstCancelSendsNothing) {
+    openFileWith("厂房", {learned("A1B2C", "1")});
+    prompter.answers = {MsgResult::Cancel};
+    EXPECT_FALSE(InitHost(*ws));
+    EXPECT_TRUE(host->written().empty());
+    EXPECT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(ws->currentName(), "厂房");
+}
+
+TEST_F(HostMaintenanceTest, VersionTextFollowsTheSuccessBox) {
+    EXPECT_TRUE(ReadVersion(*ws));
+    EXPECT_EQ(writtenPayloads().at(0), hex("01C50039"));
+    EXPECT_EQ(prompter.texts(), QStringList({"数据发送成功！", "V1.0"}));
+    EXPECT_EQ(prompter.shown[1].title, kAppTitle);
+}
+
+TEST_F(HostMaintenanceTest, VersionFailure) {
+    host->unplug();
+    EXPECT_FALSE(ReadVersion(*ws));
+    EXPECT_EQ(prompter.texts(), QStringList({"设备未连接，请连接设备！", "读取版本号失败！"}));
+}
+
+struct FirmwareCase {
+    int size;
+    std::vector<int> lengths;  // N of each frame
+};
+class FirmwareSizes : public HostMaintenanceTest,
+                      public ::testing::WithParamInterface<FirmwareCase> {};
+TEST_P(FirmwareSizes, FramesAndAcknowledgement) {
+    const QByteArray fw = firmwareOf(GetParam().size);
+    const bool ok = Upgrade(*ws, writeFile("fw.bin", fw));
+    const auto payloads = writtenPayloads();
+    ASSERT_EQ(payloads.size(), GetParam().lengths.size());
+    for (size_t i = 0; i < payloads.size(); ++i) {
+        EXPECT_EQ(static_cast<quint8>(payloads[i][1]), 0xC3);
+        EXPECT_EQ(static_cast<quint8>(payloads[i][2]), GetParam().lengths[i]);
+    }
+    if (GetParam().size == 0) {
+        // Nothing to send; the host has nothing to acknowledge.
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(prompter.texts(), QStringList({"下发数据失败！"}));
+        EXPECT_GE(clock.nowMs(), 5000);
+    } else {
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(prompter.texts(), QStringList({"成功下发数据！"}));
+        EXPECT_EQ(host->firmware(), fw);
+    }
+    EXPECT_EQ(ws->progress(), 0);
+}
+INSTANTIATE_TEST_SUITE_P(HostMaintenance, FirmwareSizes,
+                         ::testing::Values(FirmwareCase{108, {58, 58}},
+                                           FirmwareCase{109, {58, 58, 5}}, FirmwareCase{0, {}}));
+
+TEST_F(HostMaintenanceTest, OneMebibyteFirmwareArrivesIntact) {
+    const QByteArray fw = firmwareOf(1 << 20);
+    EXPECT_TRUE(Upgrade(*ws, writeFile("big.bin", fw)));
+    EXPECT_EQ(host->written().size(), 19419u);
+    EXPECT_EQ(QCryptographicHash::hash(host->firmware(), QCryptographicHash::Sha256),
+              QCryptographicHash::hash(fw, QCryptographicHash::Sha256));
+    // Each frame is followed by the 10 ms pause.
+    EXPECT_GE(clock.nowMs(), 19419 * 10);
+    EXPECT_EQ(prompter.texts(), QStringList({"成功下发数据！"}));
+}
+
+TEST_F(HostMaintenanceTest, CancelledFileDialogSendsNothing) {
+    EXPECT_FALSE(Upgrade(*ws, QString()));
+    EXPECT_TRUE(host->written().empty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Exclamation);
+}
+
+TEST_F(HostMaintenanceTest, UnreadableFilesSendNothing) {
+    EXPECT_FALSE(Upgrade(*ws, dir.path() + "/missing.bin"));
+    EXPECT_FALSE(Upgrade(*ws, dir.path()));
+    EXPECT_TRUE(host->written().empty());
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_TRUE(prompter.shown[0].text.contains("missing.bin"));
+}
+
+TEST_F(HostMaintenanceTest, TooLargeFirmwareIsRefused) {
+    const QString path = writeFile("huge.bin", QByteArray(3538891, '\x5A'));
+    EXPECT_FALSE(Upgrade(*ws, path));
+    EXPECT_TRUE(host->written().empty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.contains("3538890"));
+}
+
+TEST_F(HostMaintenanceTest, WrongAcknowledgementFails) {
+    host->armWrongAck();
+    EXPECT_FALSE(Upgrade(*ws, writeFile("fw.bin", firmwareOf(60))));
+    EXPECT_EQ(prompter.texts(), QStringList({"下发数据失败！"}));
+}
+
+TEST_F(HostMaintenanceTest, UnpluggedMidTransferStopsAfterTransactMessage) {
+    host->armUnplugAfterFrames(2);
+    EXPECT_FALSE(Upgrade(*ws, writeFile("fw.bin", firmwareOf(54 * 5))));
+    EXPECT_EQ(host->written().size(), 2u);
+    EXPECT_EQ(prompter.texts(), QStringList({"设备未连接，请连接设备！"}));
+}
+
+TEST_F(HostMaintenanceTest, SecondHostOperationIsRefusedWhileOneRuns) {
+    bool nestedResult = true;
+    size_t writtenBefore = 0;
+    clock.onPump = [&](qint64) {
+        if (clock.pumpCount != 3) return;
+        writtenBefore = host->written().size();
+        nestedResult = ReadVersion(*ws);
+        EXPECT_EQ(host->written().size(), writtenBefore);
+    };
+    EXPECT_TRUE(Upgrade(*ws, writeFile("fw.bin", firmwareOf(200))));
+    EXPECT_FALSE(nestedResult);
+    EXPECT_FALSE(ws->hostOperationRunning());
+}
+
+}  // namespace
+}  // namespace zarvo::test

@@ -1,0 +1,356 @@
+#include "operations/CallerDeletion.h"
+#include "operations/CallerLearning.h"
+#include "operations/CorrespondenceSetter.h"
+#include "operations/RowClick.h"
+#include "operations/WorkspaceFixture.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace zarvo;
+using namespace zarvo::test;
+
+namespace {
+
+const QString kCall = QStringLiteral("呼叫");
+
+class LoadTableTest : public WorkspaceFixture {};
+
+TEST_F(LoadTableTest, NameListsKeepOrderAndCloseWithEmptyAndLastName) {
+    ws->setCurrentName(QStringLiteral("f"));
+    for (const char* name : {"A", "", "C"}) {
+        RelationRow r = row(QStringLiteral("0A3F7"), QString::number(ws->grid.rows() + 1), kCall);
+        r.name = QString::fromLatin1(name);
+        ws->store.InsertRow(r);
+        LoadTable(*ws);
+    }
+    EXPECT_EQ(ws->grid.cancelItems(), (QStringList{"A", "C", ""}));
+    EXPECT_EQ(ws->grid.displayTextItems(), (QStringList{"A", "C", "C"}));
+
+    RelationRow last = row(QStringLiteral("0A3F7"), QStringLiteral("9"), kCall);
+    ws->store.InsertRow(last);
+    LoadTable(*ws);
+    EXPECT_EQ(ws->grid.displayTextItems(), (QStringList{"A", "C", ""}));
+}
+
+TEST_F(LoadTableTest, MarkersFlipPerCallerAndLastRowIsSelected) {
+    ws->setCurrentName(QStringLiteral("f"));
+    const QStringList codes = {"AAAAA", "AAAAA", "AAAAA", "BBBBB", "BBBBB", "CCCCC"};
+    for (int i = 0; i < codes.size(); ++i) ws->store.InsertLearnedKey(codes[i], QString::number(i), "f");
+    openFile(QStringLiteral("f"));
+    std::vector<int> markers;
+    for (int r = 0; r < ws->grid.rows(); ++r) markers.push_back(ws->grid.marker(r));
+    EXPECT_EQ(markers, (std::vector<int>{0, 0, 0, 1, 1, 0}));
+    EXPECT_EQ(column(ColNumber), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(ws->grid.selectedRow(), 5);
+}
+
+TEST_F(LoadTableTest, EmptyFileGivesSingleEmptyItemsNoSelectionAndNoMissingWindow) {
+    openFile(QStringLiteral("new"));
+    EXPECT_EQ(ws->grid.rows(), 0);
+    EXPECT_EQ(ws->grid.cancelItems(), QStringList{QString()});
+    EXPECT_EQ(ws->grid.displayTextItems(), QStringList{QString()});
+    EXPECT_EQ(ws->grid.selectedRow(), -1);
+    EXPECT_EQ(ws->missing.windowState(), MissingVoiceList::WindowState::None);
+}
+
+TEST_F(LoadTableTest, MissingVoicePathsAreListedInLoadOrder) {
+    ws->setCurrentName(QStringLiteral("f"));
+    QFile present(dir.filePath(QStringLiteral("present.mp3")));
+    ASSERT_TRUE(present.open(QIODevice::WriteOnly));
+    present.close();
+    RelationRow a = row(QStringLiteral("AAAAA"), QStringLiteral("1"), kCall);
+    a.voices[1] = QStringLiteral("/nowhere/a.mp3");
+    a.noticeVoice = present.fileName();
+    RelationRow b = row(QStringLiteral("AAAAA"), QStringLiteral("2"), QStringLiteral("取消自身"));
+    RelationRow c = row(QStringLiteral("BBBBB"), QStringLiteral("1"), kCall);
+    c.noticeVoice = QStringLiteral("/nowhere/n.mp3");
+    for (const auto& r : {a, b, c}) ws->store.InsertRow(r);
+    openFile(QStringLiteral("f"));
+    ASSERT_EQ(ws->missing.rowCount(), 2);
+    EXPECT_EQ(ws->missing.index(0, 1).data().toString(),
+              QStringLiteral("错误语音对应项为:序号 1,语音文件:语音2"));
+    EXPECT_EQ(ws->missing.index(1, 1).data().toString(),
+              QStringLiteral("错误语音对应项为:序号 3,语音文件:提示音"));
+    EXPECT_EQ(ws->missing.windowState(), MissingVoiceList::WindowState::Shown);
+}
+
+class LearnTest : public WorkspaceFixture {
+protected:
+    int learn(const QString& code, const QString& keys) {
+        if (!code.isEmpty()) host->queueKeyPress(code);
+        ws->keyCountText = keys;
+        return LearnCaller(*ws);
+    }
+};
+
+TEST_F(LearnTest, KeyCountGivesOneRowPerKeyInOrder) {
+    openFile(QStringLiteral("f"));
+    EXPECT_EQ(learn(QStringLiteral("0A3F71"), QStringLiteral("5")), 1);
+    EXPECT_EQ(column(ColCode), QStringList(5, QStringLiteral("0A3F7")));
+    EXPECT_EQ(column(ColKey), (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("数据发送成功！")});
+    // The request that went out is the learn payload.
+    ASSERT_FALSE(host->written().empty());
+    EXPECT_EQ(hexBytes(host->written().back().data(), 7), QStringLiteral("0055AA01C4003A"));
+}
+
+TEST_F(LearnTest, CountOfOneUsesTheSixthDigitAsKey) {
+    openFile(QStringLiteral("f"));
+    learn(QStringLiteral("0A3F7C"), QStringLiteral("1"));
+    EXPECT_EQ(column(ColCode), QStringList{QStringLiteral("0A3F7")});
+    EXPECT_EQ(column(ColKey), QStringList{QStringLiteral("C")});
+}
+
+TEST_F(LearnTest, LearningAgainWarnsPerDuplicateKeyAndAddsTheRest) {
+    openFile(QStringLiteral("f"));
+    learn(QStringLiteral("0A3F71"), QStringLiteral("3"));
+    prompter.shown.clear();
+    learn(QStringLiteral("0A3F71"), QStringLiteral("3"));
+    EXPECT_EQ(prompter.texts().count(QStringLiteral("此呼叫器键值号已登记！")), 3);
+    EXPECT_EQ(ws->grid.rows(), 3);
+    prompter.shown.clear();
+    learn(QStringLiteral("0A3F71"), QStringLiteral("5"));
+    EXPECT_EQ(prompter.texts().count(QStringLiteral("此呼叫器键值号已登记！")), 3);
+    EXPECT_EQ(column(ColKey), (QStringList{"1", "2", "3", "4", "5"}));
+}
+
+TEST_F(LearnTest, CountZeroOrTextWritesNothingButReloads) {
+    openFile(QStringLiteral("f"));
+    for (const QString& count : {QStringLiteral("0"), QString(), QStringLiteral("x")}) {
+        EXPECT_EQ(learn(QStringLiteral("0A3F71"), count), 1) << count.toStdString();
+        EXPECT_EQ(ws->grid.rows(), 0);
+    }
+}
+
+TEST_F(LearnTest, TimeoutShowsItsBoxAndKeepsUnsavedEdits) {
+    openFile(QStringLiteral("f"));
+    learn(QStringLiteral("0A3F71"), QStringLiteral("1"));
+    ws->grid.setCell(0, ColType, kCall);  // an unsaved edit
+    prompter.shown.clear();
+    const qint64 before = clock.nowMs();
+    EXPECT_EQ(learn(QString(), QStringLiteral("1")), 0);
+    EXPECT_GE(clock.nowMs() - before, EmulatedHost::kDefaultLearnWaitMs);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("数据发送成功！"));
+    EXPECT_EQ(prompter.shown[1].text, QStringLiteral("设置呼叫器超时"));
+    EXPECT_EQ(prompter.shown[1].title, QStringLiteral("超时"));
+    EXPECT_EQ(ws->grid.cell(0, ColType), kCall);
+}
+
+TEST_F(LearnTest, CountAboveNineIsRefusedBeforeAnythingIsSent) {
+    openFile(QStringLiteral("f"));
+    EXPECT_EQ(learn(QStringLiteral("0A3F71"), QStringLiteral("12")), 0);
+    EXPECT_TRUE(host->written().empty());
+    EXPECT_EQ(ws->grid.rows(), 0);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("9")));
+}
+
+class SetTest : public WorkspaceFixture {
+protected:
+    // Six learned rows of one file; row 3 already carries voice file 010.mp3.
+    void sixRows() {
+        ws->setCurrentName(QStringLiteral("f"));
+        for (int i = 0; i < 6; ++i) {
+            RelationRow r = row(QStringLiteral("0A3F7"), QString::number(i + 1), kCall);
+            if (i == 3) {
+                r.folder = QStringLiteral("VAVOR_00");
+                r.mp3Name = QStringLiteral("010.mp3");
+            }
+            ws->store.InsertRow(r);
+        }
+        openFile(QStringLiteral("f"));
+    }
+    QString slotFile(const QString& name, int size) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'x'));
+        return path;
+    }
+    RelationRow stored(int gridRow) {
+        return *ws->store.SelectRow(ws->grid.cell(gridRow, ColCode), ws->grid.cell(gridRow, ColKey),
+                                    ws->currentName());
+    }
+};
+
+TEST_F(SetTest, VoiceNumberCountsFromTheNearestNamedRowBelow) {
+    sixRows();
+    EXPECT_EQ(voiceNumber(ws->grid, 5), 12);
+    EXPECT_EQ(voiceNumber(ws->grid, 1), 8);
+
+    ws->grid.setSelectedRow(5);
+    ws->voiceSlots.setCaption(0, slotFile(QStringLiteral("v1.mp3"), 1000));
+    SetCorrespondence(*ws);
+    EXPECT_EQ(stored(5).folder, QStringLiteral("VAVOR_00"));
+    EXPECT_EQ(stored(5).mp3Name, QStringLiteral("012.mp3"));
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("f/VAVOR_00/012.mp3"))).size(), 745);
+    EXPECT_EQ(stored(5).voices[0], dir.filePath(QStringLiteral("v1.mp3")));
+    // Slots are emptied and the last row selected after the reload.
+    EXPECT_FALSE(ws->voiceSlots.anyFilled());
+    EXPECT_EQ(ws->grid.selectedRow(), 5);
+}
+
+TEST_F(SetTest, FirstVoiceOfAFileTakesTheRowIndex) {
+    ws->setCurrentName(QStringLiteral("f"));
+    for (int i = 0; i < 5; ++i) ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(i + 1), "f");
+    openFile(QStringLiteral("f"));
+    ws->grid.setSelectedRow(4);
+    ws->grid.setCell(4, ColType, kCall);
+    ws->voiceSlots.setCaption(VoiceSlots::kNotice, slotFile(QStringLiteral("n.mp3"), 300));
+    SetCorrespondence(*ws);
+    EXPECT_EQ(stored(4).folder, QStringLiteral("VAVOR_00"));
+    EXPECT_EQ(stored(4).mp3Name, QStringLiteral("004.mp3"));
+}
+
+TEST_F(SetTest, FilledFolderAndFileCellsAreKeptAndNoSlotsBuildNothing) {
+    sixRows();
+    ws->grid.setSelectedRow(5);
+    ws->grid.setCell(5, ColFolder, QStringLiteral("VAVOR_07"));
+    ws->grid.setCell(5, ColMp3Name, QStringLiteral("321.mp3"));
+    ws->voiceSlots.setCaption(2, slotFile(QStringLiteral("v3.mp3"), 600));
+    SetCorrespondence(*ws);
+    EXPECT_EQ(stored(5).folder, QStringLiteral("VAVOR_07"));
+    EXPECT_EQ(stored(5).mp3Name, QStringLiteral("321.mp3"));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("f/VAVOR_07/321.mp3"))));
+
+    ws->grid.setSelectedRow(1);
+    SetCorrespondence(*ws);
+    EXPECT_TRUE(stored(1).folder.isEmpty());
+    EXPECT_TRUE(stored(1).mp3Name.isEmpty());
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("f/VAVOR_00"))).exists());
+}
+
+TEST_F(SetTest, DisplayTextIsRightAlignedLowerCasedAndModeFollowsIt) {
+    sixRows();
+    struct Case {
+        QString text, mode, storedText, storedMode;
+    };
+    const std::vector<Case> cases = {
+        {"B", "", "   b", "静止"},
+        {"ABCD", "闪烁", "abcd", "闪烁"},
+        {"呼A", "", " 呼a", "静止"},
+        {"", "闪烁", "", ""},
+    };
+    for (const Case& c : cases) {
+        ws->grid.setSelectedRow(0);
+        ws->grid.setCell(0, ColName, c.text);
+        ws->grid.setCell(0, ColDisplay, c.mode);
+        SetCorrespondence(*ws);
+        EXPECT_EQ(stored(0).name, c.storedText) << c.text.toStdString();
+        EXPECT_EQ(stored(0).display, c.storedMode) << c.text.toStdString();
+    }
+}
+
+TEST_F(SetTest, CancelOwnRowIsStoredBareAndCancelOthersKeepsItsCancels) {
+    sixRows();
+    ws->grid.setSelectedRow(0);
+    ws->grid.setCell(0, ColType, QStringLiteral("取消自身"));
+    ws->grid.setCell(0, ColName, QStringLiteral("AB"));
+    ws->grid.setCell(0, ColCancel1, QStringLiteral("AB"));
+    ws->voiceSlots.setCaption(0, QStringLiteral("/x.mp3"));
+    SetCorrespondence(*ws);
+    const RelationRow own = stored(0);
+    EXPECT_EQ(own.type, QStringLiteral("取消自身"));
+    EXPECT_TRUE(own.name.isEmpty() && own.display.isEmpty() && own.cancels[0].isEmpty() &&
+                own.voices[0].isEmpty());
+
+    ws->grid.setSelectedRow(2);
+    ws->grid.setCell(2, ColType, QStringLiteral("取消其他"));
+    ws->grid.setCell(2, ColName, QStringLiteral("XY"));
+    ws->grid.setCell(2, ColCancel2, QStringLiteral(" ab"));
+    SetCorrespondence(*ws);
+    const RelationRow others = stored(2);
+    EXPECT_TRUE(others.name.isEmpty());
+    EXPECT_EQ(others.cancels[1], QStringLiteral(" ab"));
+}
+
+TEST_F(SetTest, ChangedKeyInsertsANewRowAndKeepsTheOld) {
+    sixRows();
+    ws->grid.setSelectedRow(0);
+    ws->grid.setCell(0, ColKey, QStringLiteral("9"));
+    SetCorrespondence(*ws);
+    EXPECT_EQ(ws->grid.rows(), 7);
+    EXPECT_EQ(column(ColKey).last(), QStringLiteral("9"));
+    EXPECT_EQ(column(ColKey).first(), QStringLiteral("1"));
+}
+
+TEST_F(SetTest, NoSelectionDoesNothingAndNegativeVoiceNumberIsRefused) {
+    sixRows();
+    ws->grid.setSelectedRow(-1);
+    SetCorrespondence(*ws);
+    EXPECT_EQ(ws->grid.rows(), 6);
+    EXPECT_TRUE(prompter.shown.empty());
+
+    // Row 5's file is 002.mp3: row 0 would get 2 - 5 = -3.
+    ws->grid.setCell(5, ColMp3Name, QStringLiteral("002.mp3"));
+    ws->grid.setCell(3, ColMp3Name, QString());
+    ws->grid.setSelectedRow(0);
+    ws->voiceSlots.setCaption(0, slotFile(QStringLiteral("v.mp3"), 400));
+    SetCorrespondence(*ws);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(stored(0).mp3Name.isEmpty());
+    EXPECT_TRUE(ws->voiceSlots.anyFilled());  // nothing happened: the slots stay
+}
+
+TEST_F(SetTest, RowClickFillsSlotsOnlyForStoredCallRows) {
+    sixRows();
+    ws->grid.setSelectedRow(5);
+    ws->voiceSlots.setCaption(VoiceSlots::kNotice, slotFile(QStringLiteral("n.mp3"), 400));
+    ws->voiceSlots.setCaption(7, slotFile(QStringLiteral("v8.mp3"), 400));
+    SetCorrespondence(*ws);
+    ws->grid.setSelectedRow(5);
+    ShowSelectedRowVoices(*ws);
+    EXPECT_EQ(ws->voiceSlots.caption(VoiceSlots::kNotice), dir.filePath(QStringLiteral("n.mp3")));
+    EXPECT_EQ(ws->voiceSlots.caption(7), dir.filePath(QStringLiteral("v8.mp3")));
+
+    ws->grid.setCell(5, ColType, QStringLiteral("取消其他"));
+    ShowSelectedRowVoices(*ws);
+    EXPECT_FALSE(ws->voiceSlots.anyFilled());
+}
+
+class DeleteTest : public WorkspaceFixture {};
+
+TEST_F(DeleteTest, DeletingOneCallerRemovesAllItsKeysInThisFileOnly) {
+    for (const QString& file : {QStringLiteral("g"), QStringLiteral("f")}) {
+        for (int k = 1; k <= 5; ++k) ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(k), file);
+        ws->store.InsertLearnedKey(QStringLiteral("11111"), QStringLiteral("1"), file);
+    }
+    openFile(QStringLiteral("f"));
+    ws->grid.setSelectedRow(2);
+    prompter.answers = {MsgResult::Cancel};
+    DeleteSelectedCaller(*ws);
+    EXPECT_EQ(ws->grid.rows(), 6);
+
+    ws->grid.setSelectedRow(2);
+    DeleteSelectedCaller(*ws);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].text, QStringLiteral("确定要删除特征码为 0A3F7 的这组呼叫器?"));
+    EXPECT_EQ(prompter.shown[1].title, QStringLiteral("提示"));
+    EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(column(ColCode), QStringList{QStringLiteral("11111")});
+    EXPECT_EQ(ws->grid.selectedRow(), 0);
+    EXPECT_EQ(ws->store.SelectFileRows(QStringLiteral("g")).size(), 6u);
+}
+
+TEST_F(DeleteTest, DeletingAllCallersEmptiesTheGridAndKeepsOtherFiles) {
+    for (const QString& file : {QStringLiteral("g"), QStringLiteral("f")}) {
+        RelationRow r;
+        r.code = QStringLiteral("0A3F7");
+        r.key = QStringLiteral("1");
+        r.type = kCall;
+        r.name = QStringLiteral("AB");
+        r.fileName = file;
+        ws->store.InsertRow(r);
+    }
+    openFile(QStringLiteral("f"));
+    DeleteAllCallers(*ws);
+    EXPECT_EQ(ws->grid.rows(), 0);
+    EXPECT_TRUE(ws->store.SelectFileRows(QStringLiteral("f")).empty());
+    EXPECT_EQ(ws->store.ListFileNames(), QStringList{QStringLiteral("g")});
+    // Not reloaded: the editors keep the lists of the last load.
+    EXPECT_EQ(ws->grid.cancelItems(), (QStringList{"AB", ""}));
+}
+
+}  // namespace

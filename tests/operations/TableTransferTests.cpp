@@ -1,0 +1,206 @@
+#include "operations/BackupUpload.h"
+#include "operations/HostFixture.h"
+#include "protocol/ProtocolTestUtil.h"
+#include "operations/TableDownload.h"
+#include "protocol/TableImage.h"
+
+#include "common/SettingsKeys.h"
+
+namespace zarvo::test {
+namespace {
+
+class TableTransferTest : public HostFixture {
+protected:
+    std::vector<RelationRow> sampleRows() {
+        RelationRow own;
+        own.code = "0F0F0";
+        own.key = "2";
+        own.type = QStringLiteral("取消自身");
+        RelationRow unset;  // no type: not part of the table
+        unset.code = "0F0F0";
+        unset.key = "3";
+        return {
+            callRow("A1B2C", "1", "ABCD", QStringLiteral("闪烁"), "VAVOR_03", "012.mp3"),
+            callRow("A1B2C", "2", QStringLiteral("二号"), QStringLiteral("静止"), {}, {}),
+            own,
+            unset,
+            cancelOthersRow("ABCDE", "9", {"ABCD", QStringLiteral("二号"), "", "", ""}),
+        };
+    }
+    int screen(const QString& name) { return settings.readInt(keys::kScreen, name, -99); }
+    std::vector<int> progressSeen;
+};
+
+TEST_F(TableTransferTest, DownloadSendsTheImageAndReportsTheAcknowledgement) {
+    openFileWith("一楼", sampleRows());
+    settings.writeInt(keys::kScreen, keys::kSound, 3);
+    settings.writeInt(keys::kScreen, keys::kVoice, 1);
+    QObject::connect(ws.get(), &Workspace::progressChanged,
+                     [this](int v) { progressSeen.push_back(v); });
+
+    EXPECT_TRUE(DownloadTable(*ws));
+    EXPECT_EQ(prompter.texts(), QStringList({"成功下发数据！"}));
+    EXPECT_EQ(prompter.shown[0].title, kAppTitle);
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::None);
+
+    const QByteArray image = host->tableImage();
+    ASSERT_EQ(image.size(), 5 * 32);  // four typed rows and the parameters
+    EXPECT_EQ(image.left(6), hex("03 003C 08 1E 01"));
+    auto typed = sampleRows();
+    typed.erase(typed.begin() + 3);
+    const auto expected = TableImage::build(ParameterBlock{}, typed);
+    EXPECT_EQ(image.mid(32), expected.bytes.mid(32));
+
+    // 160 bytes: three frames, each followed by the progress bar and the pause.
+    EXPECT_EQ(host->written().size(), 3u);
+    EXPECT_NE(std::find(progressSeen.begin(), progressSeen.end(), 33), progressSeen.end());
+    EXPECT_NE(std::find(progressSeen.begin(), progressSeen.end(), 100), progressSeen.end());
+    EXPECT_EQ(ws->progress(), 0);
+    EXPECT_GE(clock.nowMs(), 30);
+}
+
+TEST_F(TableTransferTest, DownloadWithoutAcknowledgement) {
+    openFileWith("一楼", sampleRows());
+    host->armSilent();
+    EXPECT_FALSE(DownloadTable(*ws));
+    EXPECT_EQ(prompter.texts(), QStringList({"下发数据失败！"}));
+    EXPECT_TRUE(log.lines.contains("从设备读取数据超时，无法读取"));
+}
+
+TEST_F(TableTransferTest, DownloadWithWrongAcknowledgement) {
+    openFileWith("一楼", sampleRows());
+    host->armWrongAck();
+    EXPECT_FALSE(DownloadTable(*ws));
+    EXPECT_EQ(prompter.texts(), QStringList({"下发数据失败！"}));
+}
+
+TEST_F(TableTransferTest, DownloadAcknowledgementWithBadChecksum) {
+    openFileWith("一楼", sampleRows());
+    host->armBadChecksum();
+    EXPECT_FALSE(DownloadTable(*ws));
+    EXPECT_EQ(prompter.texts(), QStringList({"下发数据失败！"}));
+}
+
+TEST_F(TableTransferTest, NothingToSendEndsQuietly) {
+    EXPECT_FALSE(DownloadTable(*ws));  // no rows in the grid
+    RelationRow unset;
+    unset.code = "12345";
+    unset.key = "1";
+    openFileWith("空", {unset});
+    EXPECT_EQ(ws->grid.rows(), 1);
+    EXPECT_FALSE(DownloadTable(*ws));  // no typed rows
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(host->written().empty());
+}
+
+TEST_F(TableTransferTest, RowTooShortIsReportedBeforeAnyFrame) {
+    auto rows = sampleRows();
+    rows.push_back(cancelOthersRow("77777", "1", {"A1", "", "", "", ""}));
+    openFileWith("一楼", rows);
+    EXPECT_FALSE(DownloadTable(*ws));
+    EXPECT_TRUE(host->written().empty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.contains("777771"));
+}
+
+TEST_F(TableTransferTest, FrameThatCannotBeWrittenEndsTheDownload) {
+    std::vector<RelationRow> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.push_back(callRow(QString::asprintf("%05X", i), "1", "ABCD", {}, {}, {}));
+    openFileWith("一楼", rows);
+    host->armUnplugAfterFrames(2);
+    EXPECT_FALSE(DownloadTable(*ws));
+    EXPECT_EQ(host->written().size(), 2u);
+    EXPECT_EQ(prompter.texts(), QStringList({"设备未连接，请连接设备！"}));
+}
+
+TEST_F(TableTransferTest, UploadRoundTrip) {
+    openFileWith("一楼", sampleRows());
+    settings.writeInt(keys::kScreen, keys::kTime, 600);
+    settings.writeInt(keys::kScreen, keys::kPause, 12);
+    ASSERT_TRUE(DownloadTable(*ws));
+    settings.values.clear();
+    prompter.shown.clear();
+
+    EXPECT_TRUE(UploadBackup(*ws, "备份"));
+    EXPECT_EQ(prompter.texts(), QStringList({"数据接收成功！"}));
+    EXPECT_EQ(writtenPayloads().back(), hex("01C2003C"));
+    EXPECT_EQ(ws->currentName(), "备份");
+    EXPECT_EQ(ws->caption(), "[备份] - Lumaro1.0版");
+    EXPECT_EQ(screen(keys::kTime), 600);
+    EXPECT_EQ(screen(keys::kPause), 12);
+    EXPECT_EQ(screen(keys::kSound), 9);
+
+    auto typed = sampleRows();
+    typed.erase(typed.begin() + 3);
+    const auto stored = ws->store.SelectFileRows("备份");
+    ASSERT_EQ(stored.size(), typed.size());
+    for (size_t i = 0; i < typed.size(); ++i) {
+        RelationRow want = typed[i];
+        want.fileName = "备份";
+        EXPECT_EQ(stored[i], want) << i;
+    }
+    EXPECT_EQ(ws->grid.rows(), 4);
+    // The source file is untouched.
+    EXPECT_EQ(ws->store.SelectFileRows("一楼").size(), 5u);
+}
+
+TEST_F(TableTransferTest, UploadOfAHostWithoutTable) {
+    EXPECT_TRUE(UploadBackup(*ws, "空表"));
+    EXPECT_EQ(prompter.texts(), QStringList({"数据接收成功！"}));
+    EXPECT_EQ(ws->grid.rows(), 0);
+    EXPECT_EQ(screen(keys::kNum), 8);
+}
+
+TEST_F(TableTransferTest, UploadFirstReplyWithBadChecksumStoresNothing) {
+    host->armBadChecksum(1);
+    EXPECT_FALSE(UploadBackup(*ws, "备份"));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "接受数据不正确，请检查主机是否正常工作！");
+    EXPECT_EQ(prompter.shown[0].title, "警告");
+    EXPECT_TRUE(settings.writeOrder.isEmpty());
+    EXPECT_EQ(ws->currentName(), "备份");  // the new, empty file stays open
+    EXPECT_EQ(ws->grid.rows(), 0);
+}
+
+TEST_F(TableTransferTest, UploadSecondOfThreeBadKeepsParametersOnly) {
+    std::vector<RelationRow> rows;
+    for (int i = 0; i < 3; ++i)
+        rows.push_back(callRow(QString::asprintf("%05X", i), "1", "ABCD", {}, {}, {}));
+    host->setTableImage(TableImage::build(ParameterBlock{}, rows).bytes);
+    host->armBadChecksum(2);
+    EXPECT_FALSE(UploadBackup(*ws, "备份"));
+    EXPECT_EQ(prompter.texts(), QStringList({"数据接收失败！"}));
+    EXPECT_EQ(settings.writeOrder,
+              QStringList({"双面语音屏/SOUND", "双面语音屏/TIME", "双面语音屏/NUM",
+                           "双面语音屏/PAUSE", "双面语音屏/VOICE"}));
+    EXPECT_TRUE(ws->store.SelectFileRows("备份").empty());
+    // All three replies were read.
+    EXPECT_EQ(host->pendingReplyCount(), 0);
+}
+
+TEST_F(TableTransferTest, UploadWithSilentHost) {
+    host->armSilent();
+    EXPECT_FALSE(UploadBackup(*ws, "备份"));
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(log.lines.contains("从设备读取数据超时，无法读取"));
+    EXPECT_EQ(ws->currentName(), "备份");
+}
+
+TEST_F(TableTransferTest, UploadWithoutHost) {
+    host->unplug();
+    EXPECT_FALSE(UploadBackup(*ws, "备份"));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, "下发数据失败，请重新发送！");
+    EXPECT_EQ(prompter.shown[0].title, "失败1");
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Exclamation);
+}
+
+TEST_F(TableTransferTest, UploadedDecoyOfAnotherCommandFails) {
+    host->armOtherCommandFirst();
+    EXPECT_FALSE(UploadBackup(*ws, "备份"));
+    EXPECT_EQ(prompter.texts(), QStringList({"数据接收失败！"}));
+}
+
+}  // namespace
+}  // namespace zarvo::test

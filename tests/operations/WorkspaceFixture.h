@@ -1,0 +1,62 @@
+#pragma once
+
+#include "common/Clock.h"
+#include "simhost/EmulatedHost.h"
+#include "support/Fakes.h"
+#include "operations/TableLoader.h"
+#include "operations/Workspace.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zarvo::test {
+
+// A workspace on a temporary program folder, against the emulated host on virtual time.
+class WorkspaceFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        host = std::make_unique<EmulatedHost>(clock);
+        ws = std::make_unique<Workspace>(
+            Workspace::Ports{settings, prompter, log, clock, files, player, *host},
+            dir.path() + QLatin1Char('/'));
+        ASSERT_TRUE(ws->OpenStore());
+    }
+
+    // Makes name current and loads it, as Open does.
+    void openFile(const QString& name) {
+        ws->setCurrentName(name);
+        ws->missing.startOpen();
+        LoadTable(*ws);
+    }
+
+    RelationRow row(const QString& code, const QString& key, const QString& type = {}) {
+        RelationRow r;
+        r.code = code;
+        r.key = key;
+        r.type = type;
+        r.fileName = ws->currentName();
+        return r;
+    }
+
+    QStringList column(int col) const {
+        QStringList out;
+        for (int r = 0; r < ws->grid.rows(); ++r) out << ws->grid.cell(r, col);
+        return out;
+    }
+
+    QTemporaryDir dir;
+    VirtualClock clock;
+    MemorySettings settings;
+    ScriptedPrompter prompter;
+    VectorLog log;
+    FakeFilePicker files;
+    FakeAudioPlayer player;
+    std::unique_ptr<EmulatedHost> host;
+    std::unique_ptr<Workspace> ws;
+};
+
+}  // namespace zarvo::test
