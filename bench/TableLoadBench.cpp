@@ -10,7 +10,7 @@
 #include "operations/Workspace.h"
 #include "store/RelationStore.h"
 #include "store/Statement.h"
-#include "model/CorrespondenceModel.h"
+#include "model/CorrespondenceTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,7 +160,7 @@ void LoadIntoModel(benchmark::State& state) {
     const long before = residentKiB();
     for (auto _ : state) {
         LoadTable(ws);
-        if (ws.grid.rows() != kRows || ws.missing.count() != 0) {
+        if (ws.table.rows() != kRows || ws.missing.count() != 0) {
             state.SkipWithError("wrong rows or missing voices");
         }
     }

@@ -21,6 +21,7 @@
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
 #include "operations/CorrespondenceSetter.h"
+#include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
 #include "operations/RowClick.h"
 #include "app/CCreateDlg.h"
@@ -215,7 +216,7 @@ void CZarvoDlg::buildControls() {
     auto* previewGroup = new QGroupBox(QStringLiteral("语音试听"), m_client);
     previewGroup->setGeometry(dlu(0, 300, 615, 42));
 
-    m_grid = new GridView(m_ws.grid, m_ws.prompter, m_client);
+    m_grid = new GridView(m_ws.table, m_ws.prompter, m_client);
     put(m_grid, 1064, dlu(8, 11, 602, 212));
 
     label(QStringLiteral("呼叫器键值个数:"), dlu(9, 233, 70, 13));
@@ -404,7 +405,8 @@ void CZarvoDlg::initialise() {
     connect(m_keyCount, &QComboBox::editTextChanged, this,
             [this](const QString& text) { m_ws.keyCountText = text; });
 
-    m_ws.grid.setMarkerIcons(QIcon(artwork::markerTriangle(0)), QIcon(artwork::markerTriangle(1)));
+    m_grid->gridModel().setMarkerIcons(QIcon(artwork::markerTriangle(0)),
+                                       QIcon(artwork::markerTriangle(1)));
 
     connect(&m_ws, &Workspace::captionChanged, this, &QWidget::setWindowTitle);
     connect(&m_ws, &Workspace::fileCommandsEnabledChanged, this, [this](bool on) {
@@ -595,11 +597,11 @@ void CZarvoDlg::onTrackbarReleased(int pointerX) {
 // Grid
 
 void CZarvoDlg::onGridClicked() {
-    ShowSelectedRowVoices(m_ws);
+    ShowRowVoices(m_ws, m_ws.table.selectedRow());
 }
 
 void CZarvoDlg::onGridRightClicked(const QPoint& globalPos) {
-    if (m_ws.grid.selectedRow() < 0) return;
+    if (m_ws.table.selectedRow() < 0) return;
     QMenu menu(this);
     QAction* one = menu.addAction(QStringLiteral("删除选中呼叫器"));
     one->setData(int(CmdDeleteSelectedCaller));
@@ -610,7 +612,7 @@ void CZarvoDlg::onGridRightClicked(const QPoint& globalPos) {
     // Right-aligned to the pointer.
     const QPoint at(globalPos.x() - menu.sizeHint().width(), globalPos.y());
     QAction* chosen = menu.exec(at);
-    if (chosen == one) DeleteSelectedCaller(m_ws);
+    if (chosen == one) DeleteCaller(m_ws, m_ws.table.selectedRow());
     if (chosen == all) DeleteAllCallers(m_ws);
 }
 
@@ -619,7 +621,7 @@ void CZarvoDlg::onLearnCaller() {
 }
 
 void CZarvoDlg::onSetCorrespondence() {
-    SetCorrespondence(m_ws);
+    SetCorrespondence(m_ws, m_ws.table.selectedRow());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "app/ComboDelegate.h"
 
 #include "common/Prompter.h"
-#include "model/CorrespondenceModel.h"
+#include "app/CorrespondenceModel.h"
 #include "model/GridRules.h"
 
 #include <QAbstractItemView>
@@ -51,12 +51,12 @@ QWidget* ComboDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
                                      const QModelIndex& index) const {
     const auto* model = qobject_cast<const CorrespondenceModel*>(index.model());
     const int col = gridColumn(index);
-    if (model == nullptr || !CorrespondenceModel::isEditableColumn(col)) return nullptr;
+    if (model == nullptr || !CorrespondenceTable::isEditableColumn(col)) return nullptr;
 
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("gridEditor%1").arg(col));
     combo->setFrame(false);
-    combo->addItems(model->editorItems(col));
+    combo->addItems(model->table().editorItems(col));
     combo->setMaxVisibleItems(12);
     if (col == ColName) {
         combo->setEditable(true);
@@ -112,19 +112,15 @@ void ComboDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     if (combo == nullptr || !combo->property(kUserChanged).toBool()) return;
     if (combo->property(kRefused).toBool()) return;
     const QString text = combo->currentText();
-    if (gridColumn(index) == ColName) {
-        QString message;
-        if (!acceptDisplayText(text, &message) || !model->setData(index, text, Qt::EditRole)) {
-            combo->setProperty(kRefused, true);
-            if (message.isEmpty()) message = kDisplayTextMessage;
-            QMetaObject::invokeMethod(
-                const_cast<ComboDelegate*>(this),
-                [this, message] { m_prompter.show(message, kDisplayTextTitle, MsgIcon::Error); },
-                Qt::QueuedConnection);
-        }
-        return;
+    // The table applies the display-text rule; a refused text keeps the editor's text and
+    // tells why once.
+    if (!model->setData(index, text, Qt::EditRole) && gridColumn(index) == ColName) {
+        combo->setProperty(kRefused, true);
+        QMetaObject::invokeMethod(
+            const_cast<ComboDelegate*>(this),
+            [this] { m_prompter.show(kDisplayTextMessage, kDisplayTextTitle, MsgIcon::Error); },
+            Qt::QueuedConnection);
     }
-    model->setData(index, text, Qt::EditRole);
 }
 
 void ComboDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

@@ -1,7 +1,7 @@
 #include "app/GridView.h"
 
 #include "app/ComboDelegate.h"
-#include "model/CorrespondenceModel.h"
+#include "app/CorrespondenceModel.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
@@ -9,12 +9,13 @@
 
 namespace zarvo {
 
-
-GridView::GridView(CorrespondenceModel& model, Prompter& prompter, QWidget* parent)
-    : QTableView(parent), m_model(model), m_delegate(new ComboDelegate(prompter, this)) {
-    setModel(&m_model);
+GridView::GridView(CorrespondenceTable& table, Prompter& prompter, QWidget* parent)
+    : QTableView(parent),
+      m_model(new CorrespondenceModel(table, this)),
+      m_delegate(new ComboDelegate(prompter, this)) {
+    setModel(m_model);
     setItemDelegate(m_delegate);
-    connect(m_delegate, &ComboDelegate::comboPickNotice, &m_model,
+    connect(m_delegate, &ComboDelegate::comboPickNotice, m_model,
             &CorrespondenceModel::comboPickNotice);
 
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -40,9 +41,9 @@ GridView::GridView(CorrespondenceModel& model, Prompter& prompter, QWidget* pare
     for (int c = 0; c < kGridColumnCount; ++c) setColumnWidth(c, kColumnWidths[c]);
     setIconSize(QSize(16, 16));
 
-    connect(&m_model, &CorrespondenceModel::selectedRowChanged, this,
+    connect(&m_model->table(), &CorrespondenceTable::selectedRowChanged, this,
             &GridView::showModelSelection);
-    connect(&m_model, &QAbstractItemModel::modelReset, this, &GridView::showModelSelection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &GridView::showModelSelection);
 }
 
 int GridView::firstSelectedRow() const {
@@ -55,13 +56,13 @@ int GridView::firstSelectedRow() const {
 
 void GridView::showModelSelection() {
     if (m_syncing) return;
-    const int row = m_model.selectedRow();
+    const int row = m_model->table().selectedRow();
     if (row == firstSelectedRow()) return;
     m_syncing = true;
     if (row < 0) {
         clearSelection();
     } else {
-        const QModelIndex index = m_model.index(row, 0);
+        const QModelIndex index = m_model->index(row, 0);
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         selectionModel()->select(index,
                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -74,7 +75,7 @@ void GridView::selectionChanged(const QItemSelection& selected, const QItemSelec
     QTableView::selectionChanged(selected, deselected);
     if (m_syncing) return;
     m_syncing = true;
-    m_model.setSelectedRow(firstSelectedRow());
+    m_model->table().setSelectedRow(firstSelectedRow());
     m_syncing = false;
 }
 

@@ -6,17 +6,19 @@ namespace zarvo {
 
 class ComboDelegate;
 class CorrespondenceModel;
+class CorrespondenceTable;
 class Prompter;
 
 // Grid 1064: the view of the correspondence rows with the grid kit's look (full-row and
 // multiple selection, grid lines, movable headers, rows 1.2 times the font) and its drop-down
-// editors. The model's selected row and the view's selection follow each other.
+// editors, over its own item model of the table. The table's selected row and the view's
+// selection follow each other.
 class GridView : public QTableView {
     Q_OBJECT
 public:
-    GridView(CorrespondenceModel& model, Prompter& prompter, QWidget* parent = nullptr);
+    GridView(CorrespondenceTable& table, Prompter& prompter, QWidget* parent = nullptr);
 
-    CorrespondenceModel& gridModel() const { return m_model; }
+    CorrespondenceModel& gridModel() const { return *m_model; }
     ComboDelegate* comboDelegate() const { return m_delegate; }
 
     // Lowest selected row, -1 without a selection (the "first selected row").
@@ -37,7 +39,7 @@ protected:
 private:
     void showModelSelection();
 
-    CorrespondenceModel& m_model;
+    CorrespondenceModel* m_model;
     ComboDelegate* m_delegate;
     bool m_syncing = false;
 };

@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "common/KeyTypes.h"
 #include "protocol/TableRecord.h"
 #include "simhost/EmulatedHost.h"
 
@@ -33,10 +34,10 @@ void printImage(QTextStream& out, const QByteArray& image) {
     for (int i = 1; i <= records; ++i) {
         const RelationRow r = TableRecord::decode(b + 32 * i, QString());
         QStringList fields = {r.code + r.key, r.type};
-        if (r.type == QStringLiteral("呼叫")) {
+        if (r.type == kTypeCall) {
             fields << QStringLiteral("name=\"%1\"").arg(r.name) << QStringLiteral("display=") + r.display
                    << QStringLiteral("folder=") + r.folder << QStringLiteral("file=") + r.mp3Name;
-        } else if (r.type == QStringLiteral("取消其他")) {
+        } else if (r.type == kTypeCancelOthers) {
             QStringList cancels;
             for (const QString& c : r.cancels) cancels << QStringLiteral("\"%1\"").arg(c);
             fields << QStringLiteral("cancels=") + cancels.join(QLatin1Char(','));

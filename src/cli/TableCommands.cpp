@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "common/KeyTypes.h"
 #include "common/SettingsKeys.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
@@ -15,9 +16,9 @@ namespace {
 int showFile(CliApp& app, const QString& name) {
     app.loadFile(name);
     Workspace& ws = app.ws();
-    for (int r = 0; r < ws.grid.rows(); ++r) {
+    for (int r = 0; r < ws.table.rows(); ++r) {
         QStringList cells;
-        for (int c = ColNumber; c <= ColCancel5; ++c) cells << ws.grid.cell(r, c);
+        for (int c = ColNumber; c <= ColCancel5; ++c) cells << ws.table.cell(r, c);
         app.out << cells.join(QLatin1Char('\t')) << '\n';
     }
     for (int r = 0; r < ws.missing.rowCount(); ++r) {
@@ -78,46 +79,42 @@ int setRow(CliApp& app, QStringList args) {
 
     if (!app.lockFile(name)) return kExitFailed;
     app.loadFile(name);
-    if (row > ws.grid.rows()) {
+    if (row > ws.table.rows()) {
         ws.prompter.show(QStringLiteral("第 %1 行不存在。").arg(row), kAppTitle, MsgIcon::Error);
         return kExitFailed;
     }
     const int r = row - 1;
-    ws.grid.setSelectedRow(r);
+    CorrespondenceTable& table = ws.table;
     ws.voiceSlots.clear();
 
     if (hasType) {
-        checkItem(QStringLiteral("--type"), type, CorrespondenceModel::typeItems());
-        ws.grid.setCell(r, ColType, type);
-        ws.grid.comboPickNotice(r, ColType, type,
-                                static_cast<int>(CorrespondenceModel::typeItems().indexOf(type)));
+        checkItem(QStringLiteral("--type"), type, keyTypeItems());
+        table.setType(r, type);
     }
     if (hasKey) {
-        checkItem(QStringLiteral("--key"), key, CorrespondenceModel::keyItems());
-        ws.grid.setCell(r, ColKey, key);
+        checkItem(QStringLiteral("--key"), key, CorrespondenceTable::keyItems());
+        table.setKey(r, key);
     }
     if (hasName) {
         QString message;
-        if (!acceptDisplayText(text, &message)) {
+        if (!table.setName(r, text, &message)) {
             ws.prompter.show(message, kDisplayTextTitle, MsgIcon::Error);
             return kExitFailed;
         }
-        ws.grid.setCell(r, ColName, text);
     }
     if (hasDisplay) {
-        checkItem(QStringLiteral("--display"), display, CorrespondenceModel::displayModeItems());
-        ws.grid.setCell(r, ColDisplay, display);
+        checkItem(QStringLiteral("--display"), display, displayModeItems());
+        table.setDisplayMode(r, display);
     }
     for (int i = 0; i < 5; ++i) {
         const auto& [present, value] = cancels[static_cast<size_t>(i)];
         if (!present) continue;
-        checkItem(QStringLiteral("--cancel%1").arg(i + 1), value, ws.grid.cancelItems());
-        ws.grid.setCell(r, ColCancel1 + i, value);
+        checkItem(QStringLiteral("--cancel%1").arg(i + 1), value, table.cancelItems());
+        table.setCancel(r, i, value);
     }
     for (const auto& [index, path] : voices) ws.voiceSlots.setCaption(index, path);
 
-    SetCorrespondence(ws);
-    return kExitOk;
+    return SetCorrespondence(ws, r) ? kExitOk : kExitFailed;
 }
 
 int deleteCallers(CliApp& app, QStringList args) {
@@ -132,25 +129,14 @@ int deleteCallers(CliApp& app, QStringList args) {
     noMore(args);
     if (!app.lockFile(name)) return kExitFailed;
     app.loadFile(name);
-    if (all) {
-        DeleteAllCallers(ws);
-        return ws.store.SelectFileRows(name).empty() ? kExitOk : kExitFailed;
-    }
-    int found = -1;
-    for (int r = 0; r < ws.grid.rows() && found < 0; ++r) {
-        if (ws.grid.cell(r, ColCode) == code) found = r;
-    }
+    if (all) return DeleteAllCallers(ws) ? kExitOk : kExitFailed;
+    const int found = ws.table.findCaller(code);
     if (found < 0) {
         ws.prompter.show(QStringLiteral("特征码 ") + code + QStringLiteral(" 不在此文件中。"),
                          kAppTitle, MsgIcon::Error);
         return kExitFailed;
     }
-    ws.grid.setSelectedRow(found);
-    DeleteSelectedCaller(ws);
-    for (const RelationRow& row : ws.store.SelectFileRows(name)) {
-        if (row.code == code) return kExitFailed;  // not confirmed
-    }
-    return kExitOk;
+    return DeleteCaller(ws, found) ? kExitOk : kExitFailed;
 }
 
 }  // namespace

@@ -15,4 +15,14 @@ inline constexpr int kDisplayTextMaxBytes = 4;
 // GBK cannot encode, is refused: the host could not show it.
 bool acceptDisplayText(const QString& text, QString* message);
 
+// A call row's display text as stored: right-aligned to four GBK bytes, lower case.
+QString storedDisplayText(const QString& text);
+
+// Highest key count a caller can have: the key is one hexadecimal digit of the feature code.
+inline constexpr int kMaxKeyCount = 9;
+
+// The key count of combo box 1069 (the profile's KEYNUM): its leading decimal digits, 0 when
+// there are none.
+int keyCountFromText(const QString& text);
+
 }  // namespace zarvo

@@ -22,7 +22,7 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
     }
     ws.setCurrentName(newName);
     ws.updateCaption();
-    ws.grid.clearRows();
+    ws.table.clearRows();
     ws.setFileCommandsEnabled(true);
 
     HostLink& link = ws.link;

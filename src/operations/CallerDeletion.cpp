@@ -5,25 +5,26 @@
 
 namespace zarvo {
 
-void DeleteSelectedCaller(Workspace& ws) {
-    const int s = ws.grid.selectedRow();
-    if (s < 0) return;
-    const QString code = ws.grid.cell(s, ColCode);
+bool DeleteCaller(Workspace& ws, int row) {
+    if (!ws.table.validRow(row)) return false;
+    const QString code = ws.table.row(row).code;
     const MsgResult answer = ws.prompter.show(
         QStringLiteral("确定要删除特征码为 ") + code + QStringLiteral(" 的这组呼叫器?"),
         QStringLiteral("提示"), MsgIcon::Information, MsgButtons::OkCancel);
-    if (answer != MsgResult::Ok) return;
-    ws.store.DeleteCaller(code, ws.currentName());
+    if (answer != MsgResult::Ok) return false;
+    const bool deleted = ws.store.DeleteCaller(code, ws.currentName());
     LoadTable(ws);
+    return deleted;
 }
 
-void DeleteAllCallers(Workspace& ws) {
+bool DeleteAllCallers(Workspace& ws) {
     const MsgResult answer =
         ws.prompter.show(QStringLiteral("确定要删除所有特征码?"), QStringLiteral("提示"),
                          MsgIcon::Information, MsgButtons::OkCancel);
-    if (answer != MsgResult::Ok) return;
-    ws.store.DeleteFileRows(ws.currentName());
-    ws.grid.clearRows();
+    if (answer != MsgResult::Ok) return false;
+    if (!ws.store.DeleteFileRows(ws.currentName())) return false;
+    ws.table.clearRows();
+    return true;
 }
 
 }  // namespace zarvo

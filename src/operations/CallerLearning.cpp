@@ -1,21 +1,12 @@
 #include "operations/CallerLearning.h"
 
 #include "link/Frame.h"
+#include "model/GridRules.h"
 #include "link/Transact.h"
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
 
 namespace zarvo {
-
-int keyCountFromText(const QString& text) {
-    qint64 n = 0;
-    for (const QChar c : text) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) break;
-        n = n * 10 + (c.unicode() - '0');
-        if (n > 1000000) break;  // far above any usable count; stops overflow
-    }
-    return static_cast<int>(n);
-}
 
 int LearnCaller(Workspace& ws) {
     HostOperationGuard guard(ws);
@@ -42,14 +33,7 @@ int LearnCaller(Workspace& ws) {
     const QString file = ws.currentName();
     for (int k = 1; k <= n; ++k) {
         const QString key = countText == QStringLiteral("1") ? feature.mid(5, 1) : QString::number(k);
-        bool duplicate = false;
-        for (int row = 0; row < ws.grid.rows(); ++row) {
-            if (ws.grid.cell(row, ColCode) == callerCode && ws.grid.cell(row, ColKey) == key) {
-                duplicate = true;
-                break;
-            }
-        }
-        if (duplicate) {
+        if (ws.table.hasKey(callerCode, key)) {
             ws.prompter.show(QStringLiteral("此呼叫器键值号已登记！"), kAppTitle);
             continue;
         }

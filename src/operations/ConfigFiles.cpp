@@ -27,7 +27,7 @@ bool NewFile(Workspace& ws, const QString& name) {
         return false;
     }
     ws.setCurrentName(name);
-    ws.grid.clearRows();
+    ws.table.clearRows();
     ws.clearVoiceSlots();
     ws.preview.ClosePreview();
     ws.updateCaption();
@@ -42,7 +42,7 @@ bool OpenFile(Workspace& ws, const QString& name) {
         refuseInUse(ws);
         return false;
     }
-    ws.grid.clearRows();
+    ws.table.clearRows();
     ws.clearVoiceSlots();
     ws.preview.ClosePreview();
     ws.missing.startOpen();

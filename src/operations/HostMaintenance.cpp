@@ -28,7 +28,7 @@ bool InitHost(Workspace& ws) {
             ws.store.DeleteFileRows(name);
             ws.setCurrentName(QString());
             ws.fileLock.release();
-            ws.grid.clearRows();
+            ws.table.clearRows();
         }
     }
 

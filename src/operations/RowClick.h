@@ -4,7 +4,8 @@ namespace zarvo {
 
 class Workspace;
 
-// Click on a grid row: the voice slots show the stored voices of the selected call row.
-void ShowSelectedRowVoices(Workspace& ws);
+// Click on a grid row: the voice slots show the stored voices of that call row, and are empty
+// for any other row.
+void ShowRowVoices(Workspace& ws, int row);
 
 }  // namespace zarvo

@@ -11,7 +11,7 @@ namespace zarvo {
 bool DownloadTable(Workspace& ws) {
     HostOperationGuard guard(ws);
     if (!guard) return false;
-    if (ws.grid.rows() == 0) return false;
+    if (ws.table.rows() == 0) return false;
 
     const ParameterBlock params = ParameterBlock::fromProfile(ws.settings);
     const std::vector<RelationRow> rows = ws.store.SelectTableRows(ws.currentName());

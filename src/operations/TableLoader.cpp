@@ -4,14 +4,13 @@
 
 #include <QHash>
 
-#include <array>
 #include <vector>
 
 namespace zarvo {
 
 void LoadTable(Workspace& ws) {
-    CorrespondenceModel& grid = ws.grid;
-    grid.clearRows();
+    CorrespondenceTable& table = ws.table;
+    table.clearRows();
 
     const std::vector<RelationRow> rows = ws.store.SelectFileRows(ws.currentName());
 
@@ -25,12 +24,10 @@ void LoadTable(Workspace& ws) {
     cancelItems << QString();
     QStringList displayItems = names;
     displayItems << (rows.empty() ? QString() : rows.back().name);
-    grid.setEditorItems(displayItems, cancelItems);
+    table.setEditorItems(displayItems, cancelItems);
 
-    std::vector<std::array<QString, 13>> cells;
-    std::vector<int> markers;
-    cells.reserve(rows.size());
-    markers.reserve(rows.size());
+    std::vector<GridRow> gridRows;
+    gridRows.reserve(rows.size());
 
     // Rows of one installation share most of their source files (the notice voice above all),
     // so each distinct path is looked up once per load.
@@ -51,19 +48,17 @@ void LoadTable(Workspace& ws) {
             previousCode = row.code;
         }
         const QString number = QString::number(r + 1);
-        cells.push_back({number, row.code, row.key, row.type, row.name, row.display, row.folder,
-                         row.mp3Name, row.cancels[0], row.cancels[1], row.cancels[2],
-                         row.cancels[3], row.cancels[4]});
-        markers.push_back(marker);
+        gridRows.push_back(GridRow{row.code, row.key, row.type, row.name, row.display, row.folder,
+                                   row.mp3Name, row.cancels, marker});
 
         check(row.noticeVoice, number, VoiceSlots::label(VoiceSlots::kNotice));
         for (int v = 0; v < 8; ++v) {
             check(row.voices[static_cast<size_t>(v)], number, VoiceSlots::label(v));
         }
     }
-    grid.setRows(std::move(cells), std::move(markers));
+    table.setRows(std::move(gridRows));
 
-    if (!rows.empty()) grid.setSelectedRow(static_cast<int>(rows.size()) - 1);
+    if (!rows.empty()) table.setSelectedRow(static_cast<int>(rows.size()) - 1);
     // An empty file records no missing path either, so its missing-voice window goes too.
     ws.missing.endOfLoad();
 }

@@ -10,7 +10,7 @@
 #include "link/HidBackend.h"
 #include "link/HostLink.h"
 #include "store/RelationStore.h"
-#include "model/CorrespondenceModel.h"
+#include "model/CorrespondenceTable.h"
 #include "model/ConfigFileLock.h"
 #include "model/MissingVoiceList.h"
 #include "model/PreviewController.h"
@@ -49,7 +49,7 @@ public:
 
     HostLink link;
     RelationStore store;
-    CorrespondenceModel grid;
+    CorrespondenceTable table;
     VoiceSlots voiceSlots;  // "slots" is a Qt keyword
     PreviewController preview;
     MissingVoiceList missing;

@@ -1,6 +1,7 @@
 #include "protocol/TableRecord.h"
 
 #include "common/GbkText.h"
+#include "common/KeyTypes.h"
 
 #include <optional>
 
@@ -8,11 +9,6 @@ namespace zarvo {
 
 namespace {
 
-const QString kCall = QStringLiteral("呼叫");
-const QString kCancelOwn = QStringLiteral("取消自身");
-const QString kCancelOthers = QStringLiteral("取消其他");
-const QString kSteady = QStringLiteral("静止");
-const QString kBlinking = QStringLiteral("闪烁");
 const QString kFolderPrefix = QStringLiteral("VAVOR_");
 
 constexpr char kFill = static_cast<char>(0xFF);
@@ -55,7 +51,7 @@ QString TableRecord::featureCode(const RelationRow& row) {
 
 TableRecord::Encoded TableRecord::encode(const RelationRow& row) {
     Encoded out;
-    const bool isCall = row.type == kCall;
+    const bool isCall = row.type == kTypeCall;
     if (isCall && row.name.isEmpty()) {
         out.kind = Kind::Skipped;
         return out;
@@ -87,7 +83,7 @@ TableRecord::Encoded TableRecord::encode(const RelationRow& row) {
         }
         block[3] = 0;
         putText(block, 4, *name, 0, 4);
-        block[8] = row.display == kSteady ? 0 : 1;
+        block[8] = row.display == kDisplaySteady ? 0 : 1;
 
         if (row.folder.isEmpty()) {
             block[9] = block[10] = kLetterF;
@@ -120,7 +116,7 @@ TableRecord::Encoded TableRecord::encode(const RelationRow& row) {
             }
             putText(block, 11, *file, 0, 3);
         }
-    } else if (row.type == kCancelOwn) {
+    } else if (row.type == kTypeCancelOwn) {
         block[3] = 1;
     } else {
         block[3] = 2;
@@ -155,24 +151,24 @@ RelationRow TableRecord::decode(const quint8* bytes, const QString& fileName) {
 
     switch (bytes[3]) {
         case 0:
-            row.type = kCall;
+            row.type = kTypeCall;
             break;
         case 1:
-            row.type = kCancelOwn;
+            row.type = kTypeCancelOwn;
             return row;
         default:
-            row.type = kCancelOthers;
+            row.type = kTypeCancelOthers;
             break;
     }
 
-    if (row.type == kCancelOthers) {
+    if (row.type == kTypeCancelOthers) {
         for (int n = 0; n < 5; ++n)
             row.cancels[static_cast<size_t>(n)] = textOf(bytes + 4 + 4 * n, 4);
         return row;
     }
 
     row.name = textOf(bytes + 4, 4);
-    row.display = bytes[8] == 0 ? kSteady : bytes[8] == 1 ? kBlinking : QString();
+    row.display = bytes[8] == 0 ? kDisplaySteady : bytes[8] == 1 ? kDisplayBlinking : QString();
     if (bytes[9] != kLetterF && bytes[10] != kLetterF)
         row.folder = kFolderPrefix + textOf(bytes + 9, 2);
     if (bytes[11] != kLetterF && bytes[12] != kLetterF && bytes[13] != kLetterF)

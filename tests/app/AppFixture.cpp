@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QTest>
 
+#include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
+#include "common/KeyTypes.h"
 
 namespace zarvo::test {
 
@@ -33,7 +35,7 @@ void AppFixture::showActive() {
 
 QComboBox* AppFixture::openGridEditor(int row, int col) {
     GridView* grid = window().grid();
-    const QModelIndex index = ws->grid.index(row, col - 1);
+    const QModelIndex index = window().grid()->gridModel().index(row, col - 1);
     grid->setCurrentIndex(index);
     grid->edit(index);
     auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(index));

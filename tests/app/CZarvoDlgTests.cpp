@@ -2,7 +2,9 @@
 
 #include "common/SettingsKeys.h"
 #include "app/CSearchDlg.h"
+#include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
+#include "common/KeyTypes.h"
 #include "operations/TableLoader.h"
 #include "model/VoiceSlots.h"
 
@@ -51,11 +53,12 @@ protected:
         });
     }
     void fillTwoCallers() {
-        std::vector<CorrespondenceModel::RowCells> rows(3);
-        rows[0][ColCode - 1] = QStringLiteral("A1B2C");
-        rows[1][ColCode - 1] = QStringLiteral("A1B2C");
-        rows[2][ColCode - 1] = QStringLiteral("0F0F0");
-        ws->grid.setRows(rows, {0, 0, 1});
+        std::vector<GridRow> rows(3);
+        rows[0].code = QStringLiteral("A1B2C");
+        rows[1].code = QStringLiteral("A1B2C");
+        rows[2].code = QStringLiteral("0F0F0");
+        rows[2].marker = 1;
+        ws->table.setRows(rows);
     }
 };
 
@@ -200,14 +203,14 @@ TEST_F(MainWindow, GridHasTheKitsLook) {
 
 TEST_F(MainWindow, SelectionFollowsTheModelBothWays) {
     CZarvoDlg& w = window();
-    std::vector<CorrespondenceModel::RowCells> rows(5);
-    for (int i = 0; i < 5; ++i) rows[i][ColCode - 1] = QStringLiteral("A000%1").arg(i);
-    ws->grid.setRows(rows, {});
-    ws->grid.setSelectedRow(3);
+    std::vector<GridRow> rows(5);
+    for (int i = 0; i < 5; ++i) rows[i].code = QStringLiteral("A000%1").arg(i);
+    ws->table.setRows(rows);
+    ws->table.setSelectedRow(3);
     EXPECT_EQ(w.grid()->firstSelectedRow(), 3);
     w.grid()->selectRow(1);
-    EXPECT_EQ(ws->grid.selectedRow(), 1);
-    ws->grid.setSelectedRow(-1);
+    EXPECT_EQ(ws->table.selectedRow(), 1);
+    ws->table.setSelectedRow(-1);
     EXPECT_EQ(w.grid()->firstSelectedRow(), -1);
 }
 
@@ -257,7 +260,7 @@ TEST_F(MainWindow, GridMenuOffersTheRowCommandsForASelectedRow) {
     CZarvoDlg& w = window();
     fillTwoCallers();
     ws->setCurrentName(QStringLiteral("大厅"));
-    ws->grid.setSelectedRow(1);
+    ws->table.setSelectedRow(1);
     Popup popup;
     answerNextPopup(QStringLiteral("删除全部呼叫器"), &popup);
     Q_EMIT w.grid()->rightClicked(QPoint(200, 200));
@@ -265,25 +268,25 @@ TEST_F(MainWindow, GridMenuOffersTheRowCommandsForASelectedRow) {
     EXPECT_EQ(popup.texts, (QStringList{"删除选中呼叫器", "删除全部呼叫器", "-", "取消"}));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("确定要删除所有特征码?"));
-    EXPECT_EQ(ws->grid.rows(), 0);
+    EXPECT_EQ(ws->table.rows(), 0);
 }
 
 TEST_F(MainWindow, GridMenuCancelChangesNothing) {
     CZarvoDlg& w = window();
     fillTwoCallers();
-    ws->grid.setSelectedRow(0);
+    ws->table.setSelectedRow(0);
     Popup popup;
     answerNextPopup(QStringLiteral("取消"), &popup);
     Q_EMIT w.grid()->rightClicked(QPoint(200, 200));
     ASSERT_TRUE(popup.seen);
     EXPECT_TRUE(prompter.shown.empty());
-    EXPECT_EQ(ws->grid.rows(), 3);
+    EXPECT_EQ(ws->table.rows(), 3);
 }
 
 TEST_F(MainWindow, GridMenuNeedsASelectedRow) {
     CZarvoDlg& w = window();
     fillTwoCallers();
-    ws->grid.setSelectedRow(-1);
+    ws->table.setSelectedRow(-1);
     Popup popup;
     answerNextPopup(QString(), &popup);
     Q_EMIT w.grid()->rightClicked(QPoint(200, 200));
@@ -387,9 +390,9 @@ TEST_F(MainWindow, LearnButtonAddsTheCallersKeys) {
     w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("3"));
     ASSERT_TRUE(host.queueKeyPress(QStringLiteral("A1B2C1")));
     w.controlAs<QPushButton>(1066)->click();
-    ASSERT_EQ(ws->grid.rows(), 3);
-    EXPECT_EQ(ws->grid.cell(0, ColCode), QStringLiteral("A1B2C"));
-    EXPECT_EQ(ws->grid.cell(2, ColKey), QStringLiteral("3"));
+    ASSERT_EQ(ws->table.rows(), 3);
+    EXPECT_EQ(ws->table.cell(0, ColCode), QStringLiteral("A1B2C"));
+    EXPECT_EQ(ws->table.cell(2, ColKey), QStringLiteral("3"));
 }
 
 TEST_F(MainWindow, ClickOnACallRowShowsItsStoredVoices) {
@@ -410,18 +413,18 @@ TEST_F(MainWindow, ClickOnACallRowShowsItsStoredVoices) {
     ASSERT_TRUE(ws->store.InsertRow(other));
     ws->setCurrentName(QStringLiteral("大厅"));
     LoadTable(*ws);
-    ASSERT_EQ(ws->grid.rows(), 2);
+    ASSERT_EQ(ws->table.rows(), 2);
 
     GridView* grid = w.grid();
-    const QPoint row0 = grid->visualRect(ws->grid.index(0, 1)).center();
+    const QPoint row0 = grid->visualRect(grid->gridModel().index(0, 1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row0);
-    EXPECT_EQ(ws->grid.selectedRow(), 0);
+    EXPECT_EQ(ws->table.selectedRow(), 0);
     EXPECT_EQ(textOf(w.control(1037)), QStringLiteral("/music/ding.mp3"));
     EXPECT_EQ(textOf(w.control(1076)), QStringLiteral("/music/two.mp3"));
 
-    const QPoint row1 = grid->visualRect(ws->grid.index(1, 1)).center();
+    const QPoint row1 = grid->visualRect(grid->gridModel().index(1, 1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row1);
-    EXPECT_EQ(ws->grid.selectedRow(), 1);
+    EXPECT_EQ(ws->table.selectedRow(), 1);
     EXPECT_TRUE(textOf(w.control(1037)).isEmpty());
     EXPECT_TRUE(textOf(w.control(1076)).isEmpty());
 }

@@ -1,8 +1,11 @@
 #include "AppFixture.h"
 
 #include "app/ComboDelegate.h"
+#include "common/KeyTypes.h"
 #include "model/GridRules.h"
+#include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
+#include "common/KeyTypes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,18 +20,17 @@ namespace {
 class GridEditor : public AppFixture {
 protected:
     void SetUp() override {
-        CorrespondenceModel::RowCells cells;
-        cells[ColNumber - 1] = QStringLiteral("1");
-        cells[ColCode - 1] = QStringLiteral("A1B2C");
-        cells[ColKey - 1] = QStringLiteral("1");
-        cells[ColType - 1] = kTypeCall;
-        cells[ColName - 1] = QStringLiteral("AB");
-        cells[ColDisplay - 1] = QStringLiteral("静止");
-        cells[ColFolder - 1] = QStringLiteral("VAVOR_00");
-        cells[ColMp3Name - 1] = QStringLiteral("000.mp3");
-        for (int c = ColCancel1; c <= ColCancel5; ++c) cells[c - 1] = QStringLiteral("ZZ");
-        ws->grid.setRows({cells}, {0});
-        ws->grid.setEditorItems({QStringLiteral("AB"), QStringLiteral("CD")},
+        GridRow g;
+        g.code = QStringLiteral("A1B2C");
+        g.key = QStringLiteral("1");
+        g.type = kTypeCall;
+        g.name = QStringLiteral("AB");
+        g.display = QStringLiteral("静止");
+        g.folder = QStringLiteral("VAVOR_00");
+        g.mp3Name = QStringLiteral("000.mp3");
+        g.cancels.fill(QStringLiteral("ZZ"));
+        ws->table.setRows({g});
+        ws->table.setEditorItems({QStringLiteral("AB"), QStringLiteral("CD")},
                                 {QStringLiteral("AB"), QStringLiteral("CD"), QString()});
         showActive();
         grid = dlg->grid();
@@ -38,7 +40,7 @@ protected:
     QComboBox* openEditor(int col) { return openGridEditor(0, col); }
 
     bool editorOpen(int col) const {
-        return grid->indexWidget(ws->grid.index(0, col - 1)) != nullptr;
+        return grid->indexWidget(grid->gridModel().index(0, col - 1)) != nullptr;
     }
 
     // Types text key by key, Chinese characters included.
@@ -60,7 +62,7 @@ protected:
         settle();
     }
 
-    QString cell(int col) const { return ws->grid.cell(0, col); }
+    QString cell(int col) const { return ws->table.cell(0, col); }
 
     GridView* grid = nullptr;
 };
@@ -133,11 +135,11 @@ TEST_F(GridEditor, EditorsOfferTheirColumnsLists) {
         QStringList items;
     };
     const Case cases[] = {
-        {ColKey, CorrespondenceModel::keyItems()},
-        {ColType, CorrespondenceModel::typeItems()},
-        {ColDisplay, CorrespondenceModel::displayModeItems()},
-        {ColName, ws->grid.displayTextItems()},
-        {ColCancel3, ws->grid.cancelItems()},
+        {ColKey, CorrespondenceTable::keyItems()},
+        {ColType, keyTypeItems()},
+        {ColDisplay, displayModeItems()},
+        {ColName, ws->table.displayTextItems()},
+        {ColCancel3, ws->table.cancelItems()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.col);

@@ -1,7 +1,9 @@
 #include "AppFixture.h"
 
 #include "app/ComboDelegate.h"
+#include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
+#include "common/KeyTypes.h"
 #include "operations/ConfigFiles.h"
 
 #include <QApplication>
@@ -39,7 +41,7 @@ TEST_F(WindowFlow, LearnEditChooseVoicesAndStoreTheRow) {
     w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("3"));
     ASSERT_TRUE(host.queueKeyPress(QStringLiteral("0A3F71")));
     w.controlAs<QPushButton>(1066)->click();
-    ASSERT_EQ(ws->grid.rows(), 3);
+    ASSERT_EQ(ws->table.rows(), 3);
     prompter.shown.clear();
 
     // Edit the second key in the grid: type 呼叫, display text "b2", mode 闪烁.
@@ -62,8 +64,8 @@ TEST_F(WindowFlow, LearnEditChooseVoicesAndStoreTheRow) {
     QTest::keyClick(mode, Qt::Key_Up);  // from the empty item to 闪烁
     QTest::keyClick(mode, Qt::Key_Return);
     settle();
-    ASSERT_EQ(ws->grid.cell(1, ColType), QStringLiteral("呼叫"));
-    ASSERT_EQ(ws->grid.cell(1, ColName), QStringLiteral("B2"));
+    ASSERT_EQ(ws->table.cell(1, ColType), QStringLiteral("呼叫"));
+    ASSERT_EQ(ws->table.cell(1, ColName), QStringLiteral("B2"));
 
     // Choose the notice voice and voice 1 by double clicks on their slots.
     const QString ding = mp3(QStringLiteral("ding.mp3"), 1000);
@@ -75,22 +77,22 @@ TEST_F(WindowFlow, LearnEditChooseVoicesAndStoreTheRow) {
     ASSERT_EQ(ws->voiceSlots.caption(0), one);
 
     // Store the row; the grid is reloaded from the store.
-    ws->grid.setSelectedRow(1);
+    ws->table.setSelectedRow(1);
     w.controlAs<QPushButton>(1026)->click();
     EXPECT_TRUE(prompter.shown.empty()) << prompter.texts().join('\n').toStdString();
-    ASSERT_EQ(ws->grid.rows(), 3);
-    EXPECT_EQ(ws->grid.cell(1, ColName), QStringLiteral("  b2"));
-    EXPECT_EQ(ws->grid.cell(1, ColDisplay), QStringLiteral("闪烁"));
-    EXPECT_EQ(ws->grid.cell(1, ColFolder), QStringLiteral("VAVOR_00"));
-    EXPECT_EQ(ws->grid.cell(1, ColMp3Name), QStringLiteral("001.mp3"));
-    EXPECT_EQ(ws->grid.cell(0, ColType), QString());  // not written: still a learned key
-    EXPECT_EQ(ws->grid.selectedRow(), 2);
+    ASSERT_EQ(ws->table.rows(), 3);
+    EXPECT_EQ(ws->table.cell(1, ColName), QStringLiteral("  b2"));
+    EXPECT_EQ(ws->table.cell(1, ColDisplay), QStringLiteral("闪烁"));
+    EXPECT_EQ(ws->table.cell(1, ColFolder), QStringLiteral("VAVOR_00"));
+    EXPECT_EQ(ws->table.cell(1, ColMp3Name), QStringLiteral("001.mp3"));
+    EXPECT_EQ(ws->table.cell(0, ColType), QString());  // not written: still a learned key
+    EXPECT_EQ(ws->table.selectedRow(), 2);
     EXPECT_TRUE(w.control(1037)->property("text").toString().isEmpty());
     EXPECT_EQ(QFileInfo(home.filePath(QStringLiteral("大厅/VAVOR_00/001.mp3"))).size(), 745 + 45);
 
     // A click on the stored row brings its voices back into the slots.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                      grid->visualRect(ws->grid.index(1, 1)).center());
+                      grid->visualRect(grid->gridModel().index(1, 1)).center());
     EXPECT_EQ(w.control(1037)->property("text").toString(), ding);
     EXPECT_EQ(w.control(1017)->property("text").toString(), one);
 }

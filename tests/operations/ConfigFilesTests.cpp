@@ -54,7 +54,7 @@ TEST_F(ConfigFilesTest, NewMakesAnEmptyFileCurrent) {
     EXPECT_EQ(ws->currentName(), QStringLiteral("新文件一"));
     EXPECT_EQ(ws->caption(), QStringLiteral("[新文件一] - Lumaro1.0版"));
     EXPECT_TRUE(ws->fileCommandsEnabled());
-    EXPECT_EQ(ws->grid.rows(), 0);
+    EXPECT_EQ(ws->table.rows(), 0);
     expectSlotsEmptyAndPreviewClosed();
     EXPECT_EQ(ws->store.ListFileNames(), before);  // nothing written
     EXPECT_TRUE(prompter.shown.empty());
@@ -73,7 +73,7 @@ TEST_F(ConfigFilesTest, OpenLoadsTheFileAndListsMissingVoices) {
     EXPECT_EQ(ws->currentName(), QStringLiteral("f"));
     EXPECT_EQ(ws->caption(), QStringLiteral("[f] - Lumaro1.0版"));
     EXPECT_TRUE(ws->fileCommandsEnabled());
-    EXPECT_EQ(ws->grid.rows(), 2);
+    EXPECT_EQ(ws->table.rows(), 2);
     expectSlotsEmptyAndPreviewClosed();
     EXPECT_EQ(ws->missing.windowState(), State::Shown);
     ASSERT_EQ(ws->missing.count(), 1);
@@ -83,19 +83,19 @@ TEST_F(ConfigFilesTest, OpenLoadsTheFileAndListsMissingVoices) {
     ASSERT_TRUE(OpenFile(*ws, QStringLiteral("g")));
     EXPECT_EQ(ws->missing.windowState(), State::None);
     EXPECT_EQ(ws->missing.count(), 0);
-    EXPECT_EQ(ws->grid.rows(), 1);
+    EXPECT_EQ(ws->table.rows(), 1);
 }
 
 TEST_F(ConfigFilesTest, OpeningTheCurrentFileIsRefused) {
     storeRow(QStringLiteral("f"), QStringLiteral("1"));
     ASSERT_TRUE(OpenFile(*ws, QStringLiteral("f")));
     ws->voiceSlots.setCaption(0, QStringLiteral("/music/a.mp3"));
-    ws->grid.setCell(0, ColType, QStringLiteral("取消自身"));  // an unsaved edit
+    ws->table.setType(0, QStringLiteral("取消自身"));  // an unsaved edit
 
     EXPECT_FALSE(OpenFile(*ws, QStringLiteral("f")));
     expectRefusedAsInUse();
     EXPECT_EQ(ws->voiceSlots.caption(0), QStringLiteral("/music/a.mp3"));
-    EXPECT_EQ(ws->grid.cell(0, ColType), QStringLiteral("取消自身"));
+    EXPECT_EQ(ws->table.cell(0, ColType), QStringLiteral("取消自身"));
 }
 
 TEST_F(ConfigFilesTest, FileCurrentInAnotherCopyIsRefusedUntilItMovesOn) {

@@ -70,7 +70,7 @@ TEST_F(HostMaintenanceTest, FirstOkSecondCancelKeepsTheFile) {
     EXPECT_EQ(prompter.shown[1].title, "提示");
     EXPECT_EQ(prompter.texts().mid(2), QStringList({"数据发送成功！", "成功初始化主机！"}));
     EXPECT_EQ(ws->currentName(), "厂房");
-    EXPECT_EQ(ws->grid.rows(), 2);
+    EXPECT_EQ(ws->table.rows(), 2);
     EXPECT_EQ(ws->store.SelectFileRows("厂房").size(), 2u);
     EXPECT_EQ(ws->caption(), "Lumaro1.0版");
     EXPECT_TRUE(slotsEmpty());
@@ -84,7 +84,7 @@ TEST_F(HostMaintenanceTest, BothOkDeletesTheFileFirst) {
     // Deleted before the host was asked, and stays deleted although the host failed.
     EXPECT_TRUE(ws->store.SelectFileRows("厂房").empty());
     EXPECT_TRUE(ws->currentName().isEmpty());
-    EXPECT_EQ(ws->grid.rows(), 0);
+    EXPECT_EQ(ws->table.rows(), 0);
     EXPECT_EQ(prompter.texts().mid(2),
               QStringList({"读取数据失败，请重新发送！", "初始化主机失败！"}));
 }

@@ -19,18 +19,18 @@ class LoadTableTest : public WorkspaceFixture {};
 TEST_F(LoadTableTest, NameListsKeepOrderAndCloseWithEmptyAndLastName) {
     ws->setCurrentName(QStringLiteral("f"));
     for (const char* name : {"A", "", "C"}) {
-        RelationRow r = row(QStringLiteral("0A3F7"), QString::number(ws->grid.rows() + 1), kCall);
+        RelationRow r = row(QStringLiteral("0A3F7"), QString::number(ws->table.rows() + 1), kCall);
         r.name = QString::fromLatin1(name);
         ws->store.InsertRow(r);
         LoadTable(*ws);
     }
-    EXPECT_EQ(ws->grid.cancelItems(), (QStringList{"A", "C", ""}));
-    EXPECT_EQ(ws->grid.displayTextItems(), (QStringList{"A", "C", "C"}));
+    EXPECT_EQ(ws->table.cancelItems(), (QStringList{"A", "C", ""}));
+    EXPECT_EQ(ws->table.displayTextItems(), (QStringList{"A", "C", "C"}));
 
     RelationRow last = row(QStringLiteral("0A3F7"), QStringLiteral("9"), kCall);
     ws->store.InsertRow(last);
     LoadTable(*ws);
-    EXPECT_EQ(ws->grid.displayTextItems(), (QStringList{"A", "C", ""}));
+    EXPECT_EQ(ws->table.displayTextItems(), (QStringList{"A", "C", ""}));
 }
 
 TEST_F(LoadTableTest, MarkersFlipPerCallerAndLastRowIsSelected) {
@@ -39,18 +39,18 @@ TEST_F(LoadTableTest, MarkersFlipPerCallerAndLastRowIsSelected) {
     for (int i = 0; i < codes.size(); ++i) ws->store.InsertLearnedKey(codes[i], QString::number(i), "f");
     openFile(QStringLiteral("f"));
     std::vector<int> markers;
-    for (int r = 0; r < ws->grid.rows(); ++r) markers.push_back(ws->grid.marker(r));
+    for (int r = 0; r < ws->table.rows(); ++r) markers.push_back(ws->table.marker(r));
     EXPECT_EQ(markers, (std::vector<int>{0, 0, 0, 1, 1, 0}));
     EXPECT_EQ(column(ColNumber), (QStringList{"1", "2", "3", "4", "5", "6"}));
-    EXPECT_EQ(ws->grid.selectedRow(), 5);
+    EXPECT_EQ(ws->table.selectedRow(), 5);
 }
 
 TEST_F(LoadTableTest, EmptyFileGivesSingleEmptyItemsNoSelectionAndNoMissingWindow) {
     openFile(QStringLiteral("new"));
-    EXPECT_EQ(ws->grid.rows(), 0);
-    EXPECT_EQ(ws->grid.cancelItems(), QStringList{QString()});
-    EXPECT_EQ(ws->grid.displayTextItems(), QStringList{QString()});
-    EXPECT_EQ(ws->grid.selectedRow(), -1);
+    EXPECT_EQ(ws->table.rows(), 0);
+    EXPECT_EQ(ws->table.cancelItems(), QStringList{QString()});
+    EXPECT_EQ(ws->table.displayTextItems(), QStringList{QString()});
+    EXPECT_EQ(ws->table.selectedRow(), -1);
     EXPECT_EQ(ws->missing.windowState(), MissingVoiceList::WindowState::None);
 }
 
@@ -108,7 +108,7 @@ TEST_F(LearnTest, LearningAgainWarnsPerDuplicateKeyAndAddsTheRest) {
     prompter.shown.clear();
     learn(QStringLiteral("0A3F71"), QStringLiteral("3"));
     EXPECT_EQ(prompter.texts().count(QStringLiteral("此呼叫器键值号已登记！")), 3);
-    EXPECT_EQ(ws->grid.rows(), 3);
+    EXPECT_EQ(ws->table.rows(), 3);
     prompter.shown.clear();
     learn(QStringLiteral("0A3F71"), QStringLiteral("5"));
     EXPECT_EQ(prompter.texts().count(QStringLiteral("此呼叫器键值号已登记！")), 3);
@@ -119,14 +119,14 @@ TEST_F(LearnTest, CountZeroOrTextWritesNothingButReloads) {
     openFile(QStringLiteral("f"));
     for (const QString& count : {QStringLiteral("0"), QString(), QStringLiteral("x")}) {
         EXPECT_EQ(learn(QStringLiteral("0A3F71"), count), 1) << count.toStdString();
-        EXPECT_EQ(ws->grid.rows(), 0);
+        EXPECT_EQ(ws->table.rows(), 0);
     }
 }
 
 TEST_F(LearnTest, TimeoutShowsItsBoxAndKeepsUnsavedEdits) {
     openFile(QStringLiteral("f"));
     learn(QStringLiteral("0A3F71"), QStringLiteral("1"));
-    ws->grid.setCell(0, ColType, kCall);  // an unsaved edit
+    ws->table.setType(0, kCall);  // an unsaved edit
     prompter.shown.clear();
     const qint64 before = clock.nowMs();
     EXPECT_EQ(learn(QString(), QStringLiteral("1")), 0);
@@ -135,14 +135,14 @@ TEST_F(LearnTest, TimeoutShowsItsBoxAndKeepsUnsavedEdits) {
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("数据发送成功！"));
     EXPECT_EQ(prompter.shown[1].text, QStringLiteral("设置呼叫器超时"));
     EXPECT_EQ(prompter.shown[1].title, QStringLiteral("超时"));
-    EXPECT_EQ(ws->grid.cell(0, ColType), kCall);
+    EXPECT_EQ(ws->table.cell(0, ColType), kCall);
 }
 
 TEST_F(LearnTest, CountAboveNineIsRefusedBeforeAnythingIsSent) {
     openFile(QStringLiteral("f"));
     EXPECT_EQ(learn(QStringLiteral("0A3F71"), QStringLiteral("12")), 0);
     EXPECT_TRUE(host->written().empty());
-    EXPECT_EQ(ws->grid.rows(), 0);
+    EXPECT_EQ(ws->table.rows(), 0);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("9")));
 }
@@ -169,54 +169,65 @@ protected:
         f.write(QByteArray(size, 'x'));
         return path;
     }
+    // The system's own writes of the read-only voice cells, as a load would leave them.
+    void setFolder(int r, const QString& folder) {
+        GridRow g = ws->table.row(r);
+        g.folder = folder;
+        ws->table.replaceRow(r, g);
+    }
+    void setMp3Name(int r, const QString& file) {
+        GridRow g = ws->table.row(r);
+        g.mp3Name = file;
+        ws->table.replaceRow(r, g);
+    }
     RelationRow stored(int gridRow) {
-        return *ws->store.SelectRow(ws->grid.cell(gridRow, ColCode), ws->grid.cell(gridRow, ColKey),
+        return *ws->store.SelectRow(ws->table.cell(gridRow, ColCode), ws->table.cell(gridRow, ColKey),
                                     ws->currentName());
     }
 };
 
 TEST_F(SetTest, VoiceNumberCountsFromTheNearestNamedRowBelow) {
     sixRows();
-    EXPECT_EQ(voiceNumber(ws->grid, 5), 12);
-    EXPECT_EQ(voiceNumber(ws->grid, 1), 8);
+    EXPECT_EQ(ws->table.voiceNumber(5), 12);
+    EXPECT_EQ(ws->table.voiceNumber(1), 8);
 
-    ws->grid.setSelectedRow(5);
+    ws->table.setSelectedRow(5);
     ws->voiceSlots.setCaption(0, slotFile(QStringLiteral("v1.mp3"), 1000));
-    SetCorrespondence(*ws);
+    EXPECT_TRUE(SetCorrespondence(*ws, ws->table.selectedRow()));
     EXPECT_EQ(stored(5).folder, QStringLiteral("VAVOR_00"));
     EXPECT_EQ(stored(5).mp3Name, QStringLiteral("012.mp3"));
     EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("f/VAVOR_00/012.mp3"))).size(), 745);
     EXPECT_EQ(stored(5).voices[0], dir.filePath(QStringLiteral("v1.mp3")));
     // Slots are emptied and the last row selected after the reload.
     EXPECT_FALSE(ws->voiceSlots.anyFilled());
-    EXPECT_EQ(ws->grid.selectedRow(), 5);
+    EXPECT_EQ(ws->table.selectedRow(), 5);
 }
 
 TEST_F(SetTest, FirstVoiceOfAFileTakesTheRowIndex) {
     ws->setCurrentName(QStringLiteral("f"));
     for (int i = 0; i < 5; ++i) ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(i + 1), "f");
     openFile(QStringLiteral("f"));
-    ws->grid.setSelectedRow(4);
-    ws->grid.setCell(4, ColType, kCall);
+    ws->table.setSelectedRow(4);
+    ws->table.setType(4, kCall);
     ws->voiceSlots.setCaption(VoiceSlots::kNotice, slotFile(QStringLiteral("n.mp3"), 300));
-    SetCorrespondence(*ws);
+    SetCorrespondence(*ws, ws->table.selectedRow());
     EXPECT_EQ(stored(4).folder, QStringLiteral("VAVOR_00"));
     EXPECT_EQ(stored(4).mp3Name, QStringLiteral("004.mp3"));
 }
 
 TEST_F(SetTest, FilledFolderAndFileCellsAreKeptAndNoSlotsBuildNothing) {
     sixRows();
-    ws->grid.setSelectedRow(5);
-    ws->grid.setCell(5, ColFolder, QStringLiteral("VAVOR_07"));
-    ws->grid.setCell(5, ColMp3Name, QStringLiteral("321.mp3"));
+    ws->table.setSelectedRow(5);
+    setFolder(5, QStringLiteral("VAVOR_07"));
+    setMp3Name(5, QStringLiteral("321.mp3"));
     ws->voiceSlots.setCaption(2, slotFile(QStringLiteral("v3.mp3"), 600));
-    SetCorrespondence(*ws);
+    SetCorrespondence(*ws, ws->table.selectedRow());
     EXPECT_EQ(stored(5).folder, QStringLiteral("VAVOR_07"));
     EXPECT_EQ(stored(5).mp3Name, QStringLiteral("321.mp3"));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("f/VAVOR_07/321.mp3"))));
 
-    ws->grid.setSelectedRow(1);
-    SetCorrespondence(*ws);
+    ws->table.setSelectedRow(1);
+    SetCorrespondence(*ws, ws->table.selectedRow());
     EXPECT_TRUE(stored(1).folder.isEmpty());
     EXPECT_TRUE(stored(1).mp3Name.isEmpty());
     EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("f/VAVOR_00"))).exists());
@@ -234,10 +245,10 @@ TEST_F(SetTest, DisplayTextIsRightAlignedLowerCasedAndModeFollowsIt) {
         {"", "闪烁", "", ""},
     };
     for (const Case& c : cases) {
-        ws->grid.setSelectedRow(0);
-        ws->grid.setCell(0, ColName, c.text);
-        ws->grid.setCell(0, ColDisplay, c.mode);
-        SetCorrespondence(*ws);
+        ws->table.setSelectedRow(0);
+        ws->table.setName(0, c.text);
+        ws->table.setDisplayMode(0, c.mode);
+        SetCorrespondence(*ws, ws->table.selectedRow());
         EXPECT_EQ(stored(0).name, c.storedText) << c.text.toStdString();
         EXPECT_EQ(stored(0).display, c.storedMode) << c.text.toStdString();
     }
@@ -245,22 +256,22 @@ TEST_F(SetTest, DisplayTextIsRightAlignedLowerCasedAndModeFollowsIt) {
 
 TEST_F(SetTest, CancelOwnRowIsStoredBareAndCancelOthersKeepsItsCancels) {
     sixRows();
-    ws->grid.setSelectedRow(0);
-    ws->grid.setCell(0, ColType, QStringLiteral("取消自身"));
-    ws->grid.setCell(0, ColName, QStringLiteral("AB"));
-    ws->grid.setCell(0, ColCancel1, QStringLiteral("AB"));
+    ws->table.setSelectedRow(0);
+    ws->table.setType(0, QStringLiteral("取消自身"));
+    ws->table.setName(0, QStringLiteral("AB"));
+    ws->table.setCancel(0, 0, QStringLiteral("AB"));
     ws->voiceSlots.setCaption(0, QStringLiteral("/x.mp3"));
-    SetCorrespondence(*ws);
+    SetCorrespondence(*ws, ws->table.selectedRow());
     const RelationRow own = stored(0);
     EXPECT_EQ(own.type, QStringLiteral("取消自身"));
     EXPECT_TRUE(own.name.isEmpty() && own.display.isEmpty() && own.cancels[0].isEmpty() &&
                 own.voices[0].isEmpty());
 
-    ws->grid.setSelectedRow(2);
-    ws->grid.setCell(2, ColType, QStringLiteral("取消其他"));
-    ws->grid.setCell(2, ColName, QStringLiteral("XY"));
-    ws->grid.setCell(2, ColCancel2, QStringLiteral(" ab"));
-    SetCorrespondence(*ws);
+    ws->table.setSelectedRow(2);
+    ws->table.setType(2, QStringLiteral("取消其他"));
+    ws->table.setName(2, QStringLiteral("XY"));
+    ws->table.setCancel(2, 1, QStringLiteral(" ab"));
+    SetCorrespondence(*ws, ws->table.selectedRow());
     const RelationRow others = stored(2);
     EXPECT_TRUE(others.name.isEmpty());
     EXPECT_EQ(others.cancels[1], QStringLiteral(" ab"));
@@ -268,27 +279,27 @@ TEST_F(SetTest, CancelOwnRowIsStoredBareAndCancelOthersKeepsItsCancels) {
 
 TEST_F(SetTest, ChangedKeyInsertsANewRowAndKeepsTheOld) {
     sixRows();
-    ws->grid.setSelectedRow(0);
-    ws->grid.setCell(0, ColKey, QStringLiteral("9"));
-    SetCorrespondence(*ws);
-    EXPECT_EQ(ws->grid.rows(), 7);
+    ws->table.setSelectedRow(0);
+    ws->table.setKey(0, QStringLiteral("9"));
+    SetCorrespondence(*ws, ws->table.selectedRow());
+    EXPECT_EQ(ws->table.rows(), 7);
     EXPECT_EQ(column(ColKey).last(), QStringLiteral("9"));
     EXPECT_EQ(column(ColKey).first(), QStringLiteral("1"));
 }
 
 TEST_F(SetTest, NoSelectionDoesNothingAndNegativeVoiceNumberIsRefused) {
     sixRows();
-    ws->grid.setSelectedRow(-1);
-    SetCorrespondence(*ws);
-    EXPECT_EQ(ws->grid.rows(), 6);
+    ws->table.setSelectedRow(-1);
+    EXPECT_FALSE(SetCorrespondence(*ws, ws->table.selectedRow()));
+    EXPECT_EQ(ws->table.rows(), 6);
     EXPECT_TRUE(prompter.shown.empty());
 
     // Row 5's file is 002.mp3: row 0 would get 2 - 5 = -3.
-    ws->grid.setCell(5, ColMp3Name, QStringLiteral("002.mp3"));
-    ws->grid.setCell(3, ColMp3Name, QString());
-    ws->grid.setSelectedRow(0);
+    setMp3Name(5, QStringLiteral("002.mp3"));
+    setMp3Name(3, QString());
+    ws->table.setSelectedRow(0);
     ws->voiceSlots.setCaption(0, slotFile(QStringLiteral("v.mp3"), 400));
-    SetCorrespondence(*ws);
+    EXPECT_FALSE(SetCorrespondence(*ws, ws->table.selectedRow()));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(stored(0).mp3Name.isEmpty());
     EXPECT_TRUE(ws->voiceSlots.anyFilled());  // nothing happened: the slots stay
@@ -296,17 +307,17 @@ TEST_F(SetTest, NoSelectionDoesNothingAndNegativeVoiceNumberIsRefused) {
 
 TEST_F(SetTest, RowClickFillsSlotsOnlyForStoredCallRows) {
     sixRows();
-    ws->grid.setSelectedRow(5);
+    ws->table.setSelectedRow(5);
     ws->voiceSlots.setCaption(VoiceSlots::kNotice, slotFile(QStringLiteral("n.mp3"), 400));
     ws->voiceSlots.setCaption(7, slotFile(QStringLiteral("v8.mp3"), 400));
-    SetCorrespondence(*ws);
-    ws->grid.setSelectedRow(5);
-    ShowSelectedRowVoices(*ws);
+    SetCorrespondence(*ws, ws->table.selectedRow());
+    ws->table.setSelectedRow(5);
+    ShowRowVoices(*ws, ws->table.selectedRow());
     EXPECT_EQ(ws->voiceSlots.caption(VoiceSlots::kNotice), dir.filePath(QStringLiteral("n.mp3")));
     EXPECT_EQ(ws->voiceSlots.caption(7), dir.filePath(QStringLiteral("v8.mp3")));
 
-    ws->grid.setCell(5, ColType, QStringLiteral("取消其他"));
-    ShowSelectedRowVoices(*ws);
+    ws->table.setType(5, QStringLiteral("取消其他"));
+    ShowRowVoices(*ws, ws->table.selectedRow());
     EXPECT_FALSE(ws->voiceSlots.anyFilled());
 }
 
@@ -318,19 +329,18 @@ TEST_F(DeleteTest, DeletingOneCallerRemovesAllItsKeysInThisFileOnly) {
         ws->store.InsertLearnedKey(QStringLiteral("11111"), QStringLiteral("1"), file);
     }
     openFile(QStringLiteral("f"));
-    ws->grid.setSelectedRow(2);
+    ws->table.setSelectedRow(2);
     prompter.answers = {MsgResult::Cancel};
-    DeleteSelectedCaller(*ws);
-    EXPECT_EQ(ws->grid.rows(), 6);
+    EXPECT_FALSE(DeleteCaller(*ws, 2));
+    EXPECT_EQ(ws->table.rows(), 6);
 
-    ws->grid.setSelectedRow(2);
-    DeleteSelectedCaller(*ws);
+    EXPECT_TRUE(DeleteCaller(*ws, 2));
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[1].text, QStringLiteral("确定要删除特征码为 0A3F7 的这组呼叫器?"));
     EXPECT_EQ(prompter.shown[1].title, QStringLiteral("提示"));
     EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::OkCancel);
     EXPECT_EQ(column(ColCode), QStringList{QStringLiteral("11111")});
-    EXPECT_EQ(ws->grid.selectedRow(), 0);
+    EXPECT_EQ(ws->table.selectedRow(), 0);
     EXPECT_EQ(ws->store.SelectFileRows(QStringLiteral("g")).size(), 6u);
 }
 
@@ -345,12 +355,15 @@ TEST_F(DeleteTest, DeletingAllCallersEmptiesTheGridAndKeepsOtherFiles) {
         ws->store.InsertRow(r);
     }
     openFile(QStringLiteral("f"));
-    DeleteAllCallers(*ws);
-    EXPECT_EQ(ws->grid.rows(), 0);
+    prompter.answers = {MsgResult::Cancel};
+    EXPECT_FALSE(DeleteAllCallers(*ws));
+    EXPECT_EQ(ws->table.rows(), 1);
+    EXPECT_TRUE(DeleteAllCallers(*ws));
+    EXPECT_EQ(ws->table.rows(), 0);
     EXPECT_TRUE(ws->store.SelectFileRows(QStringLiteral("f")).empty());
     EXPECT_EQ(ws->store.ListFileNames(), QStringList{QStringLiteral("g")});
     // Not reloaded: the editors keep the lists of the last load.
-    EXPECT_EQ(ws->grid.cancelItems(), (QStringList{"AB", ""}));
+    EXPECT_EQ(ws->table.cancelItems(), (QStringList{"AB", ""}));
 }
 
 }  // namespace

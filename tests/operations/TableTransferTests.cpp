@@ -87,7 +87,7 @@ TEST_F(TableTransferTest, NothingToSendEndsQuietly) {
     unset.code = "12345";
     unset.key = "1";
     openFileWith("空", {unset});
-    EXPECT_EQ(ws->grid.rows(), 1);
+    EXPECT_EQ(ws->table.rows(), 1);
     EXPECT_FALSE(DownloadTable(*ws));  // no typed rows
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_TRUE(host->written().empty());
@@ -140,7 +140,7 @@ TEST_F(TableTransferTest, UploadRoundTrip) {
         want.fileName = "备份";
         EXPECT_EQ(stored[i], want) << i;
     }
-    EXPECT_EQ(ws->grid.rows(), 4);
+    EXPECT_EQ(ws->table.rows(), 4);
     // The source file is untouched.
     EXPECT_EQ(ws->store.SelectFileRows("一楼").size(), 5u);
 }
@@ -148,7 +148,7 @@ TEST_F(TableTransferTest, UploadRoundTrip) {
 TEST_F(TableTransferTest, UploadOfAHostWithoutTable) {
     EXPECT_TRUE(UploadBackup(*ws, "空表"));
     EXPECT_EQ(prompter.texts(), QStringList({"数据接收成功！"}));
-    EXPECT_EQ(ws->grid.rows(), 0);
+    EXPECT_EQ(ws->table.rows(), 0);
     EXPECT_EQ(screen(keys::kNum), 8);
 }
 
@@ -160,7 +160,7 @@ TEST_F(TableTransferTest, UploadFirstReplyWithBadChecksumStoresNothing) {
     EXPECT_EQ(prompter.shown[0].title, "警告");
     EXPECT_TRUE(settings.writeOrder.isEmpty());
     EXPECT_EQ(ws->currentName(), "备份");  // the new, empty file stays open
-    EXPECT_EQ(ws->grid.rows(), 0);
+    EXPECT_EQ(ws->table.rows(), 0);
 }
 
 TEST_F(TableTransferTest, UploadSecondOfThreeBadKeepsParametersOnly) {

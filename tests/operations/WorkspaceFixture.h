@@ -44,7 +44,7 @@ protected:
 
     QStringList column(int col) const {
         QStringList out;
-        for (int r = 0; r < ws->grid.rows(); ++r) out << ws->grid.cell(r, col);
+        for (int r = 0; r < ws->table.rows(); ++r) out << ws->table.cell(r, col);
         return out;
     }
 

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <vector>
+
+namespace zarvo {
+
+// The grid's columns, numbered from 1 as the window shows them. The view and the printed table
+// go by these; the operations use the named fields of GridRow.
+enum GridColumn {
+    ColNumber = 1,
+    ColCode,
+    ColKey,
+    ColType,
+    ColName,
+    ColDisplay,
+    ColFolder,
+    ColMp3Name,
+    ColCancel1,
+    ColCancel2,
+    ColCancel3,
+    ColCancel4,
+    ColCancel5
+};
+
+inline constexpr int kGridColumnCount = 13;
+
+// One key of one caller as the grid shows it.
+struct GridRow {
+    QString code, key, type, name, display, folder, mp3Name;
+    std::array<QString, 5> cancels;
+    int marker = 0;  // caller group of the "编号" cell: 0 (blue) or 1 (red)
+
+    bool operator==(const GridRow&) const = default;
+};
+
+// The rows of the open configuration file as the user edits them, with the grid's rules, the
+// item lists of the drop-down editors and the selected row. Edits stay here until a row is
+// written to the store; the next load replaces everything. It knows no widget: the window's
+// item model adapts it to the view, and the command line edits it directly.
+class CorrespondenceTable : public QObject {
+    Q_OBJECT
+public:
+    explicit CorrespondenceTable(QObject* parent = nullptr);
+
+    static QStringList headings();
+    static bool isEditableColumn(int col);  // col = GridColumn
+
+    int rows() const { return static_cast<int>(m_rows.size()); }
+    bool validRow(int row) const { return row >= 0 && row < rows(); }
+    // row must be valid.
+    const GridRow& row(int row) const { return m_rows[static_cast<size_t>(row)]; }
+    // A cell's text by GridColumn ("编号" counts from 1); "" out of range.
+    QString cell(int row, int col) const;
+    int marker(int row) const;
+
+    // Replaces all rows at once (one reset, whatever the count) and forgets the selection.
+    // Markers are taken as 0 or 1.
+    void setRows(std::vector<GridRow> rows);
+    void clearRows();
+
+    // The user's edits of one cell, with the grid's rules. Each returns false (nothing changed)
+    // for a row out of range.
+    bool setKey(int row, const QString& key);
+    // The type rule: a type other than "呼叫" empties the row's display text, display mode,
+    // voice folder, voice file and cancel targets.
+    bool setType(int row, const QString& type);
+    // The rule alone, as the grid applies it the moment a type is picked, before the edit ends.
+    void applyTypeRule(int row, const QString& pickedType);
+    // The display-text rule: a changed text of more than four GBK bytes, or one GBK cannot
+    // encode, is refused with *message set. Leaving the old text in place is always accepted.
+    bool setName(int row, const QString& text, QString* message = nullptr);
+    bool setDisplayMode(int row, const QString& mode);
+    bool setCancel(int row, int index, const QString& target);  // index 0..4
+    // An edit by GridColumn, routed to the setters above; false for a read-only column.
+    bool setEditableCell(int row, int col, const QString& text, QString* message = nullptr);
+
+    // Replaces one row as it stands, with no rule: the system's own write.
+    void replaceRow(int row, const GridRow& replacement);
+
+    // The item lists of the display-text editor and of the five cancel editors, as the last
+    // load built them; at set-up each holds one empty item.
+    QStringList displayTextItems() const { return m_displayItems; }
+    QStringList cancelItems() const { return m_cancelItems; }
+    void setEditorItems(const QStringList& displayItems, const QStringList& cancelItems);
+    static QStringList keyItems();  // "1".."9"
+    // The item list of a column's drop-down editor, empty for columns without one.
+    QStringList editorItems(int col) const;
+
+    // The row the window has selected; -1 for none (or out of range).
+    int selectedRow() const { return m_selectedRow; }
+    void setSelectedRow(int row);
+
+    // First row of caller code, -1 when none.
+    int findCaller(const QString& code) const;
+    bool hasKey(const QString& code, const QString& key) const;
+
+    // The voice number of a call row: counted from the nearest row, seen from the bottom, that
+    // already has a voice file name; the row index itself when none has.
+    int voiceNumber(int row) const;
+
+Q_SIGNALS:
+    void aboutToReset();
+    void reset();
+    // Columns firstCol..lastCol (GridColumn) of row changed.
+    void cellsChanged(int row, int firstCol, int lastCol);
+    void selectedRowChanged(int row);
+    void editorItemsChanged();
+
+private:
+    QString* field(int row, int col);
+    bool setField(int row, int col, const QString& text);
+
+    std::vector<GridRow> m_rows;
+    QStringList m_displayItems{QString()};
+    QStringList m_cancelItems{QString()};
+    int m_selectedRow = -1;
+};
+
+}  // namespace zarvo
