@@ -32,7 +32,7 @@ void BM_Download1000Rows(benchmark::State& state) {
         state.SkipWithError("store");
         return;
     }
-    ws.setCurrentName(QStringLiteral("bench"));
+    ws.file.open(QStringLiteral("bench"), CurrentFile::Lock::None);
     ws.store.beginTransaction();
     for (int i = 0; i < kRows; ++i) {
         RelationRow r;

@@ -156,7 +156,7 @@ void LoadIntoModel(benchmark::State& state) {
         state.SkipWithError("store");
         return;
     }
-    ws.setCurrentName(kFile);
+    ws.file.open(kFile, CurrentFile::Lock::None);
     const long before = residentKiB();
     for (auto _ : state) {
         LoadTable(ws);

@@ -143,7 +143,7 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, QWidget* parent) : CZarvoDlg(ws, Attachments
 CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* parent)
     : QDialog(parent), m_ws(ws), m_attachments(attachments) {
     setObjectName(QStringLiteral("102"));
-    setWindowTitle(m_ws.caption());
+    setWindowTitle(m_ws.file.caption());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
@@ -233,8 +233,8 @@ void CZarvoDlg::buildControls() {
     QPushButton* learn = button(QStringLiteral("获取特征码"), 1066, dlu(77, 254, 48, 14));
     QPushButton* set = button(QStringLiteral("设置对应关系"), 1026, dlu(9, 278, 56, 16));
     QPushButton* reset = button(QStringLiteral("重置语音文件"), 1030, dlu(73, 278, 56, 16));
-    learn->setEnabled(false);
-    set->setEnabled(false);
+    learn->setEnabled(m_ws.file.commandsEnabled());
+    set->setEnabled(m_ws.file.commandsEnabled());
     connect(learn, &QPushButton::clicked, this, &CZarvoDlg::onLearnCaller);
     connect(set, &QPushButton::clicked, this, &CZarvoDlg::onSetCorrespondence);
     connect(reset, &QPushButton::clicked, this, &CZarvoDlg::onResetVoiceFiles);
@@ -408,8 +408,8 @@ void CZarvoDlg::initialise() {
     m_grid->gridModel().setMarkerIcons(QIcon(artwork::markerTriangle(0)),
                                        QIcon(artwork::markerTriangle(1)));
 
-    connect(&m_ws, &Workspace::captionChanged, this, &QWidget::setWindowTitle);
-    connect(&m_ws, &Workspace::fileCommandsEnabledChanged, this, [this](bool on) {
+    connect(&m_ws.file, &CurrentFile::captionChanged, this, &QWidget::setWindowTitle);
+    connect(&m_ws.file, &CurrentFile::commandsEnabledChanged, this, [this](bool on) {
         control(1066)->setEnabled(on);
         control(1026)->setEnabled(on);
     });

@@ -72,14 +72,14 @@ void CliApp::saveSimState() {
 
 void CliApp::loadFile(const QString& name) {
     Workspace& w = ws();
-    w.setCurrentName(name);
+    w.file.open(name, CurrentFile::Lock::None);
     w.missing.startOpen();
     LoadTable(w);
 }
 
 bool CliApp::lockFile(const QString& name) {
     Workspace& w = ws();
-    if (w.fileLock.acquire(name)) return true;
+    if (w.file.open(name)) return true;
     w.prompter.show(kFileInUseMessage, kFileInUseTitle, MsgIcon::Error);
     return false;
 }

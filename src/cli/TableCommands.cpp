@@ -170,12 +170,11 @@ int runTableCommand(CliApp& app, const QString& command, QStringList args) {
     }
     if (command == QStringLiteral("set")) return setRow(app, args);
     if (command == QStringLiteral("delete")) return deleteCallers(app, args);
-    // save NAME PATH
-    const QString name = needName(args, command);
+    // save NAME PATH: the export holds the program folder's settings, whatever NAME is.
+    needName(args, command);
     if (args.isEmpty()) throw UsageError{QStringLiteral("save needs the path of the .zvc file")};
     const QString path = args.takeFirst();
     noMore(args);
-    ws.setCurrentName(name);
     return writeZvc(path, ws.programFolder, ws.prompter) ? kExitOk : kExitFailed;
 }
 

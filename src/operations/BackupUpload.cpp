@@ -16,14 +16,11 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
     if (!guard || newName.isEmpty()) return false;
 
     // Another running copy that made the same name current would write into the same rows.
-    if (!ws.fileLock.acquire(newName)) {
+    if (!ws.file.open(newName)) {
         ws.prompter.show(kFileInUseMessage, kFileInUseTitle, MsgIcon::Error);
         return false;
     }
-    ws.setCurrentName(newName);
-    ws.updateCaption();
     ws.table.clearRows();
-    ws.setFileCommandsEnabled(true);
 
     HostLink& link = ws.link;
     link.setRequest(makePayload(cmd::kUploadTable));

@@ -22,23 +22,20 @@ bool NewFile(Workspace& ws, const QString& name) {
         return false;
     }
     // Two copies that both start the same new name would write their rows into one file.
-    if (!ws.fileLock.acquire(name)) {
+    if (!ws.file.open(name)) {
         refuseInUse(ws);
         return false;
     }
-    ws.setCurrentName(name);
     ws.table.clearRows();
     ws.clearVoiceSlots();
     ws.preview.ClosePreview();
-    ws.updateCaption();
-    ws.setFileCommandsEnabled(true);
     return true;
 }
 
 bool OpenFile(Workspace& ws, const QString& name) {
     if (name.isEmpty()) return false;
-    if (name == ws.currentName() || ws.fileLock.isHeldHere(name) ||
-        ws.fileLock.isHeldElsewhere(name) || !ws.fileLock.acquire(name)) {
+    if (name == ws.currentName() || ws.file.isHeldHere(name) || ws.file.isHeldElsewhere(name) ||
+        !ws.file.open(name)) {
         refuseInUse(ws);
         return false;
     }
@@ -46,10 +43,7 @@ bool OpenFile(Workspace& ws, const QString& name) {
     ws.clearVoiceSlots();
     ws.preview.ClosePreview();
     ws.missing.startOpen();
-    ws.setCurrentName(name);
-    ws.updateCaption();
     LoadTable(ws);
-    ws.setFileCommandsEnabled(true);
     return true;
 }
 

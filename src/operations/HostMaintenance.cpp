@@ -15,32 +15,42 @@ bool InitHost(Workspace& ws) {
     HostOperationGuard guard(ws);
     if (!guard) return false;
 
+    // Both questions come first; the file's rows go only once the host has confirmed, so that
+    // a host that is missing or does not answer leaves the file as it was.
     const QString name = ws.currentName();
+    bool deleteFile = false;
     if (!name.isEmpty()) {
         if (ws.prompter.show(QStringLiteral("确定要删除此主机中已设置好的对应表?"),
                              QStringLiteral("警告"), MsgIcon::Exclamation,
                              MsgButtons::OkCancel) == MsgResult::Cancel)
             return false;
-        if (ws.prompter.show(
-                QStringLiteral("确定要删除当前打开的 ") + name + QStringLiteral(" 文件吗?"),
-                QStringLiteral("提示"), MsgIcon::Exclamation,
-                MsgButtons::OkCancel) == MsgResult::Ok) {
-            ws.store.DeleteFileRows(name);
-            ws.setCurrentName(QString());
-            ws.fileLock.release();
-            ws.table.clearRows();
-        }
+        deleteFile = ws.prompter.show(
+                         QStringLiteral("确定要删除当前打开的 ") + name + QStringLiteral(" 文件吗?"),
+                         QStringLiteral("提示"), MsgIcon::Exclamation,
+                         MsgButtons::OkCancel) == MsgResult::Ok;
     }
 
     if (Transact(ws.link, ws, makePayload(cmd::kInitHost, QByteArray(1, '\0')), true) == 0) {
         ws.prompter.show(QStringLiteral("初始化主机失败！"), kAppTitle);
         return false;
     }
+    bool deleted = true;
+    if (deleteFile) {
+        deleted = ws.store.DeleteFileRows(name);
+        if (deleted) {
+            ws.file.close();
+            ws.table.clearRows();
+        }
+    }
     ws.prompter.show(QStringLiteral("成功初始化主机！"), kAppTitle);
+    if (!deleted) {
+        ws.prompter.show(QStringLiteral("无法删除文件 ") + name + QStringLiteral(" 的数据！"),
+                         kAppTitle, MsgIcon::Error);
+    }
     ws.preview.ClosePreview();
     ws.clearVoiceSlots();
-    ws.resetCaption();
-    return true;
+    ws.file.showPlainCaption();
+    return deleted;
 }
 
 bool ReadVersion(Workspace& ws) {

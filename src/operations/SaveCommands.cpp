@@ -7,28 +7,27 @@ namespace zarvo {
 
 namespace {
 
-// The chosen path becomes the current name, and the lock follows it so that Open still
-// refuses the name that is current here.
-bool chooseExportPath(Workspace& ws) {
-    const QString path = ws.files.saveFile(kZvcFilter, kZvcSuffix, ws.programFolder);
+// Writes the export at path and remembers path for the next Save; the configuration file,
+// its name, its lock and the grid stay as they are.
+bool exportTo(Workspace& ws, const QString& path) {
     if (path.isEmpty()) return false;
-    ws.fileLock.acquire(path);
-    ws.setCurrentName(path);
+    if (!writeZvc(path, ws.programFolder, ws.prompter)) return false;
+    ws.exportPath = path;
     return true;
+}
+
+QString askExportPath(Workspace& ws) {
+    return ws.files.saveFile(kZvcFilter, kZvcSuffix, ws.programFolder);
 }
 
 }  // namespace
 
 bool Save(Workspace& ws) {
-    const QString name = ws.currentName();
-    if (name.isEmpty() || !name.endsWith(QStringLiteral("zvc"), Qt::CaseSensitive)) {
-        if (!chooseExportPath(ws)) return false;
-    }
-    return writeZvc(ws.currentName(), ws.programFolder, ws.prompter);
+    return exportTo(ws, ws.exportPath.isEmpty() ? askExportPath(ws) : ws.exportPath);
 }
 
 bool SaveAs(Workspace& ws) {
-    return chooseExportPath(ws);
+    return exportTo(ws, askExportPath(ws));
 }
 
 }  // namespace zarvo

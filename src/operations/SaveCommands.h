@@ -4,13 +4,14 @@ namespace zarvo {
 
 class Workspace;
 
-// Save (32784): when the current name does not end in "zvc" (or is empty) the save dialog
-// asks for a path, which becomes the current name; then the ".zvc" export is written at the
-// current name. False when the dialog was cancelled or the file could not be written.
+// Save (32784): writes the ".zvc" export to the path of the last export, asking for one with
+// the save dialog the first time. False when the dialog was cancelled or the file could not be
+// written (then the next Save asks again).
 bool Save(Workspace& ws);
 
-// Save as (32785): the save dialog every time; the chosen path becomes the current name. No
-// file is written. False when cancelled.
+// Save as (32785): asks for a path every time and writes the export there at once.
+//
+// Neither touches the current configuration file, its name, its lock or the grid.
 bool SaveAs(Workspace& ws);
 
 }  // namespace zarvo

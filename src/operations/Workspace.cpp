@@ -14,9 +14,8 @@ Workspace::Workspace(const Ports& ports, const QString& programFolder, QObject* 
       files(ports.files),
       link(ports.hid, ports.log, ports.clock, ports.prompter),
       preview(ports.audio, voiceSlots),
-      fileLock(programFolder),
-      programFolder(programFolder),
-      m_caption(kWindowCaption) {}
+      file(programFolder),
+      programFolder(programFolder) {}
 
 Workspace::~Workspace() = default;
 
@@ -26,24 +25,6 @@ bool Workspace::OpenStore() {
         return true;
     prompter.show(QStringLiteral("无法找到mdb数据库文件，请确认后再进行操作！"), kAppTitle);
     return false;
-}
-
-void Workspace::setCurrentName(const QString& name) { m_currentName = name; }
-
-void Workspace::updateCaption() {
-    const QString name = m_currentName.isEmpty() ? QStringLiteral("新文件") : m_currentName;
-    m_caption = QStringLiteral("[") + name + QStringLiteral("] - ") + kWindowCaption;
-    Q_EMIT captionChanged(m_caption);
-}
-
-void Workspace::resetCaption() {
-    m_caption = kWindowCaption;
-    Q_EMIT captionChanged(m_caption);
-}
-
-void Workspace::setFileCommandsEnabled(bool enabled) {
-    m_fileCommandsEnabled = enabled;
-    Q_EMIT fileCommandsEnabledChanged(enabled);
 }
 
 void Workspace::setProgress(int value) {

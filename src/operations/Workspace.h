@@ -11,7 +11,7 @@
 #include "link/HostLink.h"
 #include "store/RelationStore.h"
 #include "model/CorrespondenceTable.h"
-#include "model/ConfigFileLock.h"
+#include "model/CurrentFile.h"
 #include "model/MissingVoiceList.h"
 #include "model/PreviewController.h"
 #include "model/VoiceSlots.h"
@@ -53,26 +53,17 @@ public:
     VoiceSlots voiceSlots;  // "slots" is a Qt keyword
     PreviewController preview;
     MissingVoiceList missing;
-    ConfigFileLock fileLock;
+    CurrentFile file;  // the current configuration file, its lock and the caption
 
     const QString programFolder;  // ends with '/'
     QString voiceOutputFolder;    // set by MakeVoiceFolder, ends with '/'
     QString keyCountText;         // text of combo box 1069
+    QString exportPath;           // where Save writes the ".zvc" export; empty until the first
 
     // Opens the store; on failure shows "无法找到mdb数据库文件，请确认后再进行操作！".
     bool OpenStore();
 
-    QString currentName() const { return m_currentName; }
-    void setCurrentName(const QString& name);
-    // "[" + name + "] - Lumaro1.0版" ("新文件" for an empty name).
-    void updateCaption();
-    // Back to the window's resource caption "Lumaro1.0版".
-    void resetCaption();
-    QString caption() const { return m_caption; }
-
-    // Buttons 1066 and 1026.
-    void setFileCommandsEnabled(bool enabled);
-    bool fileCommandsEnabled() const { return m_fileCommandsEnabled; }
+    QString currentName() const { return file.name(); }
 
     int progress() const { return m_progress; }
 
@@ -87,14 +78,9 @@ public:
     bool hostOperationRunning() const { return m_hostBusy; }
 
 Q_SIGNALS:
-    void captionChanged(const QString& caption);
-    void fileCommandsEnabledChanged(bool enabled);
     void progressChanged(int value);
 
 private:
-    QString m_currentName;
-    QString m_caption;
-    bool m_fileCommandsEnabled = false;
     int m_progress = 0;
     bool m_hostBusy = false;
 };
@@ -114,7 +100,5 @@ private:
     Workspace& m_ws;
     bool m_ok;
 };
-
-inline const QString kWindowCaption = QStringLiteral("Lumaro1.0版");
 
 }  // namespace zarvo

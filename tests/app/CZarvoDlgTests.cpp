@@ -246,11 +246,11 @@ TEST_F(MainWindow, DoubleClickOnASlotAsksForAFile) {
 
 TEST_F(MainWindow, FileCommandsFollowTheWorkspace) {
     CZarvoDlg& w = window();
-    ws->setFileCommandsEnabled(true);
+    EXPECT_FALSE(w.control(1066)->isEnabled());
+    EXPECT_FALSE(w.control(1026)->isEnabled());
+    ws->file.open(QStringLiteral("大厅"));
     EXPECT_TRUE(w.control(1066)->isEnabled());
     EXPECT_TRUE(w.control(1026)->isEnabled());
-    ws->setCurrentName(QStringLiteral("大厅"));
-    ws->updateCaption();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("[大厅] - Lumaro1.0版"));
     ws->setProgress(42);
     EXPECT_EQ(w.controlAs<QProgressBar>(1051)->value(), 42);
@@ -259,7 +259,7 @@ TEST_F(MainWindow, FileCommandsFollowTheWorkspace) {
 TEST_F(MainWindow, GridMenuOffersTheRowCommandsForASelectedRow) {
     CZarvoDlg& w = window();
     fillTwoCallers();
-    ws->setCurrentName(QStringLiteral("大厅"));
+    ws->file.open(QStringLiteral("大厅"), CurrentFile::Lock::None);
     ws->table.setSelectedRow(1);
     Popup popup;
     answerNextPopup(QStringLiteral("删除全部呼叫器"), &popup);
@@ -384,8 +384,7 @@ TEST_F(MainWindow, LearnButtonAddsTheCallersKeys) {
     CZarvoDlg& w = window();
     w.presenceTick();
     ASSERT_TRUE(ws->store.isOpen());
-    ws->setCurrentName(QStringLiteral("大厅"));
-    ws->setFileCommandsEnabled(true);
+    ws->file.open(QStringLiteral("大厅"));
     settings.writeText(keys::kScreen, keys::kKeyNum, QStringLiteral("3"));
     w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("3"));
     ASSERT_TRUE(host.queueKeyPress(QStringLiteral("A1B2C1")));
@@ -411,7 +410,7 @@ TEST_F(MainWindow, ClickOnACallRowShowsItsStoredVoices) {
     other.type = kTypeCancelOthers;
     ASSERT_TRUE(ws->store.InsertRow(call));
     ASSERT_TRUE(ws->store.InsertRow(other));
-    ws->setCurrentName(QStringLiteral("大厅"));
+    ws->file.open(QStringLiteral("大厅"), CurrentFile::Lock::None);
     LoadTable(*ws);
     ASSERT_EQ(ws->table.rows(), 2);
 

@@ -52,8 +52,8 @@ TEST_F(ConfigFilesTest, NewMakesAnEmptyFileCurrent) {
 
     ASSERT_TRUE(NewFile(*ws, QStringLiteral("新文件一")));
     EXPECT_EQ(ws->currentName(), QStringLiteral("新文件一"));
-    EXPECT_EQ(ws->caption(), QStringLiteral("[新文件一] - Lumaro1.0版"));
-    EXPECT_TRUE(ws->fileCommandsEnabled());
+    EXPECT_EQ(ws->file.caption(), QStringLiteral("[新文件一] - Lumaro1.0版"));
+    EXPECT_TRUE(ws->file.commandsEnabled());
     EXPECT_EQ(ws->table.rows(), 0);
     expectSlotsEmptyAndPreviewClosed();
     EXPECT_EQ(ws->store.ListFileNames(), before);  // nothing written
@@ -71,8 +71,8 @@ TEST_F(ConfigFilesTest, OpenLoadsTheFileAndListsMissingVoices) {
 
     ASSERT_TRUE(OpenFile(*ws, QStringLiteral("f")));
     EXPECT_EQ(ws->currentName(), QStringLiteral("f"));
-    EXPECT_EQ(ws->caption(), QStringLiteral("[f] - Lumaro1.0版"));
-    EXPECT_TRUE(ws->fileCommandsEnabled());
+    EXPECT_EQ(ws->file.caption(), QStringLiteral("[f] - Lumaro1.0版"));
+    EXPECT_TRUE(ws->file.commandsEnabled());
     EXPECT_EQ(ws->table.rows(), 2);
     expectSlotsEmptyAndPreviewClosed();
     EXPECT_EQ(ws->missing.windowState(), State::Shown);
@@ -107,8 +107,8 @@ TEST_F(ConfigFilesTest, FileCurrentInAnotherCopyIsRefusedUntilItMovesOn) {
     EXPECT_FALSE(OpenFile(*ws, QStringLiteral("f")));
     expectRefusedAsInUse();
     EXPECT_TRUE(ws->currentName().isEmpty());
-    EXPECT_EQ(ws->caption(), kWindowCaption);
-    EXPECT_FALSE(ws->fileCommandsEnabled());
+    EXPECT_EQ(ws->file.caption(), kWindowCaption);
+    EXPECT_FALSE(ws->file.commandsEnabled());
 
     ASSERT_TRUE(otherCopy.acquire(QStringLiteral("g")));
     prompter.shown.clear();

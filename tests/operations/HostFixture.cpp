@@ -9,9 +9,7 @@ void HostFixture::openFileWith(const QString& name, std::vector<RelationRow> row
         r.fileName = name;
         ASSERT_TRUE(ws->store.InsertRow(r));
     }
-    ASSERT_TRUE(ws->fileLock.acquire(name));
-    ws->setCurrentName(name);
-    ws->updateCaption();
+    ASSERT_TRUE(ws->file.open(name));
     LoadTable(*ws);
 }
 

@@ -1,8 +1,11 @@
 #include "operations/HostFixture.h"
+#include "operations/ConfigFiles.h"
 #include "operations/HostMaintenance.h"
 #include "protocol/ProtocolTestUtil.h"
 
 #include "common/Prompter.h"
+
+#include <functional>
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -53,7 +56,7 @@ TEST_F(HostMaintenanceTest, InitWithoutOpenFileSendsAtOnce) {
     EXPECT_EQ(prompter.texts(), QStringList({"数据发送成功！", "成功初始化主机！"}));
     EXPECT_EQ(prompter.shown[1].title, kAppTitle);
     EXPECT_TRUE(slotsEmpty());
-    EXPECT_EQ(ws->caption(), kWindowCaption);
+    EXPECT_EQ(ws->file.caption(), kWindowCaption);
 }
 
 TEST_F(HostMaintenanceTest, FirstOkSecondCancelKeepsTheFile) {
@@ -72,21 +75,49 @@ TEST_F(HostMaintenanceTest, FirstOkSecondCancelKeepsTheFile) {
     EXPECT_EQ(ws->currentName(), "厂房");
     EXPECT_EQ(ws->table.rows(), 2);
     EXPECT_EQ(ws->store.SelectFileRows("厂房").size(), 2u);
-    EXPECT_EQ(ws->caption(), "Lumaro1.0版");
+    EXPECT_EQ(ws->file.caption(), "Lumaro1.0版");
     EXPECT_TRUE(slotsEmpty());
 }
 
-TEST_F(HostMaintenanceTest, BothOkDeletesTheFileFirst) {
+TEST_F(HostMaintenanceTest, BothOkDeletesTheFileOnceTheHostConfirms) {
     openFileWith("厂房", {learned("A1B2C", "1")});
+    openFileWith("仓库", {learned("0F0F0", "1")});
+    ASSERT_TRUE(OpenFile(*ws, "厂房"));
     prompter.answers = {MsgResult::Ok, MsgResult::Ok};
-    host->armSilent();
-    EXPECT_FALSE(InitHost(*ws));
-    // Deleted before the host was asked, and stays deleted although the host failed.
+    EXPECT_TRUE(InitHost(*ws));
+    EXPECT_EQ(writtenPayloads().at(0), hex("01C0 01 00 3D"));
     EXPECT_TRUE(ws->store.SelectFileRows("厂房").empty());
+    EXPECT_EQ(ws->store.SelectFileRows("仓库").size(), 1u);
     EXPECT_TRUE(ws->currentName().isEmpty());
+    EXPECT_FALSE(ws->file.isHeldHere("厂房"));
     EXPECT_EQ(ws->table.rows(), 0);
-    EXPECT_EQ(prompter.texts().mid(2),
-              QStringList({"读取数据失败，请重新发送！", "初始化主机失败！"}));
+    EXPECT_EQ(ws->file.caption(), "Lumaro1.0版");
+    EXPECT_EQ(prompter.texts().mid(2), QStringList({"数据发送成功！", "成功初始化主机！"}));
+}
+
+// A host that is missing, silent or answers wrongly leaves the file and its rows as they were.
+TEST_F(HostMaintenanceTest, BothOkWithAFailingHostKeepsTheFile) {
+    const std::vector<std::pair<const char*, std::function<void()>>> faults = {
+        {"silent", [this] { host->armSilent(); }},
+        {"unplugged", [this] { host->unplug(); }},
+        {"bad checksum", [this] { host->armBadChecksum(); }},
+    };
+    for (const auto& [what, arm] : faults) {
+        SCOPED_TRACE(what);
+        host->clearFaults();
+        host->plug();
+        openFileWith("厂房", {learned("A1B2C", "1"), learned("A1B2C", "2")});
+        prompter.shown.clear();
+        prompter.answers = {MsgResult::Ok, MsgResult::Ok};
+        arm();
+        EXPECT_FALSE(InitHost(*ws));
+        EXPECT_EQ(ws->store.SelectFileRows("厂房").size(), 2u);
+        EXPECT_EQ(ws->currentName(), "厂房");
+        EXPECT_TRUE(ws->file.isHeldHere("厂房"));
+        EXPECT_EQ(ws->table.rows(), 2);
+        EXPECT_EQ(prompter.texts().last(), "初始化主机失败！");
+        ws->store.DeleteFileRows("厂房");
+    }
 }
 
 TEST_F(HostMaintenanceTest, FirstCancelSendsNothing) {

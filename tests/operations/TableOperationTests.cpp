@@ -17,7 +17,7 @@ const QString kCall = QStringLiteral("呼叫");
 class LoadTableTest : public WorkspaceFixture {};
 
 TEST_F(LoadTableTest, NameListsKeepOrderAndCloseWithEmptyAndLastName) {
-    ws->setCurrentName(QStringLiteral("f"));
+    ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
     for (const char* name : {"A", "", "C"}) {
         RelationRow r = row(QStringLiteral("0A3F7"), QString::number(ws->table.rows() + 1), kCall);
         r.name = QString::fromLatin1(name);
@@ -34,7 +34,7 @@ TEST_F(LoadTableTest, NameListsKeepOrderAndCloseWithEmptyAndLastName) {
 }
 
 TEST_F(LoadTableTest, MarkersFlipPerCallerAndLastRowIsSelected) {
-    ws->setCurrentName(QStringLiteral("f"));
+    ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
     const QStringList codes = {"AAAAA", "AAAAA", "AAAAA", "BBBBB", "BBBBB", "CCCCC"};
     for (int i = 0; i < codes.size(); ++i) ws->store.InsertLearnedKey(codes[i], QString::number(i), "f");
     openFile(QStringLiteral("f"));
@@ -55,7 +55,7 @@ TEST_F(LoadTableTest, EmptyFileGivesSingleEmptyItemsNoSelectionAndNoMissingWindo
 }
 
 TEST_F(LoadTableTest, MissingVoicePathsAreListedInLoadOrder) {
-    ws->setCurrentName(QStringLiteral("f"));
+    ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
     QFile present(dir.filePath(QStringLiteral("present.mp3")));
     ASSERT_TRUE(present.open(QIODevice::WriteOnly));
     present.close();
@@ -151,7 +151,7 @@ class SetTest : public WorkspaceFixture {
 protected:
     // Six learned rows of one file; row 3 already carries voice file 010.mp3.
     void sixRows() {
-        ws->setCurrentName(QStringLiteral("f"));
+        ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
         for (int i = 0; i < 6; ++i) {
             RelationRow r = row(QStringLiteral("0A3F7"), QString::number(i + 1), kCall);
             if (i == 3) {
@@ -204,7 +204,7 @@ TEST_F(SetTest, VoiceNumberCountsFromTheNearestNamedRowBelow) {
 }
 
 TEST_F(SetTest, FirstVoiceOfAFileTakesTheRowIndex) {
-    ws->setCurrentName(QStringLiteral("f"));
+    ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
     for (int i = 0; i < 5; ++i) ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(i + 1), "f");
     openFile(QStringLiteral("f"));
     ws->table.setSelectedRow(4);

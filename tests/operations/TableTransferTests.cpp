@@ -126,7 +126,7 @@ TEST_F(TableTransferTest, UploadRoundTrip) {
     EXPECT_EQ(prompter.texts(), QStringList({"数据接收成功！"}));
     EXPECT_EQ(writtenPayloads().back(), hex("01C2003C"));
     EXPECT_EQ(ws->currentName(), "备份");
-    EXPECT_EQ(ws->caption(), "[备份] - Lumaro1.0版");
+    EXPECT_EQ(ws->file.caption(), "[备份] - Lumaro1.0版");
     EXPECT_EQ(screen(keys::kTime), 600);
     EXPECT_EQ(screen(keys::kPause), 12);
     EXPECT_EQ(screen(keys::kSound), 9);

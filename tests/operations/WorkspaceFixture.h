@@ -28,7 +28,7 @@ protected:
 
     // Makes name current and loads it, as Open does.
     void openFile(const QString& name) {
-        ws->setCurrentName(name);
+        ws->file.open(name, CurrentFile::Lock::None);
         ws->missing.startOpen();
         LoadTable(*ws);
     }
