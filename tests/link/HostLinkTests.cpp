@@ -268,6 +268,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceFailureCase{"WriteWithReason", true, "hid_write: No such device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TransportTest, HandleClosedDuringReadIsOtherErrorWithoutReason) {
+    connect();
+    hid.setFailureText(QStringLiteral("hid_read_timeout: unexpected poll error"));
+    clock.onPump = [&](qint64 now) {
+        if (now >= 500) link.CloseHost();
+    };
+    EXPECT_EQ(link.ReadReport(), 0);
+    // No device is left to give a reason.
+    EXPECT_EQ(log.lines, QStringList{kOtherError});
+    EXPECT_EQ(link.HostConnected(), 0);
+}
+
 TEST_F(TransportTest, RemovalHandledDuringReadDropsTheReadLine) {
     connect();
     queueReply(0xC5, QByteArray("V1.0"), 1000);
