@@ -27,6 +27,9 @@ public:
     // Reads one input report into data (report ID 0 first). Returns bytes read, 0 when
     // nothing arrived within timeoutMs, -1 on failure (device gone).
     virtual int read(quint8* data, int len, int timeoutMs) = 0;
+    // Why the last read or write returned -1, in the backend's own words; empty when the
+    // backend gives no reason. Meaningful only right after such a failure.
+    virtual QString lastError() const = 0;
     // Report lengths including the report ID byte.
     virtual int inputReportLength() const = 0;
     virtual int outputReportLength() const = 0;

@@ -82,6 +82,14 @@ public:
         return r + 1;
     }
 
+    // hidapi keeps the text of the handle's last failure; a write failed on its own thread,
+    // which has finished by the time its -1 comes back. "Success" is hidapi's way of saying
+    // that it recorded no failure.
+    QString lastError() const override {
+        const QString text = fromWide(hid_error(m_handle->handle));
+        return text == QLatin1String("Success") ? QString() : text;
+    }
+
     int inputReportLength() const override { return m_lengths.input; }
     int outputReportLength() const override { return m_lengths.output; }
 

@@ -127,6 +127,7 @@ int HostLink::ReadReport() {
         m_connected = 0;
     } else {
         m_log.append(QStringLiteral("其他错误"));
+        logDeviceError();
         CloseHost();
         m_connected = 0;
     }
@@ -156,6 +157,7 @@ int HostLink::WriteReport() {
         m_connected = 0;
     } else if (result < 0) {
         m_log.append(QStringLiteral("其他错误"));
+        logDeviceError();
         CloseHost();
         m_connected = 0;
     }
@@ -170,6 +172,12 @@ void HostLink::setRequest(const QByteArray& payload) {
     RequestReport[2] = 0xAA;
     const qsizetype n = std::min<qsizetype>(payload.size(), kReportSize - 3);
     std::copy_n(payload.begin(), n, RequestReport.begin() + 3);
+}
+
+void HostLink::logDeviceError() {
+    if (!m_device) return;
+    const QString reason = m_device->lastError();
+    if (!reason.isEmpty()) m_log.append(reason);
 }
 
 void HostLink::CloseHost() {

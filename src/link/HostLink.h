@@ -63,6 +63,9 @@ public:
     Prompter& prompter() { return m_prompter; }
 
 private:
+    // The device's own reason for the failed read or write, on a line of its own.
+    void logDeviceError();
+
     HidBackend& m_backend;
     LogSink& m_log;
     Clock& m_clock;

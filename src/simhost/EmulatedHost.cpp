@@ -384,6 +384,10 @@ public:
     int read(quint8* data, int len, int timeoutMs) override {
         return m_host->read(m_generation, data, len, timeoutMs);
     }
+    // Reads and writes fail only once the host was unplugged after this device was opened.
+    QString lastError() const override {
+        return m_host->alive(m_generation) ? QString() : QStringLiteral("host unplugged");
+    }
     int inputReportLength() const override { return m_host->inputLength; }
     int outputReportLength() const override { return m_host->outputLength; }
 

@@ -14,7 +14,7 @@ const QString kOtherError = QStringLiteral("其他错误");
 class FindHostTest : public LinkFixture {};
 
 TEST_F(FindHostTest, NoDeviceLogsNothingAndKeepsTheFlag) {
-    host.unplug();
+    hid.unplug(hostDevice().path);
     EXPECT_EQ(link.FindHost(), 0);
     EXPECT_TRUE(log.lines.isEmpty());
 
@@ -36,29 +36,31 @@ TEST_F(FindHostTest, HostAloneLeavesFiveLinesAndConnects) {
 }
 
 TEST_F(FindHostTest, HostThirdLeavesFifteenLinesWithoutClosingLine) {
-    host.setExtraDevices({EmulatedHost::foreignDevice(0), EmulatedHost::foreignDevice(1)}, 2);
+    hid.plug(keyboard(), 0);
+    hid.plug(mouse(), 1);
     EXPECT_EQ(link.FindHost(), 1);
-    const QStringList expected = deviceLines(EmulatedHost::foreignDevice(0)) +
-                                 deviceLines(EmulatedHost::foreignDevice(1)) +
-                                 deviceLines(EmulatedHost::hostInfo());
-    EXPECT_EQ(log.lines, expected);
+    EXPECT_EQ(log.lines,
+              deviceLines(keyboard()) + deviceLines(mouse()) + deviceLines(hostDevice()));
+    // The other devices are only looked at, never opened.
+    EXPECT_EQ(hid.opened(), QStringList{hostDevice().path});
 }
 
 TEST_F(FindHostTest, HostAbsentWithTwoOthersEndsWithClosingLine) {
-    host.unplug();
-    host.setExtraDevices({EmulatedHost::foreignDevice(0), EmulatedHost::foreignDevice(1)});
+    hid.unplug(hostDevice().path);
+    hid.plug(keyboard());
+    hid.plug(mouse());
     link.setHostConnected(1);
     EXPECT_EQ(link.FindHost(), 0);
     ASSERT_EQ(log.lines.size(), 11);
-    EXPECT_EQ(log.lines.mid(0, 10), deviceLines(EmulatedHost::foreignDevice(0)) +
-                                        deviceLines(EmulatedHost::foreignDevice(1)));
+    EXPECT_EQ(log.lines.mid(0, 10), deviceLines(keyboard()) + deviceLines(mouse()));
     EXPECT_EQ(log.lines.last(), kClosingLine);
     EXPECT_EQ(link.HostConnected(), 0);
+    EXPECT_TRUE(hid.opened().isEmpty());
 }
 
 TEST_F(FindHostTest, SameVendorOtherProductIsLoggedNotTaken) {
-    host.unplug();
-    host.setExtraDevices({EmulatedHost::otherProductOfVendor()}, 1);
+    hid.unplug(hostDevice().path);
+    hid.plug(otherProductOfVendor());
     EXPECT_EQ(link.FindHost(), 0);
     EXPECT_EQ(
         log.lines.mid(0, 5),
@@ -66,16 +68,17 @@ TEST_F(FindHostTest, SameVendorOtherProductIsLoggedNotTaken) {
                      QStringLiteral("0X0483"), QStringLiteral("0X5750"), QStringLiteral("512")}));
     EXPECT_EQ(log.lines.size(), 6);
     EXPECT_FALSE(link.readHandleOpen());
+    EXPECT_TRUE(hid.opened().isEmpty());
 
-    host.plug();
+    hid.plug(hostDevice());
     log.lines.clear();
     EXPECT_EQ(link.FindHost(), 1);
     EXPECT_EQ(log.lines.size(), 10);
 }
 
 TEST_F(FindHostTest, RefusedOpenIsToldOncePerPlugIn) {
-    host.setOpenRefused(true);
-    const QString path = EmulatedHost::hostInfo().path;
+    const QString path = hostDevice().path;
+    hid.refuseOpen(path + QStringLiteral(": Permission denied"));
     for (int second = 0; second < 3; ++second) EXPECT_EQ(link.FindHost(), 0);
     ASSERT_EQ(prompter.shown.size(), 1u);
     const Shown& box = prompter.shown.front();
@@ -87,50 +90,75 @@ TEST_F(FindHostTest, RefusedOpenIsToldOncePerPlugIn) {
     EXPECT_EQ(box.buttons, MsgButtons::Ok);
     EXPECT_EQ(link.lastOpenFailureNode(), path);
     // The search stops at the box: the host's five lines, no closing line.
-    EXPECT_EQ(log.lines.mid(0, 5), deviceLines(EmulatedHost::hostInfo()));
+    EXPECT_EQ(log.lines.mid(0, 5), deviceLines(hostDevice()));
     EXPECT_FALSE(log.lines.contains(kClosingLine));
 
-    host.unplug();
+    hid.unplug(path);
     link.FindHost();
     EXPECT_TRUE(link.lastOpenFailureNode().isEmpty());
-    host.plug();
+    hid.plug(hostDevice());
     link.FindHost();
     link.FindHost();
     EXPECT_EQ(prompter.shown.size(), 2u);
 
-    host.setOpenRefused(false);
+    hid.refuseOpen({});
     EXPECT_EQ(link.FindHost(), 1);
     EXPECT_TRUE(link.lastOpenFailureNode().isEmpty());
     EXPECT_EQ(prompter.shown.size(), 2u);
 }
 
-TEST_F(FindHostTest, OversizeReportsAreRefused) {
-    host.setReportLengths(129, 65);
-    EXPECT_EQ(link.FindHost(), 0);
-    EXPECT_FALSE(link.readHandleOpen());
-    ASSERT_EQ(log.lines.size(), 7);
-    EXPECT_TRUE(log.lines[5].contains(QStringLiteral("129")));
-    EXPECT_TRUE(log.lines[5].contains(QStringLiteral("65 字节")));
-    EXPECT_EQ(log.lines[6], kClosingLine);
-    EXPECT_EQ(link.InputReportLength, 65);
-}
+// Both report buffers hold 65 bytes, ID byte included.
+struct ReportLengthCase {
+    const char* name;
+    int input;
+    int output;
+    bool taken;
+};
 
-TEST_F(FindHostTest, ReportLengthsComeFromTheDevice) {
-    host.setReportLengths(33, 17);
+class DeviceReportLengthTest : public LinkFixture,
+                               public ::testing::WithParamInterface<ReportLengthCase> {};
+
+TEST_P(DeviceReportLengthTest, LengthsComeFromTheDeviceUpTo65Bytes) {
+    const ReportLengthCase& c = GetParam();
+    hid.setReportLengths(c.input, c.output);
+    if (!c.taken) {
+        EXPECT_EQ(link.FindHost(), 0);
+        EXPECT_FALSE(link.readHandleOpen());
+        ASSERT_EQ(log.lines.size(), 7);
+        EXPECT_EQ(log.lines[5],
+                  QStringLiteral("设备 /dev/hidraw2 的报告长度（输入 %1 字节，输出 %2 "
+                                 "字节）超出 65 字节的报告缓冲区，不予连接")
+                      .arg(c.input)
+                      .arg(c.output));
+        EXPECT_EQ(log.lines[6], kClosingLine);
+        EXPECT_EQ(link.InputReportLength, 65);
+        EXPECT_EQ(link.OutputReportLength, 65);
+        return;
+    }
     ASSERT_EQ(link.FindHost(), 1);
-    host.queueRawReply(makeReplyReport(0xC5, QByteArray("V1.0")));
+    EXPECT_EQ(link.InputReportLength, c.input);
+    EXPECT_EQ(link.OutputReportLength, c.output);
+    queueReply(0xC5, QByteArray("V1.0"));
     log.lines.clear();
     ASSERT_EQ(link.ReadReport(), 1);
-    EXPECT_EQ(log.lines.last().size(), 2 + 2 * 33);  // "读:" and 33 bytes
+    EXPECT_EQ(log.lines.last().size(), 2 + 2 * c.input);  // "读:" and the input report
     ASSERT_EQ(link.WriteReport(), 1);
-    EXPECT_EQ(log.lines.last().size(), 2 + 2 * 17);
+    EXPECT_EQ(log.lines.last().size(), 2 + 2 * c.output);
+    ASSERT_EQ(hid.written().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lengths, DeviceReportLengthTest,
+                         ::testing::Values(ReportLengthCase{"InputOversize", 129, 65, false},
+                                           ReportLengthCase{"OutputOneTooMany", 65, 66, false},
+                                           ReportLengthCase{"NoInput", 0, 65, false},
+                                           ReportLengthCase{"Short", 33, 17, true},
+                                           ReportLengthCase{"Full", 65, 65, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class TransportTest : public LinkFixture {};
 
 TEST_F(TransportTest, SilentHostTimesOutAfterFiveSeconds) {
     connect();
-    host.armSilent();
     const qint64 start = clock.nowMs();
     EXPECT_EQ(link.ReadReport(), 0);
     EXPECT_EQ(clock.nowMs() - start, 5000);
@@ -141,18 +169,38 @@ TEST_F(TransportTest, SilentHostTimesOutAfterFiveSeconds) {
     EXPECT_GT(clock.pumpCount, 50);
 }
 
-TEST_F(TransportTest, ReplyJustInsideTheLimitIsRead) {
+struct ReplyDelayCase {
+    int delayMs;
+    bool read;
+};
+
+class ReplyDelayTest : public LinkFixture, public ::testing::WithParamInterface<ReplyDelayCase> {};
+
+TEST_P(ReplyDelayTest, ReplyIsReadWithinFiveSeconds) {
     connect();
-    host.queueRawReply(makeReplyReport(0xC1, {}), 5000);
-    EXPECT_EQ(link.ReadReport(), 1);
-    EXPECT_EQ(log.lines, QStringList{QStringLiteral("读:0055AA02C1003C") + QString(116, '0')});
+    queueReply(0xC1, {}, GetParam().delayMs);
+    const qint64 start = clock.nowMs();
+    if (GetParam().read) {
+        EXPECT_EQ(link.ReadReport(), 1);
+        EXPECT_EQ(clock.nowMs() - start, GetParam().delayMs);
+        EXPECT_EQ(log.lines, QStringList{QStringLiteral("读:0055AA02C1003C") + QString(116, '0')});
+    } else {
+        EXPECT_EQ(link.ReadReport(), 0);
+        EXPECT_EQ(clock.nowMs() - start, 5000);
+        EXPECT_EQ(log.lines, QStringList{kReadTimeout});
+        EXPECT_EQ(hid.pendingReplyCount(), 1);
+    }
 }
 
+INSTANTIATE_TEST_SUITE_P(Limit, ReplyDelayTest,
+                         ::testing::Values(ReplyDelayCase{0, true}, ReplyDelayCase{5000, true},
+                                           ReplyDelayCase{5001, false}));
+
 TEST_F(TransportTest, ReadWhileDisconnectedSearchesFirst) {
-    host.queueRawReply(makeReplyReport(0xC7, bytes({0x12, 0x3A, 0xBF})));
+    queueReply(0xC7, bytes({0x12, 0x3A, 0xBF}));
     EXPECT_EQ(link.ReadReport(), 1);
     ASSERT_EQ(log.lines.size(), 6);
-    EXPECT_EQ(log.lines.mid(0, 5), deviceLines(EmulatedHost::hostInfo()));
+    EXPECT_EQ(log.lines.mid(0, 5), deviceLines(hostDevice()));
     EXPECT_TRUE(log.lines[5].startsWith(QStringLiteral("读:0055AA02C703123ABF")));
     EXPECT_EQ(link.ReplyReport[6], 0x12);
 }
@@ -174,22 +222,67 @@ TEST_F(TransportTest, WriteZeroesTheReplyBufferAndSetsReportId) {
     EXPECT_EQ(link.WriteReport(), 1);
     EXPECT_TRUE(std::all_of(link.ReplyReport.begin(), link.ReplyReport.end(),
                             [](quint8 b) { return b == 0; }));
-    ASSERT_EQ(host.written().size(), 1u);
-    EXPECT_EQ(host.written()[0][0], 0x00);
+    ASSERT_EQ(hid.written().size(), 1u);
+    EXPECT_EQ(hid.written()[0][0], 0x00);
     EXPECT_EQ(log.lines, QStringList{QStringLiteral("写:0055") + QString(126, '0')});
 }
 
-TEST_F(TransportTest, ReadGoneDeviceIsOtherError) {
+// A device gone from under an open handle: the read or write fails (-1). "其他错误" is logged
+// as it is; the device's own reason follows on a line of its own when it gives one.
+struct DeviceFailureCase {
+    const char* name;
+    bool write;
+    const char* reason;
+};
+
+class DeviceFailureTest : public LinkFixture,
+                          public ::testing::WithParamInterface<DeviceFailureCase> {};
+
+TEST_P(DeviceFailureTest, OtherErrorIsFollowedByTheDevicesReason) {
+    const QString reason = QString::fromUtf8(GetParam().reason);
     connect();
-    host.unplug();
-    EXPECT_EQ(link.ReadReport(), 0);
-    EXPECT_EQ(log.lines, QStringList{kOtherError});
+    hid.setFailureText(reason);
+    hid.unplug(hostDevice().path);
+
+    QStringList expected{kOtherError};
+    if (!reason.isEmpty()) expected << reason;
+    if (GetParam().write) {
+        link.setRequest(makePayload(cmd::kReadVersion));
+        EXPECT_EQ(link.WriteReport(), 0);
+        expected << QStringLiteral("写:0055AA01C50039") + QString(116, '0');
+    } else {
+        EXPECT_EQ(link.ReadReport(), 0);
+    }
+    EXPECT_EQ(log.lines, expected);
+    EXPECT_EQ(link.HostConnected(), 0);
     EXPECT_FALSE(link.readHandleOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, DeviceFailureTest,
+    ::testing::Values(DeviceFailureCase{"ReadWithoutReason", false, ""},
+                      DeviceFailureCase{
+                          "ReadWithReason", false,
+                          "hid_read_timeout: unexpected poll error (device disconnected)"},
+                      DeviceFailureCase{"WriteWithoutReason", true, ""},
+                      DeviceFailureCase{"WriteWithReason", true, "hid_write: No such device"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransportTest, HandleClosedDuringReadIsOtherErrorWithoutReason) {
+    connect();
+    hid.setFailureText(QStringLiteral("hid_read_timeout: unexpected poll error"));
+    clock.onPump = [&](qint64 now) {
+        if (now >= 500) link.CloseHost();
+    };
+    EXPECT_EQ(link.ReadReport(), 0);
+    // No device is left to give a reason.
+    EXPECT_EQ(log.lines, QStringList{kOtherError});
+    EXPECT_EQ(link.HostConnected(), 0);
 }
 
 TEST_F(TransportTest, RemovalHandledDuringReadDropsTheReadLine) {
     connect();
-    host.queueRawReply(makeReplyReport(0xC5, QByteArray("V1.0")), 1000);
+    queueReply(0xC5, QByteArray("V1.0"), 1000);
     clock.onPump = [&](qint64 now) {
         if (now >= 500) link.setHostConnected(0);
     };
@@ -204,13 +297,13 @@ TEST_F(TransportTest, PollReportCopiesWithoutBlockingOrLogging) {
     const qint64 start = clock.nowMs();
     EXPECT_FALSE(link.pollReport());
     EXPECT_EQ(clock.nowMs(), start);
-    host.queueRawReply(makeReplyReport(0x5A, bytes({0xDC, 0x85, 0x3E, 0x13, 0x00, 0x4D, 0x3A})));
+    queueReply(0x5A, bytes({0xDC, 0x85, 0x3E, 0x13, 0x00, 0x4D, 0x3A}));
     EXPECT_TRUE(link.pollReport());
     EXPECT_EQ(link.ReplyReport[5], 7);
     EXPECT_TRUE(IsValidReply(link.ReplyReport));
     EXPECT_TRUE(log.lines.isEmpty());
 
-    host.unplug();
+    hid.unplug(hostDevice().path);
     EXPECT_FALSE(link.pollReport());
     EXPECT_EQ(link.HostConnected(), 0);
     EXPECT_FALSE(link.readHandleOpen());
@@ -229,9 +322,9 @@ class UnhandledRemovalTest : public LinkFixture,
 TEST_P(UnhandledRemovalTest, WriteFailsLogsErrorThenRequest) {
     connect();
     if (GetParam().slowWrite) {
-        host.armSlowWrite();
+        hid.setSlowWrites(true);
     } else {
-        host.unplug();
+        hid.unplug(hostDevice().path);
     }
     const qint64 start = clock.nowMs();
     EXPECT_EQ(Transact(link, view, makePayload(cmd::kReadVersion), true), 0);
@@ -241,6 +334,7 @@ TEST_P(UnhandledRemovalTest, WriteFailsLogsErrorThenRequest) {
     EXPECT_EQ(log.lines[1], QStringLiteral("写:0055AA01C50039") + QString(116, '0'));
     EXPECT_EQ(link.HostConnected(), 0);
     EXPECT_FALSE(link.readHandleOpen());
+    EXPECT_TRUE(hid.written().empty());
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("设备未连接，请连接设备！"));
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("失败1"));
@@ -254,39 +348,42 @@ INSTANTIATE_TEST_SUITE_P(Removal, UnhandledRemovalTest,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransportTest, WriteAfterHandledRemovalSearchesAndWritesNothing) {
-    host.setExtraDevices({EmulatedHost::foreignDevice(0)});
+    hid.plug(keyboard());
     connect();
-    host.unplug();
+    hid.unplug(hostDevice().path);
     link.setHostConnected(0);  // what the window's removal handling does
     EXPECT_EQ(Transact(link, view, makePayload(cmd::kReadVersion), true), 0);
-    EXPECT_EQ(log.lines, deviceLines(EmulatedHost::foreignDevice(0)) << kClosingLine);
-    EXPECT_TRUE(host.written().empty());
+    EXPECT_EQ(log.lines, deviceLines(keyboard()) << kClosingLine);
+    EXPECT_TRUE(hid.written().empty());
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("失败1"));
 }
 
 TEST_F(TransportTest, UnplugAfterFrameCutsTheTransfer) {
     connect();
-    host.armUnplugAfterFrames(2);
+    hid.unplugAfterWrites(hostDevice().path, 2);
     const QByteArray payload = makePayload(cmd::kWriteSerial, bytes({0, 0, 1}));
     EXPECT_EQ(Transact(link, view, payload, false), 1);
     EXPECT_EQ(Transact(link, view, payload, false), 1);
     EXPECT_EQ(Transact(link, view, payload, false), 0);
-    EXPECT_EQ(host.written().size(), 2u);
-    EXPECT_FALSE(host.isPlugged());
+    EXPECT_EQ(hid.written().size(), 2u);
+    EXPECT_TRUE(hid.enumerate().empty());
     EXPECT_TRUE(log.lines.contains(kOtherError));
+    EXPECT_EQ(link.HostConnected(), 0);
 }
 
 TEST_F(TransportTest, ReconnectsSilentlyAfterAFailedRead) {
     connect();
-    host.armSilent();
     EXPECT_EQ(link.ReadReport(), 0);
-    host.armSilent(false);
+    queueReply(0xC5, QByteArray("V1.0"));
     log.lines.clear();
     EXPECT_EQ(Transact(link, view, makePayload(cmd::kReadVersion), true), 1);
-    EXPECT_EQ(log.lines.mid(0, 5), deviceLines(EmulatedHost::hostInfo()));
+    ASSERT_EQ(log.lines.size(), 7);
+    EXPECT_EQ(log.lines.mid(0, 5), deviceLines(hostDevice()));
     EXPECT_TRUE(log.lines[5].startsWith(QStringLiteral("写:")));
     EXPECT_TRUE(log.lines[6].startsWith(QStringLiteral("读:0055AA02C504")));
+    // The timed-out handle was closed and the host opened anew.
+    EXPECT_EQ(hid.opened(), QStringList({hostDevice().path, hostDevice().path}));
 }
 
 }  // namespace

@@ -1,42 +1,54 @@
 #pragma once
 
 #include "common/Clock.h"
-#include "simhost/EmulatedHost.h"
 #include "link/HostLink.h"
+#include "link/LinkTestHelpers.h"
+#include "link/ScriptedHidBackend.h"
 #include "support/Fakes.h"
-
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
 namespace zarvo::test {
 
-// The link on virtual time against the emulated host, with recording ports.
+// The link on virtual time over a scripted HID backend that lists the host alone, with
+// recording ports.
 class LinkFixture : public ::testing::Test {
 protected:
+    LinkFixture() { hid.plug(hostDevice()); }
+
     VirtualClock clock;
-    EmulatedHost host{clock};
+    ScriptedHidBackend hid{clock};
     VectorLog log;
     ScriptedPrompter prompter;
     FakeTransactView view;
-    HostLink link{host, log, clock, prompter};
+    HostLink link{hid, log, clock, prompter};
 
-    // The five lines FindHost leaves for one examined device.
-    static QStringList deviceLines(const HidDeviceInfo& d) {
-        return {d.manufacturer, d.product,
-                QStringLiteral("0X%1").arg(d.vendorId, 4, 16, QLatin1Char('0')).toUpper(),
-                QStringLiteral("0X%1").arg(d.productId, 4, 16, QLatin1Char('0')).toUpper(),
-                QString::number(d.release)};
+    static HidDeviceInfo hostDevice() {
+        return {QStringLiteral("/dev/hidraw2"),    0x0483, 0x1234, 0x0100, QStringLiteral("Lumaro"),
+                QStringLiteral("Zarvo 双面语音屏")};
+    }
+    static HidDeviceInfo keyboard() {
+        return {QStringLiteral("/dev/hidraw0"), 0x1A2C, 0x0E24, 0x0110, QStringLiteral("Acme"),
+                QStringLiteral("USB Keyboard")};
+    }
+    static HidDeviceInfo mouse() {
+        return {
+            QStringLiteral("/dev/hidraw1"),     0x093A, 0x2510, 0x0100, QStringLiteral("PixArt"),
+            QStringLiteral("USB Optical Mouse")};
+    }
+    // The host's vendor, another product.
+    static HidDeviceInfo otherProductOfVendor() {
+        return {QStringLiteral("/dev/hidraw3"),
+                0x0483,
+                0x5750,
+                0x0200,
+                QStringLiteral("STMicroelectronics"),
+                QStringLiteral("Custom HID")};
     }
 
-    static QByteArray bytes(std::initializer_list<int> values) {
-        QByteArray out;
-        for (int v : values) out.append(static_cast<char>(v));
-        return out;
-    }
-
-    static QByteArray reportBytes(const Report& r, int from, int count) {
-        return QByteArray(reinterpret_cast<const char*>(r.data()) + from, count);
+    // The host's reply to command, arriving delayMs from now.
+    void queueReply(quint8 command, const QByteArray& data = {}, int delayMs = 0) {
+        hid.queueReply(makeReplyReport(command, data), delayMs);
     }
 
     // Connects and forgets what connecting logged.

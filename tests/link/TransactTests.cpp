@@ -1,6 +1,8 @@
 #include "link/LinkFixture.h"
 #include "link/Transact.h"
 
+#include <algorithm>
+
 namespace zarvo::test {
 namespace {
 
@@ -23,7 +25,7 @@ private:
 class TransactTest : public LinkFixture {
 protected:
     ProgressWatchingPrompter watching{view};
-    HostLink watchedLink{host, log, clock, watching};
+    HostLink watchedLink{hid, log, clock, watching};
 };
 
 TEST_F(TransactTest, SendOnlyWritesOneLineAndZeroesProgress) {
@@ -37,16 +39,17 @@ TEST_F(TransactTest, SendOnlyWritesOneLineAndZeroesProgress) {
 
 TEST_F(TransactTest, VersionRequestGoesOutAsTheDocumentedReport) {
     connect();
+    queueReply(cmd::kReadVersion, QByteArray("V1.0"));
     const QByteArray payload = bytes({0x01, 0xC5, 0x00, 0x39});
     ASSERT_EQ(Transact(link, view, payload, true), 1);
-    ASSERT_EQ(host.written().size(), 1u);
+    ASSERT_EQ(hid.written().size(), 1u);
     Report expected{};
     expected[1] = 0x55;
     expected[2] = 0xAA;
     expected[3] = 0x01;
     expected[4] = 0xC5;
     expected[6] = 0x39;
-    EXPECT_EQ(host.written()[0], expected);
+    EXPECT_EQ(hid.written()[0], expected);
     EXPECT_EQ(link.RequestReport, expected);
     const QString writeLine = QStringLiteral("写:0055AA01C50039") + QString(116, '0');
     EXPECT_EQ(log.lines[0], writeLine);
@@ -55,6 +58,7 @@ TEST_F(TransactTest, VersionRequestGoesOutAsTheDocumentedReport) {
 
 TEST_F(TransactTest, MatchingReplyShowsSuccessWithProgressAt99) {
     ASSERT_EQ(watchedLink.FindHost(), 1);
+    queueReply(cmd::kReadVersion, QByteArray("V1.0"));
     EXPECT_EQ(Transact(watchedLink, view, makePayload(cmd::kReadVersion), true), 1);
     ASSERT_EQ(watching.inner.shown.size(), 1u);
     const Shown& box = watching.inner.shown[0];
@@ -71,8 +75,8 @@ TEST_F(TransactTest, MatchingReplyShowsSuccessWithProgressAt99) {
 
 TEST_F(TransactTest, ReplyOfAnotherCommandIsSkipped) {
     connect();
-    host.setSerial(bytes({0x12, 0x3A, 0xBF}));
-    host.armOtherCommandFirst();
+    queueReply(cmd::kReadVersion, QByteArray("V1.0"));
+    queueReply(cmd::kReadSerial, bytes({0x12, 0x3A, 0xBF}));
     EXPECT_EQ(Transact(link, view, makePayload(cmd::kReadSerial), true), 1);
     QStringList reads = log.lines.filter(QStringLiteral("读:"));
     ASSERT_EQ(reads.size(), 2);
@@ -84,7 +88,6 @@ TEST_F(TransactTest, ReplyOfAnotherCommandIsSkipped) {
 
 TEST_F(TransactTest, SilentHostGivesReadFailure) {
     connect();
-    host.armSilent();
     const qint64 start = clock.nowMs();
     EXPECT_EQ(Transact(link, view, makePayload(cmd::kReadVersion), true), 0);
     EXPECT_EQ(clock.nowMs() - start, 5000);
@@ -98,16 +101,25 @@ TEST_F(TransactTest, SilentHostGivesReadFailure) {
     EXPECT_EQ(link.HostConnected(), 0);
 }
 
+// The report from byte 0 on; the rest of the 65 bytes are zero.
+Report reportOf(const char* hex) {
+    const QByteArray head = QByteArray::fromHex(hex);
+    Report r{};
+    std::copy(head.begin(), head.end(), r.begin());
+    return r;
+}
+
+// A reply to the version request, 00 55 AA 02 C5 04 "V1.0" 4F when intact, spoiled.
 struct BadReplyCase {
     const char* name;
-    ReplyFault fault;
+    const char* report;
 };
 
 class BadReplyTest : public LinkFixture, public ::testing::WithParamInterface<BadReplyCase> {};
 
 TEST_P(BadReplyTest, ShowsSendFailureAndEmptiesVoiceSlots) {
     connect();
-    host.armReplyFault(GetParam().fault);
+    hid.queueReply(reportOf(GetParam().report));
     EXPECT_EQ(Transact(link, view, makePayload(cmd::kReadVersion), true), 0);
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("发送数据失败，请重新发送！"));
@@ -121,18 +133,26 @@ TEST_P(BadReplyTest, ShowsSendFailureAndEmptiesVoiceSlots) {
     EXPECT_EQ(link.HostConnected(), 1);
 }
 
+TEST(BadReplyTable, IntactReplyIsTheHostsVersionReply) {
+    EXPECT_EQ(reportOf("0055AA02C50456312E304F"),
+              makeReplyReport(cmd::kReadVersion, QByteArray("V1.0")));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Faults, BadReplyTest,
-    ::testing::Values(BadReplyCase{"ChecksumOffByOne", ReplyFault::BadChecksum},
-                      BadReplyCase{"ReportIdOne", ReplyFault::WrongReportId},
-                      BadReplyCase{"DirectionOne", ReplyFault::WrongDirection},
-                      BadReplyCase{"LengthFiftyNine", ReplyFault::LengthTooLarge}),
+    ::testing::Values(BadReplyCase{"ChecksumOffByOne", "0055AA02C50456312E3050"},
+                      BadReplyCase{"ReportIdOne", "0155AA02C50456312E304F"},
+                      // The checksum fits the wrong direction byte.
+                      BadReplyCase{"DirectionOne", "0055AA01C50456312E3050"},
+                      BadReplyCase{"LengthFiftyNine", "0055AA02C53B56312E304F"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransactTest, InvalidReplyEndsEvenAfterSkippedOnes) {
     connect();
-    host.armOtherCommandFirst();
-    host.armBadChecksum(2);
+    queueReply(cmd::kReadVersion, QByteArray("V1.0"));
+    Report spoiled = makeReplyReport(cmd::kReadSerial, bytes({0x12, 0x3A, 0xBF}));
+    spoiled[9] = static_cast<quint8>(spoiled[9] + 1);  // the checksum
+    hid.queueReply(spoiled);
     EXPECT_EQ(Transact(link, view, makePayload(cmd::kReadSerial), true), 0);
     EXPECT_EQ(log.lines.filter(QStringLiteral("读:")).size(), 2);
     EXPECT_EQ(prompter.shown.back().title, QStringLiteral("发送失败3"));
@@ -156,11 +176,11 @@ TEST_P(PayloadSizeTest, OnlyFourToSixtyTwoBytesAreSent) {
         payload[2] = static_cast<char>(std::max(n - 4, 0));
     }
     EXPECT_EQ(Transact(link, view, payload, false), GetParam().sent ? 1 : 0);
-    EXPECT_EQ(host.written().size(), GetParam().sent ? 1u : 0u);
+    EXPECT_EQ(hid.written().size(), GetParam().sent ? 1u : 0u);
     EXPECT_TRUE(prompter.shown.empty());
     if (GetParam().sent) {
-        EXPECT_EQ(reportBytes(host.written()[0], 3, n), payload);
-        EXPECT_EQ(host.written()[0][1], 0x55);
+        EXPECT_EQ(reportBytes(hid.written()[0], 3, n), payload);
+        EXPECT_EQ(hid.written()[0][1], 0x55);
     } else {
         EXPECT_TRUE(log.lines.isEmpty());
         EXPECT_TRUE(view.progress.empty());
@@ -176,7 +196,7 @@ TEST_F(TransactTest, EachTransactionStartsFromAZeroedRequest) {
     connect();
     link.RequestReport.fill(0xEE);
     ASSERT_EQ(Transact(link, view, makePayload(cmd::kReadSerial), false), 1);
-    EXPECT_TRUE(std::all_of(host.written()[0].begin() + 7, host.written()[0].end(),
+    EXPECT_TRUE(std::all_of(hid.written()[0].begin() + 7, hid.written()[0].end(),
                             [](quint8 b) { return b == 0; }));
 }
 

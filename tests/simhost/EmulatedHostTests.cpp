@@ -1,5 +1,5 @@
-#include "link/LinkFixture.h"
 #include "link/Transact.h"
+#include "simhost/EmulatedHostFixture.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -29,7 +29,7 @@ QByteArray chunkPayload(quint8 command, const QByteArray& bytes, int sequence) {
     return makePayload(command, data);
 }
 
-class EmulatedHostTest : public LinkFixture {
+class EmulatedHostTest : public EmulatedHostFixture {
 protected:
     // Sends every frame of a chunked transfer without waiting for replies.
     void sendChunks(quint8 command, const QByteArray& bytes) {
@@ -243,6 +243,149 @@ TEST_F(EmulatedHostTest, DeviceOpenedBeforeUnplugStaysDead) {
     EXPECT_EQ(host.open(EmulatedHost::foreignDevice(0), &error), nullptr);
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST_F(EmulatedHostTest, UnpluggedDeviceSaysWhyItFailed) {
+    connect();
+    host.unplug();
+    EXPECT_EQ(link.ReadReport(), 0);
+    EXPECT_EQ(log.lines,
+              QStringList({QStringLiteral("其他错误"), QStringLiteral("host unplugged")}));
+
+    host.plug();
+    connect();
+    host.unplug();
+    link.setRequest(makePayload(cmd::kReadVersion));
+    EXPECT_EQ(link.WriteReport(), 0);
+    EXPECT_EQ(log.lines, QStringList({QStringLiteral("其他错误"), QStringLiteral("host unplugged"),
+                                      QStringLiteral("写:0055AA01C50039") + QString(116, '0')}));
+}
+
+TEST_F(EmulatedHostTest, LiveDeviceHasNoError) {
+    QString error;
+    auto device = host.open(EmulatedHost::hostInfo(), &error);
+    ASSERT_NE(device, nullptr);
+    Report r{};
+    EXPECT_EQ(device->read(r.data(), 65, 30), 0);
+    EXPECT_TRUE(device->lastError().isEmpty());
+}
+
+TEST_F(EmulatedHostTest, DevicesAreListedAsTheLinkLogsThem) {
+    EXPECT_EQ(link.FindHost(), 1);
+    EXPECT_EQ(log.lines, QStringList({QStringLiteral("Lumaro"), QStringLiteral("Zarvo 双面语音屏"),
+                                      QStringLiteral("0X0483"), QStringLiteral("0X1234"),
+                                      QStringLiteral("256")}));
+
+    // The host goes at its position among the extra devices.
+    host.setExtraDevices({EmulatedHost::foreignDevice(0), EmulatedHost::foreignDevice(1)}, 2);
+    log.lines.clear();
+    EXPECT_EQ(link.FindHost(), 1);
+    EXPECT_EQ(log.lines, deviceLines(EmulatedHost::foreignDevice(0)) +
+                             deviceLines(EmulatedHost::foreignDevice(1)) +
+                             deviceLines(EmulatedHost::hostInfo()));
+
+    host.unplug();
+    host.setExtraDevices({EmulatedHost::otherProductOfVendor()}, 1);
+    log.lines.clear();
+    EXPECT_EQ(link.FindHost(), 0);
+    EXPECT_EQ(log.lines,
+              (QStringList{QStringLiteral("STMicroelectronics"), QStringLiteral("Custom HID"),
+                           QStringLiteral("0X0483"), QStringLiteral("0X5750"),
+                           QStringLiteral("512"), QStringLiteral("列举HID设备完毕！\r\n")}));
+}
+
+TEST_F(EmulatedHostTest, RefusedOpenAndReportLengthsReachTheLink) {
+    host.setOpenRefused(true);
+    QString error;
+    EXPECT_EQ(host.open(EmulatedHost::hostInfo(), &error), nullptr);
+    EXPECT_TRUE(error.endsWith(QStringLiteral("Permission denied")));
+    EXPECT_EQ(link.FindHost(), 0);
+    EXPECT_EQ(link.lastOpenFailureNode(), EmulatedHost::hostInfo().path);
+
+    host.setOpenRefused(false);
+    host.setReportLengths(33, 17);
+    EXPECT_EQ(link.FindHost(), 1);
+    EXPECT_EQ(link.InputReportLength, 33);
+    EXPECT_EQ(link.OutputReportLength, 17);
+}
+
+TEST_F(EmulatedHostTest, RawReplyArrivesAfterItsDelay) {
+    connect();
+    host.queueRawReply(makeReplyReport(cmd::kDownloadTable, {}), 5000);
+    const qint64 start = clock.nowMs();
+    EXPECT_EQ(link.ReadReport(), 1);
+    EXPECT_EQ(clock.nowMs() - start, 5000);
+    EXPECT_EQ(log.lines, QStringList{QStringLiteral("读:0055AA02C1003C") + QString(116, '0')});
+}
+
+TEST_F(EmulatedHostTest, SilenceLastsUntilLifted) {
+    connect();
+    const qint64 start = clock.nowMs();
+    host.armSilent();
+    EXPECT_EQ(ask(cmd::kReadVersion), 0);
+    EXPECT_EQ(clock.nowMs() - start, 5000);
+    EXPECT_EQ(log.lines.last(), QStringLiteral("从设备读取数据超时，无法读取"));
+
+    host.armSilent(false);
+    EXPECT_EQ(ask(cmd::kReadVersion), 1);
+    EXPECT_EQ(replyData(), QByteArray("V1.0"));
+}
+
+TEST_F(EmulatedHostTest, SlowWriteOutlastsTheWriteLimit) {
+    connect();
+    host.armSlowWrite();
+    const qint64 start = clock.nowMs();
+    link.setRequest(makePayload(cmd::kReadVersion));
+    EXPECT_EQ(link.WriteReport(), 0);
+    EXPECT_EQ(clock.nowMs() - start, HostLink::kWriteTimeoutMs + 1);
+    EXPECT_EQ(log.lines.first(), QStringLiteral("向设备写数据超时，无法写入"));
+    EXPECT_TRUE(host.written().empty());
+}
+
+TEST_F(EmulatedHostTest, OtherCommandComesBeforeTheAnswer) {
+    connect();
+    host.setSerial(bytes({0x12, 0x3A, 0xBF}));
+    host.armOtherCommandFirst();
+    EXPECT_EQ(ask(cmd::kReadSerial), 1);
+    const QStringList reads = log.lines.filter(QStringLiteral("读:"));
+    ASSERT_EQ(reads.size(), 2);
+    EXPECT_TRUE(reads[0].startsWith(QStringLiteral("读:0055AA02C5")));
+    EXPECT_TRUE(reads[1].startsWith(QStringLiteral("读:0055AA02C703123ABF")));
+
+    // A fault armed for the second reply hits the answer behind the decoy.
+    host.armOtherCommandFirst();
+    host.armBadChecksum(2);
+    log.lines.clear();
+    EXPECT_EQ(ask(cmd::kReadSerial), 0);
+    EXPECT_EQ(log.lines.filter(QStringLiteral("读:")).size(), 2);
+    EXPECT_EQ(prompter.shown.back().title, QStringLiteral("发送失败3"));
+}
+
+// The answer to the version request, 00 55 AA 02 C5 04 "V1.0" 4F when intact, spoiled.
+struct SpoiledReplyCase {
+    const char* name;
+    ReplyFault fault;
+    const char* report;
+};
+
+class SpoiledReplyTest : public EmulatedHostTest,
+                         public ::testing::WithParamInterface<SpoiledReplyCase> {};
+
+TEST_P(SpoiledReplyTest, TakesItsDocumentedForm) {
+    connect();
+    host.armReplyFault(GetParam().fault);
+    EXPECT_EQ(ask(cmd::kReadVersion), 0);
+    EXPECT_EQ(hexBytes(link.ReplyReport.data(), 11), QString::fromLatin1(GetParam().report));
+    EXPECT_EQ(prompter.shown.back().title, QStringLiteral("发送失败3"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SpoiledReplyTest,
+    ::testing::Values(
+        SpoiledReplyCase{"ChecksumOffByOne", ReplyFault::BadChecksum, "0055AA02C50456312E3050"},
+        SpoiledReplyCase{"ReportIdOne", ReplyFault::WrongReportId, "0155AA02C50456312E304F"},
+        SpoiledReplyCase{"DirectionOne", ReplyFault::WrongDirection, "0055AA01C50456312E3050"},
+        SpoiledReplyCase{"LengthFiftyNine", ReplyFault::LengthTooLarge, "0055AA02C53B56312E304F"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct FaultSpecCase {
     const char* spec;
