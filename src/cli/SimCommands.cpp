@@ -9,7 +9,8 @@ namespace {
 QString clockText(const QByteArray& image) {
     auto part = [&](int i) {
         const quint8 b = static_cast<quint8>(image[i]);
-        return b == 0xFF ? QStringLiteral("--") : QStringLiteral("%1").arg(b, 2, 10, QLatin1Char('0'));
+        return b == 0xFF ? QStringLiteral("--")
+                         : QStringLiteral("%1").arg(b, 2, 10, QLatin1Char('0'));
     };
     return part(6) + QLatin1Char(':') + part(7) + QLatin1Char(':') + part(8);
 }
@@ -34,8 +35,9 @@ void printImage(QTextStream& out, const QByteArray& image) {
         const RelationRow r = TableRecord::decode(b + 32 * i, QString());
         QStringList fields = {r.code + r.key, r.type};
         if (r.type == QStringLiteral("呼叫")) {
-            fields << QStringLiteral("name=\"%1\"").arg(r.name) << QStringLiteral("display=") + r.display
-                   << QStringLiteral("folder=") + r.folder << QStringLiteral("file=") + r.mp3Name;
+            fields << QStringLiteral("name=\"%1\"").arg(r.name)
+                   << QStringLiteral("display=") + r.display << QStringLiteral("folder=") + r.folder
+                   << QStringLiteral("file=") + r.mp3Name;
         } else if (r.type == QStringLiteral("取消其他")) {
             QStringList cancels;
             for (const QString& c : r.cancels) cancels << QStringLiteral("\"%1\"").arg(c);
@@ -45,13 +47,12 @@ void printImage(QTextStream& out, const QByteArray& image) {
     }
 }
 
-}  // namespace
-
-int runSimCommand(CliApp& app, QStringList args) {
+int sim(CliApp& app, QStringList args) {
     EmulatedHost* host = app.simulated();
     if (host == nullptr || args.isEmpty()) {
-        throw UsageError{QStringLiteral("sim press CODE | sim fault KIND[=N] | sim show | "
-                                        "sim channel FREQ DCS PERIOD")};
+        throw UsageError{
+            QStringLiteral("sim press CODE | sim fault KIND[=N] | sim show | "
+                           "sim channel FREQ DCS PERIOD")};
     }
     const QString what = args.takeFirst();
     if (what == QStringLiteral("press")) {
@@ -76,7 +77,8 @@ int runSimCommand(CliApp& app, QStringList args) {
             throw UsageError{QStringLiteral(
                 "FREQ is 0..16777215 (100 Hz units), DCS and PERIOD (µs) are 0..65535")};
         }
-        host->setChannel(RadioChannel{freq, static_cast<quint16>(dcs), static_cast<quint16>(period)});
+        host->setChannel(
+            RadioChannel{freq, static_cast<quint16>(dcs), static_cast<quint16>(period)});
         return kExitOk;
     }
     if (what == QStringLiteral("show")) {
@@ -87,6 +89,17 @@ int runSimCommand(CliApp& app, QStringList args) {
         return kExitOk;
     }
     throw UsageError{QStringLiteral("unknown sim command: ") + what};
+}
+
+}  // namespace
+
+const CliCommandTable& simCommands() {
+    static const CliCommandTable table = {
+        {QStringLiteral("sim"),
+         QStringLiteral("press CODE | fault KIND[=N] | show | channel FREQ DCS PERIOD"),
+         QStringLiteral("drive the simulated host's state file"), sim, CliCommand::SimulatedHost},
+    };
+    return table;
 }
 
 }  // namespace zarvo::cli
