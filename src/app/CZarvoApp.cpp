@@ -54,8 +54,9 @@ public:
                    QStringLiteral("when to take the picture (default 1500)"),
                    QStringLiteral("MS")});
         addOption({QStringLiteral("screenshot-command"),
-                   QStringLiteral("first run a menu command, show the test area or open a file"),
-                   QStringLiteral("ID|testarea|open:NAME")});
+                   QStringLiteral("first run COMMAND: a menu command's ID, testarea (show the "
+                                  "test area) or open:NAME (open a configuration file)"),
+                   QStringLiteral("COMMAND")});
         for (const char* name :
              {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
               "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry",
