@@ -106,6 +106,11 @@ struct BackendCase {
     bool virtualClock;
 };
 
+void PrintTo(const BackendCase& c, std::ostream* os) {
+    *os << (c.simulatedHost ? "simulated host, " : "real host, ")
+        << (c.time == Startup::SimulatedTime::Virtual ? "virtual" : "real") << " time";
+}
+
 class StartupBackendTest : public StartupTest, public ::testing::WithParamInterface<BackendCase> {};
 
 TEST_P(StartupBackendTest, TheBackendAndTheClockReachTheWorkspacePorts) {
@@ -119,6 +124,16 @@ TEST_P(StartupBackendTest, TheBackendAndTheClockReachTheWorkspacePorts) {
     if (c.simulatedHost) {
         ASSERT_NE(s.simulatedHost(), nullptr);
         EXPECT_EQ(&s.hid(), static_cast<HidBackend*>(s.simulatedHost()));
+        if (c.virtualClock) {
+            // The host waits on that clock: a read that nothing answers sleeps it.
+            QString error;
+            const auto device = s.hid().open(EmulatedHost::hostInfo(), &error);
+            ASSERT_TRUE(device) << error.toStdString();
+            quint8 report[65] = {};
+            const qint64 before = s.clock().nowMs();
+            EXPECT_EQ(device->read(report, 65, 5000), 0);
+            EXPECT_EQ(s.clock().nowMs() - before, 5000);
+        }
     } else {
         EXPECT_EQ(s.simulatedHost(), nullptr);
         EXPECT_NE(dynamic_cast<HidapiBackend*>(&s.hid()), nullptr);
