@@ -2,15 +2,13 @@
 
 #include "app/CZarvoDlg.h"
 #include "app/ListLogSink.h"
+#include "app/QtAudioPlayer.h"
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
-#include "common/Clock.h"
-#include "common/ProgramFolder.h"
 #include "common/Settings.h"
-#include "simhost/EmulatedHost.h"
-#include "link/HidapiBackend.h"
+#include "operations/CommandLine.h"
 #include "operations/ConfigFiles.h"
-#include "app/QtAudioPlayer.h"
+#include "operations/Startup.h"
 #include "operations/Workspace.h"
 
 #include <QAction>
@@ -21,7 +19,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <memory>
 
 namespace zarvo {
 
@@ -43,96 +40,110 @@ void saveScreenshot(QWidget* window, const QString& file) {
     if (shot.isNull()) shot = window->grab();
     if (!shot.save(file, "PNG")) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
 }
+
+// The window's options besides the start-up ones. Qt's own options (-platform, -style ...)
+// are accepted here and left in argv for QApplication, which takes them out itself.
+class WindowCommandLine : public CommandLine {
+public:
+    WindowCommandLine()
+        : CommandLine(QStringLiteral("zarvo"), QStringLiteral("[options]"), Words::None) {
+        addOption({QStringLiteral("screenshot"),
+                   QStringLiteral("save a picture of the screen to FILE (PNG), then quit"),
+                   QStringLiteral("FILE")});
+        addOption({QStringLiteral("screenshot-delay"),
+                   QStringLiteral("when to take the picture (default 1500)"),
+                   QStringLiteral("MS")});
+        addOption({QStringLiteral("screenshot-command"),
+                   QStringLiteral("first run COMMAND: a menu command's ID, testarea (show the "
+                                  "test area) or open:NAME (open a configuration file)"),
+                   QStringLiteral("COMMAND")});
+        for (const char* name :
+             {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
+              "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry",
+              "title", "icon", "name", "style", "stylesheet"})
+            addQtOption(QLatin1String(name), true);
+        for (const char* name : {"reverse", "widgetcount", "nograb", "dograb", "sync"})
+            addQtOption(QLatin1String(name), false);
+    }
+
+private:
+    void addQtOption(const QString& name, bool takesValue) {
+        QCommandLineOption option(name, QString(),
+                                  takesValue ? QStringLiteral("VALUE") : QString());
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        addOption(option);
+    }
+};
 }  // namespace
 
 CZarvoApp::Options CZarvoApp::parseArguments(const QStringList& arguments) {
     Options o;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        const auto value = [&](const QString& name, QString* out) {
-            if (a == name) {
-                if (i + 1 >= arguments.size()) {
-                    o.error = name + QStringLiteral(" needs a value");
-                    return true;
-                }
-                *out = arguments[++i];
-                return true;
+    WindowCommandLine line;
+    switch (line.parse(arguments)) {
+        case CommandLine::Outcome::Help:
+            o.action = Options::Action::Help;
+            o.text = line.helpText();
+            return o;
+        case CommandLine::Outcome::Version:
+            o.action = Options::Action::Version;
+            o.text = line.versionText();
+            return o;
+        case CommandLine::Outcome::Error:
+            o.error = line.errorText();
+            break;
+        case CommandLine::Outcome::Run:
+            o.startup = line.startupOptions();
+            o.screenshot = line.value(QStringLiteral("screenshot"));
+            o.screenshotCommand = line.value(QStringLiteral("screenshot-command"));
+            if (line.isSet(QStringLiteral("screenshot-delay"))) {
+                bool ok = false;
+                o.screenshotDelayMs = line.value(QStringLiteral("screenshot-delay")).toInt(&ok);
+                if (!ok || o.screenshotDelayMs < 0)
+                    o.error = QStringLiteral("bad --screenshot-delay");
             }
-            if (a.startsWith(name + QLatin1Char('='))) {
-                *out = a.mid(name.size() + 1);
-                return true;
-            }
-            return false;
-        };
-        QString delay;
-        if (value(QStringLiteral("--home"), &o.home)) continue;
-        if (a == QStringLiteral("--simulated-host")) {
-            o.simulatedHost = true;
-            continue;
-        }
-        if (a.startsWith(QStringLiteral("--simulated-host="))) {
-            o.simulatedHost = true;
-            o.simulatedState = a.mid(17);
-            continue;
-        }
-        if (value(QStringLiteral("--screenshot"), &o.screenshot)) continue;
-        if (value(QStringLiteral("--screenshot-command"), &o.screenshotCommand)) continue;
-        if (value(QStringLiteral("--screenshot-delay"), &delay)) {
-            bool ok = false;
-            o.screenshotDelayMs = delay.toInt(&ok);
-            if (!ok || o.screenshotDelayMs < 0) o.error = QStringLiteral("bad --screenshot-delay");
-            continue;
-        }
-        // Qt's own options (-platform, -style ...) were taken out by QApplication already.
-        o.error = QStringLiteral("unknown option: ") + a;
+            break;
+    }
+    if (!o.error.isEmpty()) {
+        o.action = Options::Action::Error;
+        o.text = QStringLiteral("zarvo: ") + o.error + QLatin1Char('\n') + line.helpText();
     }
     return o;
 }
 
-int CZarvoApp::InitInstance() {
+int CZarvoApp::answerWithoutWindow(const Options& options) {
+    const bool error = options.action == Options::Action::Error;
+    std::fputs(options.text.toLocal8Bit().constData(), error ? stderr : stdout);
+    return error ? 2 : 0;
+}
+
+int CZarvoApp::InitInstance(const Options& options) {
     QCoreApplication::setOrganizationName(QStringLiteral("Lumaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Zarvo"));
-
-    const Options options = parseArguments(QCoreApplication::arguments());
-    if (!options.error.isEmpty()) {
-        std::fprintf(stderr, "%s\nusage: zarvo [--home DIR] [--simulated-host[=STATE.json]]\n",
-                     qPrintable(options.error));
-        return 2;
-    }
 
     QFont font(QStringList{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("宋体"),
                            QStringLiteral("SimSun")},
                9);
     QApplication::setFont(font);
 
-    const QString folder =
-        resolveProgramFolder(options.home, QCoreApplication::applicationDirPath());
+    // The window runs the simulated host on real time too: its timers and its user do.
+    Startup startup(options.startup, QCoreApplication::applicationDirPath(),
+                    Startup::SimulatedTime::Real);
+    QString error;
+    if (!startup.loadState(&error)) {
+        std::fprintf(stderr, "zarvo: %s\n", qPrintable(error));
+        return 2;
+    }
 
     IniSettings settings;
     QtPrompter prompter;
     QtFilePicker files;
     ListLogSink log;
-    RealClock clock;
     QtAudioPlayer player(prompter);
-
-    std::unique_ptr<EmulatedHost> simulated;
-    std::unique_ptr<HidapiBackend> hidapi;
-    QString statePath;
-    if (options.simulatedHost) {
-        simulated = std::make_unique<EmulatedHost>(clock);
-        statePath = options.simulatedState.isEmpty() ? EmulatedHost::defaultStatePath(folder)
-                                                     : options.simulatedState;
-        QString error;
-        if (!simulated->loadState(statePath, &error))
-            std::fprintf(stderr, "cannot read %s: %s\n", qPrintable(statePath), qPrintable(error));
-    } else {
-        hidapi = std::make_unique<HidapiBackend>();
-    }
-    HidBackend& hid = simulated ? static_cast<HidBackend&>(*simulated) : *hidapi;
 
     int result = 0;
     {
-        Workspace ws(Workspace::Ports{settings, prompter, log, clock, files, player, hid}, folder);
+        Workspace ws(startup.ports({settings, prompter, log, files, player}),
+                     startup.programFolder());
         CZarvoDlg dlg(ws, CZarvoDlg::Attachments{&log, &prompter, &files});
         QObject::connect(&dlg, &QDialog::finished, qApp, &QCoreApplication::quit);
 
@@ -164,10 +175,9 @@ int CZarvoApp::InitInstance() {
         dlg.hide();
     }
 
-    if (simulated) {
-        QString error;
-        if (!simulated->saveState(statePath, &error))
-            std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(statePath), qPrintable(error));
+    if (!startup.saveState(&error)) {
+        std::fprintf(stderr, "zarvo: %s\n", qPrintable(error));
+        if (result == 0) result = 1;
     }
     return result;
 }

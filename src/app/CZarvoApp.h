@@ -1,5 +1,7 @@
 #pragma once
 
+#include "operations/StartupOptions.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -10,19 +12,24 @@ namespace zarvo {
 class CZarvoApp {
 public:
     struct Options {
-        QString home;                  // --home DIR
-        bool simulatedHost = false;    // --simulated-host[=STATE.json]
-        QString simulatedState;        // the state file, empty for the default
+        // What the command line asks for: a window, or only a text and an exit status.
+        enum class Action { Run, Help, Version, Error };
+        Action action = Action::Run;
+        StartupOptions startup;        // --home DIR, --simulated-host[=STATE.json]
         QString screenshot;            // --screenshot FILE (a look at the window, then quit)
         int screenshotDelayMs = 1500;  // --screenshot-delay MS
-        QString screenshotCommand;     // --screenshot-command ID|testarea
-        QString error;                 // set when the command line cannot be used
+        QString screenshotCommand;     // --screenshot-command ID|testarea|open:NAME
+        QString error;                 // one line naming the mistake (Action::Error)
+        QString text;                  // what to print instead of a window
     };
 
+    // arguments[0] is the program. Needs no QApplication: parsed before a display is opened.
     static Options parseArguments(const QStringList& arguments);
+    // Prints the help, the version or the mistake with the usage; returns the exit status.
+    static int answerWithoutWindow(const Options& options);
 
     // InitInstance: needs the QApplication; returns the process exit code.
-    int InitInstance();
+    int InitInstance(const Options& options);
 };
 
 }  // namespace zarvo

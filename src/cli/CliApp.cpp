@@ -1,73 +1,42 @@
 #include "cli/CliApp.h"
 
-#include "common/ProgramFolder.h"
-#include "simhost/EmulatedHost.h"
-#include "link/HidapiBackend.h"
-#include "operations/TableLoader.h"
+#include "operations/CommandLine.h"
 #include "operations/ConfigFiles.h"
+#include "operations/Startup.h"
+#include "operations/TableLoader.h"
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>
 
 namespace zarvo::cli {
 
+namespace {
+const QString kProgram = QStringLiteral("zarvo-cli");
+
+// zarvo-cli's options: the start-up ones and its own. Each command takes its own options
+// among its arguments.
+class CliCommandLine : public CommandLine {
+public:
+    CliCommandLine()
+        : CommandLine(kProgram, QStringLiteral("[options] COMMAND ..."), Words::Command) {
+        addOption({QStringLiteral("log"), QStringLiteral("print the test-data log lines too")});
+        addOption({QStringLiteral("yes"), QStringLiteral("answer every question with Yes")});
+        addOption({QStringLiteral("no"), QStringLiteral("answer every question with No "
+                                                        "(without --yes or --no: Cancel)")});
+    }
+};
+}  // namespace
+
 CliApp::CliApp(QTextStream& o, QTextStream& e) : out(o), err(e), m_log(o) {}
 
 CliApp::~CliApp() = default;
 
 QString CliApp::usage() {
-    return QStringLiteral(
-        "usage: zarvo-cli [--home DIR] [--simulated-host[=STATE.json]] [--log] [--yes|--no] "
-        "COMMAND ...\n"
-        "commands:\n"
-        "  devices                         search the host, print the devices examined\n"
-        "  transact [--no-reply] HEX...    send one payload (direction, command, N, data, checksum)\n"
-        "  files                           list the configuration files\n"
-        "  show NAME                       print the rows of NAME and its missing voice files\n"
-        "  learn NAME [--keys N]           learn a caller into NAME\n"
-        "  set NAME ROW [--key K] [--type T] [--name X] [--display M] [--cancel1..5 X]\n"
-        "               [--voice SLOT=PATH]...   edit row ROW (from 1) and store it\n"
-        "  delete NAME CODE | delete NAME --all   delete one caller or all callers\n"
-        "  save NAME PATH                  write the .zvc export\n"
-        "  download NAME                   send NAME's table, the parameters and the clock\n"
-        "  upload NAME                     fetch the host's table into the new file NAME\n"
-        "  params [--sound N] [--pause N] [--time N] [--num N] [--voice 0|1]\n"
-        "  init [--open NAME]              initialise the host\n"
-        "  version                         read the host's program version\n"
-        "  upgrade FILE                    send a firmware file\n"
-        "  serial-write | serial-read      write or read the serial number\n"
-        "  search [--code 5A|5B]           search the host's radio channel\n"
-        "  search-result                   print the stored search result\n"
-        "  sim press CODE | sim fault KIND[=N] | sim show | sim channel FREQ DCS PERIOD\n"
-        "                                  drive the simulated host's state file\n");
+    return CliCommandLine().helpText() + commandsText();
 }
 
-void CliApp::setUp() {
-    const QString folder = resolveProgramFolder(m_home, QCoreApplication::applicationDirPath());
-    m_settings = std::make_unique<IniSettings>();
-    m_prompter = std::make_unique<CliPrompter>(out, m_answer);
-    if (m_useSim) {
-        if (m_simState.isEmpty()) m_simState = EmulatedHost::defaultStatePath(folder);
-        m_sim = std::make_unique<EmulatedHost>(m_virtualClock);
-        QString error;
-        if (!m_sim->loadState(m_simState, &error)) {
-            throw UsageError{QStringLiteral("cannot read %1: %2").arg(m_simState, error)};
-        }
-    } else {
-        m_hid = std::make_unique<HidapiBackend>();
-    }
-    HidBackend& hid = m_useSim ? static_cast<HidBackend&>(*m_sim) : *m_hid;
-    Clock& clock = m_useSim ? static_cast<Clock&>(m_virtualClock) : m_realClock;
-    m_ws = std::make_unique<Workspace>(
-        Workspace::Ports{*m_settings, *m_prompter, m_log, clock, m_files, m_player, hid}, folder);
-}
-
-void CliApp::saveSimState() {
-    if (!m_sim) return;
-    QString error;
-    if (!m_sim->saveState(m_simState, &error)) {
-        err << "cannot write " << m_simState << ": " << error << Qt::endl;
-    }
+EmulatedHost* CliApp::simulated() {
+    return m_startup->simulatedHost();
 }
 
 void CliApp::loadFile(const QString& name) {
@@ -86,66 +55,66 @@ bool CliApp::lockFile(const QString& name) {
 
 int CliApp::run(QStringList args) {
     try {
-        // Global options may stand anywhere; the command's own arguments keep their order.
-        QStringList rest;
-        for (int i = 0; i < args.size(); ++i) {
-            const QString& a = args[i];
-            if (a == QStringLiteral("--home")) {
-                if (i + 1 >= args.size()) throw UsageError{QStringLiteral("--home needs a folder")};
-                m_home = args[++i];
-            } else if (a.startsWith(QStringLiteral("--home="))) {
-                m_home = a.mid(7);
-            } else if (a == QStringLiteral("--simulated-host")) {
-                m_useSim = true;
-            } else if (a.startsWith(QStringLiteral("--simulated-host="))) {
-                m_useSim = true;
-                m_simState = a.mid(17);
-            } else if (a == QStringLiteral("--log")) {
-                m_log.enabled = true;
-            } else if (a == QStringLiteral("--yes")) {
-                m_answer = CliPrompter::Answer::Yes;
-            } else if (a == QStringLiteral("--no")) {
-                m_answer = CliPrompter::Answer::No;
-            } else {
-                rest << a;
-            }
+        // Global options may stand before or after the command; the command's own arguments
+        // keep their order.
+        CliCommandLine line;
+        switch (line.parse(QStringList{kProgram} + args)) {
+            case CommandLine::Outcome::Help:
+                out << usage();
+                return kExitOk;
+            case CommandLine::Outcome::Version:
+                out << line.versionText();
+                return kExitOk;
+            case CommandLine::Outcome::Error:
+                throw UsageError{line.errorText()};
+            case CommandLine::Outcome::Run:
+                break;
         }
-        if (rest.isEmpty()) throw UsageError{QStringLiteral("no command given")};
-        const QString command = rest.takeFirst();
-        if (command == QStringLiteral("help") || command == QStringLiteral("--help")) {
+        m_log.enabled = line.isSet(QStringLiteral("log"));
+        // The last of --yes and --no counts.
+        for (const QString& name : line.optionNames()) {
+            if (name == QStringLiteral("yes")) m_answer = CliPrompter::Answer::Yes;
+            if (name == QStringLiteral("no")) m_answer = CliPrompter::Answer::No;
+        }
+        QStringList words = line.words();
+        if (words.isEmpty()) throw UsageError{QStringLiteral("no command given")};
+        const QString name = words.takeFirst();
+        if (name == QStringLiteral("help")) {
             out << usage();
             return kExitOk;
         }
-        if (command == QStringLiteral("sim")) m_useSim = true;
-        setUp();
-        const int status = dispatch(command, rest);
-        saveSimState();
-        return status;
+        const CliCommand* command = findCommand(name);
+        if (command == nullptr) throw UsageError{QStringLiteral("unknown command: ") + name};
+        return runCommand(*command, line.startupOptions(), words);
     } catch (const UsageError& e) {
-        err << "zarvo-cli: " << e.message << "\n" << usage();
+        err << kProgram << ": " << e.message << "\n" << usage();
         err.flush();
         return kExitUsage;
     }
 }
 
-int CliApp::dispatch(const QString& command, QStringList args) {
-    if (command == QStringLiteral("devices") || command == QStringLiteral("transact"))
-        return runLinkCommand(*this, command, args);
-    if (command == QStringLiteral("sim")) return runSimCommand(*this, args);
-    static const QStringList table = {QStringLiteral("files"), QStringLiteral("show"),
-                                      QStringLiteral("learn"), QStringLiteral("set"),
-                                      QStringLiteral("delete"), QStringLiteral("save")};
-    if (table.contains(command)) {
-        if (!ws().OpenStore()) return kExitFailed;
-        return runTableCommand(*this, command, args);
+int CliApp::runCommand(const CliCommand& command, const StartupOptions& options, QStringList args) {
+    StartupOptions startup = options;
+    if (command.needs & CliCommand::SimulatedHost) startup.simulatedHost = true;
+    // A real host needs real pacing; the simulated one answers on virtual time, so scripts and
+    // tests run without waiting.
+    m_startup = std::make_unique<Startup>(startup, QCoreApplication::applicationDirPath(),
+                                          Startup::SimulatedTime::Virtual);
+    QString error;
+    if (!m_startup->loadState(&error)) throw UsageError{error};
+    m_settings = std::make_unique<IniSettings>();
+    m_prompter = std::make_unique<CliPrompter>(out, m_answer);
+    m_ws = std::make_unique<Workspace>(
+        m_startup->ports({*m_settings, *m_prompter, m_log, m_files, m_player}),
+        m_startup->programFolder());
+
+    if ((command.needs & CliCommand::Store) && !ws().OpenStore()) return kExitFailed;
+    int status = command.run(*this, args);
+    if (!m_startup->saveState(&error)) {
+        err << kProgram << ": " << error << Qt::endl;
+        if (status == kExitOk) status = kExitFailed;
     }
-    static const QStringList host = {
-        QStringLiteral("download"),     QStringLiteral("upload"),      QStringLiteral("params"),
-        QStringLiteral("init"),         QStringLiteral("version"),     QStringLiteral("upgrade"),
-        QStringLiteral("serial-write"), QStringLiteral("serial-read"), QStringLiteral("search"),
-        QStringLiteral("search-result")};
-    if (host.contains(command)) return runHostCommand(*this, command, args);
-    throw UsageError{QStringLiteral("unknown command: ") + command};
+    return status;
 }
 
 QString takeOption(QStringList& args, const QString& name, bool* present) {
@@ -168,7 +137,9 @@ QString takeOption(QStringList& args, const QString& name, bool* present) {
     return {};
 }
 
-bool takeFlag(QStringList& args, const QString& name) { return args.removeAll(name) > 0; }
+bool takeFlag(QStringList& args, const QString& name) {
+    return args.removeAll(name) > 0;
+}
 
 QString needName(QStringList& args, const QString& command) {
     if (args.isEmpty()) throw UsageError{command + QStringLiteral(" needs a configuration name")};

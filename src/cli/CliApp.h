@@ -1,9 +1,10 @@
 #pragma once
 
+#include "cli/CliCommand.h"
 #include "cli/CliPorts.h"
-#include "common/Clock.h"
 #include "common/NullPorts.h"
 #include "common/Settings.h"
+#include "operations/StartupOptions.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -12,7 +13,7 @@
 
 namespace zarvo {
 class EmulatedHost;
-class HidBackend;
+class Startup;
 class Workspace;
 }  // namespace zarvo
 
@@ -41,7 +42,7 @@ public:
     Workspace& ws() { return *m_ws; }
     CliLog& log() { return m_log; }
     // The emulated host, when --simulated-host is given (or a "sim" command runs).
-    EmulatedHost* simulated() { return m_sim.get(); }
+    EmulatedHost* simulated();
 
     // Makes NAME the current configuration file and loads its rows, as Open does, without
     // the lock that only a window needs while a file stays open.
@@ -50,37 +51,21 @@ public:
     // a running window holds open, and holds it for the rest of this run.
     bool lockFile(const QString& name);
 
+    // The options and the commands, as --help and "help" print them.
     static QString usage();
 
 private:
-    int dispatch(const QString& command, QStringList args);
-    void setUp();
-    void saveSimState();
+    int runCommand(const CliCommand& command, const StartupOptions& options, QStringList args);
 
     CliLog m_log;
     std::unique_ptr<CliPrompter> m_prompter;
     NullFilePicker m_files;
     NullAudioPlayer m_player;
-    // A real host needs real pacing; the simulated one answers on virtual time, so scripts and
-    // tests run without waiting.
-    RealClock m_realClock;
-    VirtualClock m_virtualClock;
     std::unique_ptr<IniSettings> m_settings;
-    std::unique_ptr<EmulatedHost> m_sim;
-    std::unique_ptr<HidBackend> m_hid;
+    std::unique_ptr<Startup> m_startup;
     std::unique_ptr<Workspace> m_ws;
-
-    QString m_home;
-    bool m_useSim = false;
-    QString m_simState;
     CliPrompter::Answer m_answer = CliPrompter::Answer::None;
 };
-
-// Command groups, each in its own file.
-int runLinkCommand(CliApp& app, const QString& command, QStringList args);
-int runSimCommand(CliApp& app, QStringList args);
-int runTableCommand(CliApp& app, const QString& command, QStringList args);
-int runHostCommand(CliApp& app, const QString& command, QStringList args);
 
 // Takes "--name VALUE" out of args; empty when absent. Throws UsageError when VALUE is missing.
 QString takeOption(QStringList& args, const QString& name, bool* present = nullptr);

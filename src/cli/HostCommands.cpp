@@ -1,13 +1,13 @@
 #include "cli/CliApp.h"
 #include "common/SettingsKeys.h"
+#include "link/Frame.h"
+#include "model/CreateDialogLogic.h"
+#include "model/SystemParameters.h"
 #include "operations/BackupUpload.h"
 #include "operations/FrequencySearch.h"
 #include "operations/HostMaintenance.h"
 #include "operations/SerialNumbers.h"
-#include "model/SystemParameters.h"
 #include "operations/TableDownload.h"
-#include "link/Frame.h"
-#include "model/CreateDialogLogic.h"
 #include "operations/Workspace.h"
 
 namespace zarvo::cli {
@@ -104,41 +104,84 @@ int search(CliApp& app, QStringList args) {
 
 }  // namespace
 
-int runHostCommand(CliApp& app, const QString& command, QStringList args) {
-    Workspace& ws = app.ws();
-    if (command == QStringLiteral("params")) return params(app, args);
-    if (command == QStringLiteral("search-result")) {
-        noMore(args);
-        printSearchTexts(app);
-        return kExitOk;
-    }
-    if (command == QStringLiteral("search")) return search(app, args);
-    if (command == QStringLiteral("upload")) return upload(app, args);
-    if (command == QStringLiteral("download")) {
-        const QString name = needName(args, command);
-        noMore(args);
-        if (!ws.OpenStore()) return kExitFailed;
-        app.loadFile(name);
-        return DownloadTable(ws) ? kExitOk : kExitFailed;
-    }
-    if (command == QStringLiteral("init")) {
-        bool hasOpen = false;
-        const QString name = takeOption(args, QStringLiteral("--open"), &hasOpen);
-        noMore(args);
-        if (hasOpen) {
-            if (!ws.OpenStore() || !app.lockFile(name)) return kExitFailed;
-            app.loadFile(name);
-        }
-        return InitHost(ws) ? kExitOk : kExitFailed;
-    }
-    if (command == QStringLiteral("upgrade")) {
-        if (args.size() != 1) throw UsageError{QStringLiteral("upgrade needs one .bin file")};
-        return Upgrade(ws, args.first()) ? kExitOk : kExitFailed;
-    }
+namespace {
+
+int searchResult(CliApp& app, QStringList args) {
     noMore(args);
-    if (command == QStringLiteral("version")) return ReadVersion(ws) ? kExitOk : kExitFailed;
-    if (command == QStringLiteral("serial-write")) return WriteSerial(ws) ? kExitOk : kExitFailed;
-    return ReadSerial(ws) ? kExitOk : kExitFailed;  // serial-read
+    printSearchTexts(app);
+    return kExitOk;
+}
+
+int download(CliApp& app, QStringList args) {
+    Workspace& ws = app.ws();
+    const QString name = needName(args, QStringLiteral("download"));
+    noMore(args);
+    if (!ws.OpenStore()) return kExitFailed;
+    app.loadFile(name);
+    return DownloadTable(ws) ? kExitOk : kExitFailed;
+}
+
+int init(CliApp& app, QStringList args) {
+    Workspace& ws = app.ws();
+    bool hasOpen = false;
+    const QString name = takeOption(args, QStringLiteral("--open"), &hasOpen);
+    noMore(args);
+    if (hasOpen) {
+        if (!ws.OpenStore() || !app.lockFile(name)) return kExitFailed;
+        app.loadFile(name);
+    }
+    return InitHost(ws) ? kExitOk : kExitFailed;
+}
+
+int upgrade(CliApp& app, QStringList args) {
+    if (args.size() != 1) throw UsageError{QStringLiteral("upgrade needs one .bin file")};
+    return Upgrade(app.ws(), args.first()) ? kExitOk : kExitFailed;
+}
+
+int version(CliApp& app, QStringList args) {
+    noMore(args);
+    return ReadVersion(app.ws()) ? kExitOk : kExitFailed;
+}
+
+int serialWrite(CliApp& app, QStringList args) {
+    noMore(args);
+    return WriteSerial(app.ws()) ? kExitOk : kExitFailed;
+}
+
+int serialRead(CliApp& app, QStringList args) {
+    noMore(args);
+    return ReadSerial(app.ws()) ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+const CliCommandTable& hostCommands() {
+    static const CliCommandTable table = {
+        {QStringLiteral("download"), QStringLiteral("NAME"),
+         QStringLiteral("send NAME's table, the parameters and the clock"), download},
+        {QStringLiteral("upload"), QStringLiteral("NAME"),
+         QStringLiteral("fetch the host's table into the new file NAME"), upload},
+        {QStringLiteral("params"),
+         QStringLiteral("[--sound N] [--pause N] [--time N] [--num N] [--voice 0|1]"),
+         QStringLiteral("show or change the system parameters"), params},
+        {QStringLiteral("init"), QStringLiteral("[--open NAME]"),
+         QStringLiteral("initialise the host"), init},
+        {QStringLiteral("version"), {}, QStringLiteral("read the host's program version"), version},
+        {QStringLiteral("upgrade"), QStringLiteral("FILE"), QStringLiteral("send a firmware file"),
+         upgrade},
+        {QStringLiteral("serial-write"),
+         {},
+         QStringLiteral("write the serial number"),
+         serialWrite},
+        {QStringLiteral("serial-read"), {}, QStringLiteral("read the serial number"), serialRead},
+        {QStringLiteral("search"), QStringLiteral("[--code 5A|5B]"),
+         QStringLiteral("search the host's radio channel"), search},
+        {QStringLiteral("search-result"),
+         {},
+         QStringLiteral("print the stored search result"),
+         searchResult},
+    };
+    return table;
 }
 
 }  // namespace zarvo::cli

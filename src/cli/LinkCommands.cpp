@@ -4,17 +4,20 @@
 
 namespace zarvo::cli {
 
-int runLinkCommand(CliApp& app, const QString& command, QStringList args) {
+namespace {
+
+int devices(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
-    if (command == QStringLiteral("devices")) {
-        if (!args.isEmpty()) throw UsageError{QStringLiteral("devices takes no arguments")};
-        const bool wasEnabled = app.log().enabled;
-        app.log().enabled = true;  // the device lines are this command's output
-        const int found = ws.link.FindHost();
-        app.log().enabled = wasEnabled;
-        return found == 1 ? kExitOk : kExitFailed;
-    }
-    // transact
+    if (!args.isEmpty()) throw UsageError{QStringLiteral("devices takes no arguments")};
+    const bool wasEnabled = app.log().enabled;
+    app.log().enabled = true;  // the device lines are this command's output
+    const int found = ws.link.FindHost();
+    app.log().enabled = wasEnabled;
+    return found == 1 ? kExitOk : kExitFailed;
+}
+
+int transact(CliApp& app, QStringList args) {
+    Workspace& ws = app.ws();
     const bool noReply = takeFlag(args, QStringLiteral("--no-reply"));
     if (args.isEmpty()) throw UsageError{QStringLiteral("transact needs the payload bytes")};
     const QByteArray payload = parseHexBytes(args);
@@ -22,6 +25,20 @@ int runLinkCommand(CliApp& app, const QString& command, QStringList args) {
         throw UsageError{QStringLiteral("a payload has 4 to 62 bytes, not %1").arg(payload.size())};
     }
     return Transact(ws.link, ws, payload, !noReply) == 1 ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+const CliCommandTable& linkCommands() {
+    static const CliCommandTable table = {
+        {QStringLiteral("devices"),
+         {},
+         QStringLiteral("search the host, print the devices examined"),
+         devices},
+        {QStringLiteral("transact"), QStringLiteral("[--no-reply] HEX..."),
+         QStringLiteral("send one payload (direction, command, N, data, checksum)"), transact},
+    };
+    return table;
 }
 
 }  // namespace zarvo::cli

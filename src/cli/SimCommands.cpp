@@ -10,7 +10,8 @@ namespace {
 QString clockText(const QByteArray& image) {
     auto part = [&](int i) {
         const quint8 b = static_cast<quint8>(image[i]);
-        return b == 0xFF ? QStringLiteral("--") : QStringLiteral("%1").arg(b, 2, 10, QLatin1Char('0'));
+        return b == 0xFF ? QStringLiteral("--")
+                         : QStringLiteral("%1").arg(b, 2, 10, QLatin1Char('0'));
     };
     return part(6) + QLatin1Char(':') + part(7) + QLatin1Char(':') + part(8);
 }
@@ -46,13 +47,12 @@ void printImage(QTextStream& out, const QByteArray& image) {
     }
 }
 
-}  // namespace
-
-int runSimCommand(CliApp& app, QStringList args) {
+int sim(CliApp& app, QStringList args) {
     EmulatedHost* host = app.simulated();
     if (host == nullptr || args.isEmpty()) {
-        throw UsageError{QStringLiteral("sim press CODE | sim fault KIND[=N] | sim show | "
-                                        "sim channel FREQ DCS PERIOD")};
+        throw UsageError{
+            QStringLiteral("sim press CODE | sim fault KIND[=N] | sim show | "
+                           "sim channel FREQ DCS PERIOD")};
     }
     const QString what = args.takeFirst();
     if (what == QStringLiteral("press")) {
@@ -77,7 +77,8 @@ int runSimCommand(CliApp& app, QStringList args) {
             throw UsageError{QStringLiteral(
                 "FREQ is 0..16777215 (100 Hz units), DCS and PERIOD (µs) are 0..65535")};
         }
-        host->setChannel(RadioChannel{freq, static_cast<quint16>(dcs), static_cast<quint16>(period)});
+        host->setChannel(
+            RadioChannel{freq, static_cast<quint16>(dcs), static_cast<quint16>(period)});
         return kExitOk;
     }
     if (what == QStringLiteral("show")) {
@@ -88,6 +89,17 @@ int runSimCommand(CliApp& app, QStringList args) {
         return kExitOk;
     }
     throw UsageError{QStringLiteral("unknown sim command: ") + what};
+}
+
+}  // namespace
+
+const CliCommandTable& simCommands() {
+    static const CliCommandTable table = {
+        {QStringLiteral("sim"),
+         QStringLiteral("press CODE | fault KIND[=N] | show | channel FREQ DCS PERIOD"),
+         QStringLiteral("drive the simulated host's state file"), sim, CliCommand::SimulatedHost},
+    };
+    return table;
 }
 
 }  // namespace zarvo::cli

@@ -1,12 +1,12 @@
 #include "cli/CliApp.h"
 #include "common/KeyTypes.h"
 #include "common/SettingsKeys.h"
+#include "model/ConfigNames.h"
+#include "model/GridRules.h"
+#include "model/ZvcExport.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
 #include "operations/CorrespondenceSetter.h"
-#include "model/GridRules.h"
-#include "model/ConfigNames.h"
-#include "model/ZvcExport.h"
 #include "operations/Workspace.h"
 
 namespace zarvo::cli {
@@ -141,41 +141,72 @@ int deleteCallers(CliApp& app, QStringList args) {
 
 }  // namespace
 
-int runTableCommand(CliApp& app, const QString& command, QStringList args) {
+namespace {
+
+int files(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
-    if (command == QStringLiteral("files")) {
-        noMore(args);
-        for (const QString& name : ws.store.ListFileNames()) app.out << name << '\n';
-        return kExitOk;
+    noMore(args);
+    for (const QString& name : ws.store.ListFileNames()) app.out << name << '\n';
+    return kExitOk;
+}
+
+int show(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("show"));
+    noMore(args);
+    return showFile(app, name);
+}
+
+int learn(CliApp& app, QStringList args) {
+    Workspace& ws = app.ws();
+    const QString name = needName(args, QStringLiteral("learn"));
+    bool hasKeys = false;
+    const QString keys = takeOption(args, QStringLiteral("--keys"), &hasKeys);
+    noMore(args);
+    const QString unsafe = unsafeConfigNameMessage(name);
+    if (!unsafe.isEmpty()) {
+        ws.prompter.show(unsafe, kAppTitle, MsgIcon::Error);
+        return kExitFailed;
     }
-    if (command == QStringLiteral("show")) {
-        const QString name = needName(args, command);
-        noMore(args);
-        return showFile(app, name);
-    }
-    if (command == QStringLiteral("learn")) {
-        const QString name = needName(args, command);
-        bool hasKeys = false;
-        const QString keys = takeOption(args, QStringLiteral("--keys"), &hasKeys);
-        noMore(args);
-        const QString unsafe = unsafeConfigNameMessage(name);
-        if (!unsafe.isEmpty()) {
-            ws.prompter.show(unsafe, kAppTitle, MsgIcon::Error);
-            return kExitFailed;
-        }
-        if (!app.lockFile(name)) return kExitFailed;
-        app.loadFile(name);
-        ws.keyCountText = hasKeys ? keys : profile::keyNum(ws.settings);
-        return LearnCaller(ws) == 1 ? kExitOk : kExitFailed;
-    }
-    if (command == QStringLiteral("set")) return setRow(app, args);
-    if (command == QStringLiteral("delete")) return deleteCallers(app, args);
-    // save NAME PATH: the export holds the program folder's settings, whatever NAME is.
-    needName(args, command);
+    if (!app.lockFile(name)) return kExitFailed;
+    app.loadFile(name);
+    ws.keyCountText = hasKeys ? keys : profile::keyNum(ws.settings);
+    return LearnCaller(ws) == 1 ? kExitOk : kExitFailed;
+}
+
+// save NAME PATH: the export holds the program folder's settings, whatever NAME is.
+int save(CliApp& app, QStringList args) {
+    Workspace& ws = app.ws();
+    needName(args, QStringLiteral("save"));
     if (args.isEmpty()) throw UsageError{QStringLiteral("save needs the path of the .zvc file")};
     const QString path = args.takeFirst();
     noMore(args);
     return writeZvc(path, ws.programFolder, ws.prompter) ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+const CliCommandTable& tableCommands() {
+    static const CliCommandTable table = {
+        {QStringLiteral("files"),
+         {},
+         QStringLiteral("list the configuration files"),
+         files,
+         CliCommand::Store},
+        {QStringLiteral("show"), QStringLiteral("NAME"),
+         QStringLiteral("print the rows of NAME and its missing voice files"), show,
+         CliCommand::Store},
+        {QStringLiteral("learn"), QStringLiteral("NAME [--keys N]"),
+         QStringLiteral("learn a caller into NAME"), learn, CliCommand::Store},
+        {QStringLiteral("set"),
+         QStringLiteral("NAME ROW [--key K] [--type T] [--name X] [--display M] "
+                        "[--cancel1..5 X] [--voice SLOT=PATH]..."),
+         QStringLiteral("edit row ROW (from 1) and store it"), setRow, CliCommand::Store},
+        {QStringLiteral("delete"), QStringLiteral("NAME CODE | NAME --all"),
+         QStringLiteral("delete one caller or all callers"), deleteCallers, CliCommand::Store},
+        {QStringLiteral("save"), QStringLiteral("NAME PATH"),
+         QStringLiteral("write the .zvc export"), save, CliCommand::Store},
+    };
+    return table;
 }
 
 }  // namespace zarvo::cli

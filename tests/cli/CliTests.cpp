@@ -1,3 +1,4 @@
+#include "BuildConfig.h"
 #include "model/ConfigFileLock.h"
 
 #include <QCryptographicHash>
@@ -27,7 +28,8 @@ protected:
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         p.setProcessEnvironment(env);
         QStringList all = {QStringLiteral("--home"), dir.filePath(QStringLiteral("home"))};
-        if (simulated) all << QStringLiteral("--simulated-host=") + dir.filePath(QStringLiteral("host.json"));
+        if (simulated)
+            all << QStringLiteral("--simulated-host=") + dir.filePath(QStringLiteral("host.json"));
         all << args;
         p.start(QStringLiteral(ZARVO_CLI_PATH), all);
         EXPECT_TRUE(p.waitForFinished(60000));
@@ -52,10 +54,12 @@ TEST_F(CliTest, TransactPrintsTheReportsAndTheOutcomeInOrder) {
     const CliRun r = cli({"--log", "transact", "01", "C5", "00", "39"});
     EXPECT_EQ(r.status, 0) << r.err.toStdString();
     const QStringList lines = r.lines();
-    const qsizetype write = lines.indexOf(QStringLiteral("写:0055AA01C50039") + QString(116, QLatin1Char('0')));
+    const qsizetype write =
+        lines.indexOf(QStringLiteral("写:0055AA01C50039") + QString(116, QLatin1Char('0')));
     ASSERT_GE(write, 0) << r.out.toStdString();
     ASSERT_GT(lines.size(), write + 2);
-    EXPECT_TRUE(lines[write + 1].startsWith(QStringLiteral("读:0055AA02C504"))) << r.out.toStdString();
+    EXPECT_TRUE(lines[write + 1].startsWith(QStringLiteral("读:0055AA02C504")))
+        << r.out.toStdString();
     EXPECT_EQ(lines[write + 2], QStringLiteral("[发送成功] 数据发送成功！"));
 }
 
@@ -76,6 +80,85 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();
     }
+}
+
+struct HelpCase {
+    QStringList args;
+    int status;
+    bool printsUsage;   // the usage on standard output, and nothing else
+    QString out;        // else the whole standard output
+    QString errorLine;  // the first line on standard error; the usage follows it
+};
+
+TEST_F(CliTest, HelpVersionAndUnknownOptions) {
+    const QString usage = cli({"--help"}).out;
+    ASSERT_TRUE(usage.startsWith(QStringLiteral("usage: zarvo-cli [options] COMMAND ...\n")))
+        << usage.toStdString();
+    for (const char* line :
+         {"  --simulated-host[=STATE.json]  ", "  --yes ", "  -v, --version ", "\ncommands:\n",
+          "\n  devices ", "\n  learn NAME [--keys N] ", "\n  delete NAME CODE | NAME --all ",
+          "\n  serial-read ", "\n  sim press CODE | "})
+        EXPECT_TRUE(usage.contains(QString::fromUtf8(line))) << line << "\n" << usage.toStdString();
+
+    const QString version =
+        QStringLiteral("zarvo-cli ") + QLatin1String(zarvo::build::kVersion) + '\n';
+    const std::vector<HelpCase> cases = {
+        {{"help"}, 0, true, {}, {}},
+        {{"-h"}, 0, true, {}, {}},
+        {{"learn", "f", "--help"}, 0, true, {}, {}},
+        {{"--version"}, 0, false, version, {}},
+        {{"files", "-v"}, 0, false, version, {}},
+        {{"--bogus"}, 2, false, {}, "zarvo-cli: Unknown option 'bogus'."},
+        {{"--bogus", "files"}, 2, false, {}, "zarvo-cli: Unknown option 'bogus'."},
+        {{"--log=yes", "files"}, 2, false, {}, "zarvo-cli: Unexpected value after '--log'."},
+        {{"files", "--home"}, 2, false, {}, "zarvo-cli: Missing value after '--home'."},
+        {{"files", "--bogus"}, 2, false, {}, "zarvo-cli: unexpected argument: --bogus"},
+    };
+    for (const HelpCase& c : cases) {
+        const std::string what = c.args.join(' ').toStdString();
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, c.status) << what << "\n" << r.err.toStdString();
+        EXPECT_EQ(r.out, c.printsUsage ? usage : c.out) << what;
+        if (c.errorLine.isEmpty()) {
+            EXPECT_TRUE(r.err.isEmpty()) << what << "\n" << r.err.toStdString();
+        } else {
+            EXPECT_EQ(r.err, c.errorLine + QLatin1Char('\n') + usage) << what;
+        }
+    }
+}
+
+TEST_F(CliTest, GlobalOptionsMayFollowTheCommand) {
+    ASSERT_EQ(cli({"sim", "press", "0A3F71"}).status, 0);
+    ASSERT_EQ(cli({"learn", "f", "--keys", "1"}).status, 0);
+    // The later --home counts.
+    const QString other = dir.filePath(QStringLiteral("other"));
+    CliRun r = cli({"files", "--home", other});
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.lines().isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(QDir(other).exists(QStringLiteral("Database")));
+    EXPECT_EQ(cli({"files"}).lines(), QStringList{QStringLiteral("f")});
+
+    const QString state = dir.filePath(QStringLiteral("second.json"));
+    ASSERT_EQ(cli({"sim", "channel", "1", "2", "3", "--simulated-host=" + state}).status, 0);
+    const QString channel = QStringLiteral("channel: frequency 1 x 100 Hz");
+    EXPECT_TRUE(cli({"sim", "show", "--simulated-host=" + state}).out.contains(channel));
+    EXPECT_FALSE(cli({"sim", "show"}).out.contains(channel));
+}
+
+TEST_F(CliTest, AStateFileThatCannotBeReadOrWrittenFailsTheRun) {
+    const QString broken = file(QStringLiteral("broken.json"), "{ \"serial\": ");
+    CliRun r = cli({"version", "--simulated-host=" + broken});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("zarvo-cli: cannot read ") + broken + ": "))
+        << r.err.toStdString();
+
+    // The command itself succeeds; the state it leaves cannot be kept.
+    const QString unwritable = file(QStringLiteral("plain"), "x") + QStringLiteral("/host.json");
+    r = cli({"version", "--simulated-host=" + unwritable});
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] V1.0"))) << r.out.toStdString();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("zarvo-cli: cannot write ") + unwritable + ": "))
+        << r.err.toStdString();
 }
 
 TEST_F(CliTest, DevicesFindsTheSimulatedHost) {
@@ -132,7 +215,8 @@ TEST_F(CliTest, DownloadThenUploadRoundTripsTheTable) {
     EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] 数据接收成功！")));
     r = cli({"show", "备份"});
     ASSERT_EQ(r.lines().size(), 1);
-    EXPECT_EQ(r.lines()[0].split('\t').mid(1, 5), (QStringList{"A1B2C", "1", "呼叫", "abcd", "静止"}));
+    EXPECT_EQ(r.lines()[0].split('\t').mid(1, 5),
+              (QStringList{"A1B2C", "1", "呼叫", "abcd", "静止"}));
 
     r = cli({"upload", "备份"});
     EXPECT_EQ(r.status, 1);
@@ -173,8 +257,8 @@ TEST_F(CliTest, MaintenanceSerialAndSearchCommands) {
     for (int i = 0; i < firmware.size(); ++i) firmware[i] = static_cast<char>(i * 7 + (i >> 9));
     r = cli({"upgrade", file(QStringLiteral("fw.bin"), firmware)});
     EXPECT_EQ(r.status, 0) << r.out.toStdString();
-    const QString sha = QString::fromLatin1(
-        QCryptographicHash::hash(firmware, QCryptographicHash::Sha256).toHex());
+    const QString sha =
+        QString::fromLatin1(QCryptographicHash::hash(firmware, QCryptographicHash::Sha256).toHex());
     EXPECT_TRUE(cli({"sim", "show"}).out.contains(sha, Qt::CaseInsensitive));
 
     r = cli({"upgrade", dir.filePath(QStringLiteral("missing.bin"))});
