@@ -1,9 +1,9 @@
 #include "link/HidapiBackend.h"
 
+#include "link/HidrawReportLengths.h"
+
 #include <hidapi.h>
 
-#include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -146,17 +146,7 @@ std::unique_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info, QStrin
         }
         return nullptr;
     }
-    return std::make_unique<HidapiDevice>(handle, reportLengthsOf(info.path));
-}
-
-ReportLengths HidapiBackend::reportLengthsOf(const QString& devicePath) {
-    const QString node = QFileInfo(devicePath).fileName();
-    QFile file(QStringLiteral("/sys/class/hidraw/%1/device/report_descriptor").arg(node));
-    if (node.isEmpty() || !file.open(QIODevice::ReadOnly)) return kHostReportLengths;
-    // The kernel caps descriptors at 4096 bytes.
-    const std::optional<ReportLengths> lengths = parseReportDescriptor(file.read(4096));
-    if (!lengths || lengths->input == 0 || lengths->output == 0) return kHostReportLengths;
-    return *lengths;
+    return std::make_unique<HidapiDevice>(handle, hidrawReportLengths(info.path));
 }
 
 }  // namespace zarvo

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "link/HidBackend.h"
-#include "link/ReportDescriptor.h"
 
 #include <QSet>
 
 namespace zarvo {
 
 // HID access through hidapi's hidraw back end. Device attributes and strings come from
-// enumeration, so only the host itself is ever opened. Report lengths come from the report
-// descriptor in sysfs, which hidapi 0.13 cannot give.
+// enumeration, so only the host itself is ever opened. Report lengths come from the hidraw
+// node's report descriptor (HidrawReportLengths), which hidapi 0.13 cannot give.
 class HidapiBackend : public HidBackend {
 public:
     HidapiBackend();
@@ -20,10 +19,6 @@ public:
     std::vector<HidDeviceInfo> enumerate() override;
     // Only paths returned by the latest enumerate() are opened; hidapi misbehaves on others.
     std::unique_ptr<HidDevice> open(const HidDeviceInfo& info, QString* error) override;
-
-    // Report lengths of a hidraw node such as /dev/hidraw3, from
-    // /sys/class/hidraw/<node>/device/report_descriptor; the host's 65 / 65 when unreadable.
-    static ReportLengths reportLengthsOf(const QString& devicePath);
 
 private:
     QSet<QString> m_enumeratedPaths;

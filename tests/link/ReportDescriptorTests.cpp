@@ -1,4 +1,5 @@
 #include "link/HidapiBackend.h"
+#include "link/HidrawReportLengths.h"
 #include "link/ReportDescriptor.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +141,7 @@ TEST(ReportDescriptor, HugeCountsDoNotOverflow) {
 }
 
 TEST(ReportDescriptor, UnreadableNodeFallsBackToTheHostsLengths) {
-    const ReportLengths lengths = HidapiBackend::reportLengthsOf(QStringLiteral("/dev/no-such"));
+    const ReportLengths lengths = hidrawReportLengths(QStringLiteral("/dev/no-such"));
     EXPECT_EQ(lengths.input, 65);
     EXPECT_EQ(lengths.output, 65);
     EXPECT_FALSE(lengths.numbered);
