@@ -1,10 +1,33 @@
 #include "model/ConfigFileLock.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 
 namespace zarvo {
+
+namespace {
+
+// A lock file names its owner (process id, host, program) as soon as it is written. One that
+// names nobody was left by a copy killed between creating and writing it: no owner is alive,
+// so it is stale. Files younger than this may still be in the middle of being written.
+constexpr qint64 kUnwrittenLockGraceMs = 2000;
+
+bool tryLock(QLockFile& lock, const QString& path) {
+    if (lock.tryLock(0)) return true;
+    if (lock.error() != QLockFile::LockFailedError) return false;
+    qint64 pid = 0;
+    QString host, app;
+    if (lock.getLockInfo(&pid, &host, &app)) return false;
+    const QFileInfo info(path);
+    if (info.lastModified().msecsTo(QDateTime::currentDateTime()) < kUnwrittenLockGraceMs)
+        return false;
+    return lock.removeStaleLockFile() && lock.tryLock(0);
+}
+
+}  // namespace
 
 ConfigFileLock::ConfigFileLock(const QString& programFolder)
     : m_folder(QDir(programFolder).filePath(QStringLiteral(".locks")) + QLatin1Char('/')) {}
@@ -32,9 +55,10 @@ bool ConfigFileLock::isHeldHere(const QString& name) const {
 bool ConfigFileLock::isHeldElsewhere(const QString& name) {
     if (isHeldHere(name)) return false;
     if (!ensureFolder()) return false;
-    QLockFile probe(lockFilePath(name));
+    const QString path = lockFilePath(name);
+    QLockFile probe(path);
     probe.setStaleLockTime(0);
-    if (probe.tryLock(0)) {
+    if (tryLock(probe, path)) {
         probe.unlock();
         return false;
     }
@@ -46,9 +70,10 @@ bool ConfigFileLock::acquire(const QString& name) {
     m_error.clear();
     std::unique_ptr<QLockFile> lock;
     if (ensureFolder()) {
-        lock = std::make_unique<QLockFile>(lockFilePath(name));
+        const QString path = lockFilePath(name);
+        lock = std::make_unique<QLockFile>(path);
         lock->setStaleLockTime(0);
-        if (!lock->tryLock(0)) {
+        if (!tryLock(*lock, path)) {
             if (lock->error() == QLockFile::LockFailedError) {
                 m_error = QStringLiteral("此文件正在被编辑，不能再打开!");
                 return false;

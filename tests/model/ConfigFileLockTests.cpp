@@ -1,5 +1,6 @@
 #include "model/ConfigFileLock.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -157,6 +158,31 @@ TEST_F(ConfigLockTest, LockOfACrashedCopyIsTakenOver) {
     EXPECT_FALSE(here.isHeldElsewhere(kName));
     EXPECT_TRUE(here.acquire(kName));
     EXPECT_TRUE(here.hasLockFile());
+}
+
+// A copy killed between creating its lock file and writing its owner into it leaves an empty
+// file: nobody owns it, so it is taken over once it is no longer being written.
+TEST_F(ConfigLockTest, EmptyLockFileOfAKilledCopyIsTakenOver) {
+    ConfigFileLock here(folder());
+    ASSERT_TRUE(QDir().mkpath(here.lockFolder()));
+    QFile empty(here.lockFilePath(kName));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    // Just created: it may still be in the middle of being written.
+    EXPECT_TRUE(here.isHeldElsewhere(kName));
+    EXPECT_FALSE(here.acquire(kName));
+
+    ASSERT_TRUE(empty.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(empty.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                  QFileDevice::FileModificationTime));
+    empty.close();
+    EXPECT_FALSE(here.isHeldElsewhere(kName));
+    EXPECT_TRUE(here.acquire(kName));
+    EXPECT_TRUE(here.hasLockFile());
+    // Now it names this copy, and another is refused.
+    ConfigFileLock other(folder());
+    EXPECT_TRUE(other.isHeldElsewhere(kName));
 }
 
 TEST_F(ConfigLockTest, OtherProcessIsRefusedWhileThisCopyHoldsTheName) {
