@@ -156,9 +156,12 @@ QByteArray parseHexBytes(const QStringList& words) {
     if (digits.isEmpty() || digits.size() % 2 != 0) {
         throw UsageError{QStringLiteral("hex bytes expected (pairs of hexadecimal digits)")};
     }
+    // ASCII digits only: QChar::isDigit() also takes full-width and other scripts' digits,
+    // which toLatin1() would mangle into other bytes.
     for (const QChar c : digits) {
-        if (!c.isDigit() && !(c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f')))
-            throw UsageError{QStringLiteral("not a hexadecimal digit: ") + c};
+        const char16_t u = c.unicode();
+        const bool hex = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        if (!hex) throw UsageError{QStringLiteral("not a hexadecimal digit: ") + c};
     }
     return QByteArray::fromHex(digits.toLatin1());
 }

@@ -9,6 +9,8 @@
 #include "operations/CorrespondenceSetter.h"
 #include "operations/Workspace.h"
 
+#include <QFileInfo>
+
 namespace zarvo::cli {
 
 namespace {
@@ -73,7 +75,10 @@ int setRow(CliApp& app, QStringList args) {
         if (index < 0) {
             throw UsageError{QStringLiteral("SLOT is one of 提示音, 语音1 ... 语音8, not ") + label};
         }
-        voices.append({index, v.mid(eq + 1)});
+        // A relative path names a file of the current folder, which the stored row must still
+        // find when run from elsewhere.
+        const QString path = v.mid(eq + 1);
+        voices.append({index, path.isEmpty() ? path : QFileInfo(path).absoluteFilePath()});
     }
     noMore(args);
 

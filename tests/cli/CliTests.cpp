@@ -21,8 +21,9 @@ struct CliRun {
 // Runs zarvo-cli as a user would, on a temporary program folder, profile and simulated host.
 class CliTest : public ::testing::Test {
 protected:
-    CliRun cli(QStringList args, bool simulated = true) {
+    CliRun cli(QStringList args, bool simulated = true, const QString& workDir = {}) {
         QProcess p;
+        p.setWorkingDirectory(workDir.isEmpty() ? dir.path() : workDir);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
@@ -69,6 +70,8 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {"no-such-command"},
         {"transact", "0G", "C5", "00", "39"},
         {"transact", "01C500"},
+        {"transact", "01C5003ï¼"},  // a full-width nine
+        {"transact", "01C5003Ù©"},      // an Arabic-Indic nine
         {"transact", QString(63 * 2, QLatin1Char('1'))},
         {"sim", "press", "12345"},
         {"sim", "fault", "sideways"},
@@ -263,6 +266,24 @@ TEST_F(CliTest, MaintenanceSerialAndSearchCommands) {
 
     r = cli({"upgrade", dir.filePath(QStringLiteral("missing.bin"))});
     EXPECT_EQ(r.status, 1);
+}
+
+// A voice given by a relative path is stored as the absolute path of that file, so that a run
+// from another folder still finds it.
+TEST_F(CliTest, RelativeVoicePathsAreStoredAbsolute) {
+    ASSERT_EQ(cli({"sim", "press", "0A3F71"}).status, 0);
+    ASSERT_EQ(cli({"learn", "大厅", "--keys", "1"}).status, 0);
+    file(QStringLiteral("music/rel.mp3"), QByteArray(400, 'x'));
+    CliRun r = cli({"set", "大厅", "1", "--type", "呼叫", "--voice", "语音1=rel.mp3"}, true,
+                   dir.filePath(QStringLiteral("music")));
+    ASSERT_EQ(r.status, 0) << r.out.toStdString();
+    r = cli({"show", "大厅"});
+    ASSERT_EQ(r.lines().size(), 1) << r.out.toStdString();  // the row, and nothing missing
+    QFile::remove(dir.filePath(QStringLiteral("music/rel.mp3")));
+    r = cli({"show", "大厅"});
+    ASSERT_EQ(r.lines().size(), 2);
+    EXPECT_TRUE(r.lines()[1].startsWith(dir.filePath(QStringLiteral("music/rel.mp3"))))
+        << r.out.toStdString();
 }
 
 TEST_F(CliTest, InitWithAnOpenFileAsksTwiceAndDeletesOnYes) {
