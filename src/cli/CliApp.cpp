@@ -1,11 +1,11 @@
 #include "cli/CliApp.h"
 
 #include "common/ProgramFolder.h"
-#include "simhost/EmulatedHost.h"
 #include "link/HidapiBackend.h"
-#include "operations/TableLoader.h"
 #include "operations/ConfigFiles.h"
+#include "operations/TableLoader.h"
 #include "operations/Workspace.h"
+#include "simhost/EmulatedHost.h"
 
 #include <QCoreApplication>
 
@@ -21,7 +21,8 @@ QString CliApp::usage() {
         "COMMAND ...\n"
         "commands:\n"
         "  devices                         search the host, print the devices examined\n"
-        "  transact [--no-reply] HEX...    send one payload (direction, command, N, data, checksum)\n"
+        "  transact [--no-reply] HEX...    send one payload (direction, command, N, data, "
+        "checksum)\n"
         "  files                           list the configuration files\n"
         "  show NAME                       print the rows of NAME and its missing voice files\n"
         "  learn NAME [--keys N]           learn a caller into NAME\n"
@@ -48,6 +49,8 @@ void CliApp::setUp() {
     m_prompter = std::make_unique<CliPrompter>(out, m_answer);
     if (m_useSim) {
         if (m_simState.isEmpty()) m_simState = EmulatedHost::defaultStatePath(folder);
+        // Waits run on virtual time, but the time of day sent and shown stays the PC's.
+        m_virtualClock.setTimeOfDay(m_realClock.timeOfDay());
         m_sim = std::make_unique<EmulatedHost>(m_virtualClock);
         QString error;
         if (!m_sim->loadState(m_simState, &error)) {
@@ -132,8 +135,8 @@ int CliApp::dispatch(const QString& command, QStringList args) {
     if (command == QStringLiteral("devices") || command == QStringLiteral("transact"))
         return runLinkCommand(*this, command, args);
     if (command == QStringLiteral("sim")) return runSimCommand(*this, args);
-    static const QStringList table = {QStringLiteral("files"), QStringLiteral("show"),
-                                      QStringLiteral("learn"), QStringLiteral("set"),
+    static const QStringList table = {QStringLiteral("files"),  QStringLiteral("show"),
+                                      QStringLiteral("learn"),  QStringLiteral("set"),
                                       QStringLiteral("delete"), QStringLiteral("save")};
     if (table.contains(command)) {
         if (!ws().OpenStore()) return kExitFailed;
@@ -168,7 +171,9 @@ QString takeOption(QStringList& args, const QString& name, bool* present) {
     return {};
 }
 
-bool takeFlag(QStringList& args, const QString& name) { return args.removeAll(name) > 0; }
+bool takeFlag(QStringList& args, const QString& name) {
+    return args.removeAll(name) > 0;
+}
 
 QString needName(QStringList& args, const QString& command) {
     if (args.isEmpty()) throw UsageError{command + QStringLiteral(" needs a configuration name")};
