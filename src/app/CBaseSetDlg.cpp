@@ -1,7 +1,10 @@
 #include "app/CBaseSetDlg.h"
 
+#include "common/Clock.h"
 #include "common/Prompter.h"
 #include "common/Settings.h"
+#include "model/ParameterFields.h"
+#include "model/ParameterProfile.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -20,7 +23,7 @@ struct EditText {
     const char* label;
     const char* note;
 };
-// In the order of SystemParameters::kFields.
+// In the order of ParameterFields::kFields.
 constexpr std::array<EditText, 4> kTexts{{
     {"音量:", "注:参数为(0～9)."},
     {"停留时间:", "注:参数为(1～254秒)."},
@@ -29,21 +32,20 @@ constexpr std::array<EditText, 4> kTexts{{
 }};
 }  // namespace
 
-CBaseSetDlg::CBaseSetDlg(Settings& settings, Prompter& prompter, QWidget* parent)
+CBaseSetDlg::CBaseSetDlg(Settings& settings, Prompter& prompter, Clock& clock, QWidget* parent)
     : QDialog(parent),
       m_settings(settings),
       m_prompter(prompter),
-      m_params(SystemParameters::read(settings)) {
+      m_params(ParameterProfile::read(settings, clock.timeOfDay())) {
     setObjectName(QStringLiteral("181"));
     setWindowTitle(QStringLiteral("系统参数设置"));
 
     auto* group = new QGroupBox(QStringLiteral("屏工作参数设置"), this);
     auto* grid = new QGridLayout(group);
-    const std::array<int, 4> values{m_params.volume, m_params.dwell, m_params.autoCancel,
-                                    m_params.cycleCount};
+    const std::array<QString, 4> values = ParameterFields::texts(m_params);
     for (std::size_t i = 0; i < m_edits.size(); ++i) {
-        auto* e = new QLineEdit(QString::number(values[i]), group);
-        e->setObjectName(QString::number(SystemParameters::kFields[i].controlId));
+        auto* e = new QLineEdit(values[i], group);
+        e->setObjectName(QString::number(ParameterFields::kFields[i].controlId));
         e->setFixedWidth(80);
         m_edits[i] = e;
         const int r = static_cast<int>(i);
@@ -60,8 +62,8 @@ CBaseSetDlg::CBaseSetDlg(Settings& settings, Prompter& prompter, QWidget* parent
     kinds->addButton(m_mp3, 0);
     kinds->addButton(m_chime, 1);
     // A stored kind other than 0 or 1 selects no radio button.
-    if (m_params.playbackKind == 0) m_mp3->setChecked(true);
-    if (m_params.playbackKind == 1) m_chime->setChecked(true);
+    if (m_params.voice == 0) m_mp3->setChecked(true);
+    if (m_params.voice == 1) m_chime->setChecked(true);
     auto* radios = new QHBoxLayout;
     radios->addWidget(m_mp3);
     radios->addWidget(m_chime);
@@ -100,14 +102,14 @@ CBaseSetDlg::CBaseSetDlg(Settings& settings, Prompter& prompter, QWidget* parent
 
 QLineEdit* CBaseSetDlg::edit(int controlId) const {
     for (std::size_t i = 0; i < m_edits.size(); ++i)
-        if (SystemParameters::kFields[i].controlId == controlId) return m_edits[i];
+        if (ParameterFields::kFields[i].controlId == controlId) return m_edits[i];
     return nullptr;
 }
 
 void CBaseSetDlg::accept() {
     const std::array<QString, 4> texts{m_edits[0]->text(), m_edits[1]->text(), m_edits[2]->text(),
                                        m_edits[3]->text()};
-    if (const auto failure = m_params.check(texts)) {
+    if (const auto failure = ParameterFields::check(texts, m_params)) {
         m_prompter.show(failure->message, kAppTitle, MsgIcon::Exclamation);
         QLineEdit* e = edit(failure->controlId);
         e->setFocus();
@@ -121,10 +123,10 @@ void CBaseSetDlg::accept() {
         m_params.minute = t.minute();
         m_params.second = t.second();
     }
-    if (m_mp3->isChecked()) m_params.playbackKind = 0;
-    if (m_chime->isChecked()) m_params.playbackKind = 1;
+    if (m_mp3->isChecked()) m_params.voice = 0;
+    if (m_chime->isChecked()) m_params.voice = 1;
     QDialog::accept();
-    m_params.write(m_settings);
+    ParameterProfile::write(m_settings, m_params);
 }
 
 }  // namespace zarvo

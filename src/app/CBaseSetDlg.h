@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/SystemParameters.h"
+#include "common/SystemParameters.h"
 
 #include <QDialog>
 
@@ -12,16 +12,18 @@ class QTimeEdit;
 
 namespace zarvo {
 
+class Clock;
 class Prompter;
 class Settings;
 
 // Dialog 181 "系统参数设置": edits the host display's working parameters in the profile. The
-// values are checked by SystemParameters; the dialog only shows them and reports the first
-// failing edit.
+// values are read and written by ParameterProfile and checked by ParameterFields; the dialog
+// only shows them and reports the first failing edit. The clock gives the display time when
+// the profile holds none.
 class CBaseSetDlg : public QDialog {
     Q_OBJECT
 public:
-    CBaseSetDlg(Settings& settings, Prompter& prompter, QWidget* parent = nullptr);
+    CBaseSetDlg(Settings& settings, Prompter& prompter, Clock& clock, QWidget* parent = nullptr);
 
     // Edits 1058..1061 by control identifier, nullptr for another one.
     QLineEdit* edit(int controlId) const;

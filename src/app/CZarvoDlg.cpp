@@ -2,6 +2,14 @@
 
 #include "app/AboutDlg.h"
 #include "app/Artwork.h"
+#include "app/CBaseSetDlg.h"
+#include "app/CCreateDlg.h"
+#include "app/CErrorDlg.h"
+#include "app/CProgressDlg.h"
+#include "app/CSearchDlg.h"
+#include "app/CUpdateDlg.h"
+#include "app/CorrespondenceModel.h"
+#include "app/GridView.h"
 #include "app/ListLogSink.h"
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
@@ -9,26 +17,18 @@
 #include "app/TestAreaKeyFilter.h"
 #include "app/UdevRemovalMonitor.h"
 #include "common/SettingsKeys.h"
+#include "model/CreateDialogLogic.h"
 #include "operations/BackupUpload.h"
-#include "app/CBaseSetDlg.h"
-#include "app/CProgressDlg.h"
-#include "app/CSearchDlg.h"
-#include "app/CUpdateDlg.h"
-#include "operations/FrequencySearch.h"
-#include "operations/HostMaintenance.h"
-#include "operations/SerialNumbers.h"
-#include "operations/TableDownload.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
-#include "operations/CorrespondenceSetter.h"
-#include "app/CorrespondenceModel.h"
-#include "app/GridView.h"
-#include "operations/RowClick.h"
-#include "app/CCreateDlg.h"
-#include "app/CErrorDlg.h"
 #include "operations/ConfigFiles.h"
-#include "model/CreateDialogLogic.h"
+#include "operations/CorrespondenceSetter.h"
+#include "operations/FrequencySearch.h"
+#include "operations/HostMaintenance.h"
+#include "operations/RowClick.h"
 #include "operations/SaveCommands.h"
+#include "operations/SerialNumbers.h"
+#include "operations/TableDownload.h"
 #include "operations/Workspace.h"
 
 #include <QApplication>
@@ -677,7 +677,7 @@ void CZarvoDlg::onOpen() {
 }
 
 void CZarvoDlg::onSystemParameters() {
-    CBaseSetDlg dlg(m_ws.settings, m_ws.prompter, this);
+    CBaseSetDlg dlg(m_ws.settings, m_ws.prompter, m_ws.clock, this);
     dlg.exec();
 }
 

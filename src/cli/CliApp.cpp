@@ -5,6 +5,7 @@
 #include "operations/Startup.h"
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
+#include "simhost/EmulatedHost.h"
 
 #include <QCoreApplication>
 

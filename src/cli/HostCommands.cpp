@@ -2,7 +2,8 @@
 #include "common/SettingsKeys.h"
 #include "link/Frame.h"
 #include "model/CreateDialogLogic.h"
-#include "model/SystemParameters.h"
+#include "model/ParameterFields.h"
+#include "model/ParameterProfile.h"
 #include "operations/BackupUpload.h"
 #include "operations/FrequencySearch.h"
 #include "operations/HostMaintenance.h"
@@ -36,10 +37,9 @@ int params(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
     const std::array<QString, 4> options = {QStringLiteral("--sound"), QStringLiteral("--pause"),
                                             QStringLiteral("--time"), QStringLiteral("--num")};
-    SystemParameters p = SystemParameters::read(ws.settings);
+    SystemParameters p = ParameterProfile::read(ws.settings, ws.clock.timeOfDay());
     // The dialog's edits in their order: volume, dwell, automatic cancel, cycle count.
-    std::array<QString, 4> texts = {QString::number(p.volume), QString::number(p.dwell),
-                                    QString::number(p.autoCancel), QString::number(p.cycleCount)};
+    std::array<QString, 4> texts = ParameterFields::texts(p);
     bool any = false;
     for (size_t i = 0; i < options.size(); ++i) {
         bool present = false;
@@ -54,12 +54,12 @@ int params(CliApp& app, QStringList args) {
         throw UsageError{QStringLiteral("--voice is 0 (MP3语音播放) or 1 (叮咚声播放)")};
     }
     if (any || hasVoice) {
-        if (const auto failure = p.check(texts)) {
+        if (const auto failure = ParameterFields::check(texts, p)) {
             ws.prompter.show(failure->message, kAppTitle, MsgIcon::Exclamation);
             return kExitFailed;
         }
-        if (hasVoice) p.playbackKind = voice.toInt();
-        p.write(ws.settings);
+        if (hasVoice) p.voice = voice.toInt();
+        ParameterProfile::write(ws.settings, p);
     }
     app.out << "SOUND\t" << profile::sound(ws.settings) << '\n'
             << "PAUSE\t" << profile::pause(ws.settings) << '\n'

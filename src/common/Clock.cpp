@@ -5,10 +5,14 @@
 
 namespace zarvo {
 
-RealClock::RealClock() { m_timer.start(); }
+RealClock::RealClock() {
+    m_timer.start();
+}
 
 // Monotonic: a change of the system time must not cut a wait short or stretch it.
-qint64 RealClock::nowMs() { return m_timer.elapsed(); }
+qint64 RealClock::nowMs() {
+    return m_timer.elapsed();
+}
 
 void RealClock::sleepMs(int ms) {
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
@@ -20,10 +24,25 @@ bool RealClock::pumpMessages() {
     return !QCoreApplication::closingDown();
 }
 
+QTime RealClock::timeOfDay() {
+    return QTime::currentTime();
+}
+
 bool VirtualClock::pumpMessages() {
     ++pumpCount;
     if (onPump) onPump(m_now);
     return true;
+}
+
+QTime VirtualClock::timeOfDay() {
+    // addMSecs wraps at midnight; whole days are dropped first so that the int cannot overflow.
+    constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+    return m_timeOfDay.addMSecs(static_cast<int>((m_now - m_timeOfDaySetAt) % kDayMs));
+}
+
+void VirtualClock::setTimeOfDay(const QTime& time) {
+    m_timeOfDay = time;
+    m_timeOfDaySetAt = m_now;
 }
 
 }  // namespace zarvo

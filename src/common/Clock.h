@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QTime>
 #include <QtGlobal>
 
 #include <functional>
@@ -8,7 +9,8 @@
 namespace zarvo {
 
 // Every wait of the host link and the host operations reads this clock, so that tests
-// run the 5000 ms, 30 ms, 10 ms and 60 000 ms limits on virtual time.
+// run the 5000 ms, 30 ms, 10 ms and 60 000 ms limits on virtual time. The wall-clock time of
+// day (sent to the host, offered as the display time) is read here too, so that tests can fix it.
 class Clock {
 public:
     virtual ~Clock() = default;
@@ -16,27 +18,35 @@ public:
     virtual void sleepMs(int ms) = 0;
     // Lets the window handle its pending events; false when the application is quitting.
     virtual bool pumpMessages() = 0;
+    // The local time of day; invalid when it cannot be had.
+    virtual QTime timeOfDay() = 0;
 };
 
-// Monotonic time from QElapsedTimer, sleeps with QThread::msleep, pumps the Qt event loop.
+// Monotonic time from QElapsedTimer, sleeps with QThread::msleep, pumps the Qt event loop; the
+// time of day is the system's local time.
 class RealClock : public Clock {
 public:
     RealClock();
     qint64 nowMs() override;
     void sleepMs(int ms) override;
     bool pumpMessages() override;
+    QTime timeOfDay() override;
 
 private:
     QElapsedTimer m_timer;
 };
 
-// Virtual time: sleeping advances it at once. Hooks let tests act "during" a pump.
+// Virtual time: sleeping advances it at once. Hooks let tests act "during" a pump. The time of
+// day starts at midnight, can be set, and moves on with the virtual time (wrapping at midnight).
 class VirtualClock : public Clock {
 public:
     qint64 nowMs() override { return m_now; }
     void sleepMs(int ms) override { m_now += ms > 0 ? ms : 0; }
     bool pumpMessages() override;
+    QTime timeOfDay() override;
     void advance(qint64 ms) { m_now += ms; }
+    // The time of day now; an invalid time stays invalid.
+    void setTimeOfDay(const QTime& time);
 
     // Called on every pumpMessages(), with the current virtual time.
     std::function<void(qint64)> onPump;
@@ -44,6 +54,8 @@ public:
 
 private:
     qint64 m_now = 0;
+    QTime m_timeOfDay = QTime(0, 0);
+    qint64 m_timeOfDaySetAt = 0;
 };
 
 }  // namespace zarvo

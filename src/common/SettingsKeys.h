@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTime>
 
 namespace zarvo {
 
@@ -42,10 +43,11 @@ int time(Settings& s);
 int pause(Settings& s);
 int num(Settings& s);
 int voice(Settings& s);
-// HOUR, MINUTE, SECOND default to the current local time, -1 when it cannot be had.
-int hour(Settings& s);
-int minute(Settings& s);
-int second(Settings& s);
+// HOUR, MINUTE, SECOND default to the matching part of the local time of day now, -1 when now
+// is not valid (the time could not be had).
+int hour(Settings& s, const QTime& now);
+int minute(Settings& s, const QTime& now);
+int second(Settings& s, const QTime& now);
 QString keyNum(Settings& s);
 // PINLV, CDC1, CDC2, CTC1, CTC2 in this order, each defaulting to "无".
 QString searchText(Settings& s, const QString& name);

@@ -1,9 +1,10 @@
 #include "operations/BackupUpload.h"
 
-#include "protocol/UploadAssembler.h"
-#include "operations/TableLoader.h"
+#include "model/ParameterProfile.h"
 #include "operations/ConfigFiles.h"
+#include "operations/TableLoader.h"
 #include "operations/Workspace.h"
+#include "protocol/UploadAssembler.h"
 
 namespace zarvo {
 
@@ -40,7 +41,7 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
         return false;
     }
     // The parameters are kept even when a later reply goes wrong.
-    if (first.params) first.params->writeHostValues(ws.settings);
+    if (first.params) ParameterProfile::writeHostValues(ws.settings, *first.params);
     if (first.status == UploadAssembler::FirstStatus::Failed) {
         ws.prompter.show(kReceiveFailed, kAppTitle);
         return false;

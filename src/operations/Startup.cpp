@@ -8,6 +8,8 @@ namespace zarvo {
 
 Startup::Startup(const StartupOptions& options, const QString& executableDir, SimulatedTime time)
     : m_folder(resolveProgramFolder(options.home, executableDir)) {
+    // Waits on virtual time take none, but the time of day sent and shown stays the PC's.
+    m_virtualClock.setTimeOfDay(m_realClock.timeOfDay());
     if (options.simulatedHost) {
         m_clock =
             time == SimulatedTime::Virtual ? static_cast<Clock*>(&m_virtualClock) : &m_realClock;

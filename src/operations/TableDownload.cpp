@@ -1,10 +1,10 @@
 #include "operations/TableDownload.h"
 
-#include "protocol/ChunkFrame.h"
+#include "model/ParameterProfile.h"
 #include "operations/HostTransfer.h"
-#include "protocol/ParameterBlock.h"
-#include "protocol/TableImage.h"
 #include "operations/Workspace.h"
+#include "protocol/ChunkFrame.h"
+#include "protocol/TableImage.h"
 
 namespace zarvo {
 
@@ -13,7 +13,9 @@ bool DownloadTable(Workspace& ws) {
     if (!guard) return false;
     if (ws.table.rows() == 0) return false;
 
-    const ParameterBlock params = ParameterBlock::fromProfile(ws.settings);
+    // The clock is read once, before the profile, as the download reads it when it starts.
+    const SystemParameters params =
+        ParameterProfile::readForDownload(ws.settings, ws.clock.timeOfDay());
     const std::vector<RelationRow> rows = ws.store.SelectTableRows(ws.currentName());
     if (rows.empty()) return false;
 

@@ -10,17 +10,30 @@ QString ChunkFrame::sizeError(qint64 byteCount) {
 }
 
 QByteArray ChunkFrame::payload(quint8 command, const QByteArray& bytes, int sequence) {
+    return makePayload(command, data(bytes, sequence));
+}
+
+QByteArray ChunkFrame::data(const QByteArray& bytes, int sequence) {
     const int frames = static_cast<int>(frameCount(bytes.size()));
     const qsizetype from = qsizetype(sequence - 1) * kPieceSize;
     const QByteArray piece = bytes.mid(from, kPieceSize);
-    QByteArray data;
-    data.reserve(4 + piece.size());
-    data.append(static_cast<char>((frames >> 8) & 0xFF));
-    data.append(static_cast<char>(frames & 0xFF));
-    data.append(static_cast<char>((sequence >> 8) & 0xFF));
-    data.append(static_cast<char>(sequence & 0xFF));
-    data.append(piece);
-    return makePayload(command, data);
+    QByteArray out;
+    out.reserve(kHeaderSize + piece.size());
+    out.append(static_cast<char>((frames >> 8) & 0xFF));
+    out.append(static_cast<char>(frames & 0xFF));
+    out.append(static_cast<char>((sequence >> 8) & 0xFF));
+    out.append(static_cast<char>(sequence & 0xFF));
+    out.append(piece);
+    return out;
+}
+
+std::optional<ChunkFrame::Piece> ChunkFrame::read(const quint8* data, int n) {
+    if (n < kHeaderSize) return std::nullopt;
+    Piece p;
+    p.frames = (data[0] << 8) | data[1];
+    p.sequence = (data[2] << 8) | data[3];
+    p.piece = QByteArray(reinterpret_cast<const char*>(data + kHeaderSize), n - kHeaderSize);
+    return p;
 }
 
 std::vector<QByteArray> chunkPayloads(quint8 command, const QByteArray& bytes, QString* error) {

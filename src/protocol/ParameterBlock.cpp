@@ -1,10 +1,5 @@
 #include "protocol/ParameterBlock.h"
 
-#include "common/Settings.h"
-#include "common/SettingsKeys.h"
-
-#include <QTime>
-
 namespace zarvo {
 
 namespace {
@@ -13,39 +8,22 @@ char clockByte(int part) {
 }
 }  // namespace
 
-ParameterBlock ParameterBlock::fromProfile(Settings& settings) {
-    ParameterBlock p;
-    // The clock is read once, before the profile, as the download reads it when it starts.
-    const QTime now = QTime::currentTime();
-    if (now.isValid()) {
-        p.hour = now.hour();
-        p.minute = now.minute();
-        p.second = now.second();
-    }
-    p.sound = profile::sound(settings);
-    p.time = profile::time(settings);
-    p.pause = profile::pause(settings);
-    p.num = profile::num(settings);
-    p.voice = profile::voice(settings);
-    return p;
-}
-
-QByteArray ParameterBlock::encode() const {
+QByteArray ParameterBlock::encode(const SystemParameters& p) {
     QByteArray b(kSize, static_cast<char>(0xFF));
-    b[0] = static_cast<char>(sound & 0xFF);
-    b[1] = static_cast<char>((time >> 8) & 0xFF);
-    b[2] = static_cast<char>(time & 0xFF);
-    b[3] = static_cast<char>(num & 0xFF);
-    b[4] = static_cast<char>(pause & 0xFF);
-    b[5] = static_cast<char>(voice & 0xFF);
-    b[6] = clockByte(hour);
-    b[7] = clockByte(minute);
-    b[8] = clockByte(second);
+    b[0] = static_cast<char>(p.sound & 0xFF);
+    b[1] = static_cast<char>((p.time >> 8) & 0xFF);
+    b[2] = static_cast<char>(p.time & 0xFF);
+    b[3] = static_cast<char>(p.num & 0xFF);
+    b[4] = static_cast<char>(p.pause & 0xFF);
+    b[5] = static_cast<char>(p.voice & 0xFF);
+    b[kClockAt] = clockByte(p.hour);
+    b[kClockAt + 1] = clockByte(p.minute);
+    b[kClockAt + 2] = clockByte(p.second);
     return b;
 }
 
-ParameterBlock ParameterBlock::fromHost(const quint8* bytes) {
-    ParameterBlock p;
+SystemParameters ParameterBlock::fromHost(const quint8* bytes) {
+    SystemParameters p;
     p.sound = bytes[0] > 9 ? 5 : bytes[0];
     const int t = (bytes[1] << 8) | bytes[2];
     p.time = t > 1200 ? 60 : t;
@@ -56,12 +34,9 @@ ParameterBlock ParameterBlock::fromHost(const quint8* bytes) {
     return p;
 }
 
-void ParameterBlock::writeHostValues(Settings& settings) const {
-    settings.writeInt(keys::kScreen, keys::kSound, sound);
-    settings.writeInt(keys::kScreen, keys::kTime, time);
-    settings.writeInt(keys::kScreen, keys::kNum, num);
-    settings.writeInt(keys::kScreen, keys::kPause, pause);
-    settings.writeInt(keys::kScreen, keys::kVoice, voice);
+QByteArray ParameterBlock::clockBytes(const QByteArray& image) {
+    if (image.size() < kClockAt + kClockSize) return {};
+    return image.mid(kClockAt, kClockSize);
 }
 
 }  // namespace zarvo

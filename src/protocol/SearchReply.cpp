@@ -45,4 +45,17 @@ SearchResult decodeSearchReply(const Report& reply) {
     return r;
 }
 
+QByteArray encodeSearchReply(const RadioChannel& channel) {
+    QByteArray data;
+    data.reserve(7);
+    data.append(static_cast<char>(channel.frequency & 0xFF));
+    data.append(static_cast<char>((channel.frequency >> 8) & 0xFF));
+    data.append(static_cast<char>((channel.frequency >> 16) & 0xFF));
+    data.append(static_cast<char>(channel.dcs & 0xFF));
+    data.append(static_cast<char>(channel.dcs >> 8));
+    data.append(static_cast<char>(channel.ctcssPeriodUs & 0xFF));
+    data.append(static_cast<char>(channel.ctcssPeriodUs >> 8));
+    return data;
+}
+
 }  // namespace zarvo

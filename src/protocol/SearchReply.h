@@ -18,6 +18,13 @@ struct SearchResult {
 
 inline const QString kNoCdcMatch = QStringLiteral("不符合CDC");
 
+// The channel the host's radio receiver works on, in the units of the search reply.
+struct RadioChannel {
+    quint32 frequency = 4097500;    // 100 Hz units: 409.75 MHz (24 bits on the wire)
+    quint16 dcs = 19;               // DCS code as a number: octal 023
+    quint16 ctcssPeriodUs = 14925;  // CTCSS period in microseconds: 67.0 Hz
+};
+
 // Puts "." before the last four digits; four or fewer digits get it in front.
 QString InsertDecimalPoint(const QString& digits);
 
@@ -25,5 +32,9 @@ QString InsertDecimalPoint(const QString& digits);
 // microseconds (2 bytes), each low byte first, from reply byte 6 on. Only the frame rule is
 // checked, not the length byte or the command code. A period of 0 gives "无" for the tone.
 SearchResult decodeSearchReply(const Report& reply);
+
+// The seven data bytes of a search reply as the host sends them for channel: frequency (its
+// low 24 bits), DCS number and CTCSS period, each low byte first.
+QByteArray encodeSearchReply(const RadioChannel& channel);
 
 }  // namespace zarvo

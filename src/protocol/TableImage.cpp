@@ -4,11 +4,11 @@
 
 namespace zarvo {
 
-TableImage::Built TableImage::build(const ParameterBlock& params,
+TableImage::Built TableImage::build(const SystemParameters& params,
                                     const std::vector<RelationRow>& rows) {
     Built out;
     QByteArray image((qsizetype(rows.size()) + 1) * kBlockSize, static_cast<char>(0xFF));
-    image.replace(0, kBlockSize, params.encode());
+    image.replace(0, kBlockSize, ParameterBlock::encode(params));
     qsizetype next = kBlockSize;
     for (const RelationRow& row : rows) {
         const TableRecord::Encoded rec = TableRecord::encode(row);

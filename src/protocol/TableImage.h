@@ -1,7 +1,7 @@
 #pragma once
 
-#include "protocol/ParameterBlock.h"
 #include "common/RelationRow.h"
+#include "protocol/ParameterBlock.h"
 
 #include <QByteArray>
 #include <QString>
@@ -25,7 +25,7 @@ public:
         bool ok() const { return error.isEmpty(); }
     };
 
-    static Built build(const ParameterBlock& params, const std::vector<RelationRow>& rows);
+    static Built build(const SystemParameters& params, const std::vector<RelationRow>& rows);
 
     // (32 R + 85) / 54, the frames the image of R rows needs.
     static int frameCountForRows(int rows) { return (32 * rows + 85) / 54; }

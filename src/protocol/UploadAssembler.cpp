@@ -44,7 +44,8 @@ UploadAssembler::First UploadAssembler::firstReply(const Report& reply) {
         return out;
     }
     out.params = ParameterBlock::fromHost(reply.data() + 6 + kFrameHeader);
-    m_frameCount = (reply[6] << 8) | reply[7];
+    // len >= kFirstMinData, so the frame header is there.
+    m_frameCount = ChunkFrame::read(reply.data() + 6, len)->frames;
     out.frameCount = m_frameCount;
     if (m_frameCount == 0) {
         m_failed = true;

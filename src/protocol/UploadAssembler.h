@@ -1,8 +1,9 @@
 #pragma once
 
-#include "protocol/ParameterBlock.h"
-#include "link/Frame.h"
 #include "common/RelationRow.h"
+#include "link/Frame.h"
+#include "protocol/ChunkFrame.h"
+#include "protocol/ParameterBlock.h"
 
 #include <QByteArray>
 
@@ -25,8 +26,8 @@ public:
     };
     struct First {
         FirstStatus status = FirstStatus::Failed;
-        bool received = false;                 // header was 00 55 AA 02 C2
-        std::optional<ParameterBlock> params;  // the block, with the host-value replacements
+        bool received = false;                   // header was 00 55 AA 02 C2
+        std::optional<SystemParameters> params;  // the block, with the host-value replacements
         int frameCount = 0;
     };
     struct Result {
@@ -36,7 +37,7 @@ public:
 
     // Data bytes a first reply needs: frame count, sequence number and the parameter block.
     static constexpr int kFirstMinData = 4 + ParameterBlock::kSize;
-    static constexpr int kFrameHeader = 4;
+    static constexpr int kFrameHeader = ChunkFrame::kHeaderSize;
 
     First firstReply(const Report& reply);
     void nextReply(const Report& reply);

@@ -1,6 +1,8 @@
 #include "simhost/EmulatedHost.h"
 
 #include "common/Clock.h"
+#include "common/SystemParameters.h"
+#include "protocol/ParameterBlock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -43,10 +45,6 @@ struct Transfer {
     int next = 1;
     QByteArray bytes;
 };
-
-int be16(const quint8* p) {
-    return (p[0] << 8) | p[1];
-}
 
 QString faultName(ReplyFault kind) {
     switch (kind) {
@@ -184,12 +182,13 @@ struct EmulatedHost::Impl {
     }
 
     QByteArray defaultImage() const {
-        // Volume 9, cancel time 60 s, 8 calls in turn, dwell 30 s, MP3 voice, the clock.
-        QByteArray block(32, static_cast<char>(0xFF));
-        const char params[] = {0x09, 0x00, 0x3C, 0x08, 0x1E, 0x00};
-        block.replace(0, 6, QByteArray(params, 6));
-        block.replace(6, 3, clockBytes);
-        return block;
+        // The profile's defaults (volume 9, cancel time 60 s, 8 calls in turn, dwell 30 s, MP3
+        // voice) and the host's clock: hour, minute, second.
+        SystemParameters params;
+        params.hour = static_cast<quint8>(clockBytes[0]);
+        params.minute = static_cast<quint8>(clockBytes[1]);
+        params.second = static_cast<quint8>(clockBytes[2]);
+        return ParameterBlock::encode(params);
     }
 
     void acknowledge(quint8 command) {
@@ -198,42 +197,32 @@ struct EmulatedHost::Impl {
 
     // One frame of a chunked transfer; true when it completed the transfer.
     static bool takeChunk(Transfer& t, const quint8* data, int n) {
-        if (n < 4) {
+        const std::optional<ChunkFrame::Piece> frame = ChunkFrame::read(data, n);
+        if (!frame || frame->frames == 0) {
             t = {};
             return false;
         }
-        const int frames = be16(data);
-        const int sequence = be16(data + 2);
-        if (frames == 0) {
+        if (frame->sequence == 1) {
             t = {};
-            return false;
-        }
-        if (sequence == 1) {
-            t = {};
-            t.frames = frames;
-        } else if (t.frames != frames || sequence != t.next) {
+            t.frames = frame->frames;
+        } else if (t.frames != frame->frames || frame->sequence != t.next) {
             // A lost or repeated frame spoils the transfer; the host waits for a new first one.
             t = {};
             return false;
         }
-        t.bytes.append(bytesOf(data + 4, n - 4));
-        t.next = sequence + 1;
-        return sequence == frames;
+        t.bytes.append(frame->piece);
+        t.next = frame->sequence + 1;
+        return frame->sequence == frame->frames;
     }
 
     void sendUpload() {
         if (silent) return;
         const QByteArray source = image.isEmpty() ? defaultImage() : image;
-        const int frames = static_cast<int>((source.size() + kPieceSize - 1) / kPieceSize);
+        const int frames = static_cast<int>(ChunkFrame::frameCount(source.size()));
         sendDecoy(cmd::kUploadTable, replyDelayMs);
         for (int k = 1; k <= frames; ++k) {
-            QByteArray data;
-            data.append(static_cast<char>(frames >> 8));
-            data.append(static_cast<char>(frames & 0xFF));
-            data.append(static_cast<char>(k >> 8));
-            data.append(static_cast<char>(k & 0xFF));
-            data.append(source.mid((k - 1) * kPieceSize, kPieceSize));
-            enqueue(makeReplyReport(cmd::kUploadTable, data), replyDelayMs * k);
+            enqueue(makeReplyReport(cmd::kUploadTable, ChunkFrame::data(source, k)),
+                    replyDelayMs * k);
         }
     }
 
@@ -276,22 +265,14 @@ struct EmulatedHost::Impl {
                 answer(command, {}, replyDelayMs);
                 break;
             case cmd::kSearchA:
-            case cmd::kSearchB: {
-                QByteArray reply;
-                reply.append(static_cast<char>(channel.frequency & 0xFF));
-                reply.append(static_cast<char>((channel.frequency >> 8) & 0xFF));
-                reply.append(static_cast<char>((channel.frequency >> 16) & 0xFF));
-                reply.append(static_cast<char>(channel.dcs & 0xFF));
-                reply.append(static_cast<char>(channel.dcs >> 8));
-                reply.append(static_cast<char>(channel.ctcssPeriodUs & 0xFF));
-                reply.append(static_cast<char>(channel.ctcssPeriodUs >> 8));
-                answer(command, reply, searchDelayMs);
+            case cmd::kSearchB:
+                answer(command, encodeSearchReply(channel), searchDelayMs);
                 break;
-            }
             case cmd::kDownloadTable:
                 if (takeChunk(download, data, n)) {
                     image = download.bytes;
-                    if (image.size() >= 9) clockBytes = image.mid(6, 3);
+                    const QByteArray sentClock = ParameterBlock::clockBytes(image);
+                    if (!sentClock.isEmpty()) clockBytes = sentClock;
                     download = {};
                     acknowledge(command);
                 }

@@ -2,6 +2,8 @@
 
 #include "link/Frame.h"
 #include "link/HidBackend.h"
+#include "protocol/ChunkFrame.h"
+#include "protocol/SearchReply.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -15,13 +17,6 @@
 namespace zarvo {
 
 class Clock;
-
-// The channel the host's radio receiver works on, in the units of the search reply.
-struct RadioChannel {
-    quint32 frequency = 4097500;    // 100 Hz units: 409.75 MHz (24 bits on the wire)
-    quint16 dcs = 19;               // DCS code as a number: octal 023
-    quint16 ctcssPeriodUs = 14925;  // CTCSS period in microseconds: 67.0 Hz
-};
 
 // Ways to spoil one reply frame on its way to the PC.
 enum class ReplyFault {
@@ -58,7 +53,7 @@ public:
     static constexpr int kDefaultLearnWaitMs = 3000;
     static constexpr int kDefaultSearchDelayMs = 2000;
     static constexpr int kDefaultReplyDelayMs = 2;
-    static constexpr int kPieceSize = 54;
+    static constexpr int kPieceSize = ChunkFrame::kPieceSize;
 
     // -- HidBackend ----------------------------------------------------------------------
     // The host (when plugged) and the extra devices, the host at hostIndex().

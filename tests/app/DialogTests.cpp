@@ -1,16 +1,17 @@
 #include "BuildConfig.h"
-#include "common/ProgramFolder.h"
-#include "common/SettingsKeys.h"
 #include "app/CBaseSetDlg.h"
+#include "app/CCreateDlg.h"
+#include "app/CErrorDlg.h"
 #include "app/CProgressDlg.h"
 #include "app/CSearchDlg.h"
 #include "app/CUpdateDlg.h"
-#include "store/RelationStore.h"
-#include "support/Fakes.h"
-#include "app/CCreateDlg.h"
-#include "app/CErrorDlg.h"
+#include "common/Clock.h"
+#include "common/ProgramFolder.h"
+#include "common/SettingsKeys.h"
 #include "model/CreateDialogLogic.h"
 #include "model/MissingVoiceList.h"
+#include "store/RelationStore.h"
+#include "support/Fakes.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -39,10 +40,11 @@ class BaseSetDialog : public ::testing::Test {
 protected:
     MemorySettings settings;
     ScriptedPrompter prompter;
+    VirtualClock clock;
 };
 
 TEST_F(BaseSetDialog, FirstRunShowsTheDefaults) {
-    CBaseSetDlg dlg(settings, prompter);
+    CBaseSetDlg dlg(settings, prompter, clock);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("系统参数设置"));
     EXPECT_EQ(dlg.edit(1058)->text(), QStringLiteral("9"));
     EXPECT_EQ(dlg.edit(1059)->text(), QStringLiteral("30"));
@@ -58,14 +60,14 @@ TEST_F(BaseSetDialog, ShowsTheStoredValues) {
     settings.writeInt(keys::kScreen, keys::kSound, 3);
     settings.writeInt(keys::kScreen, keys::kPause, 0);  // as an upload may leave it
     settings.writeInt(keys::kScreen, keys::kVoice, 1);
-    CBaseSetDlg dlg(settings, prompter);
+    CBaseSetDlg dlg(settings, prompter, clock);
     EXPECT_EQ(dlg.edit(1058)->text(), QStringLiteral("3"));
     EXPECT_EQ(dlg.edit(1059)->text(), QStringLiteral("0"));
     EXPECT_TRUE(dlg.chimeRadio()->isChecked());
 }
 
 TEST_F(BaseSetDialog, OutOfRangeValueIsReportedWithFocusAndNothingWritten) {
-    CBaseSetDlg dlg(settings, prompter);
+    CBaseSetDlg dlg(settings, prompter, clock);
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -82,7 +84,7 @@ TEST_F(BaseSetDialog, OutOfRangeValueIsReportedWithFocusAndNothingWritten) {
 }
 
 TEST_F(BaseSetDialog, TextThatIsNoIntegerAsksForOne) {
-    CBaseSetDlg dlg(settings, prompter);
+    CBaseSetDlg dlg(settings, prompter, clock);
     dlg.edit(1061)->setText(QStringLiteral("abc"));
     dlg.accept();
     ASSERT_EQ(prompter.shown.size(), 1u);
@@ -93,7 +95,7 @@ TEST_F(BaseSetDialog, AcceptWritesEveryValueInOrder) {
     settings.writeInt(keys::kScreen, keys::kHour, 7);
     settings.writeInt(keys::kScreen, keys::kMinute, 8);
     settings.writeInt(keys::kScreen, keys::kSecond, 9);
-    CBaseSetDlg dlg(settings, prompter);
+    CBaseSetDlg dlg(settings, prompter, clock);
     dlg.edit(1058)->setText(QStringLiteral("4"));
     dlg.edit(1060)->setText(QStringLiteral("1200"));
     dlg.chimeRadio()->setChecked(true);
@@ -111,8 +113,18 @@ TEST_F(BaseSetDialog, AcceptWritesEveryValueInOrder) {
     EXPECT_EQ(settings.values.value(key("VOICE")).toInt(), 1);
 }
 
+TEST_F(BaseSetDialog, DisplayTimeDefaultsToTheClocksTimeOfDay) {
+    clock.setTimeOfDay(QTime(10, 11, 12));
+    CBaseSetDlg dlg(settings, prompter, clock);
+    EXPECT_EQ(dlg.timePicker()->time(), QTime(10, 11, 12));
+    dlg.accept();
+    EXPECT_EQ(settings.values.value(key("HOUR")).toInt(), 10);
+    EXPECT_EQ(settings.values.value(key("MINUTE")).toInt(), 11);
+    EXPECT_EQ(settings.values.value(key("SECOND")).toInt(), 12);
+}
+
 TEST_F(BaseSetDialog, CancelWritesNothing) {
-    CBaseSetDlg dlg(settings, prompter);
+    CBaseSetDlg dlg(settings, prompter, clock);
     dlg.edit(1058)->setText(QStringLiteral("2"));
     dlg.reject();
     EXPECT_TRUE(settings.writeOrder.isEmpty());

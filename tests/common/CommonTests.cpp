@@ -1,3 +1,4 @@
+#include "common/Clock.h"
 #include "common/GbkText.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
@@ -33,14 +34,33 @@ TEST(IniSettings, MissingValuesGiveDefaultsAndWritesPersist) {
         EXPECT_EQ(profile::voice(s), 0);
         EXPECT_EQ(profile::keyNum(s), QStringLiteral("1"));
         EXPECT_EQ(profile::searchText(s, keys::kPinlv), QStringLiteral("无"));
-        const int h = profile::hour(s);
-        EXPECT_TRUE(h == QTime::currentTime().hour() || h == (QTime::currentTime().hour() + 23) % 24);
+        EXPECT_EQ(profile::hour(s, QTime(13, 14, 15)), 13);
+        EXPECT_EQ(profile::minute(s, QTime(13, 14, 15)), 14);
+        EXPECT_EQ(profile::second(s, QTime(13, 14, 15)), 15);
+        EXPECT_EQ(profile::hour(s, QTime()), -1);
+        EXPECT_EQ(profile::second(s, QTime()), -1);
         s.writeInt(keys::kScreen, keys::kSound, 3);
         s.writeText(keys::kScreen, keys::kKeyNum, QStringLiteral("4"));
     }
     IniSettings again(path);
     EXPECT_EQ(profile::sound(again), 3);
     EXPECT_EQ(profile::keyNum(again), QStringLiteral("4"));
+}
+
+TEST(VirtualClock, TimeOfDayIsSetAndMovesOnWithVirtualTime) {
+    VirtualClock clock;
+    EXPECT_EQ(clock.timeOfDay(), QTime(0, 0));
+    clock.sleepMs(1500);
+    EXPECT_EQ(clock.timeOfDay(), QTime(0, 0, 1, 500));
+    clock.setTimeOfDay(QTime(23, 59, 59));
+    EXPECT_EQ(clock.timeOfDay(), QTime(23, 59, 59));
+    clock.advance(2000);  // past midnight
+    EXPECT_EQ(clock.timeOfDay(), QTime(0, 0, 1));
+    clock.advance(3LL * 24 * 60 * 60 * 1000);  // whole days later
+    EXPECT_EQ(clock.timeOfDay(), QTime(0, 0, 1));
+    clock.setTimeOfDay(QTime());
+    clock.sleepMs(10);
+    EXPECT_FALSE(clock.timeOfDay().isValid());
 }
 
 TEST(ProgramFolder, HomeWinsThenPortableThenXdg) {

@@ -1,7 +1,7 @@
 #include "operations/BackupUpload.h"
 #include "operations/HostFixture.h"
-#include "protocol/ProtocolTestUtil.h"
 #include "operations/TableDownload.h"
+#include "protocol/ProtocolTestUtil.h"
 #include "protocol/TableImage.h"
 
 #include "common/SettingsKeys.h"
@@ -45,11 +45,12 @@ TEST_F(TableTransferTest, DownloadSendsTheImageAndReportsTheAcknowledgement) {
 
     const QByteArray image = host->tableImage();
     ASSERT_EQ(image.size(), 5 * 32);  // four typed rows and the parameters
-    EXPECT_EQ(image.left(6), hex("03 003C 08 1E 01"));
+    // The clock bytes are the virtual clock's: it starts at midnight.
+    EXPECT_EQ(image.left(9), hex("03 003C 08 1E 01 000000"));
     auto typed = sampleRows();
     typed.erase(typed.begin() + 3);
-    const auto expected = TableImage::build(ParameterBlock{}, typed);
-    EXPECT_EQ(image.mid(32), expected.bytes.mid(32));
+    const SystemParameters sent{.sound = 3, .voice = 1, .hour = 0, .minute = 0, .second = 0};
+    EXPECT_EQ(image, TableImage::build(sent, typed).bytes);
 
     // 160 bytes: three frames, each followed by the progress bar and the pause.
     EXPECT_EQ(host->written().size(), 3u);
@@ -57,6 +58,26 @@ TEST_F(TableTransferTest, DownloadSendsTheImageAndReportsTheAcknowledgement) {
     EXPECT_NE(std::find(progressSeen.begin(), progressSeen.end(), 100), progressSeen.end());
     EXPECT_EQ(ws->progress(), 0);
     EXPECT_GE(clock.nowMs(), 30);
+}
+
+TEST_F(TableTransferTest, DownloadSendsTheClocksTimeOfDay) {
+    openFileWith("一楼", sampleRows());
+    const std::vector<std::pair<QTime, QByteArray>> cases = {
+        {QTime(13, 5, 59), hex("0D 05 3B")},
+        {QTime(23, 59, 59, 999), hex("17 3B 3B")},  // read once, before the frames take time
+        {QTime(), hex("FF FF FF")},                 // no time of day to be had
+    };
+    for (const auto& [now, bytes] : cases) {
+        clock.setTimeOfDay(now);
+        ASSERT_TRUE(DownloadTable(*ws));
+        EXPECT_EQ(host->tableImage().mid(6, 3), bytes) << now.toString().toStdString();
+        EXPECT_EQ(host->hostClock(), bytes);
+    }
+    // The stored display time is not what the host gets.
+    settings.writeInt(keys::kScreen, keys::kHour, 7);
+    clock.setTimeOfDay(QTime(1, 2, 3));
+    ASSERT_TRUE(DownloadTable(*ws));
+    EXPECT_EQ(host->hostClock(), hex("01 02 03"));
 }
 
 TEST_F(TableTransferTest, DownloadWithoutAcknowledgement) {
@@ -167,7 +188,7 @@ TEST_F(TableTransferTest, UploadSecondOfThreeBadKeepsParametersOnly) {
     std::vector<RelationRow> rows;
     for (int i = 0; i < 3; ++i)
         rows.push_back(callRow(QString::asprintf("%05X", i), "1", "ABCD", {}, {}, {}));
-    host->setTableImage(TableImage::build(ParameterBlock{}, rows).bytes);
+    host->setTableImage(TableImage::build(SystemParameters{}, rows).bytes);
     host->armBadChecksum(2);
     EXPECT_FALSE(UploadBackup(*ws, "备份"));
     EXPECT_EQ(prompter.texts(), QStringList({"数据接收失败！"}));

@@ -43,10 +43,9 @@ RelationRow cancelOthersRow(const QString& code, const QString& key,
 
 std::vector<Report> uploadReplies(const QByteArray& image) {
     std::vector<Report> out;
-    for (const QByteArray& p : chunkPayloads(cmd::kUploadTable, image)) {
-        const int n = static_cast<quint8>(p.at(2));
-        out.push_back(makeReplyReport(cmd::kUploadTable, p.mid(3, n)));
-    }
+    const int frames = static_cast<int>(ChunkFrame::frameCount(image.size()));
+    for (int k = 1; k <= frames; ++k)
+        out.push_back(makeReplyReport(cmd::kUploadTable, ChunkFrame::data(image, k)));
     return out;
 }
 

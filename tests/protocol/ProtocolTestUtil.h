@@ -1,7 +1,7 @@
 #pragma once
 
-#include "link/Frame.h"
 #include "common/RelationRow.h"
+#include "link/Frame.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,7 +20,7 @@ RelationRow cancelOthersRow(const QString& code, const QString& key,
                             std::array<QString, 5> cancels);
 
 // The reply frames a host sends for an image, as the upload reads them: 00 55 AA 02 C2 L,
-// frame count, sequence, piece, checksum.
+// frame count, sequence, piece, checksum (the data part as ChunkFrame::data gives it).
 std::vector<Report> uploadReplies(const QByteArray& image);
 
 // A report from raw bytes (report ID first); the rest zero.

@@ -46,6 +46,39 @@ TEST(SearchReply, LengthAndCommandAreNotCompared) {
     EXPECT_EQ(s.pinlv, ".1234");
 }
 
+TEST(SearchReply, ExampleChannelEncodesToTheExampleBytes) {
+    EXPECT_EQ(encodeSearchReply(RadioChannel{}), hex("DC853E 1300 4D3A"));
+    const RadioChannel wide{0x12345678, 0xABCD, 0x0102};
+    EXPECT_EQ(encodeSearchReply(wide), hex("785634 CDAB 0201"));  // 24 bits of frequency
+}
+
+struct ChannelCase {
+    RadioChannel channel;
+    const char* pinlv;
+    const char* cdc1;
+    const char* ctc1;
+};
+class ChannelRoundTrip : public ::testing::TestWithParam<ChannelCase> {};
+TEST_P(ChannelRoundTrip, EncodedChannelDecodesToItsTexts) {
+    const ChannelCase& c = GetParam();
+    const QByteArray data = encodeSearchReply(c.channel);
+    ASSERT_EQ(data.size(), 7);
+    const Report reply = makeReplyReport(cmd::kSearchA, data);
+    EXPECT_EQ(reply, searchReply(static_cast<int>(c.channel.frequency & 0xFFFFFF), c.channel.dcs,
+                                 c.channel.ctcssPeriodUs));
+    const SearchResult s = decodeSearchReply(reply);
+    ASSERT_TRUE(s.valid);
+    EXPECT_EQ(s.pinlv, QString::fromUtf8(c.pinlv));
+    EXPECT_EQ(s.cdc1, QString::fromUtf8(c.cdc1));
+    EXPECT_EQ(s.ctc1, QString::fromUtf8(c.ctc1));
+}
+INSTANTIATE_TEST_SUITE_P(
+    SearchReply, ChannelRoundTrip,
+    ::testing::Values(ChannelCase{{4097500, 19, 14925}, "409.7500", "D023N", "67.0"},
+                      ChannelCase{{0xFFFFFF, 0754, 6200}, "1677.7215", "D754N", "159.8"},
+                      ChannelCase{{0x1234567, 0x13, 0}, "231.1527", "D023N", "无"},
+                      ChannelCase{{123, 0xFFFF, 10000}, ".123", "不符合CDC", "100.0"}));
+
 TEST(InsertDecimalPoint, PointBeforeTheLastFourDigits) {
     EXPECT_EQ(InsertDecimalPoint("4097500"), "409.7500");
     EXPECT_EQ(InsertDecimalPoint("12345"), "1.2345");

@@ -11,8 +11,8 @@
 namespace zarvo::test {
 namespace {
 
-ParameterBlock exampleParams() {
-    ParameterBlock p;
+SystemParameters exampleParams() {
+    SystemParameters p;
     p.sound = 9;
     p.time = 60;
     p.num = 8;
@@ -156,7 +156,7 @@ TEST_P(Refusal, NamesTheRowAndSendsNothing) {
     EXPECT_TRUE(enc.error.contains(QString::fromUtf8(c.mentions))) << enc.error.toStdString();
 
     // The whole image is refused with the same report, before any frame exists.
-    const auto built = TableImage::build(ParameterBlock{}, {exampleRow(), c.row});
+    const auto built = TableImage::build(SystemParameters{}, {exampleRow(), c.row});
     EXPECT_FALSE(built.ok());
     EXPECT_TRUE(built.bytes.isEmpty());
     EXPECT_EQ(built.error, enc.error);
@@ -197,11 +197,11 @@ TEST(TableRecord, SkippedCallRowIsNotValidated) {
 }
 
 TEST(ParameterBlock, UnknownClockIsSentAsFF) {
-    ParameterBlock p = exampleParams();
+    SystemParameters p = exampleParams();
     p.hour = p.minute = p.second = -1;
-    EXPECT_EQ(p.encode().mid(0, 9), hex("09003C081E00FFFFFF"));
+    EXPECT_EQ(ParameterBlock::encode(p).mid(0, 9), hex("09003C081E00FFFFFF"));
     p.time = 1200;
-    EXPECT_EQ(p.encode().mid(1, 2), hex("04B0"));
+    EXPECT_EQ(ParameterBlock::encode(p).mid(1, 2), hex("04B0"));
 }
 
 }  // namespace

@@ -3,9 +3,7 @@
 #include "protocol/TableRecord.h"
 #include "protocol/UploadAssembler.h"
 
-#include "common/SettingsKeys.h"
 #include "link/Frame.h"
-#include "support/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +28,7 @@ UploadAssembler::Result run(const std::vector<Report>& replies,
 }
 
 TEST(UploadAssembler, WorkedExampleGivesTheRowAndTheProfileValues) {
-    ParameterBlock p;
+    SystemParameters p;
     p.hour = 12;
     p.minute = 34;
     p.second = 56;
@@ -49,13 +47,12 @@ TEST(UploadAssembler, WorkedExampleGivesTheRowAndTheProfileValues) {
     EXPECT_EQ(first.frameCount, 2);
     ASSERT_TRUE(first.params);
 
-    MemorySettings settings;
-    first.params->writeHostValues(settings);
-    EXPECT_EQ(settings.values.value("双面语音屏/SOUND").toInt(), 9);
-    EXPECT_EQ(settings.values.value("双面语音屏/TIME").toInt(), 60);
-    EXPECT_EQ(settings.values.value("双面语音屏/NUM").toInt(), 8);
-    EXPECT_EQ(settings.values.value("双面语音屏/PAUSE").toInt(), 30);
-    EXPECT_EQ(settings.values.value("双面语音屏/VOICE").toInt(), 0);
+    EXPECT_EQ(first.params->sound, 9);
+    EXPECT_EQ(first.params->time, 60);
+    EXPECT_EQ(first.params->num, 8);
+    EXPECT_EQ(first.params->pause, 30);
+    EXPECT_EQ(first.params->voice, 0);
+    EXPECT_FALSE(first.params->timeValid());  // the clock bytes are not read
 
     ASSERT_TRUE(result.ok);
     ASSERT_EQ(result.records.size(), 1u);
@@ -78,7 +75,7 @@ TEST(UploadAssembler, RoundTripOfMixedRows) {
     };
     for (int i = 0; i < 30; ++i)
         rows.push_back(callRow(QString::asprintf("%05X", i), "1", "DEFG", {}, {}, {}));
-    const auto image = TableImage::build(ParameterBlock{}, rows);
+    const auto image = TableImage::build(SystemParameters{}, rows);
     ASSERT_TRUE(image.ok());
     const auto result = run(uploadReplies(image.bytes));
     ASSERT_TRUE(result.ok);
@@ -195,7 +192,7 @@ std::vector<Report> threeFrameReplies() {
     std::vector<RelationRow> rows;
     for (int i = 0; i < 4; ++i)
         rows.push_back(callRow(QString::asprintf("%05X", i), "1", "ABCD", {}, {}, {}));
-    const auto image = TableImage::build(ParameterBlock{}, rows);
+    const auto image = TableImage::build(SystemParameters{}, rows);
     auto replies = uploadReplies(image.bytes);
     EXPECT_EQ(replies.size(), 3u);
     return replies;

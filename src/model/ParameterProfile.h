@@ -1,0 +1,31 @@
+#pragma once
+
+#include "common/SystemParameters.h"
+
+#include <QTime>
+
+namespace zarvo {
+
+class Settings;
+
+// The system parameters in the profile's section "双面语音屏": what the parameter dialog shows
+// and stores, what a download sends and what an upload keeps.
+class ParameterProfile {
+public:
+    // SOUND, TIME, PAUSE, NUM, HOUR, MINUTE, SECOND, VOICE with their defaults; the display
+    // time defaults to now, each part -1 when now is not valid.
+    static SystemParameters read(Settings& settings, const QTime& now);
+
+    // What a download sends: SOUND, TIME, PAUSE, NUM and VOICE with their defaults, and the
+    // time of day now (the stored display time is not sent).
+    static SystemParameters readForDownload(Settings& settings, const QTime& now);
+
+    // SOUND, TIME, PAUSE, NUM, HOUR, MINUTE, SECOND, VOICE in this order; -1 for each part of
+    // an invalid time.
+    static void write(Settings& settings, const SystemParameters& params);
+
+    // The values taken from the host: SOUND, TIME, NUM, PAUSE and VOICE, in this order.
+    static void writeHostValues(Settings& settings, const SystemParameters& params);
+};
+
+}  // namespace zarvo

@@ -1,0 +1,110 @@
+#include "model/ParameterProfile.h"
+
+#include "common/SettingsKeys.h"
+#include "support/Fakes.h"
+
+#include <gtest/gtest.h>
+
+namespace zarvo::test {
+namespace {
+
+TEST(ParameterProfile, FreshProfileGivesTheDefaults) {
+    MemorySettings s;
+    const SystemParameters p = ParameterProfile::read(s, QTime(13, 14, 15));
+    EXPECT_EQ(p.sound, 9);
+    EXPECT_EQ(p.pause, 30);
+    EXPECT_EQ(p.time, 60);
+    EXPECT_EQ(p.num, 8);
+    EXPECT_EQ(p.voice, 0);
+    // The display time defaults to now.
+    EXPECT_TRUE(p.timeValid());
+    EXPECT_EQ(p.hour, 13);
+    EXPECT_EQ(p.minute, 14);
+    EXPECT_EQ(p.second, 15);
+    EXPECT_TRUE(s.writeOrder.isEmpty());
+
+    const SystemParameters noTime = ParameterProfile::read(s, QTime());
+    EXPECT_EQ(noTime.hour, -1);
+    EXPECT_EQ(noTime.minute, -1);
+    EXPECT_EQ(noTime.second, -1);
+}
+
+TEST(ParameterProfile, StoredValuesAreReadUnchanged) {
+    MemorySettings s;
+    s.writeInt(keys::kScreen, keys::kPause, 0);
+    s.writeInt(keys::kScreen, keys::kNum, 0);
+    s.writeInt(keys::kScreen, keys::kVoice, 1);
+    s.writeInt(keys::kScreen, keys::kHour, -1);
+    const SystemParameters p = ParameterProfile::read(s, QTime(13, 14, 15));
+    EXPECT_EQ(p.pause, 0);
+    EXPECT_EQ(p.num, 0);
+    EXPECT_EQ(p.voice, 1);
+    EXPECT_FALSE(p.timeValid());
+}
+
+TEST(ParameterProfile, DownloadSendsTheTimeOfDayNotTheStoredDisplayTime) {
+    MemorySettings s;
+    s.writeInt(keys::kScreen, keys::kSound, 3);
+    s.writeInt(keys::kScreen, keys::kTime, 1200);
+    s.writeInt(keys::kScreen, keys::kHour, 7);
+    s.writeInt(keys::kScreen, keys::kMinute, 8);
+    s.writeInt(keys::kScreen, keys::kSecond, 9);
+    const SystemParameters p = ParameterProfile::readForDownload(s, QTime(23, 59, 58));
+    EXPECT_EQ(p, (SystemParameters{.sound = 3,
+                                   .time = 1200,
+                                   .num = 8,
+                                   .pause = 30,
+                                   .voice = 0,
+                                   .hour = 23,
+                                   .minute = 59,
+                                   .second = 58}));
+    const SystemParameters unknown = ParameterProfile::readForDownload(s, QTime());
+    EXPECT_EQ(unknown.hour, -1);
+    EXPECT_EQ(unknown.minute, -1);
+    EXPECT_EQ(unknown.second, -1);
+}
+
+TEST(ParameterProfile, WriteOrderAndInvalidTime) {
+    MemorySettings s;
+    SystemParameters p;
+    p.sound = 3;
+    p.pause = 40;
+    p.time = 500;
+    p.num = 2;
+    p.hour = 7;
+    p.minute = 8;
+    p.second = 9;
+    p.voice = 1;
+    ParameterProfile::write(s, p);
+    EXPECT_EQ(s.writeOrder, QStringList({"双面语音屏/SOUND", "双面语音屏/TIME", "双面语音屏/PAUSE",
+                                         "双面语音屏/NUM", "双面语音屏/HOUR", "双面语音屏/MINUTE",
+                                         "双面语音屏/SECOND", "双面语音屏/VOICE"}));
+    EXPECT_EQ(s.values.value("双面语音屏/SOUND").toInt(), 3);
+    EXPECT_EQ(s.values.value("双面语音屏/TIME").toInt(), 500);
+    EXPECT_EQ(s.values.value("双面语音屏/PAUSE").toInt(), 40);
+    EXPECT_EQ(s.values.value("双面语音屏/NUM").toInt(), 2);
+    EXPECT_EQ(s.values.value("双面语音屏/HOUR").toInt(), 7);
+    EXPECT_EQ(s.values.value("双面语音屏/VOICE").toInt(), 1);
+
+    p.minute = -1;
+    ParameterProfile::write(s, p);
+    EXPECT_EQ(s.values.value("双面语音屏/HOUR").toInt(), -1);
+    EXPECT_EQ(s.values.value("双面语音屏/MINUTE").toInt(), -1);
+    EXPECT_EQ(s.values.value("双面语音屏/SECOND").toInt(), -1);
+}
+
+TEST(ParameterProfile, HostValuesAreWrittenInTheUploadsOrder) {
+    MemorySettings s;
+    const SystemParameters p{.sound = 5, .time = 61, .num = 7, .pause = 60, .voice = 1};
+    ParameterProfile::writeHostValues(s, p);
+    EXPECT_EQ(s.writeOrder, QStringList({"双面语音屏/SOUND", "双面语音屏/TIME", "双面语音屏/NUM",
+                                         "双面语音屏/PAUSE", "双面语音屏/VOICE"}));
+    EXPECT_EQ(s.values.value("双面语音屏/SOUND").toInt(), 5);
+    EXPECT_EQ(s.values.value("双面语音屏/TIME").toInt(), 61);
+    EXPECT_EQ(s.values.value("双面语音屏/NUM").toInt(), 7);
+    EXPECT_EQ(s.values.value("双面语音屏/PAUSE").toInt(), 60);
+    EXPECT_EQ(s.values.value("双面语音屏/VOICE").toInt(), 1);
+}
+
+}  // namespace
+}  // namespace zarvo::test
