@@ -1,5 +1,6 @@
 #include "hidraw/HidrawFixture.h"
 #include "link/Transact.h"
+#include "operations/FrequencySearch.h"
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -105,6 +106,33 @@ TEST_F(HidrawLinkTest, SilentHostTimesOutAfterTheBackendsReadLimit) {
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("读取数据失败，请重新发送！")});
     EXPECT_FALSE(ws->link.readHandleOpen());
     EXPECT_EQ(ws->link.HostConnected(), 0);
+}
+
+// The frequency search polls the node with reads that must not wait.
+class NoProgress : public SearchProgress {
+public:
+    void show() override {}
+    void setElapsed(qint64) override {}
+    bool cancelled() override { return false; }
+    void close() override {}
+};
+
+TEST_F(HidrawLinkTest, SearchReplyIsPickedUpByReadsThatDoNotWait) {
+    node().withHost([](EmulatedHost& host) { host.setSearchDelayMs(400); });
+    ASSERT_TRUE(StartSearch(*ws, cmd::kSearchA));
+
+    elapsed.restart();
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(ws->link.pollReport());
+    EXPECT_LT(elapsed.elapsed(), 200);
+
+    NoProgress progress;
+    const std::optional<SearchResult> result = RunSearch(*ws, progress);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->pinlv, QStringLiteral("409.7500"));
+    EXPECT_EQ(result->cdc1, QStringLiteral("D023N"));
+    EXPECT_GE(elapsed.elapsed(), 400);
+    EXPECT_LT(elapsed.elapsed(), kTimeouts.readMs);
+    EXPECT_TRUE(log.lines.last().startsWith(QStringLiteral("读:0055AA025A07")));
 }
 
 // A write the node does not finish: cut short, or held until USB gives up on it.
