@@ -124,6 +124,13 @@ struct HidrawHostNode::Impl {
         if (n == 1) tokenInFifo = want;
     }
 
+    QString rootDir() const {
+        gchar* root = umockdev_testbed_get_root_dir(bed);
+        const QString dir = QFile::decodeName(root);
+        g_free(root);
+        return dir;
+    }
+
     void openHost() {
         QString error;
         hostDevice = host.open(EmulatedHost::hostInfo(), &error);
@@ -192,13 +199,13 @@ struct HidrawHostNode::Impl {
         hostDevice.reset();
         queued.clear();
         syncToken();
-        // udev sends the hidraw node's removal first, then its parents'.
-        const QByteArray hidraw = QFile::encodeName(hidrawSyspath);
-        umockdev_testbed_uevent(bed, hidraw.constData(), "remove");
+        // The event the window's libudev monitor (subsystem hidraw) waits for; it is read
+        // from the device's uevent file, so it goes before the device.
+        umockdev_testbed_uevent(bed, QFile::encodeName(hidrawSyspath).constData(), "remove");
         umockdev_testbed_remove_device(bed, QFile::encodeName(usbSyspath).constData());
+        // umockdev leaves the node and the class link behind; the kernel and udev do not.
         ::unlink(QFile::encodeName(fifoPath).constData());
-        const QString root = QFile::decodeName(umockdev_testbed_get_root_dir(bed));
-        ::unlink(QFile::encodeName(root + QStringLiteral("/sys/class/hidraw/") +
+        ::unlink(QFile::encodeName(rootDir() + QStringLiteral("/sys/class/hidraw/") +
                                    devnode.mid(devnode.lastIndexOf(QLatin1Char('/')) + 1))
                      .constData());
     }
@@ -450,8 +457,7 @@ std::unique_ptr<HidrawHostNode> HidrawHostNode::create(UMockdevTestbed* bed, int
 
     // umockdev backs the node with a pseudo-terminal; a FIFO lets the node's readiness follow
     // the queue of input reports instead.
-    const QString root = QFile::decodeName(umockdev_testbed_get_root_dir(bed));
-    d->fifoPath = root + d->devnode;
+    d->fifoPath = d->rootDir() + d->devnode;
     const QByteArray fifo = QFile::encodeName(d->fifoPath);
     ::unlink(fifo.constData());
     if (::mkfifo(fifo.constData(), 0666) != 0 || ::chmod(fifo.constData(), 0666) != 0) {

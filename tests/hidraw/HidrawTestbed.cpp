@@ -59,8 +59,9 @@ std::unique_ptr<HidrawTestbed> HidrawTestbed::start(QString* whyNot) {
         *whyNot = QStringLiteral("umockdev refuses the host: %1").arg(error);
         return nullptr;
     }
-    QFile vendor(QStringLiteral("/sys/class/hidraw/hidraw0/device/report_descriptor"));
-    if (!vendor.open(QIODevice::ReadOnly) || vendor.readAll() != first->reportDescriptor()) {
+    QFile descriptor(QStringLiteral("/sys/class/hidraw/hidraw0/device/report_descriptor"));
+    if (!descriptor.open(QIODevice::ReadOnly) ||
+        descriptor.readAll() != first->reportDescriptor()) {
         *whyNot = QStringLiteral("the umockdev testbed does not stand in for /sys here");
         return nullptr;
     }
