@@ -180,6 +180,10 @@ TEST_F(HidrawLinkTest, NodeThatRefusesToOpenGetsThePermissionMessageOnce) {
     node().withHost([](EmulatedHost& host) { host.setOpenRefused(true); });
     {
         WithoutFileOverride unprivileged;
+        // What hidapi meets: the kernel's own refusal.
+        errno = 0;
+        EXPECT_EQ(::open("/dev/hidraw0", O_RDWR | O_CLOEXEC), -1);
+        EXPECT_EQ(errno, EACCES);
         EXPECT_EQ(ws->link.FindHost(), 0);
         EXPECT_EQ(ws->link.FindHost(), 0);
     }
