@@ -12,6 +12,7 @@ packages=(
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdg-utils
+  umockdev libumockdev-dev
   clang libclang-rt-14-dev
 )
 

@@ -35,12 +35,42 @@ public:
     virtual int outputReportLength() const = 0;
 };
 
+// How long the link waits for one report of a backend's devices.
+struct LinkTimeouts {
+    static constexpr int kDefaultReadMs = 5000;
+    static constexpr int kDefaultWriteMs = 30;
+    int readMs = kDefaultReadMs;    // an input report
+    int writeMs = kDefaultWriteMs;  // an output report
+};
+
+// Why a device listed by enumerate() could not be opened.
+enum class OpenFailure {
+    Refused,  // it is there but may not be opened (permissions, or any other reason)
+    Gone,     // it went away between enumeration and open
+};
+
 class HidBackend {
 public:
     virtual ~HidBackend() = default;
     virtual std::vector<HidDeviceInfo> enumerate() = 0;
     // Opens a path that enumerate() returned; nullptr and *error set when it cannot.
     virtual std::unique_ptr<HidDevice> open(const HidDeviceInfo& info, QString* error) = 0;
+    // open() that also tells a refused device from one that is gone. A backend that cannot
+    // tell them apart counts every failure as refused.
+    virtual std::unique_ptr<HidDevice> tryOpen(const HidDeviceInfo& info, QString* error,
+                                               OpenFailure* failure) {
+        std::unique_ptr<HidDevice> device = open(info, error);
+        if (!device && failure) *failure = OpenFailure::Refused;
+        return device;
+    }
+
+    // The link's time limits for this backend's devices. A real device gets the defaults;
+    // tests of the real backend shorten them so that a timeout takes a fraction of a second.
+    const LinkTimeouts& timeouts() const { return m_timeouts; }
+    void setTimeouts(const LinkTimeouts& timeouts) { m_timeouts = timeouts; }
+
+private:
+    LinkTimeouts m_timeouts;
 };
 
 }  // namespace zarvo

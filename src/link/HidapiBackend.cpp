@@ -3,7 +3,7 @@
 #include "link/HidrawReportLengths.h"
 
 #include <hidapi.h>
-
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -59,12 +59,20 @@ public:
             outcome->done.notify_all();
         }).detach();
 
+        m_shortWrite.clear();
         std::unique_lock<std::mutex> lock(outcome->mutex);
         if (!outcome->done.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),
                                     [&] { return outcome->finished; })) {
             return 0;
         }
-        return outcome->result > 0 ? outcome->result : -1;
+        if (outcome->result < 0) return -1;
+        if (outcome->result < len) {
+            // The node took part of the report only; what reached the device is not a request.
+            m_shortWrite =
+                QStringLiteral("short write: %1 of %2 bytes").arg(outcome->result).arg(len);
+            return -1;
+        }
+        return outcome->result;
     }
 
     int read(quint8* data, int len, int timeoutMs) override {
@@ -86,6 +94,7 @@ public:
     // which has finished by the time its -1 comes back. "Success" is hidapi's way of saying
     // that it recorded no failure.
     QString lastError() const override {
+        if (!m_shortWrite.isEmpty()) return m_shortWrite;
         const QString text = fromWide(hid_error(m_handle->handle));
         return text == QLatin1String("Success") ? QString() : text;
     }
@@ -96,11 +105,13 @@ public:
 private:
     std::shared_ptr<HandleOwner> m_handle;
     ReportLengths m_lengths;
+    QString m_shortWrite;  // why the last write failed when hidapi itself saw no error
 };
 
 }  // namespace
 
-HidapiBackend::HidapiBackend() {
+HidapiBackend::HidapiBackend(const LinkTimeouts& timeouts) {
+    setTimeouts(timeouts);
     std::lock_guard<std::mutex> lock(g_initMutex);
     if (g_initCount++ == 0) hid_init();
 }
@@ -130,13 +141,20 @@ std::vector<HidDeviceInfo> HidapiBackend::enumerate() {
 }
 
 std::unique_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info, QString* error) {
+    return tryOpen(info, error, nullptr);
+}
+
+std::unique_ptr<HidDevice> HidapiBackend::tryOpen(const HidDeviceInfo& info, QString* error,
+                                                  OpenFailure* failure) {
+    if (failure) *failure = OpenFailure::Refused;
     if (!m_enumeratedPaths.contains(info.path)) {
         if (error)
             *error = QStringLiteral("%1 was not listed by the last enumeration").arg(info.path);
         return nullptr;
     }
+    const QByteArray path = info.path.toLocal8Bit();
     errno = 0;
-    hid_device* handle = hid_open_path(info.path.toLocal8Bit().constData());
+    hid_device* handle = hid_open_path(path.constData());
     if (handle == nullptr) {
         const int savedErrno = errno;
         if (error) {
@@ -144,6 +162,10 @@ std::unique_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info, QStrin
             *error = text ? QString::fromWCharArray(text)
                           : QString::fromLocal8Bit(std::strerror(savedErrno));
         }
+        // hidapi formats its message after the failed open, so errno may no longer be the
+        // open's; whether the node is still there tells a removal from a refusal.
+        if (failure && ::access(path.constData(), F_OK) != 0 && errno == ENOENT)
+            *failure = OpenFailure::Gone;
         return nullptr;
     }
     return std::make_unique<HidapiDevice>(handle, hidrawReportLengths(info.path));

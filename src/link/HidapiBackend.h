@@ -9,9 +9,13 @@ namespace zarvo {
 // HID access through hidapi's hidraw back end. Device attributes and strings come from
 // enumeration, so only the host itself is ever opened. Report lengths come from the hidraw
 // node's report descriptor (HidrawReportLengths), which hidapi 0.13 cannot give.
+//
+// hidraw delivers the reports of a device without report IDs without their ID byte and
+// takes a written report with the ID byte 0 first; the devices opened here keep the link's
+// layout (report ID first) both ways. A write that the node takes only in part fails.
 class HidapiBackend : public HidBackend {
 public:
-    HidapiBackend();
+    explicit HidapiBackend(const LinkTimeouts& timeouts = {});
     ~HidapiBackend() override;
     HidapiBackend(const HidapiBackend&) = delete;
     HidapiBackend& operator=(const HidapiBackend&) = delete;
@@ -19,6 +23,9 @@ public:
     std::vector<HidDeviceInfo> enumerate() override;
     // Only paths returned by the latest enumerate() are opened; hidapi misbehaves on others.
     std::unique_ptr<HidDevice> open(const HidDeviceInfo& info, QString* error) override;
+    // A node that no longer exists is gone; every other failure is a refusal.
+    std::unique_ptr<HidDevice> tryOpen(const HidDeviceInfo& info, QString* error,
+                                       OpenFailure* failure) override;
 
 private:
     QSet<QString> m_enumeratedPaths;

@@ -49,7 +49,13 @@ int HostLink::FindHost() {
 
         CloseHost();
         QString error;
-        std::unique_ptr<HidDevice> device = m_backend.open(info, &error);
+        OpenFailure failure = OpenFailure::Refused;
+        std::unique_ptr<HidDevice> device = m_backend.tryOpen(info, &error, &failure);
+        if (!device && failure == OpenFailure::Gone) {
+            // Unplugged while the list was read: no udev rule is missing, the host is absent.
+            if (!error.isEmpty()) m_log.append(error);
+            continue;
+        }
         if (!device) {
             if (m_openFailureNode != info.path) {
                 m_openFailureNode = info.path;
@@ -99,7 +105,7 @@ int HostLink::ReadReport() {
     PumpMessages();
 
     Report buffer{};
-    const qint64 deadline = m_clock.nowMs() + kReadTimeoutMs;
+    const qint64 deadline = m_clock.nowMs() + m_backend.timeouts().readMs;
     int result = 0;
     for (;;) {
         const qint64 before = m_clock.nowMs();
@@ -150,12 +156,14 @@ int HostLink::WriteReport() {
     }
 
     ReplyReport.fill(0);
-    const int result = m_device->write(RequestReport.data(), OutputReportLength, kWriteTimeoutMs);
+    const int result =
+        m_device->write(RequestReport.data(), OutputReportLength, m_backend.timeouts().writeMs);
     if (result == 0) {
         CloseHost();
         m_log.append(QStringLiteral("向设备写数据超时，无法写入"));
         m_connected = 0;
-    } else if (result < 0) {
+    } else if (result < OutputReportLength) {
+        // A report cut short is not the request: the host would get a truncated frame.
         m_log.append(QStringLiteral("其他错误"));
         logDeviceError();
         CloseHost();

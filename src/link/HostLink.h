@@ -22,20 +22,23 @@ public:
 
     static constexpr quint16 kVendorId = 0x0483;
     static constexpr quint16 kProductId = 0x1234;
-    static constexpr int kReadTimeoutMs = 5000;
-    static constexpr int kWriteTimeoutMs = 30;
+    // The default time limits; the backend's timeouts() are the ones in force.
+    static constexpr int kReadTimeoutMs = LinkTimeouts::kDefaultReadMs;
+    static constexpr int kWriteTimeoutMs = LinkTimeouts::kDefaultWriteMs;
 
-    // Logs five lines per device examined; opens only the matching host. A host that cannot
-    // be opened is told once per plug-in; one whose reports exceed 65 bytes is not taken.
     // Zeroes RequestReport and puts the start mark 55 AA and the payload (direction, command,
     // N, data, checksum; at most 62 bytes) from byte 3 on.
     void setRequest(const QByteArray& payload);
 
+    // Logs five lines per device examined; opens only the matching host. A host that cannot
+    // be opened is told once per plug-in; one whose reports exceed 65 bytes is not taken; one
+    // whose node went away since the enumeration is passed over with the backend's reason.
     int FindHost();
-    // Into ReplyReport; 1 when a report was read. Waits up to 5000 ms on the clock, in short
-    // slices with PumpMessages between them.
+    // Into ReplyReport; 1 when a report was read. Waits up to the backend's read timeout
+    // (5000 ms) on the clock, in short slices with PumpMessages between them.
     int ReadReport();
-    // RequestReport, OutputReportLength bytes; 1 when written within 30 ms.
+    // RequestReport, OutputReportLength bytes; 1 when all of them were written within the
+    // backend's write timeout (30 ms). A write that takes only part of the report fails.
     int WriteReport();
     void CloseHost();
     bool PumpMessages();

@@ -107,6 +107,45 @@ TEST_F(FindHostTest, RefusedOpenIsToldOncePerPlugIn) {
     EXPECT_EQ(prompter.shown.size(), 2u);
 }
 
+// A node that went away between the list and the open is no missing udev rule: no box, the
+// backend's reason in the log, and the search goes on to the devices after it.
+struct VanishedNodeCase {
+    const char* name;
+    bool secondHost;  // another host is listed after the vanished one
+};
+
+class VanishedNodeTest : public LinkFixture,
+                         public ::testing::WithParamInterface<VanishedNodeCase> {};
+
+TEST_P(VanishedNodeTest, IsPassedOverWithoutTheRuleMessage) {
+    HidDeviceInfo second = hostDevice();
+    second.path = QStringLiteral("/dev/hidraw7");
+    if (GetParam().secondHost) hid.plug(second);
+    hid.vanishBeforeOpen(hostDevice().path);
+
+    const int found = link.FindHost();
+
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(link.lastOpenFailureNode().isEmpty());
+    QStringList expected = deviceLines(hostDevice());
+    expected << hostDevice().path + QStringLiteral(": No such file or directory");
+    if (GetParam().secondHost) {
+        expected << deviceLines(second);
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(hid.opened(), QStringList({hostDevice().path, second.path}));
+    } else {
+        expected << kClosingLine;
+        EXPECT_EQ(found, 0);
+        EXPECT_FALSE(link.readHandleOpen());
+    }
+    EXPECT_EQ(log.lines, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Open, VanishedNodeTest,
+                         ::testing::Values(VanishedNodeCase{"Alone", false},
+                                           VanishedNodeCase{"SecondHostAfterIt", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Both report buffers hold 65 bytes, ID byte included.
 struct ReportLengthCase {
     const char* name;
@@ -346,6 +385,48 @@ INSTANTIATE_TEST_SUITE_P(Removal, UnhandledRemovalTest,
                                            UnhandledRemovalCase{"Hangs", true,
                                                                 "向设备写数据超时，无法写入"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A write the device takes only in part did not deliver the request.
+struct ShortWriteCase {
+    const char* name;
+    int taken;
+};
+
+class ShortWriteTest : public LinkFixture, public ::testing::WithParamInterface<ShortWriteCase> {};
+
+TEST_P(ShortWriteTest, FailsLikeAnyOtherWriteError) {
+    connect();
+    hid.setShortWrites(GetParam().taken);
+    link.setRequest(makePayload(cmd::kReadVersion));
+    EXPECT_EQ(link.WriteReport(), 0);
+    EXPECT_EQ(log.lines,
+              QStringList({kOtherError, QStringLiteral("写:0055AA01C50039") + QString(116, '0')}));
+    EXPECT_EQ(link.HostConnected(), 0);
+    EXPECT_FALSE(link.readHandleOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, ShortWriteTest,
+                         ::testing::Values(ShortWriteCase{"OneByteShort", 64},
+                                           ShortWriteCase{"ReportIdOnly", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransportTest, TimeLimitsAreTheBackendsSettings) {
+    hid.setTimeouts({250, 7});
+    connect();
+    qint64 start = clock.nowMs();
+    EXPECT_EQ(link.ReadReport(), 0);
+    EXPECT_EQ(clock.nowMs() - start, 250);
+    EXPECT_EQ(log.lines, QStringList{kReadTimeout});
+
+    // The scripted device hangs one millisecond past the limit it is given.
+    connect();
+    hid.setSlowWrites(true);
+    start = clock.nowMs();
+    link.setRequest(makePayload(cmd::kReadVersion));
+    EXPECT_EQ(link.WriteReport(), 0);
+    EXPECT_EQ(clock.nowMs() - start, 8);
+    EXPECT_EQ(log.lines.first(), kWriteTimeout);
+}
 
 TEST_F(TransportTest, WriteAfterHandledRemovalSearchesAndWritesNothing) {
     hid.plug(keyboard());

@@ -25,6 +25,8 @@ struct ScriptedHidBackend::Script {
     int writesBeforeUnplug = 0;
     QString failureText;
     QString openRefusal;
+    QStringList vanished;
+    int shortWriteBytes = 0;
     int inputLength = kReportSize;
     int outputLength = kReportSize;
     bool slowWrites = false;
@@ -54,13 +56,14 @@ struct ScriptedHidBackend::Script {
             clock.sleepMs(timeoutMs + 1);
             return 0;
         }
+        const int taken = shortWriteBytes > 0 ? std::min(shortWriteBytes, len) : len;
         Report r{};
-        std::copy_n(data, std::clamp(len, 0, kReportSize), r.begin());
+        std::copy_n(data, std::clamp(taken, 0, kReportSize), r.begin());
         written.push_back(r);
         if (path == pendingUnplugPath && writesBeforeUnplug > 0 && --writesBeforeUnplug == 0) {
             unplug(path);
         }
-        return len;
+        return taken;
     }
 
     int read(const QString& path, int gen, quint8* data, int len, int timeoutMs) {
@@ -123,7 +126,18 @@ std::vector<HidDeviceInfo> ScriptedHidBackend::enumerate() {
 }
 
 std::unique_ptr<HidDevice> ScriptedHidBackend::open(const HidDeviceInfo& info, QString* error) {
+    return tryOpen(info, error, nullptr);
+}
+
+std::unique_ptr<HidDevice> ScriptedHidBackend::tryOpen(const HidDeviceInfo& info, QString* error,
+                                                       OpenFailure* failure) {
     m_script->opened << info.path;
+    if (failure) *failure = OpenFailure::Refused;
+    if (m_script->vanished.contains(info.path)) {
+        if (failure) *failure = OpenFailure::Gone;
+        if (error) *error = QStringLiteral("%1: No such file or directory").arg(info.path);
+        return nullptr;
+    }
     QString refusal = m_script->openRefusal;
     if (refusal.isEmpty() && !m_script->listed(info.path)) {
         refusal = QStringLiteral("%1: No such device").arg(info.path);
@@ -159,6 +173,10 @@ void ScriptedHidBackend::refuseOpen(const QString& error) {
     m_script->openRefusal = error;
 }
 
+void ScriptedHidBackend::vanishBeforeOpen(const QString& path) {
+    m_script->vanished << path;
+}
+
 void ScriptedHidBackend::setReportLengths(int input, int output) {
     m_script->inputLength = input;
     m_script->outputLength = output;
@@ -166,6 +184,10 @@ void ScriptedHidBackend::setReportLengths(int input, int output) {
 
 void ScriptedHidBackend::setSlowWrites(bool on) {
     m_script->slowWrites = on;
+}
+
+void ScriptedHidBackend::setShortWrites(int bytes) {
+    m_script->shortWriteBytes = bytes;
 }
 
 void ScriptedHidBackend::queueReply(const Report& report, int delayMs) {

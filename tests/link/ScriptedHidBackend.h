@@ -33,6 +33,9 @@ public:
     std::vector<HidDeviceInfo> enumerate() override;
     // Opens any listed path unless opening is refused; records the path.
     std::unique_ptr<HidDevice> open(const HidDeviceInfo& info, QString* error) override;
+    // open(), telling a vanished node (see vanishBeforeOpen) from a refusal.
+    std::unique_ptr<HidDevice> tryOpen(const HidDeviceInfo& info, QString* error,
+                                       OpenFailure* failure) override;
 
     // Lists a device, at the end or at position.
     void plug(const HidDeviceInfo& info, int position = -1);
@@ -46,11 +49,15 @@ public:
 
     // Non-empty: every open fails with this error text.
     void refuseOpen(const QString& error);
+    // The device stays listed but its node is gone: opening it fails as gone.
+    void vanishBeforeOpen(const QString& path);
     // Report lengths opened devices announce, ID byte included (65 / 65 at first).
     void setReportLengths(int input, int output);
     // Writes do not complete within their time limit: the clock passes the limit, the write
     // returns 0 and nothing is recorded.
     void setSlowWrites(bool on);
+    // Writes take only the first `bytes` bytes of a report and return that count (0: off).
+    void setShortWrites(int bytes);
 
     // A report the device sends delayMs from now, whatever was asked; replies come in order.
     void queueReply(const Report& report, int delayMs = 0);
