@@ -1,10 +1,12 @@
 #include "app/CZarvoApp.h"
 
+#include "app/Artwork.h"
 #include "app/CZarvoDlg.h"
 #include "app/ListLogSink.h"
 #include "app/QtAudioPlayer.h"
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
+#include "app/QtTranslations.h"
 #include "common/Settings.h"
 #include "operations/CommandLine.h"
 #include "operations/ConfigFiles.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QScreen>
 #include <QTimer>
 
@@ -119,6 +122,11 @@ int CZarvoApp::answerWithoutWindow(const Options& options) {
 int CZarvoApp::InitInstance(const Options& options) {
     QCoreApplication::setOrganizationName(QStringLiteral("Lumaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Zarvo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.lumaro.Zarvo"));
+    QApplication::setWindowIcon(artwork::programIcon());
+    QtTranslations qtTexts;
+    if (!qtTexts.install(QLocale()))
+        std::fprintf(stderr, "zarvo: Qt's translations are missing (qt6-translations-l10n)\n");
 
     QFont font(QStringList{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("宋体"),
                            QStringLiteral("SimSun")},
@@ -144,7 +152,7 @@ int CZarvoApp::InitInstance(const Options& options) {
     {
         Workspace ws(startup.ports({settings, prompter, log, files, player}),
                      startup.programFolder());
-        CZarvoDlg dlg(ws, CZarvoDlg::Attachments{&log, &prompter, &files});
+        CZarvoDlg dlg(ws, CZarvoDlg::Attachments{&log, &prompter, &files, {}});
         QObject::connect(&dlg, &QDialog::finished, qApp, &QCoreApplication::quit);
 
         if (!options.screenshot.isEmpty()) {
