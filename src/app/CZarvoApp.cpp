@@ -33,13 +33,27 @@ void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods) {
     QCoreApplication::sendEvent(w, &release);
 }
 
-// Saves a picture of the screen (all windows, dialogs included) or of the window alone where
-// the platform cannot grab the screen.
+// The part of the screen the program shows: the modal dialog when one is open, else every
+// window shown.
+QRect shownArea() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal->frameGeometry();
+    QRect area;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow()) area |= w->frameGeometry();
+    return area;
+}
+
+// Saves a picture of the program's windows as the screen shows them (dialogs included), or of
+// the window alone where the platform cannot grab the screen.
 void saveScreenshot(QWidget* window, const QString& file) {
     QPixmap shot;
     if (QScreen* screen = QGuiApplication::primaryScreen();
-        screen != nullptr && QGuiApplication::platformName() == QLatin1String("xcb"))
-        shot = screen->grabWindow(0);
+        screen != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QRect area = shownArea().intersected(screen->geometry());
+        shot = area.isEmpty()
+                   ? screen->grabWindow(0)
+                   : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    }
     if (shot.isNull()) shot = window->grab();
     if (!shot.save(file, "PNG")) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
 }
