@@ -23,8 +23,9 @@ check() {  # check DESCRIPTION COMMAND...
     fi
 }
 
-deb=$(bash scripts/package.sh | tail -n 1)
-build=$(cd "$(dirname "$deb")" && pwd)
+bash scripts/package.sh
+build=$(cd "${ZARVO_PACKAGE_BUILD:-build-package}" && pwd)
+deb=$(ls "$build"/zarvo_*.deb)
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -114,19 +116,24 @@ TEST_F(Help, TheWindowCarriesTheProgramsIcon) {
 }
 
 TEST(QtOwnTexts, FollowTheProgramsLanguage) {
+    const QString kLookInZh = QStringLiteral("查找范围：");
     struct Case {
         QLocale locale;
         QString catalogue;
         QString cancel;  // QDialogButtonBox's Cancel button
+        QString lookIn;  // QFileDialog's "Look in:"
     };
+    const QString lookInEn = QStringLiteral("Look in:");
     const Case cases[] = {
-        {QLocale::c(), QStringLiteral("zh_CN"), QStringLiteral("取消")},
-        {QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("zh_CN"),
-         QStringLiteral("取消")},
+        {QLocale::c(), QStringLiteral("zh_CN"), QStringLiteral("取消"), kLookInZh},
+        {QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("zh_CN"), QStringLiteral("取消"),
+         kLookInZh},
         {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("zh_CN"),
-         QStringLiteral("取消")},
-        {QLocale(QLocale::English, QLocale::UnitedStates), QString(), QStringLiteral("Cancel")},
-        {QLocale(QLocale::English, QLocale::UnitedKingdom), QString(), QStringLiteral("Cancel")},
+         QStringLiteral("取消"), kLookInZh},
+        {QLocale(QLocale::English, QLocale::UnitedStates), QString(), QStringLiteral("Cancel"),
+         lookInEn},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), QString(), QStringLiteral("Cancel"),
+         lookInEn},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(qPrintable(c.locale.name()));
@@ -135,6 +142,12 @@ TEST(QtOwnTexts, FollowTheProgramsLanguage) {
         ASSERT_TRUE(texts.install(c.locale));
         QDialogButtonBox box(QDialogButtonBox::Cancel);
         EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), c.cancel);
+        // The file dialogs of Open, Save and the firmware upgrade.
+        QFileDialog files;
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        auto* lookIn = files.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+        ASSERT_NE(lookIn, nullptr);
+        EXPECT_EQ(lookIn->text(), c.lookIn);
     }
     // Gone with the object: the next test sees Qt's built-in texts again.
     QDialogButtonBox box(QDialogButtonBox::Cancel);
