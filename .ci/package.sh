@@ -29,6 +29,7 @@ deb=$(ls "$build"/zarvo_*.deb)
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+chmod 755 "$tmp"
 prefix=$tmp/prefix
 mkdir -p "$prefix"
 stamp=$tmp/stamp
@@ -51,6 +52,7 @@ check "cmake --install into $prefix${runner:+ as nobody}" \
     "${runner[@]}" cmake --install "$build" --prefix "$prefix"
 
 outside=$(grep -v "^$prefix/" "$manifest" || true)
+check "the install manifest lists the installed files" test -s "$manifest"
 check "every installed file lies under the prefix" test -z "$outside"
 listed=$(sort "$manifest")
 present=$(find "$prefix" -type f | sort)
@@ -87,6 +89,7 @@ check "zarvo(1) renders without warnings" man_clean "$prefix/share/man/man1/zarv
 check "zarvo-cli(1) renders without warnings" man_clean "$prefix/share/man/man1/zarvo-cli.1.gz"
 images_present() {  # every image a help document shows is installed beside it
     local doc=$1 img
+    test -f "$doc" || return 1
     for img in $(grep -o 'src="[^"]*"' "$doc" | sed 's/^src="//; s/"$//'); do
         test -f "$(dirname "$doc")/$img" || { echo "missing $img"; return 1; }
     done
@@ -95,10 +98,12 @@ check "images of the Chinese help" images_present "$prefix/share/zarvo/help/zh_C
 check "images of the English help" images_present "$prefix/share/zarvo/help/en/index.html"
 check "the installed zarvo-cli runs" "$prefix/bin/zarvo-cli" --version
 
-deb_has() { dpkg-deb -c "$deb" | grep -q " \./$1\$"; }
+contents=$(dpkg-deb -c "$deb")
+deb_has() { grep -q " \./$1\$" <<<"$contents"; }
 check "the .deb holds the udev rule" deb_has usr/lib/udev/rules.d/70-zarvo-host.rules
+postinst=$(dpkg-deb -I "$deb" postinst)
 check "the .deb reloads udev rules after installing" \
-    sh -c "dpkg-deb -I '$deb' postinst | grep -q 'udevadm control --reload-rules'"
+    grep -q "udevadm control --reload-rules" <<<"$postinst"
 depends=$(dpkg-deb -f "$deb" Depends)
 for p in gstreamer1.0-plugins-good fonts-wqy-microhei qt6-translations-l10n libqt6widgets6 libhidapi-hidraw0; do
     check "the .deb depends on $p" grep -q "$p" <<<"$depends"
