@@ -1,12 +1,12 @@
 #include "AppFixture.h"
 
-#include "common/SettingsKeys.h"
 #include "app/CSearchDlg.h"
 #include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
 #include "common/KeyTypes.h"
-#include "operations/TableLoader.h"
+#include "common/SettingsKeys.h"
 #include "model/VoiceSlots.h"
+#include "operations/TableLoader.h"
 
 #include <QAction>
 #include <QApplication>
