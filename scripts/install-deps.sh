@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian 12 package that building, testing and running the tool needs.
 # Packages already present are left alone, so a second run costs only the check.
+# Without arguments only what building and running the window needs (scripts/run.sh); with
+# --all also what the tests, benchmarks, fuzzers and package checks need (scripts/test.sh).
 set -euo pipefail
 
 packages=(
@@ -14,7 +16,21 @@ packages=(
   xvfb xauth xdg-utils
   umockdev libumockdev-dev
   clang libclang-rt-14-dev
+  librsvg2-bin qt6-translations-l10n
+  file desktop-file-utils appstream lintian
 )
+
+not_for_running=(
+  git libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdg-utils clang libclang-rt-14-dev
+  umockdev libumockdev-dev file desktop-file-utils appstream lintian
+)
+if [ "${1:-}" != "--all" ]; then
+  wanted=()
+  for p in "${packages[@]}"; do
+    if [[ " ${not_for_running[*]} " != *" $p "* ]]; then wanted+=("$p"); fi
+  done
+  packages=("${wanted[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

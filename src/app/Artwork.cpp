@@ -43,4 +43,11 @@ QPixmap markerTriangle(int index) {
     return pm;
 }
 
+QIcon programIcon() {
+    QIcon icon;
+    for (int size : {16, 32, 48, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
 }  // namespace zarvo::artwork

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPixmap>
 
 namespace zarvo::artwork {
@@ -11,5 +12,9 @@ QPixmap presenceBitmap(int id, const QSize& size);
 
 // The grid's two group markers: a small triangle, blue (0) or red (1), transparent around it.
 QPixmap markerTriangle(int index);
+
+// The program's icon (icon 128), rendered from res/icons/io.github.lumaro.Zarvo.svg at the
+// sizes a window and a desktop ask for.
+QIcon programIcon();
 
 }  // namespace zarvo::artwork

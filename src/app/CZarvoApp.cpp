@@ -1,10 +1,12 @@
 #include "app/CZarvoApp.h"
 
+#include "app/Artwork.h"
 #include "app/CZarvoDlg.h"
 #include "app/ListLogSink.h"
 #include "app/QtAudioPlayer.h"
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
+#include "app/QtTranslations.h"
 #include "common/Settings.h"
 #include "operations/CommandLine.h"
 #include "operations/ConfigFiles.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QScreen>
 #include <QTimer>
 
@@ -30,13 +33,27 @@ void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods) {
     QCoreApplication::sendEvent(w, &release);
 }
 
-// Saves a picture of the screen (all windows, dialogs included) or of the window alone where
-// the platform cannot grab the screen.
+// The part of the screen the program shows: the modal dialog when one is open, else every
+// window shown.
+QRect shownArea() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal->frameGeometry();
+    QRect area;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isWindow()) area |= w->frameGeometry();
+    return area;
+}
+
+// Saves a picture of the program's windows as the screen shows them (dialogs included), or of
+// the window alone where the platform cannot grab the screen.
 void saveScreenshot(QWidget* window, const QString& file) {
     QPixmap shot;
     if (QScreen* screen = QGuiApplication::primaryScreen();
-        screen != nullptr && QGuiApplication::platformName() == QLatin1String("xcb"))
-        shot = screen->grabWindow(0);
+        screen != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        const QRect area = shownArea().intersected(screen->geometry());
+        shot = area.isEmpty()
+                   ? screen->grabWindow(0)
+                   : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    }
     if (shot.isNull()) shot = window->grab();
     if (!shot.save(file, "PNG")) std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
 }
@@ -119,6 +136,11 @@ int CZarvoApp::answerWithoutWindow(const Options& options) {
 int CZarvoApp::InitInstance(const Options& options) {
     QCoreApplication::setOrganizationName(QStringLiteral("Lumaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Zarvo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.lumaro.Zarvo"));
+    QApplication::setWindowIcon(artwork::programIcon());
+    QtTranslations qtTexts;
+    if (!qtTexts.install(QLocale()))
+        std::fprintf(stderr, "zarvo: Qt's translations are missing (qt6-translations-l10n)\n");
 
     QFont font(QStringList{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("宋体"),
                            QStringLiteral("SimSun")},
@@ -144,7 +166,7 @@ int CZarvoApp::InitInstance(const Options& options) {
     {
         Workspace ws(startup.ports({settings, prompter, log, files, player}),
                      startup.programFolder());
-        CZarvoDlg dlg(ws, CZarvoDlg::Attachments{&log, &prompter, &files});
+        CZarvoDlg dlg(ws, CZarvoDlg::Attachments{&log, &prompter, &files, {}});
         QObject::connect(&dlg, &QDialog::finished, qApp, &QCoreApplication::quit);
 
         if (!options.screenshot.isEmpty()) {

@@ -10,12 +10,14 @@
 #include "app/CUpdateDlg.h"
 #include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
+#include "app/HelpWindow.h"
 #include "app/ListLogSink.h"
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
 #include "app/SlotButton.h"
 #include "app/TestAreaKeyFilter.h"
 #include "app/UdevRemovalMonitor.h"
+#include "common/DataFiles.h"
 #include "common/SettingsKeys.h"
 #include "model/CreateDialogLogic.h"
 #include "operations/BackupUpload.h"
@@ -35,7 +37,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -43,6 +44,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -73,8 +75,6 @@ int px(double units) {
 QRect dlu(double x, double y, double w, double h) {
     return QRect(px(x), px(y), px(w), px(h));
 }
-
-const QString kHelpDocument = QStringLiteral("Zarvo语音主机设置软件使用说明书.doc");
 
 struct SlotPlace {
     int index;  // VoiceSlots index
@@ -148,6 +148,7 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setSizeGripEnabled(false);
+    setWindowIcon(artwork::programIcon());
     if (m_attachments.prompter != nullptr) m_attachments.prompter->setParent(this);
     if (m_attachments.files != nullptr) m_attachments.files->setParent(this);
 
@@ -743,11 +744,21 @@ void CZarvoDlg::onReadSerial() {
 }
 
 void CZarvoDlg::onHelp() {
-    const QString folder = m_ws.programFolder;
-    QDir::setCurrent(folder);
-    const QString document = QDir(folder).filePath(kHelpDocument);
-    if (!QFileInfo::exists(document) || !QDesktopServices::openUrl(QUrl::fromLocalFile(document)))
-        m_ws.prompter.show(QStringLiteral("无法打开帮助文档！"), kAppTitle);
+    QDir::setCurrent(m_ws.programFolder);
+    QString folder = m_attachments.helpFolder;
+    if (folder.isEmpty())
+        folder = findHelpFolder(DataLayout::forExecutable(QCoreApplication::applicationDirPath()));
+    const QString document = helpDocument(folder, QLocale());
+    if (!document.isEmpty()) {
+        if (m_help == nullptr) m_help = new HelpWindow(this);
+        if (m_help->showDocument(document)) {
+            m_help->show();
+            m_help->raise();
+            m_help->activateWindow();
+            return;
+        }
+    }
+    m_ws.prompter.show(QStringLiteral("无法打开帮助文档！"), kAppTitle);
 }
 
 void CZarvoDlg::onAbout() {

@@ -26,6 +26,7 @@ class CErrorDlg;
 class CProgressDlg;
 class CSearchDlg;
 class GridView;
+class HelpWindow;
 class ListLogSink;
 class QtFilePicker;
 class QtPrompter;
@@ -45,6 +46,9 @@ public:
         ListLogSink* log = nullptr;
         QtPrompter* prompter = nullptr;
         QtFilePicker* files = nullptr;
+        // The folder of the help documents; empty: the installed one, or the source tree's
+        // when the program runs from its build tree.
+        QString helpFolder;
     };
 
     // Menu commands and the window's other commands, by their numbers.
@@ -177,6 +181,7 @@ private:
 
     Workspace& m_ws;
     Attachments m_attachments;
+    QPointer<HelpWindow> m_help;
 
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_client = nullptr;

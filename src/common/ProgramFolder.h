@@ -4,8 +4,8 @@
 
 namespace zarvo {
 
-// The folder that holds Database/, set.txt, the configuration and voice folders and the help
-// document. Returned with a trailing '/'.
+// The folder that holds Database/, set.txt and the configuration and voice folders (the help
+// documents are installed with the program, common/DataFiles). Returned with a trailing '/'.
 //  - home, when given (--home DIR);
 //  - else the executable's folder when it contains Database/ (a portable install);
 //  - else $XDG_DATA_HOME/Lumaro/Zarvo/.

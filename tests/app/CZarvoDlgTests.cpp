@@ -1,12 +1,12 @@
 #include "AppFixture.h"
 
-#include "common/SettingsKeys.h"
 #include "app/CSearchDlg.h"
 #include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
 #include "common/KeyTypes.h"
-#include "operations/TableLoader.h"
+#include "common/SettingsKeys.h"
 #include "model/VoiceSlots.h"
+#include "operations/TableLoader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -429,6 +429,9 @@ TEST_F(MainWindow, ClickOnACallRowShowsItsStoredVoices) {
 }
 
 TEST_F(MainWindow, HelpWithoutTheDocumentSaysSo) {
+    CZarvoDlg::Attachments noHelp;
+    noHelp.helpFolder = home.filePath(QStringLiteral("no-help-here"));
+    dlg = std::make_unique<CZarvoDlg>(*ws, noHelp);
     window().action(CZarvoDlg::CmdHelp)->trigger();
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("无法打开帮助文档！"));

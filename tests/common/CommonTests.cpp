@@ -1,10 +1,14 @@
 #include "common/Clock.h"
+#include "common/DataFiles.h"
 #include "common/GbkText.h"
 #include "common/ProgramFolder.h"
 #include "common/Settings.h"
 #include "common/SettingsKeys.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -73,4 +77,96 @@ TEST(ProgramFolder, HomeWinsThenPortableThenXdg) {
     EXPECT_EQ(f, xdg.path() + QStringLiteral("/Lumaro/Zarvo/"));
     EXPECT_TRUE(QDir(f).exists());
     EXPECT_EQ(databasePath(f), f + QStringLiteral("Database/MMZarvo.db"));
+}
+
+// -- Shipped data files ------------------------------------------------------------------------
+
+namespace {
+void makeFile(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+}  // namespace
+
+TEST(DataFiles, InstalledCopyFirstThenTheSourceTreeOnlyFromTheBuildTree) {
+    QTemporaryDir tmp;
+    const QString t = tmp.path();
+    // An installed prefix, a source tree with its build tree, and a bare folder.
+    makeFile(t + "/prefix/share/zarvo/help/zh_CN/index.html");
+    makeFile(t + "/prefix/lib/udev/rules.d/70-zarvo-host.rules");
+    QDir().mkpath(t + "/prefix/bin");
+    makeFile(t + "/src/help/zh_CN/index.html");
+    makeFile(t + "/src/res/70-zarvo-host.rules");
+    QDir().mkpath(t + "/build/src/app");
+    QDir().mkpath(t + "/build-other/src/app");
+    QDir().mkpath(t + "/empty-src");
+    QDir().mkpath(t + "/elsewhere");
+
+    struct Case {
+        const char* name;
+        QString exe, source, binary;
+        QString help, rule;
+    };
+    const Case cases[] = {
+        {"installed", t + "/prefix/bin", t + "/src", t + "/build", t + "/prefix/share/zarvo/help",
+         t + "/prefix/lib/udev/rules.d/70-zarvo-host.rules"},
+        {"installed, exe folder given with a trailing slash and dots", t + "/prefix/bin/../bin/",
+         t + "/src", t + "/build", t + "/prefix/share/zarvo/help",
+         t + "/prefix/lib/udev/rules.d/70-zarvo-host.rules"},
+        {"build tree", t + "/build/src/app", t + "/src", t + "/build", t + "/src/help",
+         t + "/src/res/70-zarvo-host.rules"},
+        {"build tree itself", t + "/build", t + "/src", t + "/build", t + "/src/help",
+         t + "/src/res/70-zarvo-host.rules"},
+        {"build tree, source tree without the files", t + "/build/src/app", t + "/empty-src",
+         t + "/build", QString(), QString()},
+        {"a folder whose name only starts like the build tree's", t + "/build-other/src/app",
+         t + "/src", t + "/build", QString(), QString()},
+        {"a copied program", t + "/elsewhere", t + "/src", t + "/build", QString(), QString()},
+        {"no executable folder", QString(), t + "/src", t + "/build", QString(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DataLayout layout{c.exe, QStringLiteral("../share/zarvo"),
+                                QStringLiteral("../lib/udev/rules.d"), c.source, c.binary};
+        EXPECT_EQ(findHelpFolder(layout), c.help);
+        EXPECT_EQ(findUdevRule(layout), c.rule);
+    }
+}
+
+TEST(DataFiles, ThisBuildFindsItsOwnHelpFromTheBuildTree) {
+    const DataLayout layout = DataLayout::forExecutable(QCoreApplication::applicationDirPath());
+    const QString folder = findHelpFolder(layout);
+    EXPECT_EQ(folder, QDir::cleanPath(layout.sourceDir + "/help"));
+    EXPECT_TRUE(QFileInfo(helpDocument(folder, QLocale::c())).isFile());
+    EXPECT_TRUE(QFileInfo(helpDocument(folder, QLocale(QLocale::English))).isFile());
+}
+
+TEST(DataFiles, HelpDocumentFollowsTheLanguageWithChineseForEveryOtherLocale) {
+    QTemporaryDir both, chineseOnly, none;
+    makeFile(both.filePath("zh_CN/index.html"));
+    makeFile(both.filePath("en/index.html"));
+    makeFile(chineseOnly.filePath("zh_CN/index.html"));
+    struct Case {
+        QString folder;
+        QLocale locale;
+        QString expected;
+    };
+    const Case cases[] = {
+        {both.path(), QLocale(QLocale::English, QLocale::UnitedStates),
+         both.filePath("en/index.html")},
+        {both.path(), QLocale(QLocale::English, QLocale::UnitedKingdom),
+         both.filePath("en/index.html")},
+        {both.path(), QLocale(QLocale::Chinese, QLocale::China), both.filePath("zh_CN/index.html")},
+        {both.path(), QLocale(QLocale::German, QLocale::Germany),
+         both.filePath("zh_CN/index.html")},
+        {both.path(), QLocale::c(), both.filePath("zh_CN/index.html")},
+        {chineseOnly.path(), QLocale(QLocale::English), chineseOnly.filePath("zh_CN/index.html")},
+        {none.path(), QLocale(QLocale::English), QString()},
+        {QString(), QLocale::c(), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.folder + " " + c.locale.name()));
+        EXPECT_EQ(helpDocument(c.folder, c.locale), c.expected);
+    }
 }

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Remakes the pictures of the help documents (help/images/) from the built window: under Xvfb,
+# against the simulated host, in a throw-away program folder filled by zarvo-cli. Run it again
+# whenever the window changes.
+# Usage: scripts/help-screenshots.sh [BUILD]   (BUILD defaults to build/, built with test.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+zarvo=$build/src/app/zarvo
+cli=$build/src/cli/zarvo-cli
+out=help/images
+for program in "$zarvo" "$cli"; do
+    [ -x "$program" ] || { echo "$program is missing: build it first" >&2; exit 1; }
+done
+command -v xvfb-run >/dev/null || { echo "xvfb-run is missing: bash scripts/install-deps.sh --all" >&2; exit 1; }
+
+home=$(mktemp -d "${TMPDIR:-/tmp}/zarvo-help.XXXXXX")
+trap 'rm -rf "$home"' EXIT
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export XDG_CONFIG_HOME=$home/config XDG_DATA_HOME=$home/data XDG_RUNTIME_DIR=$home/runtime
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+state=$home/host.json
+cli() { "$cli" --home "$home" --simulated-host="$state" --yes "$@" >/dev/null; }
+
+# 大厅: two callers of three keys each. 病房: one caller whose voice file has since gone.
+cli sim press 0A3F71
+cli learn 大厅 --keys 3
+cli set 大厅 1 --type 呼叫 --name A01 --display 静止
+cli set 大厅 2 --type 呼叫 --name A02 --display 闪烁
+cli set 大厅 3 --type 取消自身
+cli sim press 1B2C3D
+cli learn 大厅 --keys 3
+cli set 大厅 4 --type 呼叫 --name B01 --display 静止
+cli set 大厅 5 --type 呼叫 --name B02 --display 静止
+cli set 大厅 6 --type 取消其他
+mkdir -p "$home/mp3"
+head -c 4096 /dev/zero > "$home/mp3/床头呼叫.mp3"
+cli sim press 2C3D4E
+cli learn 病房 --keys 1
+cli set 病房 1 --type 呼叫 --name 301 --display 闪烁 --voice "语音1=$home/mp3/床头呼叫.mp3" || true
+rm "$home/mp3/床头呼叫.mp3"
+
+shoot() {  # shoot NAME COMMAND: the window after COMMAND, into $out/NAME.png
+    xvfb-run -a -s "-screen 0 1366x768x24" \
+        "$zarvo" --home "$home" --simulated-host="$state" \
+        --screenshot "$out/$1.png" --screenshot-command "$2" --screenshot-delay 3000
+    echo "$out/$1.png"
+}
+mkdir -p "$out"
+shoot main-window open:大厅
+shoot test-area testarea
+shoot new-file 32778             # 文件 → 新建
+shoot system-parameters 32839    # 主机操作 → 系统参数设置
+shoot missing-voices open:病房
+cp "$build/src/app/icons/128.png" "$out/icon.png"
+echo "$out/icon.png"
