@@ -201,6 +201,23 @@ TEST_F(MainWindow, GridHasTheKitsLook) {
               qRound(grid->fontMetrics().height() * 1.2));
 }
 
+// The "编号" cell holds the marker icon and the row number; a table of 100 000 rows still
+// shows its six digits, and a short table keeps the column as it was.
+TEST_F(MainWindow, NumberColumnShowsSixDigitRowNumbersInFull) {
+    CZarvoDlg& w = window();
+    GridView* grid = w.grid();
+    ws->table.setRows(std::vector<GridRow>(9));
+    EXPECT_EQ(grid->columnWidth(0), kColumnWidths[0]);
+
+    ws->table.setRows(std::vector<GridRow>(100000));
+    const QString last = ws->table.cell(99999, ColNumber);
+    ASSERT_EQ(last, QStringLiteral("100000"));
+    const int text = grid->fontMetrics().horizontalAdvance(last);
+    EXPECT_GE(grid->columnWidth(0), grid->iconSize().width() + text);
+    EXPECT_GE(grid->columnWidth(0),
+              grid->fontMetrics().horizontalAdvance(QStringLiteral("888888")) + 16);
+}
+
 TEST_F(MainWindow, SelectionFollowsTheModelBothWays) {
     CZarvoDlg& w = window();
     std::vector<GridRow> rows(5);
