@@ -3,21 +3,43 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <chrono>
+#include <thread>
+
 namespace zarvo {
 
-RealClock::RealClock() { m_timer.start(); }
+RealClock::RealClock() {
+    m_timer.start();
+}
 
 // Monotonic: a change of the system time must not cut a wait short or stretch it.
-qint64 RealClock::nowMs() { return m_timer.elapsed(); }
+qint64 RealClock::nowMs() {
+    return m_timer.elapsed();
+}
 
 void RealClock::sleepMs(int ms) {
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+qint64 RealClock::nowUs() {
+    return m_timer.nsecsElapsed() / 1000;
+}
+
+void RealClock::sleepUntilUs(qint64 deadlineUs) {
+    // A sleep never ends early, but a signal can cut it short: look again.
+    for (qint64 now = nowUs(); now < deadlineUs; now = nowUs())
+        std::this_thread::sleep_for(std::chrono::microseconds(deadlineUs - now));
 }
 
 bool RealClock::pumpMessages() {
     if (QCoreApplication::instance() == nullptr) return true;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     return !QCoreApplication::closingDown();
+}
+
+void Clock::sleepUntilUs(qint64 deadlineUs) {
+    const qint64 left = deadlineUs - nowUs();
+    if (left > 0) sleepMs(static_cast<int>((left + 999) / 1000));
 }
 
 bool VirtualClock::pumpMessages() {

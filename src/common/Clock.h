@@ -16,6 +16,11 @@ public:
     virtual void sleepMs(int ms) = 0;
     // Lets the window handle its pending events; false when the application is quitting.
     virtual bool pumpMessages() = 0;
+
+    // Microseconds on the time line of nowMs(), for pacing frames to a deadline.
+    virtual qint64 nowUs() { return nowMs() * 1000; }
+    // Returns once nowUs() has reached deadlineUs, at once when it already has.
+    virtual void sleepUntilUs(qint64 deadlineUs);
 };
 
 // Monotonic time from QElapsedTimer, sleeps with QThread::msleep, pumps the Qt event loop.
@@ -25,6 +30,8 @@ public:
     qint64 nowMs() override;
     void sleepMs(int ms) override;
     bool pumpMessages() override;
+    qint64 nowUs() override;
+    void sleepUntilUs(qint64 deadlineUs) override;
 
 private:
     QElapsedTimer m_timer;
