@@ -2,6 +2,14 @@
 
 #include "app/AboutDlg.h"
 #include "app/Artwork.h"
+#include "app/CBaseSetDlg.h"
+#include "app/CCreateDlg.h"
+#include "app/CErrorDlg.h"
+#include "app/CProgressDlg.h"
+#include "app/CSearchDlg.h"
+#include "app/CUpdateDlg.h"
+#include "app/CorrespondenceModel.h"
+#include "app/GridView.h"
 #include "app/ListLogSink.h"
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
@@ -9,26 +17,19 @@
 #include "app/TestAreaKeyFilter.h"
 #include "app/UdevRemovalMonitor.h"
 #include "common/SettingsKeys.h"
+#include "model/CreateDialogLogic.h"
 #include "operations/BackupUpload.h"
-#include "app/CBaseSetDlg.h"
-#include "app/CProgressDlg.h"
-#include "app/CSearchDlg.h"
-#include "app/CUpdateDlg.h"
-#include "operations/FrequencySearch.h"
-#include "operations/HostMaintenance.h"
-#include "operations/SerialNumbers.h"
-#include "operations/TableDownload.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
-#include "operations/CorrespondenceSetter.h"
-#include "app/CorrespondenceModel.h"
-#include "app/GridView.h"
-#include "operations/RowClick.h"
-#include "app/CCreateDlg.h"
-#include "app/CErrorDlg.h"
 #include "operations/ConfigFiles.h"
-#include "model/CreateDialogLogic.h"
+#include "operations/CorrespondenceSetter.h"
+#include "operations/FrequencySearch.h"
+#include "operations/HostMaintenance.h"
+#include "operations/RowClick.h"
 #include "operations/SaveCommands.h"
+#include "operations/SerialNumbers.h"
+#include "operations/TableDownload.h"
+#include "operations/TransferStatus.h"
 #include "operations/Workspace.h"
 
 #include <QApplication>
@@ -170,6 +171,21 @@ QWidget* CZarvoDlg::control(int id) const {
     return m_controls.value(id);
 }
 
+void CZarvoDlg::showTransfer(const TransferStatus& status) {
+    if (status.running) {
+        m_progress->setFormat(transferText(status));
+        if (m_stopTransfer->isHidden()) {
+            m_progress->setGeometry(dlu(303, 345, 260, 12));
+            m_progress->setTextVisible(true);
+            m_stopTransfer->show();
+        }
+    } else if (!m_stopTransfer->isHidden()) {
+        m_stopTransfer->hide();
+        m_progress->setTextVisible(false);
+        m_progress->setGeometry(dlu(303, 345, 298, 12));
+    }
+}
+
 CErrorDlg* CZarvoDlg::missingVoiceWindow() const {
     return m_errorDlg;
 }
@@ -286,6 +302,11 @@ void CZarvoDlg::buildControls() {
     m_progress = new QProgressBar(m_client);
     m_progress->setTextVisible(false);
     put(m_progress, 1051, dlu(303, 345, 298, 12));
+    // While a transfer runs, the bar carries its figures and gives room to its 取消 button.
+    m_stopTransfer = new QPushButton(QStringLiteral("取消"), m_client);
+    m_stopTransfer->setAutoDefault(false);
+    m_stopTransfer->setGeometry(dlu(565, 345, 36, 12));
+    m_stopTransfer->hide();
     m_marker = label(QStringLiteral("专"), dlu(605, 345, 10, 12), Qt::AlignCenter);
     put(m_marker, 1057, m_marker->geometry());
     m_marker->hide();
@@ -378,6 +399,8 @@ void CZarvoDlg::initialise() {
     m_progress->setRange(0, 100);
     m_progress->setValue(m_ws.progress());
     connect(&m_ws, &Workspace::progressChanged, m_progress, &QProgressBar::setValue);
+    connect(&m_ws, &Workspace::transferChanged, this, &CZarvoDlg::showTransfer);
+    connect(m_stopTransfer, &QPushButton::clicked, this, [this] { m_ws.requestCancel(); });
 
     connect(&m_ws.voiceSlots, &VoiceSlots::captionChanged, this, &CZarvoDlg::showSlotCaption);
     m_ws.voiceSlots.clear();

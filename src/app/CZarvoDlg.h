@@ -25,6 +25,7 @@ namespace zarvo {
 class CErrorDlg;
 class CProgressDlg;
 class CSearchDlg;
+struct TransferStatus;
 class GridView;
 class ListLogSink;
 class QtFilePicker;
@@ -98,6 +99,8 @@ public:
     bool removalTimerActive() const { return m_removalTimer.isActive(); }
     bool searchTimerActive() const { return m_searchTimer.isActive(); }
     CErrorDlg* missingVoiceWindow() const;
+    // The 取消 button of a running transfer; hidden otherwise.
+    QPushButton* stopTransferButton() const { return m_stopTransfer; }
     CSearchDlg* searchResultWindow() const;
 
     // Height of the window with the test area hidden, as at start.
@@ -141,6 +144,7 @@ private:
     void showPreviewState();
     void showSlotCaption(int index, const QString& text);
     void showMissingVoiceWindow();
+    void showTransfer(const TransferStatus& status);
     void placeBeside(QWidget* window) const;
 
     // Handlers.
@@ -191,6 +195,7 @@ private:
     QLabel* m_presenceText = nullptr;
     QLabel* m_presencePicture = nullptr;
     QProgressBar* m_progress = nullptr;
+    QPushButton* m_stopTransfer = nullptr;
     QLabel* m_marker = nullptr;
     QListWidget* m_log = nullptr;
     QPushButton* m_clearLog = nullptr;
