@@ -171,6 +171,16 @@ QWidget* CZarvoDlg::control(int id) const {
     return m_controls.value(id);
 }
 
+void CZarvoDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (m_storeRequested) return;
+    m_storeRequested = true;
+    // Queued, so this paint reaches the screen first.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_ws.store.isOpen()) m_ws.OpenStore();
+    });
+}
+
 void CZarvoDlg::showTransfer(const TransferStatus& status) {
     if (status.running) {
         m_progress->setFormat(transferText(status));
@@ -408,7 +418,8 @@ void CZarvoDlg::initialise() {
     connect(&m_ws.preview, &PreviewController::stateChanged, this, &CZarvoDlg::showPreviewState);
     showPreviewState();
 
-    if (!m_ws.store.isOpen()) m_ws.OpenStore();
+    // The store opens after the window's first paint (paintEvent): the key derivation that
+    // opening it costs does not hold the window back.
 
     // The test area starts hidden: the window is cut 160 pixels short.
     m_toggle.initialise();

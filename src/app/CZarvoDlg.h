@@ -122,6 +122,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The first paint opens the store, once the window is on screen.
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -196,6 +198,7 @@ private:
     QLabel* m_presencePicture = nullptr;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stopTransfer = nullptr;
+    bool m_storeRequested = false;
     QLabel* m_marker = nullptr;
     QListWidget* m_log = nullptr;
     QPushButton* m_clearLog = nullptr;

@@ -1,12 +1,12 @@
 #include "AppFixture.h"
 
-#include "common/SettingsKeys.h"
 #include "app/CSearchDlg.h"
 #include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
 #include "common/KeyTypes.h"
-#include "operations/TableLoader.h"
+#include "common/SettingsKeys.h"
 #include "model/VoiceSlots.h"
+#include "operations/TableLoader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -274,7 +274,7 @@ TEST_F(MainWindow, FileCommandsFollowTheWorkspace) {
 }
 
 TEST_F(MainWindow, GridMenuOffersTheRowCommandsForASelectedRow) {
-    CZarvoDlg& w = window();
+    CZarvoDlg& w = shownWithStore();
     fillTwoCallers();
     ws->file.open(QStringLiteral("大厅"), CurrentFile::Lock::None);
     ws->table.setSelectedRow(1);
@@ -397,8 +397,20 @@ TEST_F(MainWindow, FrequencySearchWithoutAHostSaysSoAndArmsNothing) {
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("失败1"));
 }
 
-TEST_F(MainWindow, LearnButtonAddsTheCallersKeys) {
+// Opening the store derives the database key, the costliest step of a start: it waits until
+// the window has been painted once.
+TEST_F(MainWindow, StoreOpensAfterTheFirstPaint) {
     CZarvoDlg& w = window();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ws->store.isOpen());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ws->store.isOpen(); }));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(MainWindow, LearnButtonAddsTheCallersKeys) {
+    CZarvoDlg& w = shownWithStore();
     w.presenceTick();
     ASSERT_TRUE(ws->store.isOpen());
     ws->file.open(QStringLiteral("大厅"));
@@ -412,8 +424,7 @@ TEST_F(MainWindow, LearnButtonAddsTheCallersKeys) {
 }
 
 TEST_F(MainWindow, ClickOnACallRowShowsItsStoredVoices) {
-    CZarvoDlg& w = window();
-    w.show();
+    CZarvoDlg& w = shownWithStore();
     ASSERT_TRUE(ws->store.isOpen());
     RelationRow call;
     call.code = QStringLiteral("A1B2C");
