@@ -28,12 +28,15 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            const std::string name = run.run_name.str();
+            // By the benchmark's own name, without "/iterations:N/repeats:M".
+            const std::string name = run.run_name.function_name;
             const Times t{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 m_median[name] = t;
+                m_medianCounters[name] = run.counters;
             } else if (run.run_type == Run::RT_Iteration) {
                 m_single[name] = t;
+                m_singleCounters[name] = run.counters;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -46,6 +49,19 @@ public:
         if (it == m_single.end() || it->second.real <= 0) return false;
         *out = it->second;
         return true;
+    }
+
+    // A counter of a benchmark: the median of its repetitions, or its only run's value.
+    bool counter(const std::string& name, const std::string& counter, double* out) const {
+        for (const auto* map : {&m_medianCounters, &m_singleCounters}) {
+            const auto it = map->find(name);
+            if (it == map->end()) continue;
+            const auto c = it->second.find(counter);
+            if (c == it->second.end()) continue;
+            *out = c->second.value;
+            return true;
+        }
+        return false;
     }
 
     // Prints "LABEL: X (goal <= G)" for the real times of two benchmarks, with the ratio of
@@ -66,6 +82,8 @@ public:
 private:
     std::map<std::string, Times> m_median;
     std::map<std::string, Times> m_single;
+    std::map<std::string, benchmark::UserCounters> m_medianCounters;
+    std::map<std::string, benchmark::UserCounters> m_singleCounters;
 };
 
 }  // namespace zarvo::bench
