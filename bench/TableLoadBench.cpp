@@ -1,25 +1,31 @@
 // Loading 10 000 rows of one configuration file: the bare cost of reading them through the
-// connection, against LoadTable (rows, editors' name lists, markers, voice path checks) into
-// the grid model. Prints the ratio of the two and the memory the loaded rows take.
+// connection (the floor), against LoadTable (rows, editors' name lists, markers, voice path
+// checks) into the grid model, on a file whose voice files are present and on one whose
+// 90 000 voice paths are all missing. Floor and load alternate within each iteration; the
+// medians of the repetitions' ratios are printed, in wall time and in CPU time, with the
+// memory the loaded rows take.
 
 #include "BenchPorts.h"
 #include "BuildConfig.h"
+#include "MedianRatios.h"
 #include "common/Clock.h"
-#include "simhost/EmulatedHost.h"
+#include "model/CorrespondenceTable.h"
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
+#include "simhost/EmulatedHost.h"
 #include "store/RelationStore.h"
 #include "store/Statement.h"
-#include "model/CorrespondenceTable.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -32,6 +38,7 @@ namespace {
 constexpr int kRows = 10000;
 constexpr int kKeysPerCaller = 5;
 const QString kFile = QStringLiteral("基准");
+const QString kMissingFile = QStringLiteral("缺失");
 
 struct Fixture {
     QTemporaryDir home;
@@ -68,6 +75,14 @@ struct Fixture {
             for (int v = 0; v < 8; ++v) r.voices[v] = sources[(i + 37 * v) % 200];
             r.fileName = kFile;
             if (!store.InsertRow(r)) return;
+            // The same row with nine voice paths of its own that do not exist.
+            RelationRow gone = r;
+            gone.fileName = kMissingFile;
+            gone.noticeVoice = QDir(home.path()).filePath(QStringLiteral("无/提示%1.mp3").arg(i));
+            for (int v = 0; v < 8; ++v)
+                gone.voices[v] =
+                    QDir(home.path()).filePath(QStringLiteral("无/%1_%2.mp3").arg(i).arg(v));
+            if (!store.InsertRow(gone)) return;
             // Another file's rows in between, as in a database holding several files.
             if (i % 10 == 0) {
                 r.fileName = QStringLiteral("其他");
@@ -172,23 +187,74 @@ void LoadIntoModel(benchmark::State& state) {
 }
 BENCHMARK(LoadIntoModel)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration so the ratio can be printed after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    // Colours only on a terminal, so the output stays readable in logs.
-    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+// The plain SELECT of one file's 22 columns, as the floor of a load.
+int plainSelect(Statement& select, const QString& file) {
+    select.bind(1, file);
+    int rows = 0;
+    while (select.step() == Statement::Step::Row) {
+        for (int c = 0; c < 22; ++c) {
+            QString text = select.columnText(c);
+            benchmark::DoNotOptimize(text);
         }
-        ConsoleReporter::ReportRuns(runs);
+        ++rows;
     }
-    struct Times {
-        double real, cpu;
-    };
-    std::map<std::string, Times> times;
-};
+    select.reset();
+    return rows;
+}
+
+double cpuMs() {
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// Floor and LoadTable in turn on the same file, each iteration; counters carry the ratios.
+void loadAgainstFloor(benchmark::State& state, const QString& file, int missing) {
+    Fixture& f = fixture();
+    if (!f.ready) return state.SkipWithError("no database");
+    Statement select;
+    if (!select.prepare(
+            f.store.database(),
+            QStringLiteral("SELECT Code, \"Key\", Type, Name, Display, Folder, Mp3Name, "
+                           "Cancel1, Cancel2, Cancel3, Cancel4, Cancel5, NoticeVoice, "
+                           "Voice1, Voice2, Voice3, Voice4, Voice5, Voice6, Voice7, "
+                           "Voice8, FileName FROM Relation WHERE FileName = ?1 "
+                           "ORDER BY id, Code, FileName, \"Key\""))) {
+        return state.SkipWithError("cannot prepare");
+    }
+    bench::BenchWorkspace<VirtualClock> bench(f.home.path() + '/');
+    Workspace& ws = bench.ws;
+    if (!ws.OpenStore()) return state.SkipWithError("store");
+    ws.file.open(file, CurrentFile::Lock::None);
+    double floorWall = 0, floorCpu = 0, loadWall = 0, loadCpu = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        double cpu = cpuMs();
+        if (plainSelect(select, file) != kRows) state.SkipWithError("wrong row count");
+        floorWall += double(timer.nsecsElapsed()) / 1e6;
+        floorCpu += cpuMs() - cpu;
+        timer.restart();
+        cpu = cpuMs();
+        ws.missing.startOpen();
+        LoadTable(ws);
+        const double wall = double(timer.nsecsElapsed()) / 1e6;
+        loadWall += wall;
+        loadCpu += cpuMs() - cpu;
+        state.SetIterationTime(wall / 1000);
+        if (ws.table.rows() != kRows || ws.missing.count() != missing)
+            state.SkipWithError("wrong rows or missing voices");
+    }
+    state.counters["wall_ratio"] = floorWall > 0 ? loadWall / floorWall : 0;
+    state.counters["cpu_ratio"] = floorCpu > 0 ? loadCpu / floorCpu : 0;
+}
+
+void LoadPresentVsFloor(benchmark::State& s) {
+    loadAgainstFloor(s, kFile, 0);
+}
+void LoadMissingVsFloor(benchmark::State& s) {
+    loadAgainstFloor(s, kMissingFile, 9 * kRows);
+}
+BENCHMARK(LoadPresentVsFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
+BENCHMARK(LoadMissingVsFloor)->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(5);
 
 }  // namespace
 
@@ -196,14 +262,14 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::MedianRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto plain = reporter.times.find("PlainSelect");
-    const auto load = reporter.times.find("LoadIntoModel");
-    if (plain != reporter.times.end() && load != reporter.times.end() && plain->second.real > 0 &&
-        plain->second.cpu > 0) {
-        std::printf("LoadIntoModel / PlainSelect = %.2f (real time), %.2f (CPU time)\n",
-                    load->second.real / plain->second.real, load->second.cpu / plain->second.cpu);
+    for (const char* name : {"LoadPresentVsFloor", "LoadMissingVsFloor"}) {
+        double wall = 0, cpu = 0;
+        if (reporter.counter(name, "wall_ratio", &wall) &&
+            reporter.counter(name, "cpu_ratio", &cpu))
+            std::printf("%s: load / plain SELECT = %.2f (wall time), %.2f (CPU time)\n", name, wall,
+                        cpu);
     }
     benchmark::Shutdown();
     return 0;

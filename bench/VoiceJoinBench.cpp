@@ -1,9 +1,10 @@
-// Joining nine 5 MB slot files into one voice file, against a plain block copy of the same
-// bytes (what cat does: read and write in st_blksize blocks, no temporary file, no sync).
-// The ratio of the two is printed at the end; the join should stay within 1.2 of the copy.
-// A third run adds fsync to the plain copy, since the join syncs before it renames its
-// temporary file into place.
+// Joining nine 5 MB slot files into one voice file, against its floor: a careful copy of the
+// same bytes, i.e. what cat costs with its real block size (128 KiB in GNU coreutils 9) into a
+// temporary file, plus fdatasync and rename into place, as the join does. A plain cat-like copy
+// (no sync, no rename) is shown beside it. Medians of the repetitions; the ratio to the
+// careful copy is printed with its goal.
 
+#include "MedianRatios.h"
 #include "model/VoiceFileBuilder.h"
 
 #include <QCoreApplication>
@@ -53,14 +54,17 @@ struct Fixture {
     }
 };
 
-// cat-like: each slot from byte 255 on, in st_blksize blocks, appended to a truncated file.
-bool plainCopy(const QStringList& inputs, const QString& output, bool sync) {
+// cat's block size in GNU coreutils 9 (its IO_BUFSIZE), whatever st_blksize says.
+constexpr size_t kCatBlock = 128 * 1024;
+
+// cat-like: each slot from byte 255 on, in 128 KiB blocks, appended to a truncated file; with
+// `careful`, into a temporary file that is fdatasync'ed and renamed over the output.
+bool plainCopy(const QStringList& inputs, const QString& output, bool careful) {
     const QByteArray out = QFile::encodeName(output);
-    const int ofd = ::open(out.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const QByteArray temp = careful ? out + ".tmp" : out;
+    const int ofd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (ofd < 0) return false;
-    struct stat st {};
-    ::fstat(ofd, &st);
-    std::vector<char> buf(st.st_blksize > 0 ? st.st_blksize : 4096);
+    std::vector<char> buf(kCatBlock);
     bool ok = true;
     for (const QString& in : inputs) {
         const int ifd = ::open(QFile::encodeName(in).constData(), O_RDONLY);
@@ -76,8 +80,10 @@ bool plainCopy(const QStringList& inputs, const QString& output, bool sync) {
         }
         ::close(ifd);
     }
-    if (sync && ::fsync(ofd) != 0) ok = false;
-    return ::close(ofd) == 0 && ok;
+    if (careful && ::fdatasync(ofd) != 0) ok = false;
+    if (::close(ofd) != 0) ok = false;
+    if (careful && ::rename(temp.constData(), out.constData()) != 0) ok = false;
+    return ok;
 }
 
 void BM_BuildVoiceFile(benchmark::State& state) {
@@ -90,7 +96,7 @@ void BM_BuildVoiceFile(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kSlots * (kSlotBytes - 255));
 }
-BENCHMARK(BM_BuildVoiceFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BuildVoiceFile)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 void BM_PlainBlockCopy(benchmark::State& state) {
     Fixture& fx = Fixture::get();
@@ -100,9 +106,9 @@ void BM_PlainBlockCopy(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kSlots * (kSlotBytes - 255));
 }
-BENCHMARK(BM_PlainBlockCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainBlockCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
-void BM_PlainBlockCopyWithFsync(benchmark::State& state) {
+void BM_CarefulCopyFloor(benchmark::State& state) {
     Fixture& fx = Fixture::get();
     const QString out = fx.dir.filePath(QStringLiteral("synced.mp3"));
     for (auto _ : state) {
@@ -110,53 +116,19 @@ void BM_PlainBlockCopyWithFsync(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * kSlots * (kSlotBytes - 255));
 }
-BENCHMARK(BM_PlainBlockCopyWithFsync)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-// Remembers the mean real time of each benchmark for the ratio line: the "mean" aggregate
-// when repetitions ran, else the average of the plain runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& reports) override {
-        for (const Run& r : reports) {
-            if (r.error_occurred) continue;
-            const std::string& name = r.run_name.function_name;
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "mean") {
-                means[name] = r.GetAdjustedRealTime();
-            } else if (r.run_type == Run::RT_Iteration) {
-                sums[name].first += r.GetAdjustedRealTime();
-                sums[name].second += 1;
-            }
-        }
-        ConsoleReporter::ReportRuns(reports);
-    }
-    std::map<std::string, double> times() const {
-        std::map<std::string, double> out;
-        for (const auto& [name, s] : sums) out[name] = s.first / s.second;
-        for (const auto& [name, m] : means) out[name] = m;
-        return out;
-    }
-
-private:
-    std::map<std::string, double> means;
-    std::map<std::string, std::pair<double, int>> sums;
-};
+BENCHMARK(BM_CarefulCopyFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    zarvo::bench::MedianRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto t = reporter.times();
-    if (t.count("BM_BuildVoiceFile") && t.count("BM_PlainBlockCopy")) {
-        std::printf("join / plain block copy: %.2f\n",
-                    t.at("BM_BuildVoiceFile") / t.at("BM_PlainBlockCopy"));
-    }
-    if (t.count("BM_BuildVoiceFile") && t.count("BM_PlainBlockCopyWithFsync")) {
-        std::printf("join / plain block copy with fsync: %.2f\n",
-                    t.at("BM_BuildVoiceFile") / t.at("BM_PlainBlockCopyWithFsync"));
-    }
+    reporter.printRatio("voice join ratio to plain cat-like copy (128 KiB, no sync)",
+                        "BM_BuildVoiceFile", "BM_PlainBlockCopy", 1.2);
+    reporter.printRatio("voice join ratio to careful copy (cat 128 KiB + fdatasync + rename)",
+                        "BM_BuildVoiceFile", "BM_CarefulCopyFloor", 1.2);
     benchmark::Shutdown();
     return 0;
 }

@@ -50,9 +50,9 @@ CErrorDlg::CErrorDlg(MissingVoiceList& list, QWidget* parent)
         const QModelIndexList rows = m_view->selectionModel()->selectedRows();
         m_list.rowClicked(rows.isEmpty() ? -1 : rows.constFirst().row());
     });
-    connect(&m_list, &QAbstractItemModel::rowsInserted, this, &CErrorDlg::fitColumns);
+    // The list changes by one reset per load; the columns are fitted then, once. A click only
+    // recolours rows, which leaves the widths as they are.
     connect(&m_list, &QAbstractItemModel::modelReset, this, &CErrorDlg::fitColumns);
-    connect(&m_list, &QAbstractItemModel::dataChanged, this, &CErrorDlg::fitColumns);
     fitColumns();
 }
 

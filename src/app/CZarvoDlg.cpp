@@ -31,6 +31,7 @@
 #include "operations/SaveCommands.h"
 #include "operations/SerialNumbers.h"
 #include "operations/TableDownload.h"
+#include "operations/TransferStatus.h"
 #include "operations/Workspace.h"
 
 #include <QApplication>
@@ -171,6 +172,31 @@ QWidget* CZarvoDlg::control(int id) const {
     return m_controls.value(id);
 }
 
+void CZarvoDlg::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    if (m_storeRequested) return;
+    m_storeRequested = true;
+    // Queued, so this paint reaches the screen first.
+    QTimer::singleShot(0, this, [this] {
+        if (!m_ws.store.isOpen()) m_ws.OpenStore();
+    });
+}
+
+void CZarvoDlg::showTransfer(const TransferStatus& status) {
+    if (status.running) {
+        m_progress->setFormat(transferText(status));
+        if (m_stopTransfer->isHidden()) {
+            m_progress->setGeometry(dlu(303, 345, 260, 12));
+            m_progress->setTextVisible(true);
+            m_stopTransfer->show();
+        }
+    } else if (!m_stopTransfer->isHidden()) {
+        m_stopTransfer->hide();
+        m_progress->setTextVisible(false);
+        m_progress->setGeometry(dlu(303, 345, 298, 12));
+    }
+}
+
 CErrorDlg* CZarvoDlg::missingVoiceWindow() const {
     return m_errorDlg;
 }
@@ -287,6 +313,11 @@ void CZarvoDlg::buildControls() {
     m_progress = new QProgressBar(m_client);
     m_progress->setTextVisible(false);
     put(m_progress, 1051, dlu(303, 345, 298, 12));
+    // While a transfer runs, the bar carries its figures and gives room to its 取消 button.
+    m_stopTransfer = new QPushButton(QStringLiteral("取消"), m_client);
+    m_stopTransfer->setAutoDefault(false);
+    m_stopTransfer->setGeometry(dlu(565, 345, 36, 12));
+    m_stopTransfer->hide();
     m_marker = label(QStringLiteral("专"), dlu(605, 345, 10, 12), Qt::AlignCenter);
     put(m_marker, 1057, m_marker->geometry());
     m_marker->hide();
@@ -379,6 +410,8 @@ void CZarvoDlg::initialise() {
     m_progress->setRange(0, 100);
     m_progress->setValue(m_ws.progress());
     connect(&m_ws, &Workspace::progressChanged, m_progress, &QProgressBar::setValue);
+    connect(&m_ws, &Workspace::transferChanged, this, &CZarvoDlg::showTransfer);
+    connect(m_stopTransfer, &QPushButton::clicked, this, [this] { m_ws.requestCancel(); });
 
     connect(&m_ws.voiceSlots, &VoiceSlots::captionChanged, this, &CZarvoDlg::showSlotCaption);
     m_ws.voiceSlots.clear();
@@ -386,7 +419,8 @@ void CZarvoDlg::initialise() {
     connect(&m_ws.preview, &PreviewController::stateChanged, this, &CZarvoDlg::showPreviewState);
     showPreviewState();
 
-    if (!m_ws.store.isOpen()) m_ws.OpenStore();
+    // The store opens after the window's first paint (paintEvent): the key derivation that
+    // opening it costs does not hold the window back.
 
     // The test area starts hidden: the window is cut 160 pixels short.
     m_toggle.initialise();

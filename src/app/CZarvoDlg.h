@@ -25,6 +25,7 @@ namespace zarvo {
 class CErrorDlg;
 class CProgressDlg;
 class CSearchDlg;
+struct TransferStatus;
 class GridView;
 class HelpWindow;
 class ListLogSink;
@@ -102,6 +103,8 @@ public:
     bool removalTimerActive() const { return m_removalTimer.isActive(); }
     bool searchTimerActive() const { return m_searchTimer.isActive(); }
     CErrorDlg* missingVoiceWindow() const;
+    // The 取消 button of a running transfer; hidden otherwise.
+    QPushButton* stopTransferButton() const { return m_stopTransfer; }
     CSearchDlg* searchResultWindow() const;
 
     // Height of the window with the test area hidden, as at start.
@@ -123,6 +126,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The first paint opens the store, once the window is on screen.
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -145,6 +150,7 @@ private:
     void showPreviewState();
     void showSlotCaption(int index, const QString& text);
     void showMissingVoiceWindow();
+    void showTransfer(const TransferStatus& status);
     void placeBeside(QWidget* window) const;
 
     // Handlers.
@@ -196,6 +202,8 @@ private:
     QLabel* m_presenceText = nullptr;
     QLabel* m_presencePicture = nullptr;
     QProgressBar* m_progress = nullptr;
+    QPushButton* m_stopTransfer = nullptr;
+    bool m_storeRequested = false;
     QLabel* m_marker = nullptr;
     QListWidget* m_log = nullptr;
     QPushButton* m_clearLog = nullptr;

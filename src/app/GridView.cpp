@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace zarvo {
 
 GridView::GridView(CorrespondenceTable& table, Prompter& prompter, QWidget* parent)
@@ -44,6 +46,22 @@ GridView::GridView(CorrespondenceTable& table, Prompter& prompter, QWidget* pare
     connect(&m_model->table(), &CorrespondenceTable::selectedRowChanged, this,
             &GridView::showModelSelection);
     connect(m_model, &QAbstractItemModel::modelReset, this, &GridView::showModelSelection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &GridView::fitNumberColumn);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &GridView::fitNumberColumn);
+}
+
+void GridView::fitNumberColumn() {
+    const int rows = m_model->rowCount();
+    if (rows <= 0) return;
+    // The last row has the most digits; the widest digit stands in for each of them, so any
+    // number of that length fits. One row is measured, whatever the table's size.
+    const QModelIndex last = m_model->index(rows - 1, 0);
+    const QString number = last.data().toString();
+    const QFontMetrics fm = fontMetrics();
+    const int slack = std::max(0, fm.horizontalAdvance(QString(number.size(), QLatin1Char('8'))) -
+                                      fm.horizontalAdvance(number));
+    const int needed = sizeHintForIndex(last).width() + slack;
+    if (columnWidth(0) < needed) setColumnWidth(0, std::max(kColumnWidths[0], needed));
 }
 
 int GridView::firstSelectedRow() const {

@@ -38,6 +38,8 @@ protected:
 
 private:
     void showModelSelection();
+    // Widens the "编号" column when the largest row number and its marker do not fit it.
+    void fitNumberColumn();
 
     CorrespondenceModel* m_model;
     ComboDelegate* m_delegate;

@@ -11,6 +11,8 @@ void ListLogSink::append(const QString& line) {
     QString text = line;
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'))) text.chop(1);
     m_list->addItem(text);
+    // A long transfer logs a line per frame; only the newest lines are kept.
+    while (m_list->count() > kMaxLines) delete m_list->takeItem(0);
 }
 
 void ListLogSink::selectLast() {

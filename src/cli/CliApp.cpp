@@ -1,5 +1,7 @@
 #include "cli/CliApp.h"
 
+#include "cli/InterruptStop.h"
+#include "cli/TransferLine.h"
 #include "operations/CommandLine.h"
 #include "operations/ConfigFiles.h"
 #include "operations/Startup.h"
@@ -28,7 +30,8 @@ public:
 };
 }  // namespace
 
-CliApp::CliApp(QTextStream& o, QTextStream& e) : out(o), err(e), m_log(o) {}
+CliApp::CliApp(QTextStream& o, QTextStream& e, bool terminal)
+    : out(o), err(e), m_log(o), m_terminal(terminal) {}
 
 CliApp::~CliApp() = default;
 
@@ -108,6 +111,8 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
     m_ws = std::make_unique<Workspace>(
         m_startup->ports({*m_settings, *m_prompter, m_log, m_files, m_player}),
         m_startup->programFolder());
+    m_transferLine = std::make_unique<TransferLine>(*m_ws, out, m_terminal);
+    m_interruptStop = std::make_unique<InterruptStop>(*m_ws);
 
     if ((command.needs & CliCommand::Store) && !ws().OpenStore()) return kExitFailed;
     int status = command.run(*this, args);

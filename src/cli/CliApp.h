@@ -29,9 +29,13 @@ struct UsageError {
 };
 
 // Global options, the ports and the workspace of one zarvo-cli run.
+class InterruptStop;
+class TransferLine;
+
 class CliApp {
 public:
-    CliApp(QTextStream& out, QTextStream& err);
+    // terminal: out is a terminal, where a running transfer shows its figures on one line.
+    CliApp(QTextStream& out, QTextStream& err, bool terminal = false);
     ~CliApp();
 
     // Parses argv (without the program name) and runs the command. Returns the exit status.
@@ -64,6 +68,9 @@ private:
     std::unique_ptr<IniSettings> m_settings;
     std::unique_ptr<Startup> m_startup;
     std::unique_ptr<Workspace> m_ws;
+    std::unique_ptr<TransferLine> m_transferLine;
+    std::unique_ptr<InterruptStop> m_interruptStop;
+    bool m_terminal = false;
     CliPrompter::Answer m_answer = CliPrompter::Answer::None;
 };
 

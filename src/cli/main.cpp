@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "cli/Terminal.h"
 
 #include <QCoreApplication>
 
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Zarvo"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    zarvo::cli::CliApp cli(out, err);
+    zarvo::cli::CliApp cli(out, err, zarvo::cli::standardOutputIsTerminal());
     QStringList args = QCoreApplication::arguments();
     args.removeFirst();
     const int status = cli.run(args);

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <chrono>
+#include <thread>
+
 namespace zarvo {
 
 RealClock::RealClock() {
@@ -18,6 +21,16 @@ void RealClock::sleepMs(int ms) {
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
 }
 
+qint64 RealClock::nowUs() {
+    return m_timer.nsecsElapsed() / 1000;
+}
+
+void RealClock::sleepUntilUs(qint64 deadlineUs) {
+    // A sleep never ends early, but a signal can cut it short: look again.
+    for (qint64 now = nowUs(); now < deadlineUs; now = nowUs())
+        std::this_thread::sleep_for(std::chrono::microseconds(deadlineUs - now));
+}
+
 bool RealClock::pumpMessages() {
     if (QCoreApplication::instance() == nullptr) return true;
     QCoreApplication::processEvents(QEventLoop::AllEvents);
@@ -26,6 +39,11 @@ bool RealClock::pumpMessages() {
 
 QTime RealClock::timeOfDay() {
     return QTime::currentTime();
+}
+
+void Clock::sleepUntilUs(qint64 deadlineUs) {
+    const qint64 left = deadlineUs - nowUs();
+    if (left > 0) sleepMs(static_cast<int>((left + 999) / 1000));
 }
 
 bool VirtualClock::pumpMessages() {

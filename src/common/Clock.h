@@ -20,6 +20,11 @@ public:
     virtual bool pumpMessages() = 0;
     // The local time of day; invalid when it cannot be had.
     virtual QTime timeOfDay() = 0;
+
+    // Microseconds on the time line of nowMs(), for pacing frames to a deadline.
+    virtual qint64 nowUs() { return nowMs() * 1000; }
+    // Returns once nowUs() has reached deadlineUs, at once when it already has.
+    virtual void sleepUntilUs(qint64 deadlineUs);
 };
 
 // Monotonic time from QElapsedTimer, sleeps with QThread::msleep, pumps the Qt event loop; the
@@ -31,6 +36,8 @@ public:
     void sleepMs(int ms) override;
     bool pumpMessages() override;
     QTime timeOfDay() override;
+    qint64 nowUs() override;
+    void sleepUntilUs(qint64 deadlineUs) override;
 
 private:
     QElapsedTimer m_timer;

@@ -7,19 +7,24 @@
 
 namespace zarvo {
 
-int Transact(HostLink& link, TransactView& view, const QByteArray& payload, bool expectReply) {
+int SendFrame(HostLink& link, const QByteArray& payload) {
     // A payload outside these bounds would not fit the report or lacks its header; sending
     // it would put garbage on the wire.
     if (payload.size() < kMinPayload || payload.size() > kMaxPayload) return 0;
 
     link.setRequest(payload);
-
-    Prompter& prompter = link.prompter();
     if (link.WriteReport() == 0) {
-        prompter.show(QStringLiteral("设备未连接，请连接设备！"), QStringLiteral("失败1"),
-                      MsgIcon::None, MsgButtons::Ok);
+        link.prompter().show(QStringLiteral("设备未连接，请连接设备！"), QStringLiteral("失败1"),
+                             MsgIcon::None, MsgButtons::Ok);
         return 0;
     }
+    return 1;
+}
+
+int Transact(HostLink& link, TransactView& view, const QByteArray& payload, bool expectReply) {
+    if (SendFrame(link, payload) == 0) return 0;
+
+    Prompter& prompter = link.prompter();
     if (!expectReply) {
         view.setProgress(0);
         return 1;

@@ -1,7 +1,13 @@
 #include "model/MissingVoiceList.h"
 
+#include "model/VoiceSlots.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <filesystem>
+#include <system_error>
 
 namespace zarvo {
 
@@ -21,9 +27,12 @@ MissingVoiceList::MissingVoiceList(QObject* parent) : QAbstractTableModel(parent
 bool MissingVoiceList::FindVoiceFile(const QString& path) {
     if (path.isEmpty() || path.contains(QChar(0))) return false;
     if (!hasWildcard(path)) {
-        QFileInfo fi(path);
-        // A dangling symbolic link is still an entry of its folder.
-        return fi.exists() || fi.isSymLink();
+        // One look at the entry itself, without following a link: a dangling symbolic link is
+        // still an entry of its folder.
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(
+            std::filesystem::path(QFile::encodeName(path).toStdString()), error);
+        return !error && std::filesystem::exists(status);
     }
     // Like a find-first, wildcards are matched in the last component only; a folder part
     // with wildcards cannot be searched.
@@ -38,18 +47,22 @@ bool MissingVoiceList::FindVoiceFile(const QString& path) {
     return !hits.isEmpty();
 }
 
-void MissingVoiceList::CheckVoiceFile(const QString& path, const QString& rowNumber,
-                                      const QString& slotLabel) {
+void MissingVoiceList::recordMissing(const QString& path, int rowNumber, int slot) {
+    if (path.isEmpty()) return;
+    const qsizetype before = m_pendingPaths.size();
+    m_pendingPaths.insert(path);
+    if (m_pendingPaths.size() == before) return;
+    m_pending.push_back(Entry{path, rowNumber, static_cast<std::int8_t>(slot), false});
+}
+
+void MissingVoiceList::CheckVoiceFile(const QString& path, int rowNumber, int slot) {
     if (path.isEmpty() || FindVoiceFile(path)) return;
-    const int at = std::min<int>(m_count, int(m_entries.size()));
-    beginInsertRows(QModelIndex(), at, at);
-    m_entries.insert(m_entries.begin() + at,
-                     Entry{path,
-                           QStringLiteral("错误语音对应项为:序号 ") + rowNumber +
-                               QStringLiteral(",语音文件:") + slotLabel,
-                           kWhite});
-    endInsertRows();
-    ++m_count;
+    recordMissing(path, rowNumber, slot);
+}
+
+QString MissingVoiceList::where(const Entry& e) {
+    return QStringLiteral("错误语音对应项为:序号 ") + QString::number(e.rowNumber) +
+           QStringLiteral(",语音文件:") + VoiceSlots::label(e.slot);
 }
 
 void MissingVoiceList::setState(WindowState state) {
@@ -60,14 +73,22 @@ void MissingVoiceList::setState(WindowState state) {
 void MissingVoiceList::startOpen() {
     beginResetModel();
     m_entries.clear();
-    m_count = 0;
+    m_pending.clear();
+    m_pendingPaths.clear();
     endResetModel();
     // Emitted even when the window was already shown: the widget is recreated.
     setState(WindowState::Shown);
 }
 
 void MissingVoiceList::endOfLoad() {
-    if (m_count == 0 && m_state != WindowState::None) setState(WindowState::None);
+    if (!m_entries.empty() || !m_pending.empty()) {
+        beginResetModel();
+        m_entries = std::move(m_pending);
+        endResetModel();
+    }
+    m_pending = {};
+    m_pendingPaths = {};
+    if (m_entries.empty() && m_state != WindowState::None) setState(WindowState::None);
 }
 
 void MissingVoiceList::userClosed() {
@@ -76,9 +97,7 @@ void MissingVoiceList::userClosed() {
 
 void MissingVoiceList::rowClicked(int selectedRow) {
     const bool none = selectedRow < 0 || selectedRow >= int(m_entries.size());
-    for (int i = 0; i < int(m_entries.size()); ++i) {
-        m_entries[i].color = (none || i == selectedRow) ? kRed : kWhite;
-    }
+    for (int i = 0; i < int(m_entries.size()); ++i) m_entries[i].red = none || i == selectedRow;
     if (!m_entries.empty()) {
         Q_EMIT dataChanged(index(0, 0), index(int(m_entries.size()) - 1, 1), {Qt::BackgroundRole});
     }
@@ -86,7 +105,7 @@ void MissingVoiceList::rowClicked(int selectedRow) {
 
 QColor MissingVoiceList::rowColor(int row) const {
     if (row < 0 || row >= int(m_entries.size())) return {};
-    return m_entries[row].color;
+    return m_entries[row].red ? kRed : kWhite;
 }
 
 int MissingVoiceList::rowCount(const QModelIndex& parent) const {
@@ -103,9 +122,9 @@ QVariant MissingVoiceList::data(const QModelIndex& index, int role) const {
     const Entry& e = m_entries[index.row()];
     switch (role) {
         case Qt::DisplayRole:
-            return index.column() == kColumnPath ? e.path : e.where;
+            return index.column() == kColumnPath ? e.path : where(e);
         case Qt::BackgroundRole:
-            return e.color;
+            return e.red ? kRed : kWhite;
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         default:

@@ -3,6 +3,7 @@
 #include "model/ParameterProfile.h"
 #include "operations/ConfigFiles.h"
 #include "operations/TableLoader.h"
+#include "operations/TransferMeter.h"
 #include "operations/Workspace.h"
 #include "protocol/UploadAssembler.h"
 
@@ -10,6 +11,20 @@ namespace zarvo {
 
 namespace {
 const QString kReceiveFailed = QStringLiteral("数据接收失败！");
+
+// A stop during the upload: the host still sends the rest of its replies, so they are read
+// and dropped here, or the next command would take one of them for its answer. Nothing is
+// stored.
+bool stopUpload(Workspace& ws, const UploadAssembler& assembler, TransferMeter& meter) {
+    meter.finish();
+    ws.reportTransfer(meter.status());
+    for (int left = assembler.remaining(); left > 0; --left) {
+        if (ws.link.ReadReport() == 0) break;
+    }
+    ws.clearCancel();
+    ws.prompter.show(cancelledText(meter.status()), kAppTitle, MsgIcon::Exclamation);
+    return false;
+}
 }  // namespace
 
 bool UploadBackup(Workspace& ws, const QString& newName) {
@@ -23,6 +38,7 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
     }
     ws.table.clearRows();
 
+    ws.clearCancel();
     HostLink& link = ws.link;
     link.setRequest(makePayload(cmd::kUploadTable));
     if (link.WriteReport() == 0) {
@@ -47,11 +63,22 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
         return false;
     }
 
+    TransferMeter meter(ws.clock, TransferStatus::Kind::Upload, 1 + assembler.remaining());
+    meter.advance();
+    ws.reportTransfer(meter.status());
     while (assembler.remaining() > 0) {
         link.PumpMessages();
-        if (link.ReadReport() == 0) return false;
+        if (ws.cancelRequested()) return stopUpload(ws, assembler, meter);
+        if (link.ReadReport() == 0) {
+            meter.finish();
+            ws.reportTransfer(meter.status());
+            return false;
+        }
         assembler.nextReply(link.ReplyReport);
+        if (meter.advance()) ws.reportTransfer(meter.status());
     }
+    meter.finish();
+    ws.reportTransfer(meter.status());
 
     const UploadAssembler::Result result = assembler.finish(newName);
     if (!result.ok) {

@@ -1,8 +1,10 @@
 #include "operations/HostTransfer.h"
 
-#include "protocol/ChunkFrame.h"
 #include "link/Transact.h"
+#include "operations/FramePacer.h"
+#include "operations/TransferMeter.h"
 #include "operations/Workspace.h"
+#include "protocol/ChunkFrame.h"
 
 #include <algorithm>
 
@@ -13,6 +15,28 @@ namespace {
 constexpr int kFramePauseMs = 10;
 }  // namespace
 
+namespace {
+
+TransferStatus::Kind kindOf(quint8 command) {
+    return command == cmd::kUpgradeFirmware ? TransferStatus::Kind::Upgrade
+                                            : TransferStatus::Kind::Download;
+}
+
+// After a stop was asked for: true to stop. An upgrade asks first, since the host's firmware
+// is then incomplete; declining goes on with the transfer.
+bool confirmStop(Workspace& ws, quint8 command) {
+    if (command != cmd::kUpgradeFirmware) return true;
+    if (ws.prompter.show(QStringLiteral("停止后主机中的程序将不完整，主机可能无法正常工作，"
+                                        "需要重新升级。确定要停止升级吗？"),
+                         QStringLiteral("警告"), MsgIcon::Exclamation,
+                         MsgButtons::OkCancel) == MsgResult::Ok)
+        return true;
+    ws.clearCancel();
+    return false;
+}
+
+}  // namespace
+
 bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
     const QString tooBig = ChunkFrame::sizeError(bytes.size());
     if (!tooBig.isEmpty()) {
@@ -21,12 +45,34 @@ bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
     }
 
     const int frames = static_cast<int>(ChunkFrame::frameCount(bytes.size()));
+    TransferMeter meter(ws.clock, kindOf(command), frames);
+    FramePacer pacer(ws.clock, kFramePauseMs);
+    auto finish = [&] {
+        meter.finish();
+        ws.reportTransfer(meter.status());
+    };
+    ws.clearCancel();
+    ws.reportTransfer(meter.status());
     for (int i = 1; i <= frames; ++i) {
-        if (Transact(ws.link, ws, ChunkFrame::payload(command, bytes, i), false) == 0) return false;
+        pacer.waitForTurn();
+        if (SendFrame(ws.link, ChunkFrame::payload(command, bytes, i)) == 0) {
+            finish();
+            return false;
+        }
+        pacer.frameSent();
         ws.setProgress(static_cast<int>(qint64(i) * 100 / frames));
+        if (meter.advance()) ws.reportTransfer(meter.status());
         ws.link.PumpMessages();
-        ws.clock.sleepMs(kFramePauseMs);
+        if (i < frames && ws.cancelRequested() && confirmStop(ws, command)) {
+            finish();
+            ws.prompter.show(cancelledText(meter.status()), kAppTitle, MsgIcon::Exclamation);
+            ws.setProgress(0);
+            ws.clearCancel();
+            return false;
+        }
     }
+    pacer.waitForTurn();
+    finish();
 
     const int read = ws.link.ReadReport();
     const Report ack = makeReplyReport(command, {});

@@ -6,11 +6,13 @@ namespace zarvo {
 
 class Workspace;
 
-// The chunked transfer the table download and the firmware upgrade share: every frame through
-// Transact without a reply, the progress bar after each, PumpMessages and a 10 ms pause to
-// pace the host, then one read for the acknowledgement 00 55 AA 02 <command> 00 <checksum>.
+// The chunked transfer the table download and the firmware upgrade share: every frame written
+// without a reply, no sooner than 10 ms after the previous one (the host takes them no
+// faster), the progress bar and the transfer's figures when they change, PumpMessages, then
+// one read for the acknowledgement 00 55 AA 02 <command> 00 <checksum>.
 // Shows "成功下发数据！" or "下发数据失败！"; a frame that cannot be written ends it after
-// Transact's own message. The caller holds the host operation.
+// Transact's own message. A stop asked for on the workspace ends it after the current frame
+// with what was and was not sent (an upgrade asks first). The caller holds the host operation.
 bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes);
 
 }  // namespace zarvo

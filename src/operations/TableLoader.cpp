@@ -30,13 +30,15 @@ void LoadTable(Workspace& ws) {
     gridRows.reserve(rows.size());
 
     // Rows of one installation share most of their source files (the notice voice above all),
-    // so each distinct path is looked up once per load.
+    // so each distinct path is looked at on disk once per load. A present path costs a lookup
+    // and nothing more; a missing one is recorded with its row and slot, once.
     QHash<QString, bool> present;
-    auto check = [&](const QString& path, const QString& number, const QString& label) {
+    auto check = [&](const QString& path, size_t r, int slot) {
         if (path.isEmpty()) return;
         auto it = present.constFind(path);
-        if (it == present.constEnd()) it = present.insert(path, MissingVoiceList::FindVoiceFile(path));
-        if (!*it) ws.missing.CheckVoiceFile(path, number, label);
+        if (it == present.constEnd())
+            it = present.insert(path, MissingVoiceList::FindVoiceFile(path));
+        if (!*it) ws.missing.recordMissing(path, static_cast<int>(r + 1), slot);
     };
 
     int marker = 1;
@@ -47,14 +49,11 @@ void LoadTable(Workspace& ws) {
             marker ^= 1;
             previousCode = row.code;
         }
-        const QString number = QString::number(r + 1);
         gridRows.push_back(GridRow{row.code, row.key, row.type, row.name, row.display, row.folder,
                                    row.mp3Name, row.cancels, marker});
 
-        check(row.noticeVoice, number, VoiceSlots::label(VoiceSlots::kNotice));
-        for (int v = 0; v < 8; ++v) {
-            check(row.voices[static_cast<size_t>(v)], number, VoiceSlots::label(v));
-        }
+        check(row.noticeVoice, r, VoiceSlots::kNotice);
+        for (int v = 0; v < 8; ++v) check(row.voices[static_cast<size_t>(v)], r, v);
     }
     table.setRows(std::move(gridRows));
 

@@ -28,11 +28,18 @@ bool Workspace::OpenStore() {
 }
 
 void Workspace::setProgress(int value) {
+    if (value == m_progress) return;
     m_progress = value;
     Q_EMIT progressChanged(value);
 }
 
-void Workspace::clearVoiceSlots() { voiceSlots.clear(); }
+void Workspace::reportTransfer(const TransferStatus& status) {
+    Q_EMIT transferChanged(status);
+}
+
+void Workspace::clearVoiceSlots() {
+    voiceSlots.clear();
+}
 
 bool Workspace::tryBeginHostOperation() {
     if (m_hostBusy) return false;
@@ -40,6 +47,8 @@ bool Workspace::tryBeginHostOperation() {
     return true;
 }
 
-void Workspace::endHostOperation() { m_hostBusy = false; }
+void Workspace::endHostOperation() {
+    m_hostBusy = false;
+}
 
 }  // namespace zarvo

@@ -9,15 +9,18 @@
 #include "common/TransactView.h"
 #include "link/HidBackend.h"
 #include "link/HostLink.h"
-#include "store/RelationStore.h"
 #include "model/CorrespondenceTable.h"
 #include "model/CurrentFile.h"
 #include "model/MissingVoiceList.h"
 #include "model/PreviewController.h"
 #include "model/VoiceSlots.h"
+#include "operations/TransferStatus.h"
+#include "store/RelationStore.h"
 
 #include <QObject>
 #include <QString>
+
+#include <atomic>
 
 namespace zarvo {
 
@@ -67,7 +70,7 @@ public:
 
     int progress() const { return m_progress; }
 
-    // TransactView
+    // TransactView. The bar is told only when the value changes.
     void setProgress(int value) override;
     void clearVoiceSlots() override;
 
@@ -77,12 +80,23 @@ public:
     void endHostOperation();
     bool hostOperationRunning() const { return m_hostBusy; }
 
+    // A stop the user asked for (取消, Ctrl+C): the long transfers look at it after each frame.
+    // Safe to call from a signal handler.
+    void requestCancel() { m_cancel.store(true); }
+    bool cancelRequested() const { return m_cancel.load(); }
+    void clearCancel() { m_cancel.store(false); }
+
+    // The figures of the running transfer; the last report of each has running == false.
+    void reportTransfer(const TransferStatus& status);
+
 Q_SIGNALS:
     void progressChanged(int value);
+    void transferChanged(const zarvo::TransferStatus& status);
 
 private:
     int m_progress = 0;
     bool m_hostBusy = false;
+    std::atomic<bool> m_cancel{false};
 };
 
 // Ends a host operation when it leaves scope.

@@ -1,6 +1,7 @@
 #include "store/SqlCipherDatabase.h"
 
 #include "store/Statement.h"
+#include "store/UpperVectorState.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,8 @@ bool SqlCipherDatabase::open(const QString& path, const QByteArray& key, QString
     sqlite3_extended_result_codes(db, 1);
     m_db = db;
 
-    // The key is only checked when the first page is read.
+    // The key is derived and checked when the first page is read, right below.
+    clearUpperVectorState();
     Statement probe;
     QString why;
     if (!probe.prepare(*this, QStringLiteral("SELECT count(*) FROM sqlite_master"), &why) ||

@@ -33,6 +33,13 @@ void AppFixture::showActive() {
     EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
 }
 
+CZarvoDlg& AppFixture::shownWithStore() {
+    CZarvoDlg& w = window();
+    w.show();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ws->store.isOpen(); }));
+    return w;
+}
+
 QComboBox* AppFixture::openGridEditor(int row, int col) {
     GridView* grid = window().grid();
     const QModelIndex index = window().grid()->gridModel().index(row, col - 1);

@@ -4,9 +4,9 @@
 
 #include "app/CZarvoDlg.h"
 #include "common/Clock.h"
+#include "operations/Workspace.h"
 #include "simhost/EmulatedHost.h"
 #include "support/Fakes.h"
-#include "operations/Workspace.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
@@ -26,6 +26,8 @@ protected:
     CZarvoDlg& window();
     // Shows the window and gives it the keyboard focus.
     void showActive();
+    // Shows the window and waits for its first paint, after which the store is open.
+    CZarvoDlg& shownWithStore();
     // Opens the grid's drop-down editor on a cell and gives it the focus; null when none opened.
     QComboBox* openGridEditor(int row, int col);
     // Lets the view commit an editor and the delegate report a refusal (queued calls).

@@ -201,6 +201,23 @@ TEST_F(MainWindow, GridHasTheKitsLook) {
               qRound(grid->fontMetrics().height() * 1.2));
 }
 
+// The "编号" cell holds the marker icon and the row number; a table of 100 000 rows still
+// shows its six digits, and a short table keeps the column as it was.
+TEST_F(MainWindow, NumberColumnShowsSixDigitRowNumbersInFull) {
+    CZarvoDlg& w = window();
+    GridView* grid = w.grid();
+    ws->table.setRows(std::vector<GridRow>(9));
+    EXPECT_EQ(grid->columnWidth(0), kColumnWidths[0]);
+
+    ws->table.setRows(std::vector<GridRow>(100000));
+    const QString last = ws->table.cell(99999, ColNumber);
+    ASSERT_EQ(last, QStringLiteral("100000"));
+    const int text = grid->fontMetrics().horizontalAdvance(last);
+    EXPECT_GE(grid->columnWidth(0), grid->iconSize().width() + text);
+    EXPECT_GE(grid->columnWidth(0),
+              grid->fontMetrics().horizontalAdvance(QStringLiteral("888888")) + 16);
+}
+
 TEST_F(MainWindow, SelectionFollowsTheModelBothWays) {
     CZarvoDlg& w = window();
     std::vector<GridRow> rows(5);
@@ -257,7 +274,7 @@ TEST_F(MainWindow, FileCommandsFollowTheWorkspace) {
 }
 
 TEST_F(MainWindow, GridMenuOffersTheRowCommandsForASelectedRow) {
-    CZarvoDlg& w = window();
+    CZarvoDlg& w = shownWithStore();
     fillTwoCallers();
     ws->file.open(QStringLiteral("大厅"), CurrentFile::Lock::None);
     ws->table.setSelectedRow(1);
@@ -380,8 +397,20 @@ TEST_F(MainWindow, FrequencySearchWithoutAHostSaysSoAndArmsNothing) {
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("失败1"));
 }
 
-TEST_F(MainWindow, LearnButtonAddsTheCallersKeys) {
+// Opening the store derives the database key, the costliest step of a start: it waits until
+// the window has been painted once.
+TEST_F(MainWindow, StoreOpensAfterTheFirstPaint) {
     CZarvoDlg& w = window();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ws->store.isOpen());
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ws->store.isOpen(); }));
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
+TEST_F(MainWindow, LearnButtonAddsTheCallersKeys) {
+    CZarvoDlg& w = shownWithStore();
     w.presenceTick();
     ASSERT_TRUE(ws->store.isOpen());
     ws->file.open(QStringLiteral("大厅"));
@@ -395,8 +424,7 @@ TEST_F(MainWindow, LearnButtonAddsTheCallersKeys) {
 }
 
 TEST_F(MainWindow, ClickOnACallRowShowsItsStoredVoices) {
-    CZarvoDlg& w = window();
-    w.show();
+    CZarvoDlg& w = shownWithStore();
     ASSERT_TRUE(ws->store.isOpen());
     RelationRow call;
     call.code = QStringLiteral("A1B2C");

@@ -10,6 +10,7 @@
 #include "common/SettingsKeys.h"
 #include "model/CreateDialogLogic.h"
 #include "model/MissingVoiceList.h"
+#include "model/VoiceSlots.h"
 #include "store/RelationStore.h"
 #include "support/Fakes.h"
 
@@ -201,10 +202,9 @@ class MissingVoiceWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         list.startOpen();
-        list.CheckVoiceFile(QStringLiteral("/nowhere/a.mp3"), QStringLiteral("2"),
-                            QStringLiteral("提示音"));
-        list.CheckVoiceFile(QStringLiteral("/nowhere/b.mp3"), QStringLiteral("5"),
-                            QStringLiteral("语音2"));
+        list.CheckVoiceFile(QStringLiteral("/nowhere/a.mp3"), 2, VoiceSlots::kNotice);
+        list.CheckVoiceFile(QStringLiteral("/nowhere/b.mp3"), 5, 1);
+        list.endOfLoad();
     }
     MissingVoiceList list;
 };
@@ -219,6 +219,19 @@ TEST_F(MissingVoiceWindow, ShowsTheMissingPathsWithTheirPlace) {
     const QFontMetrics fm = dlg.view()->fontMetrics();
     EXPECT_GE(dlg.view()->columnWidth(1),
               fm.horizontalAdvance(dlg.view()->model()->index(1, 1).data().toString()));
+}
+
+TEST_F(MissingVoiceWindow, AReloadShowsTheNewListWithItsColumnsFitted) {
+    CErrorDlg dlg(list);
+    dlg.show();
+    const QString longPath = QStringLiteral("/nowhere/") + QString(120, QLatin1Char('x')) + ".mp3";
+    for (int r = 1; r <= 300; ++r)
+        list.recordMissing(r == 1 ? longPath : QStringLiteral("/nowhere/%1.mp3").arg(r), r, 0);
+    list.endOfLoad();
+    ASSERT_EQ(dlg.view()->model()->rowCount(), 300);
+    EXPECT_EQ(dlg.view()->model()->index(0, 0).data().toString(), longPath);
+    const QFontMetrics fm = dlg.view()->fontMetrics();
+    EXPECT_GE(dlg.view()->columnWidth(0), fm.horizontalAdvance(longPath));
 }
 
 TEST_F(MissingVoiceWindow, RowClickColoursTheRow) {

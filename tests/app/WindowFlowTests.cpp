@@ -32,7 +32,7 @@ protected:
 
 TEST_F(WindowFlow, LearnEditChooseVoicesAndStoreTheRow) {
     showActive();
-    CZarvoDlg& w = *dlg;
+    CZarvoDlg& w = shownWithStore();
     w.presenceTick();
     ASSERT_TRUE(ws->store.isOpen());
     ASSERT_TRUE(NewFile(*ws, QStringLiteral("大厅")));

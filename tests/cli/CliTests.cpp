@@ -210,6 +210,8 @@ TEST_F(CliTest, DownloadThenUploadRoundTripsTheTable) {
     CliRun r = cli({"download", "f"});
     EXPECT_EQ(r.status, 0) << r.out.toStdString();
     EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] 成功下发数据！")));
+    // Output that is not a terminal gets the messages alone, no progress line.
+    EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 成功下发数据！\n"));
     r = cli({"sim", "show"});
     EXPECT_TRUE(r.out.contains(QStringLiteral("A1B2C1 呼叫"))) << r.out.toStdString();
 

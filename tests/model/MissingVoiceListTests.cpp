@@ -34,9 +34,9 @@ protected:
 
     // One stored row's nine voice columns, checked as LoadTable does.
     void checkRow(int rowNumber, const QStringList& voicesInWriteOrder) {
-        const QStringList labels = VoiceSlots::labelsInWriteOrder();
+        const auto order = VoiceSlots::writeOrderIndexes();
         for (int i = 0; i < VoiceSlots::kCount; ++i)
-            list.CheckVoiceFile(voicesInWriteOrder.value(i), QString::number(rowNumber), labels[i]);
+            list.CheckVoiceFile(voicesInWriteOrder.value(i), rowNumber, order[size_t(i)]);
     }
 
     QString cell(int row, int col) const { return list.index(row, col).data().toString(); }
@@ -117,22 +117,63 @@ TEST_F(MissingListTest, MissingPathsAreListedInLoadOrderAndTheWindowStays) {
     for (int r = 0; r < 3; ++r) EXPECT_EQ(list.rowColor(r), kWhite);
 }
 
-TEST_F(MissingListTest, LaterLoadsAppendTheSamePathsAgain) {
+TEST_F(MissingListTest, ALaterLoadReplacesTheListWithWhatIsMissingNow) {
     list.startOpen();
     checkRow(1, {gone(1), gone(2)});
     list.endOfLoad();
-    // "设置对应关系" reloads without a new Open.
-    checkRow(1, {gone(1), gone(2)});
+    // "设置对应关系" reloads without a new Open: gone(1) is still missing, gone(2) was fixed,
+    // gone(3) is new.
+    for (int reload = 0; reload < 3; ++reload) {
+        checkRow(1, {gone(1), here()});
+        checkRow(2, {QString(), gone(3)});
+        list.endOfLoad();
+        ASSERT_EQ(list.count(), 2) << "reload " << reload;
+        EXPECT_EQ(cell(0, 0), gone(1));
+        EXPECT_EQ(cell(0, 1), QStringLiteral("错误语音对应项为:序号 1,语音文件:提示音"));
+        EXPECT_EQ(cell(1, 0), gone(3));
+        EXPECT_EQ(cell(1, 1), QStringLiteral("错误语音对应项为:序号 2,语音文件:语音1"));
+        EXPECT_EQ(list.windowState(), State::Shown);
+    }
+    // Once nothing is missing the window goes.
+    checkRow(1, {here()});
     list.endOfLoad();
-    ASSERT_EQ(list.count(), 4);
-    EXPECT_EQ(cell(2, 0), gone(1));
-    EXPECT_EQ(cell(3, 0), gone(2));
-    EXPECT_EQ(list.windowState(), State::Shown);
+    EXPECT_EQ(list.count(), 0);
+    EXPECT_EQ(list.windowState(), State::None);
+}
+
+TEST_F(MissingListTest, APathMissingInSeveralPlacesIsListedOnceWhereItFirstAppears) {
+    list.startOpen();
+    checkRow(1, {QString(), gone(1), gone(2)});
+    checkRow(2, {gone(2), gone(1), gone(1), gone(4)});
+    list.endOfLoad();
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(cell(0, 0), gone(1));
+    EXPECT_EQ(cell(0, 1), QStringLiteral("错误语音对应项为:序号 1,语音文件:语音1"));
+    EXPECT_EQ(cell(1, 0), gone(2));
+    EXPECT_EQ(cell(1, 1), QStringLiteral("错误语音对应项为:序号 1,语音文件:语音2"));
+    EXPECT_EQ(cell(2, 0), gone(4));
+    EXPECT_EQ(cell(2, 1), QStringLiteral("错误语音对应项为:序号 2,语音文件:语音3"));
+}
+
+// A view over the list fits its columns when the model tells it rows came; that must happen
+// once per load, not once per path.
+TEST_F(MissingListTest, ALoadReachesTheViewAsOneResetAndNoRowInserts) {
+    list.startOpen();
+    QSignalSpy resets(&list, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&list, &QAbstractItemModel::rowsInserted);
+    for (int r = 1; r <= 500; ++r) list.recordMissing(gone(r), r, VoiceSlots::kNotice);
+    EXPECT_EQ(list.rowCount(), 0) << "rows appear at the end of the load";
+    EXPECT_EQ(list.pendingCount(), 500);
+    list.endOfLoad();
+    EXPECT_EQ(list.rowCount(), 500);
+    EXPECT_EQ(resets.count(), 1);
+    EXPECT_EQ(inserts.count(), 0);
 }
 
 TEST_F(MissingListTest, ClickColoursTheSelectedRowRed) {
     list.startOpen();
     checkRow(1, {gone(1), gone(2), gone(3)});
+    list.endOfLoad();
     QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
 
     list.rowClicked(1);
@@ -162,11 +203,12 @@ TEST_F(MissingListTest, WindowLifecycle) {
 
     list.userClosed();
     EXPECT_EQ(list.windowState(), State::Hidden);
-    // Rows found while hidden stay in the list.
+    // A reload while hidden refreshes the list and leaves the window hidden.
     checkRow(2, {gone(2)});
     list.endOfLoad();
     EXPECT_EQ(list.windowState(), State::Hidden);
-    EXPECT_EQ(list.rowCount(), 2);
+    EXPECT_EQ(list.rowCount(), 1);
+    EXPECT_EQ(cell(0, 0), gone(2));
 
     // The next Open starts a new, empty window; with nothing missing it goes away again.
     list.startOpen();
@@ -177,7 +219,7 @@ TEST_F(MissingListTest, WindowLifecycle) {
     list.endOfLoad();
     EXPECT_EQ(list.windowState(), State::None);
 
-    // Loads while no window exists keep counting, and shown nowhere.
+    // Loads while no window exists keep the list, shown nowhere.
     checkRow(1, {gone(1)});
     list.endOfLoad();
     EXPECT_EQ(list.windowState(), State::None);

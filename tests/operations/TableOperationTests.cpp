@@ -36,7 +36,8 @@ TEST_F(LoadTableTest, NameListsKeepOrderAndCloseWithEmptyAndLastName) {
 TEST_F(LoadTableTest, MarkersFlipPerCallerAndLastRowIsSelected) {
     ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
     const QStringList codes = {"AAAAA", "AAAAA", "AAAAA", "BBBBB", "BBBBB", "CCCCC"};
-    for (int i = 0; i < codes.size(); ++i) ws->store.InsertLearnedKey(codes[i], QString::number(i), "f");
+    for (int i = 0; i < codes.size(); ++i)
+        ws->store.InsertLearnedKey(codes[i], QString::number(i), "f");
     openFile(QStringLiteral("f"));
     std::vector<int> markers;
     for (int r = 0; r < ws->table.rows(); ++r) markers.push_back(ws->table.marker(r));
@@ -72,6 +73,34 @@ TEST_F(LoadTableTest, MissingVoicePathsAreListedInLoadOrder) {
               QStringLiteral("错误语音对应项为:序号 1,语音文件:语音2"));
     EXPECT_EQ(ws->missing.index(1, 1).data().toString(),
               QStringLiteral("错误语音对应项为:序号 3,语音文件:提示音"));
+    EXPECT_EQ(ws->missing.windowState(), MissingVoiceList::WindowState::Shown);
+}
+
+TEST_F(LoadTableTest, AReloadListsEachMissingPathOnceInsteadOfAppending) {
+    ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
+    RelationRow a = row(QStringLiteral("AAAAA"), QStringLiteral("1"), kCall);
+    a.noticeVoice = QStringLiteral("/nowhere/n.mp3");
+    a.voices[0] = QStringLiteral("/nowhere/a.mp3");
+    RelationRow b = row(QStringLiteral("AAAAA"), QStringLiteral("2"), kCall);
+    b.noticeVoice = a.noticeVoice;
+    b.voices[3] = a.voices[0];
+    b.voices[4] = QStringLiteral("/nowhere/b.mp3");
+    for (const auto& r : {a, b}) ws->store.InsertRow(r);
+    openFile(QStringLiteral("f"));
+    const QStringList expected{"/nowhere/n.mp3", "/nowhere/a.mp3", "/nowhere/b.mp3"};
+    auto listed = [&] {
+        QStringList paths;
+        for (int r = 0; r < ws->missing.rowCount(); ++r)
+            paths << ws->missing.index(r, 0).data().toString();
+        return paths;
+    };
+    EXPECT_EQ(listed(), expected);
+    EXPECT_EQ(ws->missing.index(2, 1).data().toString(),
+              QStringLiteral("错误语音对应项为:序号 2,语音文件:语音5"));
+    // The loads after 设置对应关系, learning and deleting keep the list as it is now.
+    LoadTable(*ws);
+    LoadTable(*ws);
+    EXPECT_EQ(listed(), expected);
     EXPECT_EQ(ws->missing.windowState(), MissingVoiceList::WindowState::Shown);
 }
 
@@ -181,8 +210,8 @@ protected:
         ws->table.replaceRow(r, g);
     }
     RelationRow stored(int gridRow) {
-        return *ws->store.SelectRow(ws->table.cell(gridRow, ColCode), ws->table.cell(gridRow, ColKey),
-                                    ws->currentName());
+        return *ws->store.SelectRow(ws->table.cell(gridRow, ColCode),
+                                    ws->table.cell(gridRow, ColKey), ws->currentName());
     }
 };
 
@@ -205,7 +234,8 @@ TEST_F(SetTest, VoiceNumberCountsFromTheNearestNamedRowBelow) {
 
 TEST_F(SetTest, FirstVoiceOfAFileTakesTheRowIndex) {
     ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
-    for (int i = 0; i < 5; ++i) ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(i + 1), "f");
+    for (int i = 0; i < 5; ++i)
+        ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(i + 1), "f");
     openFile(QStringLiteral("f"));
     ws->table.setSelectedRow(4);
     ws->table.setType(4, kCall);
@@ -325,7 +355,8 @@ class DeleteTest : public WorkspaceFixture {};
 
 TEST_F(DeleteTest, DeletingOneCallerRemovesAllItsKeysInThisFileOnly) {
     for (const QString& file : {QStringLiteral("g"), QStringLiteral("f")}) {
-        for (int k = 1; k <= 5; ++k) ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(k), file);
+        for (int k = 1; k <= 5; ++k)
+            ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(k), file);
         ws->store.InsertLearnedKey(QStringLiteral("11111"), QStringLiteral("1"), file);
     }
     openFile(QStringLiteral("f"));

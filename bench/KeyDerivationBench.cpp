@@ -1,0 +1,116 @@
+// Opening the encrypted database with its key: in this process (SqlCipherDatabase::open,
+// which derives the key and reads the first page) against the sqlcipher shell doing the same
+// for the same file and key. The shell's figure is its run with the key and a first read,
+// less its run that opens nothing, so its process start is not counted.
+
+#include "BuildConfig.h"
+#include "MedianRatios.h"
+#include "store/RelationStore.h"
+#include "store/SqlCipherDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+using namespace zarvo;
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString path;
+    bool ready = false;
+    Fixture() {
+        path = QDir(dir.path()).filePath(QStringLiteral("MMZarvo.db"));
+        RelationStore store;
+        ready = store.open(path, QByteArray(build::kDatabasePassword));
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+// Some ordinary Qt string and settings-like work first, as a program does before it opens
+// the store.
+void qtWorkBefore() {
+    QStringList words;
+    for (int i = 0; i < 2000; ++i) words << QStringLiteral("键%1").arg(i).toUpper();
+    benchmark::DoNotOptimize(words.join(QLatin1Char(',')).size());
+}
+
+void InProcess(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) return state.SkipWithError("database");
+    for (auto _ : state) {
+        state.PauseTiming();
+        qtWorkBefore();
+        state.ResumeTiming();
+        SqlCipherDatabase db;
+        if (!db.open(f.path, QByteArray(build::kDatabasePassword))) state.SkipWithError("open");
+    }
+}
+
+bool runShell(const QString& database, const QByteArray& script) {
+    QProcess shell;
+    QStringList args;
+    if (!database.isEmpty()) args << database;
+    shell.start(QStringLiteral("sqlcipher"), args);
+    if (!shell.waitForStarted()) return false;
+    shell.write(script);
+    shell.closeWriteChannel();
+    return shell.waitForFinished() && shell.exitCode() == 0 &&
+           !shell.readAllStandardOutput().isEmpty();
+}
+
+QByteArray keyScript() {
+    QByteArray key(build::kDatabasePassword);
+    key.replace('\'', "''");
+    return "PRAGMA key = '" + key + "';\nSELECT count(*) FROM sqlite_master;\n";
+}
+
+void ShellWithKey(benchmark::State& state) {
+    Fixture& f = fixture();
+    if (!f.ready) return state.SkipWithError("database");
+    const QByteArray script = keyScript();
+    for (auto _ : state) {
+        if (!runShell(f.path, script)) state.SkipWithError("sqlcipher shell");
+    }
+}
+
+void ShellAlone(benchmark::State& state) {
+    for (auto _ : state) {
+        if (!runShell(QString(), "SELECT 1;\n")) state.SkipWithError("sqlcipher shell");
+    }
+}
+
+BENCHMARK(InProcess)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+BENCHMARK(ShellWithKey)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+BENCHMARK(ShellAlone)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::MedianRatios reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::MedianRatios::Times in, withKey, alone;
+    if (reporter.find("InProcess", &in) && reporter.find("ShellWithKey", &withKey) &&
+        reporter.find("ShellAlone", &alone) && withKey.real > alone.real) {
+        const double shell = withKey.real - alone.real;
+        std::printf("key derivation: in process %.2f ms, sqlcipher shell %.2f ms\n", in.real,
+                    shell);
+        std::printf("key derivation ratio to sqlcipher shell: %.3f (goal <= 1.1)\n",
+                    in.real / shell);
+    } else {
+        std::printf("key derivation ratio to sqlcipher shell: not measured\n");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,187 @@
+// The long transfers on the real clock against the host's pacing: a download of 1 000 rows
+// and an upgrade of 256 KiB to the simulated host, each against a floor loop that paces the
+// same number of frames with the same primitive (FramePacer, 10 ms) and does nothing else.
+// Floor and transfer alternate within each repetition, so both see the same machine load;
+// the ratio printed is the median of the repetitions' ratios. The "window" cases run with the
+// main window shown (QT_QPA_PLATFORM=offscreen needs no display): its progress bar, the
+// transfer's figures and the test-area log take their share between frames.
+
+#include "BenchPorts.h"
+#include "MedianRatios.h"
+#include "app/CZarvoDlg.h"
+#include "app/ListLogSink.h"
+#include "common/Clock.h"
+#include "operations/FramePacer.h"
+#include "operations/HostMaintenance.h"
+#include "operations/TableDownload.h"
+#include "operations/TableLoader.h"
+#include "operations/Workspace.h"
+#include "protocol/ChunkFrame.h"
+#include "protocol/TableImage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+using namespace zarvo;
+
+namespace {
+
+constexpr int kRows = 1000;
+constexpr int kFirmwareBytes = 256 * 1024;
+constexpr int kPauseMs = 10;
+
+struct Setup {
+    explicit Setup(bool withWindow)
+        : ws({settings, prompter, log, clock, files, player, host}, home.path() + '/') {
+        if (withWindow) {
+            CZarvoDlg::Attachments attachments;
+            attachments.log = &log;
+            window = std::make_unique<CZarvoDlg>(ws, attachments);
+            window->show();
+            QApplication::processEvents();
+        }
+    }
+    QTemporaryDir home;
+    RealClock clock;
+    bench::MapSettings settings;
+    bench::QuietPrompter prompter;
+    ListLogSink log;
+    bench::NoFiles files;
+    bench::NoSound player;
+    EmulatedHost host{clock};
+    Workspace ws;
+    std::unique_ptr<CZarvoDlg> window;
+};
+
+// The floor: frames paced exactly as SendChunked paces them, with a last wait before the
+// acknowledgement is read.
+double floorLoopMs(Clock& clock, int frames) {
+    QElapsedTimer timer;
+    timer.start();
+    FramePacer pacer(clock, kPauseMs);
+    for (int i = 0; i < frames; ++i) {
+        pacer.waitForTurn();
+        pacer.frameSent();
+    }
+    pacer.waitForTurn();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+bool storeRows(Workspace& ws) {
+    if (!ws.OpenStore()) return false;
+    ws.file.open(QStringLiteral("bench"), CurrentFile::Lock::None);
+    ws.store.beginTransaction();
+    for (int i = 0; i < kRows; ++i) {
+        RelationRow r;
+        r.code = QStringLiteral("%1").arg(i / 5, 5, 16, QLatin1Char('0')).toUpper();
+        r.key = QString::number(i % 5 + 1);
+        r.type = QStringLiteral("呼叫");
+        r.name = QStringLiteral("%1").arg(i % 10000, 4, 10, QLatin1Char('0'));
+        r.display = QStringLiteral("静止");
+        r.folder = QStringLiteral("VAVOR_%1").arg(i / 1000, 2, 10, QLatin1Char('0'));
+        r.mp3Name = QStringLiteral("%1.mp3").arg(i % 1000, 3, 10, QLatin1Char('0'));
+        r.fileName = ws.currentName();
+        ws.store.InsertRow(r);
+    }
+    if (!ws.store.commit()) return false;
+    LoadTable(ws);
+    return true;
+}
+
+void runAgainstFloor(benchmark::State& state, bool upgrade, bool withWindow) {
+    Setup setup(withWindow);
+    Workspace& ws = setup.ws;
+    QString firmware;
+    int frames = 0;
+    if (upgrade) {
+        firmware = setup.home.filePath(QStringLiteral("fw.bin"));
+        QFile f(firmware);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QByteArray(kFirmwareBytes, '\x5A')) < 0) {
+            state.SkipWithError("firmware file");
+            return;
+        }
+        frames = int(ChunkFrame::frameCount(kFirmwareBytes));
+    } else {
+        if (!storeRows(ws)) {
+            state.SkipWithError("store");
+            return;
+        }
+        frames = TableImage::frameCountForRows(kRows);
+    }
+    double ratio = 0;
+    for (auto _ : state) {
+        const double floorMs = floorLoopMs(setup.clock, frames);
+        QElapsedTimer timer;
+        timer.start();
+        const bool ok = upgrade ? Upgrade(ws, firmware) : DownloadTable(ws);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        if (!ok) state.SkipWithError("the host did not acknowledge");
+        ratio = ms / floorMs;
+        state.SetIterationTime(ms / 1000);
+    }
+    state.counters["frames"] = frames;
+    state.counters["ratio"] = ratio;
+}
+
+void Download(benchmark::State& s) {
+    runAgainstFloor(s, false, false);
+}
+void DownloadWindow(benchmark::State& s) {
+    runAgainstFloor(s, false, true);
+}
+void Upgrade256K(benchmark::State& s) {
+    runAgainstFloor(s, true, false);
+}
+void Upgrade256KWindow(benchmark::State& s) {
+    runAgainstFloor(s, true, true);
+}
+
+BENCHMARK(Download)->Iterations(1)->Repetitions(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(DownloadWindow)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Upgrade256K)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(Upgrade256KWindow)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::MedianRatios reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const struct {
+        const char* label;
+        const char* name;
+    } lines[] = {{"download ratio to floor loop", "Download"},
+                 {"download ratio to floor loop (window)", "DownloadWindow"},
+                 {"upgrade ratio to floor loop", "Upgrade256K"},
+                 {"upgrade ratio to floor loop (window)", "Upgrade256KWindow"}};
+    for (const auto& line : lines) {
+        double ratio = 0;
+        if (reporter.counter(line.name, "ratio", &ratio))
+            std::printf("%s: %.4f (goal <= 1.005)\n", line.label, ratio);
+        else
+            std::printf("%s: not measured\n", line.label);
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace zarvo::cli {
+
+// True when standard output is a terminal (not a pipe or a file).
+bool standardOutputIsTerminal();
+
+}  // namespace zarvo::cli

@@ -1,0 +1,18 @@
+#include "operations/FramePacer.h"
+
+#include "common/Clock.h"
+
+namespace zarvo {
+
+FramePacer::FramePacer(Clock& clock, int intervalMs)
+    : m_clock(clock), m_intervalUs(qint64(intervalMs) * 1000) {}
+
+void FramePacer::waitForTurn() {
+    if (m_nextUs >= 0) m_clock.sleepUntilUs(m_nextUs);
+}
+
+void FramePacer::frameSent() {
+    m_nextUs = m_clock.nowUs() + m_intervalUs;
+}
+
+}  // namespace zarvo

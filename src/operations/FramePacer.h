@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QtGlobal>
+
+namespace zarvo {
+
+class Clock;
+
+// Paces frames to a deadline: a frame goes no sooner than the interval after the previous
+// one, and whatever the program does between two frames (the progress bar, the log, events)
+// runs inside that pause instead of adding to it.
+class FramePacer {
+public:
+    FramePacer(Clock& clock, int intervalMs);
+
+    // Waits until the interval since the previous frame has passed; not at all before the
+    // first frame.
+    void waitForTurn();
+    // The frame has just gone out: the next may go one interval from now.
+    void frameSent();
+
+private:
+    Clock& m_clock;
+    qint64 m_intervalUs;
+    qint64 m_nextUs = -1;
+};
+
+}  // namespace zarvo

@@ -1,0 +1,70 @@
+// The window during a long transfer: the bar's figures, its 取消 button, and the test-area log.
+
+#include "AppFixture.h"
+
+#include "app/ListLogSink.h"
+#include "operations/HostMaintenance.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace zarvo::test {
+namespace {
+
+class TransferWindow : public AppFixture {
+protected:
+    QString firmware(int size) {
+        const QString path = home.filePath(QStringLiteral("fw.bin"));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, '\x33'));
+        return path;
+    }
+};
+
+TEST_F(TransferWindow, BarShowsTheFiguresAndTheStopButtonStopsAfterTheCurrentFrame) {
+    CZarvoDlg& w = window();
+    w.show();
+    w.presenceTick();
+    auto* bar = w.controlAs<QProgressBar>(1051);
+    QPushButton* stop = w.stopTransferButton();
+    ASSERT_NE(stop, nullptr);
+    EXPECT_FALSE(stop->isVisible());
+
+    QString shownAtFrame50;
+    bool visibleDuring = false;
+    clock.onPump = [&](qint64) {
+        if (host.written().size() != 50 || !shownAtFrame50.isEmpty()) return;
+        shownAtFrame50 = bar->text();
+        visibleDuring = stop->isVisible();
+        stop->click();
+    };
+    prompter.answers = {MsgResult::Ok};  // yes, stop the upgrade
+    EXPECT_FALSE(Upgrade(*ws, firmware(54 * 200)));
+
+    EXPECT_TRUE(visibleDuring);
+    EXPECT_TRUE(
+        shownAtFrame50.startsWith(QStringLiteral("升级程序 25%，已发送 50/200 帧，预计剩余 ")))
+        << shownAtFrame50.toStdString();
+    EXPECT_EQ(host.written().size(), 50u);
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown[1].text, QStringLiteral("已取消：已发送 50/200 帧，未发送 150 帧。"));
+    EXPECT_FALSE(stop->isVisible());
+    EXPECT_FALSE(bar->isTextVisible());
+    EXPECT_EQ(bar->value(), 0);
+}
+
+TEST(TestAreaLog, KeepsTheLastFiveThousandLines) {
+    QListWidget list;
+    ListLogSink log(&list);
+    for (int i = 0; i < ListLogSink::kMaxLines + 7; ++i)
+        log.append(QStringLiteral("行 %1\r\n").arg(i));
+    ASSERT_EQ(list.count(), 5000);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("行 7"));
+    EXPECT_EQ(list.item(4999)->text(), QStringLiteral("行 5006"));
+}
+
+}  // namespace
+}  // namespace zarvo::test
