@@ -309,9 +309,14 @@ void CZarvoDlg::buildControls() {
 
 QAction* CZarvoDlg::addCommand(QMenu* menu, const QString& text, int command,
                                void (CZarvoDlg::*handler)()) {
-    // The shortcut after the tab is shown in the menu only; no key is bound to it.
     QAction* a = menu != nullptr ? menu->addAction(text) : new QAction(text, this);
     a->setData(command);
+    // The keys a menu item shows after its tab are the keys that run it.
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+        a->setShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::PortableText));
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
     connect(a, &QAction::triggered, this, handler);
     m_actions.insert(command, a);
     return a;
@@ -323,7 +328,13 @@ void CZarvoDlg::buildMenus() {
     QMenu* file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
     addCommand(file, QStringLiteral("新建\tCtrl+N"), CmdNew, &CZarvoDlg::onNew);
     addCommand(file, QStringLiteral("打开\tCtrl+O"), CmdOpen, &CZarvoDlg::onOpen);
-    addCommand(file, QStringLiteral("退出\tCtrl+X"), CmdExit, &CZarvoDlg::onExit);
+    file->addSeparator();
+    addCommand(file, QStringLiteral("保存 zvc 文件\tCtrl+S"), CmdSave, &CZarvoDlg::onSave);
+    addCommand(file, QStringLiteral("zvc 文件另存为…\tCtrl+Shift+S"), CmdSaveAs,
+               &CZarvoDlg::onSaveAs);
+    file->addSeparator();
+    // Ctrl+X is Cut in every text field of the window.
+    addCommand(file, QStringLiteral("退出\tCtrl+Q"), CmdExit, &CZarvoDlg::onExit);
     QMenu* host = m_menuBar->addMenu(QStringLiteral("主机操作(&A)"));
     addCommand(host, QStringLiteral("系统参数设置"), CmdSystemParameters,
                &CZarvoDlg::onSystemParameters);
@@ -332,35 +343,26 @@ void CZarvoDlg::buildMenus() {
     addCommand(host, QStringLiteral("初始化主机"), CmdInitHost, &CZarvoDlg::onInitHost);
     addCommand(host, QStringLiteral("读取程序版本号"), CmdReadVersion, &CZarvoDlg::onReadVersion);
     addCommand(host, QStringLiteral("升级程序"), CmdUpgrade, &CZarvoDlg::onUpgrade);
+    host->addSeparator();
+    // Start codes 0x5A and 0x5B; the result window shows the last search's channel again.
+    addCommand(host, QStringLiteral("搜索频率"), CmdSearchA, &CZarvoDlg::onSearchA);
+    addCommand(host, QStringLiteral("搜索频率(5B)"), CmdSearchB, &CZarvoDlg::onSearchB);
+    addCommand(host, QStringLiteral("查看搜索结果"), CmdSearchResult, &CZarvoDlg::onSearchResult);
     QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
     addCommand(help, QStringLiteral("目录和索引....."), CmdHelp, &CZarvoDlg::onHelp);
     addCommand(help, QStringLiteral("关于无线语音..."), CmdAbout, &CZarvoDlg::onAbout);
 
-    // Commands without a menu item.
-    addCommand(nullptr, QStringLiteral("SaveFile"), CmdSave, &CZarvoDlg::onSave);
-    addCommand(nullptr, QStringLiteral("SaveTo"), CmdSaveAs, &CZarvoDlg::onSaveAs);
+    // A command without a menu item.
     addCommand(nullptr, QStringLiteral("FindHost"), CmdFindHost, &CZarvoDlg::onFindHost);
-    addCommand(nullptr, QStringLiteral("Search 5A"), CmdSearchA, &CZarvoDlg::onSearchA);
-    addCommand(nullptr, QStringLiteral("Search 5B"), CmdSearchB, &CZarvoDlg::onSearchB);
-    addCommand(nullptr, QStringLiteral("Search result"), CmdSearchResult,
-               &CZarvoDlg::onSearchResult);
 }
 
 void CZarvoDlg::buildShortcuts() {
-    const auto bind = [this](const QKeySequence& keys, int command) {
-        auto* s = new QShortcut(keys, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, [this, command] {
-            QAction* a = action(command);
-            if (a != nullptr && a->isEnabled()) a->trigger();
-        });
-    };
-    bind(QKeySequence(QStringLiteral("Ctrl+S")), CmdSave);
-    bind(QKeySequence(QStringLiteral("Ctrl+Shift+S")), CmdSaveAs);
-    bind(QKeySequence(QStringLiteral("Ctrl+F")), CmdSearchA);
-    bind(QKeySequence(QStringLiteral("Ctrl+Shift+F")), CmdSearchB);
-    bind(QKeySequence(QStringLiteral("Ctrl+R")), CmdSearchResult);
-    bind(QKeySequence(Qt::Key_F1), CmdHelp);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        QAction* a = action(CmdHelp);
+        if (a != nullptr && a->isEnabled()) a->trigger();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
