@@ -29,6 +29,7 @@
 #include "operations/SaveCommands.h"
 #include "operations/SerialNumbers.h"
 #include "operations/TableDownload.h"
+#include "operations/UnstoredEdits.h"
 #include "operations/Workspace.h"
 
 #include <QApplication>
@@ -488,7 +489,11 @@ void CZarvoDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CZarvoDlg::closeEvent(QCloseEvent* event) {
-    // No question about unstored edits: settings and rows are written when they change.
+    // Settings are written when they change; grid edits not yet stored are asked about.
+    if (!SettleUnstoredEdits(m_ws)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     done(QDialog::Accepted);
 }
@@ -599,7 +604,7 @@ void CZarvoDlg::onTrackbarReleased(int pointerX) {
 // Grid
 
 void CZarvoDlg::onGridClicked() {
-    ShowRowVoices(m_ws, m_ws.table.selectedRow());
+    GridClicked(m_ws);
 }
 
 void CZarvoDlg::onGridRightClicked(const QPoint& globalPos) {

@@ -3,6 +3,7 @@
 #include "model/ParameterProfile.h"
 #include "operations/ConfigFiles.h"
 #include "operations/TableLoader.h"
+#include "operations/UnstoredEdits.h"
 #include "operations/Workspace.h"
 #include "protocol/UploadAssembler.h"
 
@@ -15,6 +16,8 @@ const QString kReceiveFailed = QStringLiteral("数据接收失败！");
 bool UploadBackup(Workspace& ws, const QString& newName) {
     HostOperationGuard guard(ws);
     if (!guard || newName.isEmpty()) return false;
+    // The upload becomes the current file; the grid's unstored edits are settled first.
+    if (!SettleUnstoredEdits(ws)) return false;
 
     // Another running copy that made the same name current would write into the same rows.
     if (!ws.file.open(newName)) {

@@ -1,5 +1,6 @@
 #include "operations/TableLoader.h"
 
+#include "operations/RowClick.h"
 #include "operations/Workspace.h"
 
 #include <QHash>
@@ -8,7 +9,9 @@
 
 namespace zarvo {
 
-void LoadTable(Workspace& ws) {
+namespace {
+
+void loadRows(Workspace& ws) {
     CorrespondenceTable& table = ws.table;
     table.clearRows();
 
@@ -35,7 +38,8 @@ void LoadTable(Workspace& ws) {
     auto check = [&](const QString& path, const QString& number, const QString& label) {
         if (path.isEmpty()) return;
         auto it = present.constFind(path);
-        if (it == present.constEnd()) it = present.insert(path, MissingVoiceList::FindVoiceFile(path));
+        if (it == present.constEnd())
+            it = present.insert(path, MissingVoiceList::FindVoiceFile(path));
         if (!*it) ws.missing.CheckVoiceFile(path, number, label);
     };
 
@@ -61,6 +65,20 @@ void LoadTable(Workspace& ws) {
     if (!rows.empty()) table.setSelectedRow(static_cast<int>(rows.size()) - 1);
     // An empty file records no missing path either, so its missing-voice window goes too.
     ws.missing.endOfLoad();
+}
+
+}  // namespace
+
+void LoadTable(Workspace& ws) {
+    loadRows(ws);
+    ShowRowVoices(ws, ws.table.selectedRow());
+}
+
+void ReloadTable(Workspace& ws) {
+    const std::vector<CorrespondenceTable::RowEdit> edits = ws.table.unstoredEdits();
+    loadRows(ws);
+    ws.table.restoreEdits(edits);
+    ShowRowVoices(ws, ws.table.selectedRow());
 }
 
 }  // namespace zarvo

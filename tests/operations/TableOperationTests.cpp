@@ -36,7 +36,8 @@ TEST_F(LoadTableTest, NameListsKeepOrderAndCloseWithEmptyAndLastName) {
 TEST_F(LoadTableTest, MarkersFlipPerCallerAndLastRowIsSelected) {
     ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
     const QStringList codes = {"AAAAA", "AAAAA", "AAAAA", "BBBBB", "BBBBB", "CCCCC"};
-    for (int i = 0; i < codes.size(); ++i) ws->store.InsertLearnedKey(codes[i], QString::number(i), "f");
+    for (int i = 0; i < codes.size(); ++i)
+        ws->store.InsertLearnedKey(codes[i], QString::number(i), "f");
     openFile(QStringLiteral("f"));
     std::vector<int> markers;
     for (int r = 0; r < ws->table.rows(); ++r) markers.push_back(ws->table.marker(r));
@@ -181,8 +182,8 @@ protected:
         ws->table.replaceRow(r, g);
     }
     RelationRow stored(int gridRow) {
-        return *ws->store.SelectRow(ws->table.cell(gridRow, ColCode), ws->table.cell(gridRow, ColKey),
-                                    ws->currentName());
+        return *ws->store.SelectRow(ws->table.cell(gridRow, ColCode),
+                                    ws->table.cell(gridRow, ColKey), ws->currentName());
     }
 };
 
@@ -198,14 +199,17 @@ TEST_F(SetTest, VoiceNumberCountsFromTheNearestNamedRowBelow) {
     EXPECT_EQ(stored(5).mp3Name, QStringLiteral("012.mp3"));
     EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("f/VAVOR_00/012.mp3"))).size(), 745);
     EXPECT_EQ(stored(5).voices[0], dir.filePath(QStringLiteral("v1.mp3")));
-    // Slots are emptied and the last row selected after the reload.
-    EXPECT_FALSE(ws->voiceSlots.anyFilled());
+    // The last row is selected after the reload, and the slots show its stored voices.
     EXPECT_EQ(ws->table.selectedRow(), 5);
+    EXPECT_EQ(ws->voiceSlots.inWriteOrder(),
+              (QStringList{QString(), dir.filePath(QStringLiteral("v1.mp3"))} +
+               QStringList(7, QString())));
 }
 
 TEST_F(SetTest, FirstVoiceOfAFileTakesTheRowIndex) {
     ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
-    for (int i = 0; i < 5; ++i) ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(i + 1), "f");
+    for (int i = 0; i < 5; ++i)
+        ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(i + 1), "f");
     openFile(QStringLiteral("f"));
     ws->table.setSelectedRow(4);
     ws->table.setType(4, kCall);
@@ -226,7 +230,9 @@ TEST_F(SetTest, FilledFolderAndFileCellsAreKeptAndNoSlotsBuildNothing) {
     EXPECT_EQ(stored(5).mp3Name, QStringLiteral("321.mp3"));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("f/VAVOR_07/321.mp3"))));
 
+    // A click on row 1, which has no voices.
     ws->table.setSelectedRow(1);
+    GridClicked(*ws);
     SetCorrespondence(*ws, ws->table.selectedRow());
     EXPECT_TRUE(stored(1).folder.isEmpty());
     EXPECT_TRUE(stored(1).mp3Name.isEmpty());
@@ -325,7 +331,8 @@ class DeleteTest : public WorkspaceFixture {};
 
 TEST_F(DeleteTest, DeletingOneCallerRemovesAllItsKeysInThisFileOnly) {
     for (const QString& file : {QStringLiteral("g"), QStringLiteral("f")}) {
-        for (int k = 1; k <= 5; ++k) ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(k), file);
+        for (int k = 1; k <= 5; ++k)
+            ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(k), file);
         ws->store.InsertLearnedKey(QStringLiteral("11111"), QStringLiteral("1"), file);
     }
     openFile(QStringLiteral("f"));
