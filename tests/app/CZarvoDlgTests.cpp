@@ -223,6 +223,9 @@ TEST_F(MainWindow, EveryShortcutAMenuShowsRunsItsCommand) {
             const QString keys = a->text().mid(tab + 1);
             shown << keys;
             EXPECT_EQ(a->shortcut(), QKeySequence(keys)) << qPrintable(a->text());
+            // The name dialog of the key before may have left another window active.
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
             bool ran = false;
             const auto c = QObject::connect(a, &QAction::triggered, [&ran] { ran = true; });
             cancelNextDialog();
