@@ -489,8 +489,9 @@ void CZarvoDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CZarvoDlg::closeEvent(QCloseEvent* event) {
-    // Settings are written when they change; grid edits not yet stored are asked about.
-    if (!SettleUnstoredEdits(m_ws)) {
+    // Settings are written when they change; grid edits not yet stored are asked about, an edit
+    // still open in the grid included.
+    if (!m_grid->commitOpenEditor() || !SettleUnstoredEdits(m_ws)) {
         event->ignore();
         return;
     }
@@ -619,6 +620,8 @@ void CZarvoDlg::onGridRightClicked(const QPoint& globalPos) {
     // Right-aligned to the pointer.
     const QPoint at(globalPos.x() - menu.sizeHint().width(), globalPos.y());
     QAction* chosen = menu.exec(at);
+    // The reload after a deletion keeps the grid's edits, an edit still open included.
+    if (chosen == one || chosen == all) m_grid->commitOpenEditor();
     if (chosen == one) DeleteCaller(m_ws, m_ws.table.selectedRow());
     if (chosen == all) DeleteAllCallers(m_ws);
 }
@@ -628,6 +631,9 @@ void CZarvoDlg::onLearnCaller() {
 }
 
 void CZarvoDlg::onSetCorrespondence() {
+    // The row is stored as the user sees it, so an edit still open ends first; a text the
+    // display-text rule refused stores nothing.
+    if (!m_grid->commitOpenEditor()) return;
     SetCorrespondence(m_ws, m_ws.table.selectedRow());
 }
 
@@ -672,12 +678,14 @@ void CZarvoDlg::placeBeside(QWidget* window) const {
 // Menu commands
 
 void CZarvoDlg::onNew() {
+    if (!m_grid->commitOpenEditor()) return;
     CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter);
     CCreateDlg dlg(logic, this);
     if (dlg.exec() == QDialog::Accepted) NewFile(m_ws, logic.name());
 }
 
 void CZarvoDlg::onOpen() {
+    if (!m_grid->commitOpenEditor()) return;
     CreateDialogLogic logic(CreateDialogLogic::Mode::Open, m_ws.programFolder, m_ws.prompter);
     CCreateDlg dlg(logic, this);
     if (dlg.exec() == QDialog::Accepted) OpenFile(m_ws, logic.name());

@@ -130,5 +130,67 @@ TEST_F(KeepingEdits, ClicksWithinTheSelectedRowKeepTheVoicesJustChosen) {
     EXPECT_FALSE(ws->voiceSlots.anyFilled());
 }
 
+TEST_F(KeepingEdits, SetWithARefusedTextInAnOpenEditorStoresNothing) {
+    struct Case {
+        const char* how;
+        std::function<void(QPushButton*)> press;
+    };
+    const Case cases[] = {
+        // The mouse takes the focus from the editor before the click.
+        {"mouse", [](QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }},
+        // A click that leaves the focus where it was.
+        {"click", [](QPushButton* b) { b->click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        dlg.reset();
+        showActive();
+        LoadTable(*ws);
+        dlg->grid()->comboDelegate()->setAutoPopup(false);
+        ws->table.setSelectedRow(0);
+        ws->table.setDisplayMode(0, QStringLiteral("闪烁"));  // an edit the grid already took
+        QComboBox* name = openGridEditor(0, ColName);
+        ASSERT_NE(name, nullptr);
+        name->lineEdit()->selectAll();
+        QTest::keyClicks(name->lineEdit(), QStringLiteral("ABCDE"));
+        prompter.shown.clear();
+
+        c.press(dlg->controlAs<QPushButton>(1026));
+        settle();
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text, kDisplayTextMessage);
+        EXPECT_EQ(prompter.shown[0].title, kDisplayTextTitle);
+        EXPECT_EQ(storedCall().display, QString());
+        EXPECT_EQ(storedCall().name, QStringLiteral("  ab"));
+        EXPECT_EQ(ws->table.cell(0, ColName), QStringLiteral("  ab"));
+        EXPECT_EQ(ws->table.cell(0, ColDisplay), QStringLiteral("闪烁"));
+        EXPECT_EQ(dlg->grid()->indexWidget(dlg->grid()->gridModel().index(0, ColName - 1)),
+                  nullptr);
+
+        // Once the refusal is seen, the row goes in with the text the cell kept.
+        dlg->controlAs<QPushButton>(1026)->click();
+        EXPECT_EQ(storedCall().display, QStringLiteral("闪烁"));
+        ASSERT_TRUE(ws->store.UpdateRow(QStringLiteral("A1B2C"), QStringLiteral("1"), kFile, [&] {
+            RelationRow r = storedCall();
+            r.display.clear();
+            return r;
+        }()));
+    }
+}
+
+TEST_F(KeepingEdits, SetTakesTheTextStillInAnOpenEditor) {
+    showActive();
+    dlg->grid()->comboDelegate()->setAutoPopup(false);
+    ws->table.setSelectedRow(0);
+    QComboBox* name = openGridEditor(0, ColName);
+    ASSERT_NE(name, nullptr);
+    name->lineEdit()->selectAll();
+    QTest::keyClicks(name->lineEdit(), QStringLiteral("CD"));
+    dlg->controlAs<QPushButton>(1026)->click();
+    settle();
+    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_EQ(storedCall().name, QStringLiteral("  cd"));
+}
+
 }  // namespace
 }  // namespace zarvo::test
