@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace zarvo {
 
 namespace {
@@ -35,12 +37,15 @@ bool StoreEditedRows(Workspace& ws) {
         break;
     }
     // Each store reloads the table and keeps the other edits, so the next one is looked up anew.
-    for (std::vector<int> edited = table.editedRows(); !edited.empty();
-         edited = table.editedRows()) {
+    // Every round leaves one edit fewer; a row still edited after its store ends the rounds.
+    for (std::vector<int> edited = table.editedRows(); !edited.empty();) {
         const int r = edited.front();
         table.setSelectedRow(r);
         ShowRowVoices(ws, r);
         if (!SetCorrespondence(ws, r)) return false;
+        std::vector<int> left = table.editedRows();
+        if (left.size() >= edited.size()) return false;
+        edited = std::move(left);
     }
     return true;
 }

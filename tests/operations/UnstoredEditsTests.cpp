@@ -214,6 +214,7 @@ TEST_F(UnstoredEditsTest, ReloadsAfterLearnSetAndDeleteKeepTheEditsOfTheRowsStil
         GridRow expected = edited;
         expected.marker = ws->table.row(b1).marker;
         EXPECT_EQ(ws->table.row(b1), expected);
+        ASSERT_FALSE(ws->table.editedRows().empty());
         EXPECT_EQ(ws->table.editedRows().back(), b1);
         // Nothing of the kept edit reached the store.
         EXPECT_TRUE(stored(QStringLiteral("BBBBB"), QStringLiteral("1"))->name.isEmpty());
