@@ -18,6 +18,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 
@@ -72,7 +73,8 @@ public:
                    QStringLiteral("MS")});
         addOption({QStringLiteral("screenshot-command"),
                    QStringLiteral("first run COMMAND: a menu command's ID, testarea (show the "
-                                  "test area) or open:NAME (open a configuration file)"),
+                                  "test area), open:NAME (open a configuration file) or menu:N "
+                                  "(drop down the menu bar's menu N, counted from 0)"),
                    QStringLiteral("COMMAND")});
         for (const char* name :
              {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
@@ -176,6 +178,10 @@ int CZarvoApp::InitInstance(const Options& options) {
                 QTimer::singleShot(1300, &dlg, [&dlg, &ws, command] {
                     if (command.startsWith(QStringLiteral("open:"))) {
                         OpenFile(ws, command.mid(5));
+                    } else if (command.startsWith(QStringLiteral("menu:"))) {
+                        const QList<QAction*> menus = dlg.menuBar()->actions();
+                        const qsizetype n = command.mid(5).toInt();
+                        if (n >= 0 && n < menus.size()) dlg.menuBar()->setActiveAction(menus[n]);
                     } else if (command == QStringLiteral("testarea")) {
                         sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
                         sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);

@@ -32,6 +32,7 @@
 #include "operations/SerialNumbers.h"
 #include "operations/TableDownload.h"
 #include "operations/TransferStatus.h"
+#include "operations/UnstoredEdits.h"
 #include "operations/Workspace.h"
 
 #include <QApplication>
@@ -341,9 +342,14 @@ void CZarvoDlg::buildControls() {
 
 QAction* CZarvoDlg::addCommand(QMenu* menu, const QString& text, int command,
                                void (CZarvoDlg::*handler)()) {
-    // The shortcut after the tab is shown in the menu only; no key is bound to it.
     QAction* a = menu != nullptr ? menu->addAction(text) : new QAction(text, this);
     a->setData(command);
+    // The keys a menu item shows after its tab are the keys that run it.
+    const qsizetype tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+        a->setShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::PortableText));
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
     connect(a, &QAction::triggered, this, handler);
     m_actions.insert(command, a);
     return a;
@@ -355,7 +361,13 @@ void CZarvoDlg::buildMenus() {
     QMenu* file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
     addCommand(file, QStringLiteral("新建\tCtrl+N"), CmdNew, &CZarvoDlg::onNew);
     addCommand(file, QStringLiteral("打开\tCtrl+O"), CmdOpen, &CZarvoDlg::onOpen);
-    addCommand(file, QStringLiteral("退出\tCtrl+X"), CmdExit, &CZarvoDlg::onExit);
+    file->addSeparator();
+    addCommand(file, QStringLiteral("保存 zvc 文件\tCtrl+S"), CmdSave, &CZarvoDlg::onSave);
+    addCommand(file, QStringLiteral("zvc 文件另存为…\tCtrl+Shift+S"), CmdSaveAs,
+               &CZarvoDlg::onSaveAs);
+    file->addSeparator();
+    // Ctrl+X is Cut in every text field of the window.
+    addCommand(file, QStringLiteral("退出\tCtrl+Q"), CmdExit, &CZarvoDlg::onExit);
     QMenu* host = m_menuBar->addMenu(QStringLiteral("主机操作(&A)"));
     addCommand(host, QStringLiteral("系统参数设置"), CmdSystemParameters,
                &CZarvoDlg::onSystemParameters);
@@ -364,35 +376,26 @@ void CZarvoDlg::buildMenus() {
     addCommand(host, QStringLiteral("初始化主机"), CmdInitHost, &CZarvoDlg::onInitHost);
     addCommand(host, QStringLiteral("读取程序版本号"), CmdReadVersion, &CZarvoDlg::onReadVersion);
     addCommand(host, QStringLiteral("升级程序"), CmdUpgrade, &CZarvoDlg::onUpgrade);
+    host->addSeparator();
+    // Start codes 0x5A and 0x5B; the result window shows the last search's channel again.
+    addCommand(host, QStringLiteral("搜索频率"), CmdSearchA, &CZarvoDlg::onSearchA);
+    addCommand(host, QStringLiteral("搜索频率(5B)"), CmdSearchB, &CZarvoDlg::onSearchB);
+    addCommand(host, QStringLiteral("查看搜索结果"), CmdSearchResult, &CZarvoDlg::onSearchResult);
     QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
     addCommand(help, QStringLiteral("目录和索引....."), CmdHelp, &CZarvoDlg::onHelp);
     addCommand(help, QStringLiteral("关于无线语音..."), CmdAbout, &CZarvoDlg::onAbout);
 
-    // Commands without a menu item.
-    addCommand(nullptr, QStringLiteral("SaveFile"), CmdSave, &CZarvoDlg::onSave);
-    addCommand(nullptr, QStringLiteral("SaveTo"), CmdSaveAs, &CZarvoDlg::onSaveAs);
+    // A command without a menu item.
     addCommand(nullptr, QStringLiteral("FindHost"), CmdFindHost, &CZarvoDlg::onFindHost);
-    addCommand(nullptr, QStringLiteral("Search 5A"), CmdSearchA, &CZarvoDlg::onSearchA);
-    addCommand(nullptr, QStringLiteral("Search 5B"), CmdSearchB, &CZarvoDlg::onSearchB);
-    addCommand(nullptr, QStringLiteral("Search result"), CmdSearchResult,
-               &CZarvoDlg::onSearchResult);
 }
 
 void CZarvoDlg::buildShortcuts() {
-    const auto bind = [this](const QKeySequence& keys, int command) {
-        auto* s = new QShortcut(keys, this);
-        s->setContext(Qt::WindowShortcut);
-        connect(s, &QShortcut::activated, this, [this, command] {
-            QAction* a = action(command);
-            if (a != nullptr && a->isEnabled()) a->trigger();
-        });
-    };
-    bind(QKeySequence(QStringLiteral("Ctrl+S")), CmdSave);
-    bind(QKeySequence(QStringLiteral("Ctrl+Shift+S")), CmdSaveAs);
-    bind(QKeySequence(QStringLiteral("Ctrl+F")), CmdSearchA);
-    bind(QKeySequence(QStringLiteral("Ctrl+Shift+F")), CmdSearchB);
-    bind(QKeySequence(QStringLiteral("Ctrl+R")), CmdSearchResult);
-    bind(QKeySequence(Qt::Key_F1), CmdHelp);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] {
+        QAction* a = action(CmdHelp);
+        if (a != nullptr && a->isEnabled()) a->trigger();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -521,7 +524,12 @@ void CZarvoDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CZarvoDlg::closeEvent(QCloseEvent* event) {
-    // No question about unstored edits: settings and rows are written when they change.
+    // Settings are written when they change; grid edits not yet stored are asked about, an edit
+    // still open in the grid included.
+    if (!m_grid->commitOpenEditor() || !SettleUnstoredEdits(m_ws)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     done(QDialog::Accepted);
 }
@@ -632,7 +640,7 @@ void CZarvoDlg::onTrackbarReleased(int pointerX) {
 // Grid
 
 void CZarvoDlg::onGridClicked() {
-    ShowRowVoices(m_ws, m_ws.table.selectedRow());
+    GridClicked(m_ws);
 }
 
 void CZarvoDlg::onGridRightClicked(const QPoint& globalPos) {
@@ -647,6 +655,8 @@ void CZarvoDlg::onGridRightClicked(const QPoint& globalPos) {
     // Right-aligned to the pointer.
     const QPoint at(globalPos.x() - menu.sizeHint().width(), globalPos.y());
     QAction* chosen = menu.exec(at);
+    // The reload after a deletion keeps the grid's edits, an edit still open included.
+    if (chosen == one || chosen == all) m_grid->commitOpenEditor();
     if (chosen == one) DeleteCaller(m_ws, m_ws.table.selectedRow());
     if (chosen == all) DeleteAllCallers(m_ws);
 }
@@ -656,6 +666,9 @@ void CZarvoDlg::onLearnCaller() {
 }
 
 void CZarvoDlg::onSetCorrespondence() {
+    // The row is stored as the user sees it, so an edit still open ends first; a text the
+    // display-text rule refused stores nothing.
+    if (!m_grid->commitOpenEditor()) return;
     SetCorrespondence(m_ws, m_ws.table.selectedRow());
 }
 
@@ -700,12 +713,14 @@ void CZarvoDlg::placeBeside(QWidget* window) const {
 // Menu commands
 
 void CZarvoDlg::onNew() {
+    if (!m_grid->commitOpenEditor()) return;
     CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter);
     CCreateDlg dlg(logic, this);
     if (dlg.exec() == QDialog::Accepted) NewFile(m_ws, logic.name());
 }
 
 void CZarvoDlg::onOpen() {
+    if (!m_grid->commitOpenEditor()) return;
     CreateDialogLogic logic(CreateDialogLogic::Mode::Open, m_ws.programFolder, m_ws.prompter);
     CCreateDlg dlg(logic, this);
     if (dlg.exec() == QDialog::Accepted) OpenFile(m_ws, logic.name());

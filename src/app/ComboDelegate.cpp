@@ -1,7 +1,7 @@
 #include "app/ComboDelegate.h"
 
-#include "common/Prompter.h"
 #include "app/CorrespondenceModel.h"
+#include "common/Prompter.h"
 #include "model/GridRules.h"
 
 #include <QAbstractItemView>
@@ -116,11 +116,18 @@ void ComboDelegate::setModelData(QWidget* editor, QAbstractItemModel* model,
     // tells why once.
     if (!model->setData(index, text, Qt::EditRole) && gridColumn(index) == ColName) {
         combo->setProperty(kRefused, true);
+        m_refusalPending = true;
+        auto* self = const_cast<ComboDelegate*>(this);
         QMetaObject::invokeMethod(
-            const_cast<ComboDelegate*>(this),
-            [this] { m_prompter.show(kDisplayTextMessage, kDisplayTextTitle, MsgIcon::Error); },
-            Qt::QueuedConnection);
+            self, [self] { self->reportPendingRefusal(); }, Qt::QueuedConnection);
     }
+}
+
+bool ComboDelegate::reportPendingRefusal() {
+    if (!m_refusalPending) return false;
+    m_refusalPending = false;
+    m_prompter.show(kDisplayTextMessage, kDisplayTextTitle, MsgIcon::Error);
+    return true;
 }
 
 void ComboDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,

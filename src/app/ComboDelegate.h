@@ -33,6 +33,10 @@ public:
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
 
+    // A refusal whose message has not come yet: shows it now and is true; the message then
+    // comes only this once. False when there is none.
+    bool reportPendingRefusal();
+
 Q_SIGNALS:
     // ComboPickNotice; col is the grid column (1..13).
     void comboPickNotice(int row, int col, const QString& text, int item) const;
@@ -42,6 +46,7 @@ private:
 
     Prompter& m_prompter;
     bool m_autoPopup = true;
+    mutable bool m_refusalPending = false;
 };
 
 }  // namespace zarvo

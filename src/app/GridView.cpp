@@ -72,6 +72,16 @@ int GridView::firstSelectedRow() const {
     return first;
 }
 
+bool GridView::commitOpenEditor() {
+    if (state() == QAbstractItemView::EditingState) {
+        if (QWidget* editor = indexWidget(currentIndex())) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    }
+    return !m_delegate->reportPendingRefusal();
+}
+
 void GridView::showModelSelection() {
     if (m_syncing) return;
     const int row = m_model->table().selectedRow();

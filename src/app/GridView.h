@@ -24,6 +24,11 @@ public:
     // Lowest selected row, -1 without a selection (the "first selected row").
     int firstSelectedRow() const;
 
+    // Ends an edit still open in the grid with acceptance, as a click elsewhere does. False when
+    // the display-text rule refused the text of that edit or of one just ended whose message
+    // has not come yet; the message is shown now.
+    bool commitOpenEditor();
+
 Q_SIGNALS:
     // NM_CLICK: a left click anywhere in the grid, after the selection followed it.
     void gridClicked();

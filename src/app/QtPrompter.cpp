@@ -26,6 +26,17 @@ MsgResult QtPrompter::show(const QString& text, const QString& title, MsgIcon ic
                            MsgButtons buttons) {
     QPointer<QWidget> parent = m_parent;
     QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, parent);
+    if (buttons == MsgButtons::YesNoCancel) {
+        QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+        QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box.setEscapeButton(cancel);
+        box.setDefaultButton(yes);
+        box.exec();
+        if (box.clickedButton() == yes) return MsgResult::Yes;
+        if (box.clickedButton() == no) return MsgResult::No;
+        return MsgResult::Cancel;
+    }
     QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     if (buttons == MsgButtons::OkCancel) {

@@ -7,7 +7,9 @@ namespace zarvo {
 // Control carries a toggle state that flips at every press of the key and is off at start,
 // the way the desktop keeps it per key. With Control held, P shows the test area when the
 // toggle is off and hides it when the toggle is on, so a second P under the same press does
-// not undo the first. Q with Control held or toggled flips the marker label.
+// not undo the first. Q with Control held or toggled flips the marker label; in the window,
+// Control+Q is the shortcut of 退出 and never reaches the rule, so Q alone after one press of
+// Control is the way to the marker.
 class TestAreaToggle {
 public:
     enum class Action { None, ShowTestArea, HideTestArea, ToggleMarker };

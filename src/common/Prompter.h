@@ -8,8 +8,9 @@ namespace zarvo {
 inline const QString kAppTitle = QStringLiteral("Zarvo");
 
 enum class MsgIcon { None, Information, Exclamation, Error };
-enum class MsgButtons { Ok, OkCancel };
-enum class MsgResult { Ok, Cancel };
+// YesNoCancel answers Yes, No or Cancel; the others Ok or Cancel.
+enum class MsgButtons { Ok, OkCancel, YesNoCancel };
+enum class MsgResult { Ok, Cancel, Yes, No };
 
 // Modal message boxes. The window shows QMessageBox, the CLI prints, tests record.
 class Prompter {

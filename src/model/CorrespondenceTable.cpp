@@ -36,13 +36,20 @@ QString* CorrespondenceTable::field(int r, int col) {
     if (!validRow(r)) return nullptr;
     GridRow& g = m_rows[static_cast<size_t>(r)];
     switch (col) {
-        case ColCode: return &g.code;
-        case ColKey: return &g.key;
-        case ColType: return &g.type;
-        case ColName: return &g.name;
-        case ColDisplay: return &g.display;
-        case ColFolder: return &g.folder;
-        case ColMp3Name: return &g.mp3Name;
+        case ColCode:
+            return &g.code;
+        case ColKey:
+            return &g.key;
+        case ColType:
+            return &g.type;
+        case ColName:
+            return &g.name;
+        case ColDisplay:
+            return &g.display;
+        case ColFolder:
+            return &g.folder;
+        case ColMp3Name:
+            return &g.mp3Name;
         default:
             if (col >= ColCancel1 && col <= ColCancel5)
                 return &g.cancels[static_cast<size_t>(col - ColCancel1)];
@@ -75,6 +82,7 @@ void CorrespondenceTable::setRows(std::vector<GridRow> rows) {
     Q_EMIT aboutToReset();
     m_rows = std::move(rows);
     for (GridRow& g : m_rows) g.marker = g.marker ? 1 : 0;
+    m_loaded = m_rows;
     Q_EMIT reset();
     // The old selection named a row that is gone.
     setSelectedRow(-1);
@@ -82,6 +90,52 @@ void CorrespondenceTable::setRows(std::vector<GridRow> rows) {
 
 void CorrespondenceTable::clearRows() {
     setRows({});
+}
+
+std::vector<int> CorrespondenceTable::editedRows() const {
+    std::vector<int> out;
+    for (int r = 0; r < rows(); ++r) {
+        if (m_rows[static_cast<size_t>(r)] != m_loaded[static_cast<size_t>(r)]) out.push_back(r);
+    }
+    return out;
+}
+
+bool CorrespondenceTable::hasEditedRows() const {
+    return m_rows != m_loaded;
+}
+
+std::vector<CorrespondenceTable::RowEdit> CorrespondenceTable::unstoredEdits() const {
+    std::vector<RowEdit> out;
+    for (int r : editedRows()) {
+        const GridRow& loaded = m_loaded[static_cast<size_t>(r)];
+        out.push_back(RowEdit{loaded.code, loaded.key, row(r)});
+    }
+    return out;
+}
+
+void CorrespondenceTable::markStored(int r) {
+    if (validRow(r)) m_loaded[static_cast<size_t>(r)] = row(r);
+}
+
+int CorrespondenceTable::restoreEdits(const std::vector<RowEdit>& edits) {
+    int restored = 0;
+    std::vector<bool> taken(m_rows.size(), false);
+    for (const RowEdit& e : edits) {
+        for (int r = 0; r < rows(); ++r) {
+            const GridRow& loaded = m_loaded[static_cast<size_t>(r)];
+            if (taken[static_cast<size_t>(r)] || loaded.code != e.code || loaded.key != e.loadedKey)
+                continue;
+            taken[static_cast<size_t>(r)] = true;
+            GridRow& g = m_rows[static_cast<size_t>(r)];
+            const int marker = g.marker;
+            g = e.edited;
+            g.marker = marker;
+            Q_EMIT cellsChanged(r, ColNumber, ColCancel5);
+            ++restored;
+            break;
+        }
+    }
+    return restored;
 }
 
 bool CorrespondenceTable::setKey(int r, const QString& key) {
@@ -127,10 +181,14 @@ bool CorrespondenceTable::setCancel(int r, int index, const QString& target) {
 
 bool CorrespondenceTable::setEditableCell(int r, int col, const QString& text, QString* message) {
     switch (col) {
-        case ColKey: return setKey(r, text);
-        case ColType: return setType(r, text);
-        case ColName: return setName(r, text, message);
-        case ColDisplay: return setDisplayMode(r, text);
+        case ColKey:
+            return setKey(r, text);
+        case ColType:
+            return setType(r, text);
+        case ColName:
+            return setName(r, text, message);
+        case ColDisplay:
+            return setDisplayMode(r, text);
         default:
             if (col >= ColCancel1 && col <= ColCancel5) return setCancel(r, col - ColCancel1, text);
             return false;
@@ -142,6 +200,7 @@ void CorrespondenceTable::replaceRow(int r, const GridRow& replacement) {
     GridRow& g = m_rows[static_cast<size_t>(r)];
     g = replacement;
     g.marker = g.marker ? 1 : 0;
+    m_loaded[static_cast<size_t>(r)] = g;
     Q_EMIT cellsChanged(r, ColNumber, ColCancel5);
 }
 
@@ -160,10 +219,14 @@ QStringList CorrespondenceTable::keyItems() {
 
 QStringList CorrespondenceTable::editorItems(int col) const {
     switch (col) {
-        case ColKey: return keyItems();
-        case ColType: return keyTypeItems();
-        case ColName: return m_displayItems;
-        case ColDisplay: return displayModeItems();
+        case ColKey:
+            return keyItems();
+        case ColType:
+            return keyTypeItems();
+        case ColName:
+            return m_displayItems;
+        case ColDisplay:
+            return displayModeItems();
         default:
             if (col >= ColCancel1 && col <= ColCancel5) return m_cancelItems;
             return {};

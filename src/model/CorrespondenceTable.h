@@ -40,7 +40,8 @@ struct GridRow {
 
 // The rows of the open configuration file as the user edits them, with the grid's rules, the
 // item lists of the drop-down editors and the selected row. Edits stay here until a row is
-// written to the store; the next load replaces everything. It knows no widget: the window's
+// written to the store; the next load replaces everything. The table keeps each row as the load
+// gave it, so it knows which rows the user has changed since. It knows no widget: the window's
 // item model adapts it to the view, and the command line edits it directly.
 class CorrespondenceTable : public QObject {
     Q_OBJECT
@@ -58,10 +59,29 @@ public:
     QString cell(int row, int col) const;
     int marker(int row) const;
 
-    // Replaces all rows at once (one reset, whatever the count) and forgets the selection.
-    // Markers are taken as 0 or 1.
+    // A load: replaces all rows at once (one reset, whatever the count), forgets the selection
+    // and counts no row as edited. Markers are taken as 0 or 1.
     void setRows(std::vector<GridRow> rows);
     void clearRows();
+
+    // One row changed by the user and not yet stored: the caller code and the key it was
+    // loaded with, and the row as it stands.
+    struct RowEdit {
+        QString code, loadedKey;
+        GridRow edited;
+        bool operator==(const RowEdit&) const = default;
+    };
+    // Rows the user has changed since the load, in table order: a row counts while it differs
+    // from what the load (or the last markStored) gave it, so an edit undone by hand is none.
+    std::vector<int> editedRows() const;
+    bool hasEditedRows() const;
+    std::vector<RowEdit> unstoredEdits() const;
+    // The row as it stands is now what the store holds: no longer edited.
+    void markStored(int row);
+    // After a reload: puts each edit back onto the reloaded row with the same caller code and
+    // loaded key, which stays counted as edited; the reloaded row keeps its group marker. Edits
+    // whose row is gone are dropped. Returns how many came back.
+    int restoreEdits(const std::vector<RowEdit>& edits);
 
     // The user's edits of one cell, with the grid's rules. Each returns false (nothing changed)
     // for a row out of range.
@@ -79,7 +99,7 @@ public:
     // An edit by GridColumn, routed to the setters above; false for a read-only column.
     bool setEditableCell(int row, int col, const QString& text, QString* message = nullptr);
 
-    // Replaces one row as it stands, with no rule: the system's own write.
+    // Replaces one row as it stands, with no rule: the system's own write, no user edit.
     void replaceRow(int row, const GridRow& replacement);
 
     // The item lists of the display-text editor and of the five cancel editors, as the last
@@ -116,6 +136,7 @@ private:
     bool setField(int row, int col, const QString& text);
 
     std::vector<GridRow> m_rows;
+    std::vector<GridRow> m_loaded;  // each row as the load gave it; same size as m_rows
     QStringList m_displayItems{QString()};
     QStringList m_cancelItems{QString()};
     int m_selectedRow = -1;

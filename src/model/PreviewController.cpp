@@ -84,11 +84,8 @@ void PreviewController::LoadSlotIntoPreview(int index) {
 void PreviewController::fileChosen(int index, const QString& path) {
     if (path.isEmpty()) return;
     m_slots.setCaption(index, path);
-    m_currentFile = path;
-    closePreviewSteps();
-    stopTimer();
-    m_trackbarPosition = 0;
-    Q_EMIT stateChanged();
+    // Ready for the chosen file, as after a click on its slot.
+    LoadSlotIntoPreview(index);
 }
 
 void PreviewController::deleteMp3(int index) {

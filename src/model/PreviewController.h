@@ -35,7 +35,8 @@ public:
     void ClosePreview();
     // Makes the slot's file the current file (a click or key press on the slot).
     void LoadSlotIntoPreview(int index);
-    // The file dialog of a double click returned path (empty = cancelled: nothing changes).
+    // The file dialog of a double click returned path (empty = cancelled: nothing changes): the
+    // slot takes it and the preview is ready to play it.
     void fileChosen(int index, const QString& path);
     // "删除mp3" on the slot: empties it when its caption names an MP3 file.
     void deleteMp3(int index);

@@ -43,11 +43,17 @@ public:
     // Sets all nine captions from a list in write order (missing entries become empty).
     void setFromWriteOrder(const QStringList& captions);
 
+    // The grid row the slots were last filled for, -1 for none. Emptying the slots keeps it:
+    // they still belong to that row.
+    int row() const { return m_row; }
+    void setRow(int row) { m_row = row; }
+
 Q_SIGNALS:
     void captionChanged(int index, const QString& text);
 
 private:
     std::array<QString, kCount> m_captions;
+    int m_row = -1;
 };
 
 }  // namespace zarvo

@@ -4,6 +4,7 @@
 #include "operations/ConfigFiles.h"
 #include "operations/TableLoader.h"
 #include "operations/TransferMeter.h"
+#include "operations/UnstoredEdits.h"
 #include "operations/Workspace.h"
 #include "protocol/UploadAssembler.h"
 
@@ -30,6 +31,8 @@ bool stopUpload(Workspace& ws, const UploadAssembler& assembler, TransferMeter& 
 bool UploadBackup(Workspace& ws, const QString& newName) {
     HostOperationGuard guard(ws);
     if (!guard || newName.isEmpty()) return false;
+    // The upload becomes the current file; the grid's unstored edits are settled first.
+    if (!SettleUnstoredEdits(ws)) return false;
 
     // Another running copy that made the same name current would write into the same rows.
     if (!ws.file.open(newName)) {

@@ -13,7 +13,7 @@ bool DeleteCaller(Workspace& ws, int row) {
         QStringLiteral("提示"), MsgIcon::Information, MsgButtons::OkCancel);
     if (answer != MsgResult::Ok) return false;
     const bool deleted = ws.store.DeleteCaller(code, ws.currentName());
-    LoadTable(ws);
+    ReloadTable(ws);
     return deleted;
 }
 

@@ -5,7 +5,8 @@ namespace zarvo {
 class Workspace;
 
 // Command 32820: after confirmation deletes every key of the caller of table row `row` from the
-// current file and reloads the table. True when the rows were deleted.
+// current file and reloads the table (other callers keep their unstored edits). True when the
+// rows were deleted.
 bool DeleteCaller(Workspace& ws, int row);
 
 // Command 32821: after confirmation deletes every row of the current file and empties the grid

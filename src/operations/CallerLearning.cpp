@@ -1,8 +1,8 @@
 #include "operations/CallerLearning.h"
 
 #include "link/Frame.h"
-#include "model/GridRules.h"
 #include "link/Transact.h"
+#include "model/GridRules.h"
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
 
@@ -32,14 +32,15 @@ int LearnCaller(Workspace& ws) {
     const QString callerCode = feature.left(5);
     const QString file = ws.currentName();
     for (int k = 1; k <= n; ++k) {
-        const QString key = countText == QStringLiteral("1") ? feature.mid(5, 1) : QString::number(k);
+        const QString key =
+            countText == QStringLiteral("1") ? feature.mid(5, 1) : QString::number(k);
         if (ws.table.hasKey(callerCode, key)) {
             ws.prompter.show(QStringLiteral("此呼叫器键值号已登记！"), kAppTitle);
             continue;
         }
         ws.store.InsertLearnedKey(callerCode, key, file);
     }
-    LoadTable(ws);
+    ReloadTable(ws);
     return 1;
 }
 

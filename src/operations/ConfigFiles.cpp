@@ -1,7 +1,8 @@
 #include "operations/ConfigFiles.h"
 
-#include "operations/TableLoader.h"
 #include "model/ConfigNames.h"
+#include "operations/TableLoader.h"
+#include "operations/UnstoredEdits.h"
 #include "operations/Workspace.h"
 
 namespace zarvo {
@@ -21,6 +22,7 @@ bool NewFile(Workspace& ws, const QString& name) {
         ws.prompter.show(unsafe, kAppTitle);
         return false;
     }
+    if (!SettleUnstoredEdits(ws)) return false;
     // Two copies that both start the same new name would write their rows into one file.
     if (!ws.file.open(name)) {
         refuseInUse(ws);
@@ -34,8 +36,12 @@ bool NewFile(Workspace& ws, const QString& name) {
 
 bool OpenFile(Workspace& ws, const QString& name) {
     if (name.isEmpty()) return false;
-    if (name == ws.currentName() || ws.file.isHeldHere(name) || ws.file.isHeldElsewhere(name) ||
-        !ws.file.open(name)) {
+    if (name == ws.currentName() || ws.file.isHeldHere(name) || ws.file.isHeldElsewhere(name)) {
+        refuseInUse(ws);
+        return false;
+    }
+    if (!SettleUnstoredEdits(ws)) return false;
+    if (!ws.file.open(name)) {
         refuseInUse(ws);
         return false;
     }

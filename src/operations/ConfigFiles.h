@@ -7,13 +7,15 @@ namespace zarvo {
 class Workspace;
 
 // "新建" (32778) after the name dialog returned name: makes it the current configuration file
-// with an empty grid and empty voice slots. Nothing is written to the database. False, with
-// nothing changed, when name is unusable or another running copy has it current.
+// with an empty grid and empty voice slots. Nothing is written to the database. Unstored grid
+// edits are settled first (SettleUnstoredEdits). False, with the current file unchanged, when
+// name is unusable, the user cancels, or another running copy has it current.
 bool NewFile(Workspace& ws, const QString& name);
 
 // "打开" (32780) after the name dialog returned name: loads that configuration file. A name
 // that is current in this window or in another running copy is refused with
-// "此文件正在被编辑，不能再打开!" ("错误"), and nothing changes.
+// "此文件正在被编辑，不能再打开!" ("错误"), and nothing changes. Unstored grid edits are settled
+// before the switch; a cancel leaves everything as it was.
 bool OpenFile(Workspace& ws, const QString& name);
 
 // The refusal of a configuration file that is being edited elsewhere.

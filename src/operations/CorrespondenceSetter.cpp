@@ -64,8 +64,9 @@ bool SetCorrespondence(Workspace& ws, int s) {
     const bool stored = ws.store.SelectRow(v.code, v.key, v.fileName)
                             ? ws.store.UpdateRow(v.code, v.key, v.fileName, v)
                             : ws.store.InsertRow(v);
-    ws.clearVoiceSlots();
-    LoadTable(ws);
+    if (stored) ws.table.markStored(s);
+    // The other rows' unstored edits stay; the slots show the row selected after the reload.
+    ReloadTable(ws);
     return stored;
 }
 

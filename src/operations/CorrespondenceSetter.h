@@ -5,7 +5,8 @@ namespace zarvo {
 class Workspace;
 
 // Button 1026: writes table row `row` and the voice slots to the store, building the key's
-// voice file when a slot is filled, then reloads the table. False when the row is out of
+// voice file when a slot is filled, then reloads the table, keeping the other rows' unstored
+// edits. False when the row is out of
 // range, no voice number can be given, or the store refused the row.
 bool SetCorrespondence(Workspace& ws, int row);
 

@@ -1,5 +1,6 @@
 #include "operations/TableLoader.h"
 
+#include "operations/RowClick.h"
 #include "operations/Workspace.h"
 
 #include <QHash>
@@ -8,7 +9,9 @@
 
 namespace zarvo {
 
-void LoadTable(Workspace& ws) {
+namespace {
+
+void loadRows(Workspace& ws) {
     CorrespondenceTable& table = ws.table;
     table.clearRows();
 
@@ -60,6 +63,20 @@ void LoadTable(Workspace& ws) {
     if (!rows.empty()) table.setSelectedRow(static_cast<int>(rows.size()) - 1);
     // An empty file records no missing path either, so its missing-voice window goes too.
     ws.missing.endOfLoad();
+}
+
+}  // namespace
+
+void LoadTable(Workspace& ws) {
+    loadRows(ws);
+    ShowRowVoices(ws, ws.table.selectedRow());
+}
+
+void ReloadTable(Workspace& ws) {
+    const std::vector<CorrespondenceTable::RowEdit> edits = ws.table.unstoredEdits();
+    loadRows(ws);
+    ws.table.restoreEdits(edits);
+    ShowRowVoices(ws, ws.table.selectedRow());
 }
 
 }  // namespace zarvo

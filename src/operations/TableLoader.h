@@ -6,7 +6,11 @@ class Workspace;
 
 // Refills the grid with the stored rows of the current configuration file, rebuilds the name
 // lists of the display-text and cancel editors, marks the callers' row groups, checks every
-// stored voice path and selects the last row.
+// stored voice path and selects the last row; the voice slots show that row's voices.
 void LoadTable(Workspace& ws);
+
+// LoadTable after a change to the store (learn, set, delete), keeping the user's unstored edits
+// of the rows still there: each goes back onto its row, found by caller code and loaded key.
+void ReloadTable(Workspace& ws);
 
 }  // namespace zarvo

@@ -175,18 +175,84 @@ TEST_F(MainWindow, MenusCarryTheirItemsInOrder) {
     for (QAction* top : bar->actions()) {
         titles << top->text();
         QStringList texts;
-        for (QAction* a : top->menu()->actions()) texts << a->text();
+        for (QAction* a : top->menu()->actions())
+            texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         items << texts;
     }
     EXPECT_EQ(titles, (QStringList{"文件(&F)", "主机操作(&A)", "帮助(&H)"}));
     ASSERT_EQ(items.size(), 3);
-    EXPECT_EQ(items[0], (QStringList{"新建\tCtrl+N", "打开\tCtrl+O", "退出\tCtrl+X"}));
+    EXPECT_EQ(items[0], (QStringList{"新建\tCtrl+N", "打开\tCtrl+O", "-", "保存 zvc 文件\tCtrl+S",
+                                     "zvc 文件另存为…\tCtrl+Shift+S", "-", "退出\tCtrl+Q"}));
     EXPECT_EQ(items[1], (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "初始化主机",
-                                     "读取程序版本号", "升级程序"}));
+                                     "读取程序版本号", "升级程序", "-", "搜索频率", "搜索频率(5B)",
+                                     "查看搜索结果"}));
     EXPECT_EQ(items[2], (QStringList{"目录和索引.....", "关于无线语音..."}));
-    // The shortcut texts are only texts.
-    for (QAction* top : bar->actions())
-        for (QAction* a : top->menu()->actions()) EXPECT_TRUE(a->shortcut().isEmpty());
+}
+
+TEST_F(MainWindow, MenuItemsRunTheirCommands) {
+    CZarvoDlg& w = window();
+    const auto commandOf = [&w](const QString& text) {
+        for (QAction* top : w.menuBar()->actions())
+            for (QAction* a : top->menu()->actions())
+                if (a->text() == text) return a->data().toInt();
+        return 0;
+    };
+    EXPECT_EQ(commandOf(QStringLiteral("保存 zvc 文件\tCtrl+S")), CZarvoDlg::CmdSave);
+    EXPECT_EQ(commandOf(QStringLiteral("zvc 文件另存为…\tCtrl+Shift+S")), CZarvoDlg::CmdSaveAs);
+    EXPECT_EQ(commandOf(QStringLiteral("退出\tCtrl+Q")), CZarvoDlg::CmdExit);
+    EXPECT_EQ(commandOf(QStringLiteral("搜索频率")), CZarvoDlg::CmdSearchA);
+    EXPECT_EQ(commandOf(QStringLiteral("搜索频率(5B)")), CZarvoDlg::CmdSearchB);
+    EXPECT_EQ(commandOf(QStringLiteral("查看搜索结果")), CZarvoDlg::CmdSearchResult);
+}
+
+TEST_F(MainWindow, EveryShortcutAMenuShowsRunsItsCommand) {
+    showActive();
+    CZarvoDlg& w = *dlg;
+    // The name dialogs of New and Open are answered with Cancel, the export's file dialog too.
+    const auto cancelNextDialog = [&w] {
+        QTimer::singleShot(0, &w, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+        });
+    };
+    QStringList shown;
+    for (QAction* top : w.menuBar()->actions()) {
+        for (QAction* a : top->menu()->actions()) {
+            const qsizetype tab = a->text().indexOf(QLatin1Char('\t'));
+            if (tab < 0) continue;
+            const QString keys = a->text().mid(tab + 1);
+            shown << keys;
+            EXPECT_EQ(a->shortcut(), QKeySequence(keys)) << qPrintable(a->text());
+            // The name dialog of the key before may have left another window active.
+            QApplication::setActiveWindow(&w);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+            bool ran = false;
+            const auto c = QObject::connect(a, &QAction::triggered, [&ran] { ran = true; });
+            cancelNextDialog();
+            QTest::keySequence(&w, QKeySequence(keys));
+            QObject::disconnect(c);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(ran) << qPrintable(keys);
+        }
+    }
+    EXPECT_EQ(shown, (QStringList{"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Q"}));
+    // Ctrl+Q ended the window like 退出.
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindow, FindAndReplaceKeysStartNoSearch) {
+    showActive();
+    CZarvoDlg& w = *dlg;
+    w.presenceTick();
+    ASSERT_EQ(w.hostPresent(), 1);
+    for (const char* keys : {"Ctrl+F", "Ctrl+Shift+F", "Ctrl+R", "Ctrl+X"}) {
+        QTest::keySequence(&w, QKeySequence(QString::fromLatin1(keys)));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w.searchTimerActive()) << keys;
+        EXPECT_EQ(w.searchResultWindow(), nullptr) << keys;
+        EXPECT_TRUE(w.isVisible()) << keys;
+    }
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(MainWindow, GridHasTheKitsLook) {

@@ -136,20 +136,22 @@ TEST_F(TestAreaWindow, KeysPressedOnAChildControlCountOnce) {
     EXPECT_FALSE(w.testArea().controlToggled());
 }
 
-TEST_F(TestAreaWindow, ControlQFlipsTheMarkerLabel) {
+TEST_F(TestAreaWindow, QWithTheControlToggleOnFlipsTheMarkerLabel) {
     showActive();
     CZarvoDlg& w = *dlg;
     QWidget* marker = w.control(1057);
     ASSERT_TRUE(marker->isVisible());
+    // Control pressed and released: the toggle is on, and Q alone flips the marker.
     press(&w, Qt::Key_Control);
-    press(&w, Qt::Key_Q);
-    EXPECT_FALSE(marker->isVisible());
-    press(&w, Qt::Key_Q);
-    EXPECT_TRUE(marker->isVisible());
-    // Released, the toggle still on: Q alone flips it as well.
     release(&w, Qt::Key_Control);
     press(&w, Qt::Key_Q, Qt::NoModifier);
     EXPECT_FALSE(marker->isVisible());
+    press(&w, Qt::Key_Q, Qt::NoModifier);
+    EXPECT_TRUE(marker->isVisible());
+    // Q with Control held is 退出's shortcut: the window ends and the marker stays.
+    QTest::keySequence(&w, QKeySequence(QStringLiteral("Ctrl+Q")));
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.testArea().markerShown());
 }
 
 TEST_F(TestAreaWindow, ClearButtonEmptiesTheLogOnly) {

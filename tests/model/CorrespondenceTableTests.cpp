@@ -2,6 +2,9 @@
 
 #include <QSignalSpy>
 
+#include <functional>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace zarvo;
@@ -225,4 +228,115 @@ TEST_F(CorrespondenceTableTest, FindsCallersAndKeys) {
     EXPECT_EQ(m_table.findCaller(QStringLiteral("99999")), -1);
     EXPECT_TRUE(m_table.hasKey(QStringLiteral("0A3F7"), QStringLiteral("2")));
     EXPECT_FALSE(m_table.hasKey(QStringLiteral("11223"), QStringLiteral("2")));
+}
+
+TEST_F(CorrespondenceTableTest, EveryUserEditMarksItsRowUntilTheNextLoad) {
+    // Each of the user's setters, on row 1 of three rows; the rows around it stay unedited.
+    struct Case {
+        const char* what;
+        std::function<bool(CorrespondenceTable&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"key", [](CorrespondenceTable& t) { return t.setKey(1, QStringLiteral("5")); }},
+        {"type", [](CorrespondenceTable& t) { return t.setType(1, QStringLiteral("取消自身")); }},
+        {"picked type",
+         [](CorrespondenceTable& t) {
+             t.applyTypeRule(1, QStringLiteral("取消其他"));
+             return true;
+         }},
+        {"name", [](CorrespondenceTable& t) { return t.setName(1, QStringLiteral("AB")); }},
+        {"mode",
+         [](CorrespondenceTable& t) { return t.setDisplayMode(1, QStringLiteral("静止")); }},
+        {"cancel", [](CorrespondenceTable& t) { return t.setCancel(1, 4, QString()); }},
+        {"grid cell",
+         [](CorrespondenceTable& t) {
+             return t.setEditableCell(1, ColCancel2, QStringLiteral("x"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fill(3);
+        EXPECT_FALSE(m_table.hasEditedRows());
+        ASSERT_TRUE(c.edit(m_table));
+        EXPECT_TRUE(m_table.hasEditedRows());
+        EXPECT_EQ(m_table.editedRows(), std::vector<int>{1});
+        const std::vector<CorrespondenceTable::RowEdit> edits = m_table.unstoredEdits();
+        ASSERT_EQ(edits.size(), 1u);
+        EXPECT_EQ(edits[0].code, QStringLiteral("00001"));
+        EXPECT_EQ(edits[0].loadedKey, QStringLiteral("1"));
+        EXPECT_EQ(edits[0].edited, m_table.row(1));
+        fill(3);
+        EXPECT_FALSE(m_table.hasEditedRows());
+    }
+}
+
+TEST_F(CorrespondenceTableTest, EditsThatChangeNothingOrAreRefusedOrUndoneLeaveTheRowUnedited) {
+    fill(2);
+    const QString oldName = m_table.row(0).name;
+    EXPECT_TRUE(m_table.setKey(0, m_table.row(0).key));
+    EXPECT_TRUE(m_table.setType(0, QStringLiteral("呼叫")));
+    EXPECT_FALSE(m_table.setName(0, QStringLiteral("ABCDE")));
+    EXPECT_FALSE(m_table.setKey(7, QStringLiteral("2")));
+    EXPECT_FALSE(m_table.hasEditedRows());
+    // Changed and changed back by hand: nothing left to store.
+    EXPECT_TRUE(m_table.setName(0, QStringLiteral("AB")));
+    EXPECT_TRUE(m_table.hasEditedRows());
+    EXPECT_TRUE(m_table.setName(0, oldName));
+    EXPECT_FALSE(m_table.hasEditedRows());
+    // The system's own write is no edit of the user.
+    GridRow g = m_table.row(1);
+    g.mp3Name = QStringLiteral("009.mp3");
+    m_table.replaceRow(1, g);
+    EXPECT_FALSE(m_table.hasEditedRows());
+}
+
+TEST_F(CorrespondenceTableTest, AStoredRowIsNoLongerEdited) {
+    fill(3);
+    m_table.setKey(0, QStringLiteral("2"));
+    m_table.setName(2, QStringLiteral("CD"));
+    EXPECT_EQ(m_table.editedRows(), (std::vector<int>{0, 2}));
+    m_table.markStored(2);
+    EXPECT_EQ(m_table.editedRows(), std::vector<int>{0});
+    m_table.markStored(-1);
+    m_table.markStored(3);
+    EXPECT_EQ(m_table.editedRows(), std::vector<int>{0});
+    // An edit after the store counts again.
+    m_table.setName(2, QStringLiteral("EF"));
+    EXPECT_EQ(m_table.editedRows(), (std::vector<int>{0, 2}));
+}
+
+TEST_F(CorrespondenceTableTest, EditsComeBackOntoTheirRowsAfterAReload) {
+    // Caller A with keys 1 and 2, caller B with key 1.
+    m_table.setRows({fullRow(QStringLiteral("AAAAA"), QStringLiteral("1"), 0),
+                     fullRow(QStringLiteral("AAAAA"), QStringLiteral("2"), 0),
+                     fullRow(QStringLiteral("BBBBB"), QStringLiteral("1"), 1)});
+    m_table.setKey(1, QStringLiteral("7"));          // the key itself edited
+    m_table.setType(2, QStringLiteral("取消自身"));  // the type rule emptied the row
+    const std::vector<CorrespondenceTable::RowEdit> edits = m_table.unstoredEdits();
+    ASSERT_EQ(edits.size(), 2u);
+    const GridRow editedKey = m_table.row(1);
+    const GridRow editedType = m_table.row(2);
+
+    // The reload put a new caller first and dropped caller A's key 1; markers moved.
+    m_table.setRows({fullRow(QStringLiteral("CCCCC"), QStringLiteral("1"), 0),
+                     fullRow(QStringLiteral("AAAAA"), QStringLiteral("2"), 1),
+                     fullRow(QStringLiteral("BBBBB"), QStringLiteral("1"), 0)});
+    QSignalSpy changed(&m_table, &CorrespondenceTable::cellsChanged);
+    EXPECT_EQ(m_table.restoreEdits(edits), 2);
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(m_table.row(0), fullRow(QStringLiteral("CCCCC"), QStringLiteral("1"), 0));
+    GridRow expectKey = editedKey;
+    expectKey.marker = 1;
+    EXPECT_EQ(m_table.row(1), expectKey);
+    GridRow expectType = editedType;
+    expectType.marker = 0;
+    EXPECT_EQ(m_table.row(2), expectType);
+    EXPECT_EQ(m_table.editedRows(), (std::vector<int>{1, 2}));
+    // Kept edits keep their identity for the reload after.
+    EXPECT_EQ(m_table.unstoredEdits()[0].loadedKey, QStringLiteral("2"));
+
+    // A caller deleted from the store takes its edits with it.
+    m_table.setRows({fullRow(QStringLiteral("CCCCC"), QStringLiteral("1"), 0)});
+    EXPECT_EQ(m_table.restoreEdits(edits), 0);
+    EXPECT_FALSE(m_table.hasEditedRows());
 }

@@ -261,16 +261,21 @@ TEST_F(PreviewTest, DeleteMp3NeedsTheExactExtension) {
     EXPECT_EQ(slots_.caption(4), QStringLiteral("/music/LOUD.MP3"));
 }
 
-TEST_F(PreviewTest, ChosenFileBecomesCaptionAndCurrentFile) {
+TEST_F(PreviewTest, ChosenFileBecomesCaptionAndIsReadyToPlay) {
     startPlaying();
     const QString chosen = QStringLiteral("/music/新.mp3");
     preview.fileChosen(6, chosen);
     EXPECT_EQ(slots_.caption(6), chosen);
     EXPECT_EQ(preview.currentFile(), chosen);
     EXPECT_FALSE(player.isOpen());
-    EXPECT_EQ(preview.buttons(), kNone);
+    EXPECT_EQ(preview.buttons(), kPlayOnly);
+    EXPECT_EQ(preview.statusText(), chosen);
     EXPECT_EQ(preview.trackbarPosition(), 0);
     EXPECT_EQ(preview.timerPeriodMs(), 0);
+    // Play plays the chosen file, not the one played before.
+    preview.play();
+    EXPECT_EQ(preview.playingPath(), chosen);
+    EXPECT_EQ(preview.buttons(), kPlaying);
 }
 
 TEST_F(PreviewTest, CancelledDialogLeavesTheSlotLoaded) {

@@ -32,6 +32,9 @@ protected:
     void expectSlotsEmptyAndPreviewClosed() {
         for (int i = 0; i < VoiceSlots::kCount; ++i)
             EXPECT_TRUE(ws->voiceSlots.caption(i).isEmpty()) << i;
+        expectPreviewClosed();
+    }
+    void expectPreviewClosed() {
         EXPECT_FALSE(player.isOpen());
         EXPECT_FALSE(ws->preview.buttons().play);
         EXPECT_EQ(ws->preview.timerPeriodMs(), 0);
@@ -74,7 +77,12 @@ TEST_F(ConfigFilesTest, OpenLoadsTheFileAndListsMissingVoices) {
     EXPECT_EQ(ws->file.caption(), QStringLiteral("[f] - Lumaro1.0版"));
     EXPECT_TRUE(ws->file.commandsEnabled());
     EXPECT_EQ(ws->table.rows(), 2);
-    expectSlotsEmptyAndPreviewClosed();
+    // The slots show the voices of the row the load selected, the last; the preview is closed.
+    EXPECT_EQ(ws->table.selectedRow(), 1);
+    EXPECT_EQ(ws->voiceSlots.inWriteOrder(),
+              QStringList{QStringLiteral("/nowhere/n.mp3")} + QStringList(8, QString()));
+    EXPECT_EQ(ws->voiceSlots.row(), 1);
+    expectPreviewClosed();
     EXPECT_EQ(ws->missing.windowState(), State::Shown);
     ASSERT_EQ(ws->missing.count(), 1);
     EXPECT_EQ(ws->missing.index(0, 0).data().toString(), QStringLiteral("/nowhere/n.mp3"));

@@ -227,9 +227,11 @@ TEST_F(SetTest, VoiceNumberCountsFromTheNearestNamedRowBelow) {
     EXPECT_EQ(stored(5).mp3Name, QStringLiteral("012.mp3"));
     EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("f/VAVOR_00/012.mp3"))).size(), 745);
     EXPECT_EQ(stored(5).voices[0], dir.filePath(QStringLiteral("v1.mp3")));
-    // Slots are emptied and the last row selected after the reload.
-    EXPECT_FALSE(ws->voiceSlots.anyFilled());
+    // The last row is selected after the reload, and the slots show its stored voices.
     EXPECT_EQ(ws->table.selectedRow(), 5);
+    EXPECT_EQ(ws->voiceSlots.inWriteOrder(),
+              (QStringList{QString(), dir.filePath(QStringLiteral("v1.mp3"))} +
+               QStringList(7, QString())));
 }
 
 TEST_F(SetTest, FirstVoiceOfAFileTakesTheRowIndex) {
@@ -256,7 +258,9 @@ TEST_F(SetTest, FilledFolderAndFileCellsAreKeptAndNoSlotsBuildNothing) {
     EXPECT_EQ(stored(5).mp3Name, QStringLiteral("321.mp3"));
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("f/VAVOR_07/321.mp3"))));
 
+    // A click on row 1, which has no voices.
     ws->table.setSelectedRow(1);
+    GridClicked(*ws);
     SetCorrespondence(*ws, ws->table.selectedRow());
     EXPECT_TRUE(stored(1).folder.isEmpty());
     EXPECT_TRUE(stored(1).mp3Name.isEmpty());
