@@ -28,7 +28,7 @@ const QString kFile = QStringLiteral("大厅");
 class KeepingEdits : public AppFixture {
 protected:
     void SetUp() override {
-        window();
+        shownWithStore();
         ASSERT_TRUE(ws->store.isOpen());
         RelationRow call;
         call.code = QStringLiteral("A1B2C");

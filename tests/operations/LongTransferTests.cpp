@@ -240,7 +240,7 @@ TEST_F(LongTransferTest, StoppedUploadDrainsTheHostsRepliesAndStoresNothing) {
         r.display = QStringLiteral("静止");
         rows.push_back(r);
     }
-    host->setTableImage(TableImage::build(ParameterBlock{}, rows).bytes);
+    host->setTableImage(TableImage::build(SystemParameters{}, rows).bytes);
     host->setVersion(QStringLiteral("V9.9"));
     int reads = 0;
     clock.onPump = [&](qint64) {
