@@ -59,7 +59,10 @@ int params(CliApp& app, QStringList args) {
             return kExitFailed;
         }
         if (hasVoice) p.voice = voice.toInt();
-        ParameterProfile::write(ws.settings, p);
+        if (!ParameterProfile::write(ws.settings, p)) {
+            ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
+            return kExitFailed;
+        }
     }
     app.out << "SOUND\t" << profile::sound(ws.settings) << '\n'
             << "PAUSE\t" << profile::pause(ws.settings) << '\n'

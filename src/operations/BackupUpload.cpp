@@ -41,7 +41,10 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
         return false;
     }
     // The parameters are kept even when a later reply goes wrong.
-    if (first.params) ParameterProfile::writeHostValues(ws.settings, *first.params);
+    if (first.params && !ParameterProfile::writeHostValues(ws.settings, *first.params)) {
+        ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
+        return false;
+    }
     if (first.status == UploadAssembler::FirstStatus::Failed) {
         ws.prompter.show(kReceiveFailed, kAppTitle);
         return false;

@@ -240,6 +240,18 @@ TEST_F(CliTest, ParametersAreCheckedWithTheDialogsRules) {
     EXPECT_TRUE(r.lines().contains(QStringLiteral("VOICE\t1")));
 }
 
+TEST_F(CliTest, AProfileThatCannotBeWrittenFailsTheCommand) {
+    const QString profile = dir.filePath(QStringLiteral("config/Lumaro/Zarvo.ini"));
+    ASSERT_TRUE(QDir().mkpath(profile));  // a folder where the file belongs
+    const CliRun r = cli({"params", "--sound", "3"}, false);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.lines().contains(
+        QStringLiteral("[Zarvo] 设置文件 %1 无法写入（该位置是一个文件夹），设置没有保存！")
+            .arg(profile)))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("SOUND\t")));
+}
+
 TEST_F(CliTest, MaintenanceSerialAndSearchCommands) {
     CliRun r = cli({"version"});
     EXPECT_EQ(r.status, 0);
