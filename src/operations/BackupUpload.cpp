@@ -40,11 +40,6 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
                          QStringLiteral("警告"), MsgIcon::Exclamation);
         return false;
     }
-    // The parameters are kept even when a later reply goes wrong.
-    if (first.params && !ParameterProfile::writeHostValues(ws.settings, *first.params)) {
-        ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
-        return false;
-    }
     if (first.status == UploadAssembler::FirstStatus::Failed) {
         ws.prompter.show(kReceiveFailed, kAppTitle);
         return false;
@@ -59,6 +54,12 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
     const UploadAssembler::Result result = assembler.finish(newName);
     if (!result.ok) {
         ws.prompter.show(kReceiveFailed, kAppTitle);
+        return false;
+    }
+    // The host's parameters are kept only with an upload that arrived whole, so that a failed
+    // one leaves the profile as it was.
+    if (!ParameterProfile::writeHostValues(ws.settings, *first.params)) {
+        ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
         return false;
     }
     ws.prompter.show(QStringLiteral("数据接收成功！"), kAppTitle);
