@@ -56,19 +56,24 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
         ws.prompter.show(kReceiveFailed, kAppTitle);
         return false;
     }
-    // The host's parameters are kept only with an upload that arrived whole, so that a failed
-    // one leaves the profile as it was.
+    // The rows go in one transaction, all of them or none; the host's parameters are kept
+    // only with them, so that a failed upload leaves the profile as it was.
+    bool stored = ws.store.beginTransaction();
+    for (size_t i = 0; stored && i < result.records.size(); ++i)
+        stored = ws.store.InsertUploadedRow(result.records[i]);
+    stored = stored && ws.store.commit();
+    if (!stored) {
+        ws.store.rollback();
+        ws.reportStoreFailure();
+        return false;
+    }
     if (!ParameterProfile::writeHostValues(ws.settings, *first.params)) {
+        // The file is new: taking its rows out again leaves everything as before the upload.
         ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
+        if (!ws.store.DeleteFileRows(newName)) ws.reportStoreFailure();
         return false;
     }
     ws.prompter.show(QStringLiteral("数据接收成功！"), kAppTitle);
-
-    // One transaction for speed; a row the store refuses does not keep the others out.
-    const bool inTransaction = ws.store.beginTransaction();
-    for (const RelationRow& row : result.records) ws.store.InsertUploadedRow(row);
-    if (inTransaction) ws.store.commit();
-
     LoadTable(ws);
     return true;
 }

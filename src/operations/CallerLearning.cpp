@@ -1,8 +1,8 @@
 #include "operations/CallerLearning.h"
 
 #include "link/Frame.h"
-#include "model/GridRules.h"
 #include "link/Transact.h"
+#include "model/GridRules.h"
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
 
@@ -31,16 +31,30 @@ int LearnCaller(Workspace& ws) {
 
     const QString callerCode = feature.left(5);
     const QString file = ws.currentName();
+    QStringList newKeys;
     for (int k = 1; k <= n; ++k) {
-        const QString key = countText == QStringLiteral("1") ? feature.mid(5, 1) : QString::number(k);
+        const QString key =
+            countText == QStringLiteral("1") ? feature.mid(5, 1) : QString::number(k);
         if (ws.table.hasKey(callerCode, key)) {
             ws.prompter.show(QStringLiteral("此呼叫器键值号已登记！"), kAppTitle);
             continue;
         }
-        ws.store.InsertLearnedKey(callerCode, key, file);
+        newKeys << key;
+    }
+    // The caller's keys are kept all together or not at all.
+    bool stored = true;
+    if (!newKeys.isEmpty()) {
+        stored = ws.store.beginTransaction();
+        for (const QString& key : newKeys)
+            stored = stored && ws.store.InsertLearnedKey(callerCode, key, file);
+        stored = stored && ws.store.commit();
+        if (!stored) {
+            ws.store.rollback();
+            ws.reportStoreFailure();
+        }
     }
     LoadTable(ws);
-    return 1;
+    return stored ? 1 : 0;
 }
 
 }  // namespace zarvo

@@ -64,6 +64,7 @@ bool SetCorrespondence(Workspace& ws, int s) {
     const bool stored = ws.store.SelectRow(v.code, v.key, v.fileName)
                             ? ws.store.UpdateRow(v.code, v.key, v.fileName, v)
                             : ws.store.InsertRow(v);
+    if (!stored) ws.reportStoreFailure();
     ws.clearVoiceSlots();
     LoadTable(ws);
     return stored;

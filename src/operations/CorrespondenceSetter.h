@@ -6,7 +6,7 @@ class Workspace;
 
 // Button 1026: writes table row `row` and the voice slots to the store, building the key's
 // voice file when a slot is filled, then reloads the table. False when the row is out of
-// range, no voice number can be given, or the store refused the row.
+// range, no voice number can be given, or the store refused the row (the cause is shown).
 bool SetCorrespondence(Workspace& ws, int row);
 
 }  // namespace zarvo

@@ -27,12 +27,18 @@ bool Workspace::OpenStore() {
     return false;
 }
 
+void Workspace::reportStoreFailure() {
+    prompter.show(store.writeFailedMessage(), kAppTitle, MsgIcon::Error);
+}
+
 void Workspace::setProgress(int value) {
     m_progress = value;
     Q_EMIT progressChanged(value);
 }
 
-void Workspace::clearVoiceSlots() { voiceSlots.clear(); }
+void Workspace::clearVoiceSlots() {
+    voiceSlots.clear();
+}
 
 bool Workspace::tryBeginHostOperation() {
     if (m_hostBusy) return false;
@@ -40,6 +46,8 @@ bool Workspace::tryBeginHostOperation() {
     return true;
 }
 
-void Workspace::endHostOperation() { m_hostBusy = false; }
+void Workspace::endHostOperation() {
+    m_hostBusy = false;
+}
 
 }  // namespace zarvo

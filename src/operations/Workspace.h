@@ -9,12 +9,12 @@
 #include "common/TransactView.h"
 #include "link/HidBackend.h"
 #include "link/HostLink.h"
-#include "store/RelationStore.h"
 #include "model/CorrespondenceTable.h"
 #include "model/CurrentFile.h"
 #include "model/MissingVoiceList.h"
 #include "model/PreviewController.h"
 #include "model/VoiceSlots.h"
+#include "store/RelationStore.h"
 
 #include <QObject>
 #include <QString>
@@ -62,6 +62,8 @@ public:
 
     // Opens the store; on failure shows "无法找到mdb数据库文件，请确认后再进行操作！".
     bool OpenStore();
+    // Tells the user that a write to the store failed, and why (the disk is full, ...).
+    void reportStoreFailure();
 
     QString currentName() const { return file.name(); }
 

@@ -1,5 +1,6 @@
 #include "BuildConfig.h"
 #include "model/ConfigFileLock.h"
+#include "support/ScratchMount.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -22,13 +23,18 @@ struct CliRun {
 class CliTest : public ::testing::Test {
 protected:
     CliRun cli(QStringList args, bool simulated = true, const QString& workDir = {}) {
+        return cliAt(home(), std::move(args), simulated, workDir);
+    }
+    // The same with another program folder.
+    CliRun cliAt(const QString& programFolder, QStringList args, bool simulated = true,
+                 const QString& workDir = {}) {
         QProcess p;
         p.setWorkingDirectory(workDir.isEmpty() ? dir.path() : workDir);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         p.setProcessEnvironment(env);
-        QStringList all = {QStringLiteral("--home"), dir.filePath(QStringLiteral("home"))};
+        QStringList all = {QStringLiteral("--home"), programFolder};
         if (simulated)
             all << QStringLiteral("--simulated-host=") + dir.filePath(QStringLiteral("host.json"));
         all << args;
@@ -40,6 +46,7 @@ protected:
         r.err = QString::fromUtf8(p.readAllStandardError());
         return r;
     }
+    QString home() const { return dir.filePath(QStringLiteral("home")); }
     QString file(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
         QDir().mkpath(QFileInfo(path).path());
@@ -238,6 +245,63 @@ TEST_F(CliTest, ParametersAreCheckedWithTheDialogsRules) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.lines().contains(QStringLiteral("TIME\t1200")));
     EXPECT_TRUE(r.lines().contains(QStringLiteral("VOICE\t1")));
+}
+
+// learn, set and upload on a program folder that takes no write: each names the cause, keeps
+// nothing and exits 1.
+TEST_F(CliTest, DatabaseWritesThatFailAreReported) {
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "2"}).status, 0);
+    ASSERT_EQ(cli({"set", "f", "1", "--type", "呼叫", "--name", "AB"}).status, 0);
+    ASSERT_EQ(cli({"download", "f"}).status, 0);  // the host now holds one record
+    const QStringList rows = cli({"show", "f"}).lines();
+    ASSERT_EQ(rows.size(), 2);
+
+    zarvo::test::ScratchMount view(home());
+    if (!view.mounted()) GTEST_SKIP() << view.skipReason().toStdString();
+    const QString failure =
+        QStringLiteral("[Zarvo] 数据库写入失败（文件系统为只读），没有保存任何更改！");
+    const std::vector<QStringList> commands = {
+        {"learn", "f", "--keys", "1"},
+        {"set", "f", "2", "--type", "取消自身"},
+        {"delete", "f", "0A3F7", "--yes"},
+        {"upload", "备份"},
+    };
+    cli({"sim", "press", "0A3F7C"});
+    for (const QStringList& args : commands) {
+        const CliRun r = cliAt(view.path(), args);
+        EXPECT_EQ(r.status, 1) << args.join(' ').toStdString() << "\n" << r.out.toStdString();
+        EXPECT_TRUE(r.lines().contains(failure)) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("数据接收成功"))) << r.out.toStdString();
+    }
+    EXPECT_EQ(cliAt(view.path(), {"show", "f"}).lines(), rows);
+    EXPECT_EQ(cliAt(view.path(), {"files"}).lines(), QStringList{"f"});
+}
+
+TEST_F(CliTest, AFullDiskIsNamedAndTheUploadKeepsNothing) {
+    zarvo::test::ScratchMount disk(4 * 1024 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+    ASSERT_EQ(cliAt(disk.path(), {"files"}).status, 0);  // the database is made
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cliAt(disk.path(), {"learn", "f", "--keys", "1"}).status, 0);
+    ASSERT_EQ(cliAt(disk.path(), {"set", "f", "1", "--type", "呼叫"}).status, 0);
+    ASSERT_EQ(cliAt(disk.path(), {"download", "f"}).status, 0);
+    disk.fill();
+
+    const QString failure =
+        QStringLiteral("[Zarvo] 数据库写入失败（磁盘已满），没有保存任何更改！");
+    CliRun r = cliAt(disk.path(), {"upload", "备份"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.lines().contains(failure)) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("数据接收成功"))) << r.out.toStdString();
+    cli({"sim", "press", "0A3F72"});
+    r = cliAt(disk.path(), {"learn", "f", "--keys", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.lines().contains(failure)) << r.out.toStdString();
+
+    disk.unfill();
+    EXPECT_EQ(cliAt(disk.path(), {"files"}).lines(), QStringList{"f"});
+    EXPECT_EQ(cliAt(disk.path(), {"show", "f"}).lines().size(), 1);
 }
 
 TEST_F(CliTest, AProfileThatCannotBeWrittenFailsTheCommand) {
