@@ -1,5 +1,6 @@
 #include "model/VoiceFileBuilder.h"
 
+#include "common/WriteFailure.h"
 #include "model/ConfigNames.h"
 
 #include <QDir>
@@ -91,11 +92,14 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
         return r;
     }
 
-    auto writeFailed = [&](const QString& reason) {
+    // Called while the temporary file still takes its room, so that a full disk shows as full.
+    // A short write sets no error, and Qt then says only "Unknown error".
+    auto writeFailed = [&](const QString& qtReason) {
         r.ok = false;
         r.wroteFile = false;
+        r.writeFailed = true;
         r.error = QStringLiteral("语音文件写入失败：") + outputPath + QStringLiteral("（") +
-                  reason + QStringLiteral("）");
+                  writeFailureCause(outputPath, 0, qtReason) + QStringLiteral("）");
         prompter.show(r.error, kWarnTitle, MsgIcon::Error);
         return r;
     };

@@ -17,9 +17,10 @@ struct VoiceFolderResult {
 };
 
 struct VoiceBuildResult {
-    bool ok = false;         // every non-empty slot was joined and the file is in place
-    bool wroteFile = false;  // the output file was created or replaced
-    QString error;           // the last problem, already shown to the user
+    bool ok = false;           // every non-empty slot was joined and the file is in place
+    bool wroteFile = false;    // the output file was created or replaced
+    bool writeFailed = false;  // the output file could not be written; the old one is kept
+    QString error;             // the last problem, already shown to the user
 };
 
 // "VAVOR_%02d" of k / 1000 and "%03d.mp3" of k % 1000.
@@ -38,8 +39,8 @@ VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& vo
 //  - A slot file that cannot be opened or read: "语音文件" + path +
 //    "不存在或者路径不正确或者正在其他播放器中播放！" ("警告", error icon); the others are
 //    still joined. When no slot file can be opened the existing file is left as it was.
-//  - A failing write: "语音文件写入失败：" + path + reason ("警告", error icon); the existing
-//    file is left as it was.
+//  - A failing write: "语音文件写入失败：" + path + "（" + cause + "）" ("警告", error icon), the
+//    cause in words (磁盘已满, 文件系统为只读, ...); the existing file is left as it was.
 //  - All entries empty: nothing is created or changed.
 VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& slotPathsInWriteOrder,
                                 Prompter& prompter);

@@ -304,6 +304,35 @@ TEST_F(CliTest, AFullDiskIsNamedAndTheUploadKeepsNothing) {
     EXPECT_EQ(cliAt(disk.path(), {"show", "f"}).lines().size(), 1);
 }
 
+// An unreadable slot file is a warning and the row is stored (exit 0); a voice file that cannot
+// be written stores nothing (exit 1).
+TEST_F(CliTest, VoiceBuildsExitAsTheRowWasStoredOrNot) {
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "2"}).status, 0);
+    const QString voice = file(QStringLiteral("v.mp3"), QByteArray(400, 'x'));
+    const QString gone = dir.filePath(QStringLiteral("gone.mp3"));
+
+    CliRun r = cli({"set", "f", "1", "--type", "呼叫", "--voice", "提示音=" + gone, "--voice",
+                    "语音1=" + voice});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_TRUE(
+        r.lines().contains(QStringLiteral("[警告] 语音文件") + gone +
+                           QStringLiteral("不存在或者路径不正确或者正在其他播放器中播放！")))
+        << r.out.toStdString();
+    EXPECT_EQ(cli({"show", "f"}).lines()[0].split('\t').mid(3, 5),
+              (QStringList{"呼叫", "", "", "VAVOR_00", "000.mp3"}));
+
+    const QString target = home() + QStringLiteral("/f/VAVOR_00/001.mp3");
+    ASSERT_TRUE(QDir().mkpath(target));
+    r = cli({"set", "f", "2", "--type", "呼叫", "--voice", "语音1=" + voice});
+    EXPECT_EQ(r.status, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("[警告] 语音文件写入失败：") + target +
+                                   QStringLiteral("（该位置是一个文件夹）")))
+        << r.out.toStdString();
+    EXPECT_EQ(cli({"show", "f"}).lines()[1].split('\t').mid(3, 5),
+              (QStringList{"", "", "", "", ""}));
+}
+
 TEST_F(CliTest, AProfileThatCannotBeWrittenFailsTheCommand) {
     const QString profile = dir.filePath(QStringLiteral("config/Lumaro/Zarvo.ini"));
     ASSERT_TRUE(QDir().mkpath(profile));  // a folder where the file belongs

@@ -1,6 +1,8 @@
 #include "model/VoiceFileBuilder.h"
 
+#include "common/WriteFailure.h"
 #include "support/Fakes.h"
+#include "support/ScratchMount.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,6 +182,7 @@ TEST_F(VoiceBuildTest, MissingSlotIsReportedAndTheOthersAreJoined) {
     const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.wroteFile);
+    EXPECT_FALSE(r.writeFailed);
     EXPECT_EQ(readAll(out), pattern(500, 1).mid(255) + pattern(600, 3).mid(255));
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[0].text, unreadableText(missing));
@@ -210,6 +213,7 @@ TEST_F(VoiceBuildTest, NoReadableSlotLeavesThePreviousFileAlone) {
     const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.wroteFile);
+    EXPECT_FALSE(r.writeFailed);
     EXPECT_EQ(readAll(out), QByteArray("previous"));
     EXPECT_EQ(prompter.texts(),
               QStringList({unreadableText(slotPaths[0]), unreadableText(slotPaths[7])}));
@@ -222,6 +226,7 @@ TEST_F(VoiceBuildTest, MissingOutputFolderIsReported) {
     const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.wroteFile);
+    EXPECT_TRUE(r.writeFailed);
     EXPECT_FALSE(QFile::exists(out));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("语音文件写入失败：") + out))
@@ -255,6 +260,49 @@ TEST_F(VoiceBuildTest, FailedWriteLeavesThePreviousFileIntact) {
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("语音文件写入失败：") + out));
     EXPECT_EQ(entriesInFolder(), QStringList({"008.mp3", "a.mp3"}));
+}
+
+// A disk that takes no voice file: the message names the cause (a short write on a full disk
+// gives no error code, and Qt alone says "Unknown error"), the old file stays, and no temporary
+// file is left behind.
+TEST_F(VoiceBuildTest, AFileSystemThatTakesNoWriteIsNamed) {
+    QStringList slotPaths = noSlots();
+    slotPaths[0] = slotFile("a.mp3", pattern(600 * 1024, 1));
+    const QByteArray previous = pattern(700, 9);
+
+    {
+        test::ScratchMount disk(512 * 1024);
+        ZARVO_SKIP_UNLESS_MOUNTED(disk);
+        const QString out = disk.filePath(QStringLiteral("009.mp3"));
+        QFile old(out);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(previous);
+        old.close();
+        const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.writeFailed);
+        EXPECT_FALSE(r.wroteFile);
+        EXPECT_EQ(r.error,
+                  QStringLiteral("语音文件写入失败：") + out + QStringLiteral("（磁盘已满）"));
+        EXPECT_EQ(prompter.texts(), QStringList{r.error});
+        EXPECT_EQ(readAll(out), previous);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"009.mp3"});
+    }
+
+    prompter.shown.clear();
+    QTemporaryDir source;
+    QFile old(source.filePath(QStringLiteral("010.mp3")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(previous);
+    old.close();
+    test::ScratchMount view(source.path());
+    ZARVO_SKIP_UNLESS_MOUNTED(view);
+    const QString out = view.filePath(QStringLiteral("010.mp3"));
+    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    EXPECT_TRUE(r.writeFailed);
+    EXPECT_EQ(r.error,
+              QStringLiteral("语音文件写入失败：") + out + QStringLiteral("（文件系统为只读）"));
+    EXPECT_EQ(readAll(out), previous);
 }
 
 }  // namespace
