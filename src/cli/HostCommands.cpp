@@ -119,8 +119,16 @@ int download(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
     const QString name = needName(args, QStringLiteral("download"));
     noMore(args);
-    if (!ws.OpenStore()) return kExitFailed;
+    if (!ws.OpenStore() || !app.requireFile(name)) return kExitFailed;
     app.loadFile(name);
+    // DownloadTable ends quietly when there is nothing to send; the window's user sees why in
+    // the grid, a script's user needs the line.
+    if (ws.store.SelectTableRows(name).empty()) {
+        ws.prompter.show(
+            QStringLiteral("配置文件 %1 中没有设置了类型的行，没有可下发的数据。").arg(name),
+            kAppTitle, MsgIcon::Error);
+        return kExitFailed;
+    }
     return DownloadTable(ws) ? kExitOk : kExitFailed;
 }
 
@@ -130,7 +138,7 @@ int init(CliApp& app, QStringList args) {
     const QString name = takeOption(args, QStringLiteral("--open"), &hasOpen);
     noMore(args);
     if (hasOpen) {
-        if (!ws.OpenStore() || !app.lockFile(name)) return kExitFailed;
+        if (!ws.OpenStore() || !app.requireFile(name) || !app.lockFile(name)) return kExitFailed;
         app.loadFile(name);
     }
     return InitHost(ws) ? kExitOk : kExitFailed;

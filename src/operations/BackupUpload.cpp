@@ -56,6 +56,13 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
         ws.prompter.show(kReceiveFailed, kAppTitle);
         return false;
     }
+    // A file without rows does not exist: nothing would be kept, and the name would stay free
+    // for the next upload, which would "succeed" again.
+    if (result.records.empty()) {
+        ws.prompter.show(QStringLiteral("主机中没有任何记录，未创建文件 %1！").arg(newName),
+                         kAppTitle, MsgIcon::Exclamation);
+        return false;
+    }
     // The rows go in one transaction, all of them or none; the host's parameters are kept
     // only with them, so that a failed upload leaves the profile as it was.
     bool stored = ws.store.beginTransaction();

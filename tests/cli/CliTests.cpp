@@ -333,6 +333,51 @@ TEST_F(CliTest, VoiceBuildsExitAsTheRowWasStoredOrNot) {
               (QStringList{"", "", "", "", ""}));
 }
 
+// What is not there gets one clear line and exit 1.
+TEST_F(CliTest, EmptyOrMissingThingsSayWhyAndExitOne) {
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cli({"learn", "untyped", "--keys", "1"}).status, 0);
+    ASSERT_EQ(cli({"init"}).status, 0);  // the host holds no records (--yes not needed yet)
+
+    struct Case {
+        QStringList args;
+        QString line;
+    };
+    const std::vector<Case> cases = {
+        {{"show", "nope"}, "[Zarvo] 配置文件 nope 不存在。"},
+        {{"download", "nope"}, "[Zarvo] 配置文件 nope 不存在。"},
+        {{"init", "--open", "nope", "--yes"}, "[Zarvo] 配置文件 nope 不存在。"},
+        {{"download", "untyped"},
+         "[Zarvo] 配置文件 untyped 中没有设置了类型的行，没有可下发的数据。"},
+        {{"upload", "备份"}, "[Zarvo] 主机中没有任何记录，未创建文件 备份！"},
+        {{"upload", "备份"}, "[Zarvo] 主机中没有任何记录，未创建文件 备份！"},  // still free
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.lines().contains(c.line)) << r.out.toStdString();
+    }
+    EXPECT_EQ(cli({"files"}).lines(), QStringList{"untyped"});
+
+    ASSERT_EQ(cli({"sim", "fault", "unplug"}).status, 0);
+    const CliRun r = cli({"devices"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines(), QStringList{"[失败1] 设备未连接，请连接设备！"});
+}
+
+TEST_F(CliTest, SaveNeedsNoDatabase) {
+    file(QStringLiteral("home/set.txt"), QByteArray("abc"));
+    file(QStringLiteral("home/Database/MMZarvo.db"), QByteArray(4096, 'x'));  // broken
+    EXPECT_TRUE(cli({"files"}).lines().contains(
+        QStringLiteral("[Zarvo] 无法找到mdb数据库文件，请确认后再进行操作！")));
+    const QString path = dir.filePath(QStringLiteral("out.zvc"));
+    const CliRun r = cli({"save", "f", path});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("pelorix\r\nabc"));
+}
+
 TEST_F(CliTest, AProfileThatCannotBeWrittenFailsTheCommand) {
     const QString profile = dir.filePath(QStringLiteral("config/Lumaro/Zarvo.ini"));
     ASSERT_TRUE(QDir().mkpath(profile));  // a folder where the file belongs

@@ -168,11 +168,23 @@ TEST_F(TableTransferTest, UploadRoundTrip) {
     EXPECT_EQ(ws->store.SelectFileRows("一楼").size(), 5u);
 }
 
-TEST_F(TableTransferTest, UploadOfAHostWithoutTable) {
-    EXPECT_TRUE(UploadBackup(*ws, "空表"));
-    EXPECT_EQ(prompter.texts(), QStringList({"数据接收成功！"}));
-    EXPECT_EQ(ws->table.rows(), 0);
-    EXPECT_EQ(screen(keys::kNum), 8);
+// A host without records (never given a table, or initialised since) gives no file: the
+// upload says so and keeps nothing, so the same name stays free.
+TEST_F(TableTransferTest, UploadOfAHostWithoutRecordsKeepsNothing) {
+    const QByteArray onlyParameters = TableImage::build(SystemParameters{.sound = 2}, {}).bytes;
+    ASSERT_EQ(onlyParameters.size(), 32);
+    for (const QByteArray& image : {QByteArray(), onlyParameters}) {
+        host->setTableImage(image);
+        prompter.shown.clear();
+        EXPECT_FALSE(UploadBackup(*ws, "空表"));
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text, QStringLiteral("主机中没有任何记录，未创建文件 空表！"));
+        EXPECT_EQ(prompter.shown[0].title, kAppTitle);
+        EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(ws->table.rows(), 0);
+        EXPECT_TRUE(settings.writeOrder.isEmpty());
+        EXPECT_TRUE(ws->store.ListFileNames().isEmpty());
+    }
 }
 
 TEST_F(TableTransferTest, UploadFirstReplyWithBadChecksumStoresNothing) {
