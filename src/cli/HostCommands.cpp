@@ -140,6 +140,12 @@ int init(CliApp& app, QStringList args) {
     if (hasOpen) {
         if (!ws.OpenStore() || !app.requireFile(name) || !app.lockFile(name)) return kExitFailed;
         app.loadFile(name);
+    } else if (ws.prompter.show(QStringLiteral("确定要删除此主机中已设置好的对应表?"),
+                                QStringLiteral("警告"), MsgIcon::Exclamation,
+                                MsgButtons::OkCancel) != MsgResult::Ok) {
+        // The window asks nothing without an open file; a script clears a host's table only
+        // when told to, as it deletes callers only with --yes.
+        return kExitFailed;
     }
     return InitHost(ws) ? kExitOk : kExitFailed;
 }

@@ -207,7 +207,8 @@ TEST_F(CliTest, LearnSetShowDeleteThroughSeparateRuns) {
     r = cli({"delete", "大厅", "0A3F7", "--yes"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.contains(QStringLiteral("[提示] 确定要删除特征码为 0A3F7 的这组呼叫器?")));
-    EXPECT_TRUE(cli({"show", "大厅"}).lines().isEmpty());
+    // The file's last rows are gone, and with them the file.
+    EXPECT_EQ(cli({"show", "大厅"}).lines(), QStringList{"[Zarvo] 配置文件 大厅 不存在。"});
 }
 
 TEST_F(CliTest, DownloadThenUploadRoundTripsTheTable) {
@@ -337,7 +338,7 @@ TEST_F(CliTest, VoiceBuildsExitAsTheRowWasStoredOrNot) {
 TEST_F(CliTest, EmptyOrMissingThingsSayWhyAndExitOne) {
     cli({"sim", "press", "0A3F71"});
     ASSERT_EQ(cli({"learn", "untyped", "--keys", "1"}).status, 0);
-    ASSERT_EQ(cli({"init"}).status, 0);  // the host holds no records (--yes not needed yet)
+    ASSERT_EQ(cli({"init", "--yes"}).status, 0);  // the host holds no records
 
     struct Case {
         QStringList args;
@@ -447,7 +448,28 @@ TEST_F(CliTest, InitWithAnOpenFileAsksTwiceAndDeletesOnYes) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("[警告] 确定要删除此主机中已设置好的对应表?")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("[提示] 确定要删除当前打开的 f 文件吗?")));
     EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] 成功初始化主机！")));
-    EXPECT_TRUE(cli({"show", "f"}).lines().isEmpty());
+    EXPECT_EQ(cli({"show", "f"}).lines(), QStringList{"[Zarvo] 配置文件 f 不存在。"});
+}
+
+TEST_F(CliTest, InitWithoutAFileGoesOnOnlyWithYes) {
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "1"}).status, 0);
+    ASSERT_EQ(cli({"set", "f", "1", "--type", "呼叫"}).status, 0);
+    ASSERT_EQ(cli({"download", "f"}).status, 0);
+    const QString question = QStringLiteral("[警告] 确定要删除此主机中已设置好的对应表?");
+    for (const char* answer : {"", "--no"}) {
+        QStringList args{"init"};
+        if (*answer) args << answer;
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 1) << answer;
+        EXPECT_EQ(r.lines(), QStringList{question}) << r.out.toStdString();
+        EXPECT_TRUE(cli({"sim", "show"}).out.contains(QStringLiteral("records: 1")));
+    }
+    const CliRun r = cli({"init", "--yes"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines(),
+              (QStringList{question, "[发送成功] 数据发送成功！", "[Zarvo] 成功初始化主机！"}));
+    EXPECT_TRUE(cli({"sim", "show"}).out.contains(QStringLiteral("records: 0")));
 }
 
 TEST_F(CliTest, SaveWritesTheExport) {
