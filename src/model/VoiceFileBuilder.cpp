@@ -1,5 +1,6 @@
 #include "model/VoiceFileBuilder.h"
 
+#include "common/RegularFile.h"
 #include "common/WriteFailure.h"
 #include "model/ConfigNames.h"
 
@@ -116,11 +117,15 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
         const QString unreadable = QStringLiteral("语音文件") + path +
                                    QStringLiteral("不存在或者路径不正确或者正在其他播放器中播放！");
         // Only regular files: opening a pipe or a device would block or never end.
-        QFile in(path);
-        if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly)) {
+        RegularFile in;
+        const RegularFile::Status status = in.open(path);
+        if (status != RegularFile::Status::Ok) {
             allRead = false;
-            r.error = unreadable;
-            prompter.show(unreadable, kWarnTitle, MsgIcon::Error);
+            r.error =
+                status == RegularFile::Status::NotRegular
+                    ? QStringLiteral("语音文件") + path + QStringLiteral("不是普通文件，不能读取！")
+                    : unreadable;
+            prompter.show(r.error, kWarnTitle, MsgIcon::Error);
             continue;
         }
         ++opened;
@@ -128,10 +133,13 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
         bool readOk = true;
         if (in.size() > kVoiceSkipBytes) {
             readOk = in.seek(kVoiceSkipBytes);
-            while (readOk) {
+            // Up to the size the file had when opened; one that ends sooner was cut short.
+            while (readOk && in.pos() < in.size()) {
                 const qint64 n = in.read(block.data(), block.size());
-                if (n < 0) readOk = false;
-                if (n <= 0) break;
+                if (n <= 0) {
+                    readOk = false;
+                    break;
+                }
                 if (out.write(block.constData(), n) != n) {
                     return writeFailed(out.errorString());
                 }

@@ -37,8 +37,10 @@ VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& vo
 // each without its first 255 bytes, into outputPath. The file is built beside the target and
 // renamed into place, so an existing voice file is replaced whole or not at all.
 //  - A slot file that cannot be opened or read: "语音文件" + path +
-//    "不存在或者路径不正确或者正在其他播放器中播放！" ("警告", error icon); the others are
-//    still joined. When no slot file can be opened the existing file is left as it was.
+//    "不存在或者路径不正确或者正在其他播放器中播放！" ("警告", error icon); one that is not a
+//    regular file (a FIFO, a device): "语音文件" + path + "不是普通文件，不能读取！". The others
+//    are still joined; each is read up to the size it had when opened. When no slot file can be
+//    opened the existing file is left as it was.
 //  - A failing write: "语音文件写入失败：" + path + "（" + cause + "）" ("警告", error icon), the
 //    cause in words (磁盘已满, 文件系统为只读, ...); the existing file is left as it was.
 //  - All entries empty: nothing is created or changed.

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct CliRun {
@@ -409,14 +411,46 @@ TEST_F(CliTest, MaintenanceSerialAndSearchCommands) {
 
     QByteArray firmware(1 << 20, '\0');
     for (int i = 0; i < firmware.size(); ++i) firmware[i] = static_cast<char>(i * 7 + (i >> 9));
-    r = cli({"upgrade", file(QStringLiteral("fw.bin"), firmware)});
-    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    const QString fw = file(QStringLiteral("fw.bin"), firmware);
     const QString sha =
         QString::fromLatin1(QCryptographicHash::hash(firmware, QCryptographicHash::Sha256).toHex());
+    // One question, naming the file, its size and the time; only --yes goes on.
+    const QStringList question = {"[升级程序] 确定要升级主机程序吗？", "文件：" + fw,
+                                  "大小：1048576 字节", "传送约需 195 秒。"};
+    r = cli({"upgrade", fw});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines(), question);
+    EXPECT_FALSE(cli({"sim", "show"}).out.contains(sha, Qt::CaseInsensitive));
+    r = cli({"upgrade", fw, "--yes"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_EQ(r.lines().mid(0, 4), question);
     EXPECT_TRUE(cli({"sim", "show"}).out.contains(sha, Qt::CaseInsensitive));
 
-    r = cli({"upgrade", dir.filePath(QStringLiteral("missing.bin"))});
+    r = cli({"upgrade", dir.filePath(QStringLiteral("missing.bin")), "--yes"});
     EXPECT_EQ(r.status, 1);
+}
+
+// Only regular files are read: a FIFO or a link to /dev/zero is refused at once, never a hang
+// or a read until memory runs out.
+TEST_F(CliTest, FilesThatAreNotRegularAreRefused) {
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.bin"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString& path : {fifo, zero}) {
+        const CliRun r = cli({"upgrade", path, "--yes"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(
+            r.lines(),
+            QStringList{QStringLiteral("[Zarvo] 升级程序文件 %1 不是普通文件，未发送任何数据！")
+                            .arg(path)});
+    }
+    ASSERT_TRUE(QDir().mkpath(home()));
+    ASSERT_TRUE(QFile::link(fifo, home() + QStringLiteral("/set.txt")));
+    const CliRun r = cli({"save", "f", dir.filePath(QStringLiteral("out.zvc"))});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines(), QStringList{QStringLiteral("[无法保存] 文件 %1 不是普通文件，不能读取！")
+                                         .arg(home() + QStringLiteral("/set.txt"))});
 }
 
 // A voice given by a relative path is stored as the absolute path of that file, so that a run

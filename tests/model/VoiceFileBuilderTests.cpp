@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
 
 namespace zarvo {
@@ -189,6 +190,28 @@ TEST_F(VoiceBuildTest, MissingSlotIsReportedAndTheOthersAreJoined) {
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("警告"));
     EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
     EXPECT_EQ(prompter.shown[1].text, unreadableText(dir.path()));
+}
+
+// A FIFO would block the build and /dev/zero would never end it: both are refused at once,
+// with their own words, and the other slots are joined.
+TEST_F(VoiceBuildTest, SlotFilesThatAreNotRegularFilesAreRefused) {
+    const QString fifo = dir.filePath("fifo.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.mp3");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    QStringList slotPaths = noSlots();
+    slotPaths[0] = fifo;
+    slotPaths[1] = slotFile("v1.mp3", pattern(500, 1));
+    slotPaths[2] = zero;
+    const QString out = dir.filePath("011.mp3");
+
+    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.wroteFile);
+    EXPECT_EQ(readAll(out), pattern(500, 1).mid(255));
+    const QString notRegular = QStringLiteral("不是普通文件，不能读取！");
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("语音文件") + fifo + notRegular,
+                                             QStringLiteral("语音文件") + zero + notRegular}));
 }
 
 TEST_F(VoiceBuildTest, AllSlotsEmptyCreatesNothingAndChangesNothing) {

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
+#include <functional>
 
 namespace zarvo {
 namespace {
@@ -56,6 +58,32 @@ TEST_F(ZvcTest, WithoutSetTxtTheFileIsTheNineByteHeader) {
     EXPECT_EQ(bytes.size(), 9);
     EXPECT_EQ(bytes, QByteArray("pelorix\r\n"));
     expectSuccessMessage();
+}
+
+// A set.txt that cannot be read gives no export rather than one without the settings; a FIFO
+// or a device is refused at once instead of blocking or filling memory.
+TEST_F(ZvcTest, ASetTxtThatCannotBeReadIsReportedAndNothingIsWritten) {
+    const QString set = program.filePath("set.txt");
+    const QString notRegular = QStringLiteral("文件 %1 不是普通文件，不能读取！").arg(set);
+    const std::vector<std::pair<std::function<void()>, QString>> cases = {
+        {[&] { ASSERT_EQ(::mkfifo(QFile::encodeName(set).constData(), 0600), 0); }, notRegular},
+        {[&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), set)); }, notRegular},
+        {[&] { ASSERT_TRUE(QDir().mkpath(set)); }, QStringLiteral("无法读取文件 %1 ！").arg(set)},
+    };
+    const QString path = elsewhere.filePath("病房.zvc");
+    for (const auto& [make, message] : cases) {
+        QFile::remove(set);
+        QDir().rmdir(set);
+        make();
+        prompter.shown.clear();
+        EXPECT_FALSE(writeZvc(path, programFolder(), prompter)) << message.toStdString();
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text, message);
+        EXPECT_EQ(prompter.shown[0].title, QStringLiteral("无法保存"));
+        EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_FALSE(QFile::exists(program.filePath("病房/病房.zvc")));
+    }
 }
 
 TEST_F(ZvcTest, CarriesAtMost10000BytesOfSetTxt) {
