@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <unistd.h>
@@ -48,6 +49,14 @@ QString voiceFolderName(int k) {
 
 QString voiceFileName(int k) {
     return QStringLiteral("%1.mp3").arg(k % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString voiceFileNameError(const QString& name) {
+    // [0-9], not \\d: the digits of other scripts are no file names the host knows.
+    static const QRegularExpression kVoiceFile(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{3}\\.mp3")));
+    if (kVoiceFile.match(name).hasMatch()) return {};
+    return QStringLiteral("语音文件名称不正确：") + name;
 }
 
 VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& voiceFolderName) {

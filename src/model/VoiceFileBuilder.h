@@ -27,6 +27,11 @@ struct VoiceBuildResult {
 QString voiceFolderName(int k);
 QString voiceFileName(int k);
 
+// Empty when name is a voice file name the host can play: three ASCII digits and ".mp3". Else
+// the refusal to show ("语音文件名称不正确：" + name): a name from the store or the host could
+// otherwise lead the voice file out of its folder.
+QString voiceFileNameError(const QString& name);
+
 // Creates configFolder and configFolder + voiceFolderName when missing. Refuses a voice folder
 // name that is not one plain path component, and a folder path that the file system could not
 // hold (a component over NAME_MAX bytes, or the path with a voice file name over PATH_MAX).

@@ -1,6 +1,7 @@
 #include "model/ZvcExport.h"
 
 #include "common/RegularFile.h"
+#include "model/ConfigNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,8 @@ std::optional<QByteArray> zvcContent(const QString& programFolder, QString* erro
 QString zvcCopyPath(const QString& path, const QString& programFolder) {
     QString base = QFileInfo(path).fileName();
     base.chop(4);
-    if (base.isEmpty()) return {};
+    // "..abcd" would give "..", and the copy would land beside the program folder.
+    if (base.isEmpty() || !isSinglePathComponent(base)) return {};
     QString folder = programFolder;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder + base + QLatin1Char('/') + base + QStringLiteral(".zvc");

@@ -22,7 +22,8 @@ inline constexpr qint64 kZvcSetTextLimit = 10000;
 std::optional<QByteArray> zvcContent(const QString& programFolder, QString* error = nullptr);
 
 // programFolder + base + "/" + base + ".zvc", base being the file name of path less its last
-// four characters; empty when that leaves no name.
+// four characters; empty when that leaves no name or no single plain path component ("." or
+// "..").
 QString zvcCopyPath(const QString& path, const QString& programFolder);
 
 // Writes the export at path (replacing it whole, never half-written) and a copy at

@@ -12,14 +12,19 @@ namespace zarvo {
 namespace {
 
 // Builds the key's voice file from the slots. False, with the reason shown, when the file
-// cannot be made: the configuration name or the voice folder cannot be used, or the file
-// cannot be written. A slot file that cannot be read is only a warning (BuildVoiceFile shows
-// it); the file is built from the others.
+// cannot be made: the configuration name, the voice folder or the voice file name cannot be
+// used, or the file cannot be written. A slot file that cannot be read is only a warning
+// (BuildVoiceFile shows it); the file is built from the others.
 bool buildVoice(Workspace& ws, const RelationRow& v) {
     // A stored name could still hold a path separator; it must not lead outside.
     const QString unsafe = unsafeConfigNameMessage(v.fileName);
     if (!unsafe.isEmpty()) {
         ws.prompter.show(unsafe, kAppTitle, MsgIcon::Error);
+        return false;
+    }
+    const QString badFileName = voiceFileNameError(v.mp3Name);
+    if (!badFileName.isEmpty()) {
+        ws.prompter.show(badFileName, kAppTitle, MsgIcon::Error);
         return false;
     }
     const VoiceFolderResult folder =

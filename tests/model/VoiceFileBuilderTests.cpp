@@ -76,6 +76,17 @@ INSTANTIATE_TEST_SUITE_P(Table, VoiceNameTest,
                                            NameCase{1234, "VAVOR_01", "234.mp3"},
                                            NameCase{123456, "VAVOR_123", "456.mp3"}));
 
+TEST(VoiceFileName, ThreeAsciiDigitsAndMp3Only) {
+    for (const char* good : {"000.mp3", "012.mp3", "999.mp3"})
+        EXPECT_TRUE(voiceFileNameError(QString::fromUtf8(good)).isEmpty()) << good;
+    for (const char* bad :
+         {"", "../../../x.mp3", "../012.mp3", "12.mp3", "0123.mp3", "abc.mp3", "012.MP3",
+          "012.mp3\n", "012.mp3/", "０１２.mp3", "012mp3", "012.mp3.mp3"}) {
+        const QString name = QString::fromUtf8(bad);
+        EXPECT_EQ(voiceFileNameError(name), QStringLiteral("语音文件名称不正确：") + name) << bad;
+    }
+}
+
 TEST_F(VoiceBuildTest, MakeVoiceFolderCreatesBothLevels) {
     const QString config = dir.filePath("一楼") + QLatin1Char('/');
     const VoiceFolderResult r = MakeVoiceFolder(config, voiceFolderName(1234));

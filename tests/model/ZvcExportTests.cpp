@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -128,6 +129,21 @@ TEST_F(ZvcTest, CopyPathUsesTheNameLessItsLastFourCharacters) {
     EXPECT_EQ(zvcCopyPath("/x/y/name.txt", "/p"), QStringLiteral("/p/name/name.zvc"));
     EXPECT_EQ(zvcCopyPath("/x/y/abcdzvc", "/p/"), QStringLiteral("/p/abc/abc.zvc"));
     EXPECT_EQ(zvcCopyPath("/x/y/.zvc", "/p/"), QString());
+    // Only a plain name: "." and ".." would put the copy beside or above the program folder.
+    EXPECT_EQ(zvcCopyPath("/x/y/..abcd", "/p/"), QString());
+    EXPECT_EQ(zvcCopyPath("/x/y/.abcd", "/p/"), QString());
+    EXPECT_EQ(zvcCopyPath("/x/y/...abcd", "/p/"), QStringLiteral("/p/.../....zvc"));
+}
+
+TEST_F(ZvcTest, AnExportNamedDotDotSomethingWritesNoCopyOutsideTheProgramFolder) {
+    const QString parent = QFileInfo(program.path()).path();
+    const QString outside = parent + QStringLiteral("/...zvc");
+    QFile::remove(outside);
+    const QString path = elsewhere.filePath("..abcd");
+    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    EXPECT_EQ(readAll(path), QByteArray("pelorix\r\n"));
+    EXPECT_FALSE(QFile::exists(outside));
+    expectSuccessMessage();
 }
 
 TEST_F(ZvcTest, UnwritablePathIsReportedAndNothingElseHappens) {

@@ -353,6 +353,21 @@ TEST_F(SetTest, AVoiceFileOnAFullDiskStoresNothingAndSaysSo) {
     EXPECT_EQ(kept.readAll(), QByteArray("previous"));
 }
 
+// A voice file name from the store (or the host) that is not three digits and ".mp3" could
+// lead the build anywhere: it is refused before anything is written.
+TEST_F(SetTest, AVoiceFileNameThatIsNoPlainNameIsRefused) {
+    sixRows();
+    ws->table.setSelectedRow(3);
+    setMp3Name(3, QStringLiteral("../../../x.mp3"));
+    const RelationRow before = stored(3);
+    ws->voiceSlots.setCaption(0, slotFile(QStringLiteral("v.mp3"), 1000));
+    EXPECT_FALSE(SetCorrespondence(*ws, 3));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("语音文件名称不正确：../../../x.mp3")});
+    EXPECT_EQ(stored(3), before);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("f/VAVOR_00/../../../x.mp3"))));
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("f"))).exists());
+}
+
 TEST_F(SetTest, AnUnreadableSlotFileIsAWarningAndTheRowIsStored) {
     sixRows();
     ws->table.setSelectedRow(5);
