@@ -1,12 +1,12 @@
 #include "AppFixture.h"
 
-#include "common/SettingsKeys.h"
 #include "app/CSearchDlg.h"
 #include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
 #include "common/KeyTypes.h"
-#include "operations/TableLoader.h"
+#include "common/SettingsKeys.h"
 #include "model/VoiceSlots.h"
+#include "operations/TableLoader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,6 +145,22 @@ TEST_F(MainWindow, KeyCountIsStoredWhenTheComboLosesTheFocus) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->lineEdit()->hasFocus(); }));
     EXPECT_EQ(settings.values.value(keys::kScreen + QStringLiteral("/KEYNUM")).toString(),
               QStringLiteral("4"));
+}
+
+TEST_F(MainWindow, AKeyCountThatCannotBeStoredIsReported) {
+    showActive();
+    settings.failWrites = true;
+    auto* combo = dlg->controlAs<QComboBox>(1069);
+    combo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->lineEdit()->hasFocus(); }));
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("4"));
+    prompter.shown.clear();
+    dlg->control(1030)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->lineEdit()->hasFocus(); }));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, MemorySettings::kFailureMessage);
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
 }
 
 TEST_F(MainWindow, EscapeDoesNotCloseTheWindow) {
