@@ -47,7 +47,10 @@ ScratchMount::~ScratchMount() {
     if (!m_mounted) return;
     const QByteArray at = QFile::encodeName(m_dir.path());
     // A file still open in the mount keeps it busy; a lazy unmount lets it go once closed.
-    if (::umount(at.constData()) != 0) ::umount2(at.constData(), MNT_DETACH);
+    if (::umount(at.constData()) != 0 && ::umount2(at.constData(), MNT_DETACH) != 0) {
+        // Still mounted: removing the folder would reach into what is mounted there.
+        m_dir.setAutoRemove(false);
+    }
 }
 
 QString ScratchMount::fill(const QString& name) {
