@@ -126,7 +126,8 @@ void CBaseSetDlg::accept() {
     if (m_mp3->isChecked()) m_params.voice = 0;
     if (m_chime->isChecked()) m_params.voice = 1;
     QDialog::accept();
-    ParameterProfile::write(m_settings, m_params);
+    if (!ParameterProfile::write(m_settings, m_params))
+        m_prompter.show(m_settings.failureMessage(), kAppTitle, MsgIcon::Error);
 }
 
 }  // namespace zarvo

@@ -579,7 +579,8 @@ bool CZarvoDlg::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CZarvoDlg::writeKeyCount() {
-    m_ws.settings.writeText(keys::kScreen, keys::kKeyNum, m_keyCount->currentText());
+    if (!m_ws.settings.writeText(keys::kScreen, keys::kKeyNum, m_keyCount->currentText()))
+        m_ws.prompter.show(m_ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
 }
 
 // ---------------------------------------------------------------------------------------------

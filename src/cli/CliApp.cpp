@@ -57,6 +57,13 @@ bool CliApp::lockFile(const QString& name) {
     return false;
 }
 
+bool CliApp::requireFile(const QString& name) {
+    Workspace& w = ws();
+    if (w.store.ListFileNames().contains(name)) return true;
+    w.prompter.show(QStringLiteral("配置文件 %1 不存在。").arg(name), kAppTitle, MsgIcon::Error);
+    return false;
+}
+
 int CliApp::run(QStringList args) {
     try {
         // Global options may stand before or after the command; the command's own arguments

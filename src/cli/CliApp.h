@@ -54,6 +54,8 @@ public:
     // For commands that change a file's rows: refuses (with the window's message) a file that
     // a running window holds open, and holds it for the rest of this run.
     bool lockFile(const QString& name);
+    // For commands that need NAME to hold rows already: says so when it holds none.
+    bool requireFile(const QString& name);
 
     // The options and the commands, as --help and "help" print them.
     static QString usage();

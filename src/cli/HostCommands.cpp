@@ -59,7 +59,10 @@ int params(CliApp& app, QStringList args) {
             return kExitFailed;
         }
         if (hasVoice) p.voice = voice.toInt();
-        ParameterProfile::write(ws.settings, p);
+        if (!ParameterProfile::write(ws.settings, p)) {
+            ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
+            return kExitFailed;
+        }
     }
     app.out << "SOUND\t" << profile::sound(ws.settings) << '\n'
             << "PAUSE\t" << profile::pause(ws.settings) << '\n'
@@ -116,8 +119,16 @@ int download(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
     const QString name = needName(args, QStringLiteral("download"));
     noMore(args);
-    if (!ws.OpenStore()) return kExitFailed;
+    if (!ws.OpenStore() || !app.requireFile(name)) return kExitFailed;
     app.loadFile(name);
+    // DownloadTable ends quietly when there is nothing to send; the window's user sees why in
+    // the grid, a script's user needs the line.
+    if (ws.store.SelectTableRows(name).empty()) {
+        ws.prompter.show(
+            QStringLiteral("配置文件 %1 中没有设置了类型的行，没有可下发的数据。").arg(name),
+            kAppTitle, MsgIcon::Error);
+        return kExitFailed;
+    }
     return DownloadTable(ws) ? kExitOk : kExitFailed;
 }
 
@@ -127,8 +138,14 @@ int init(CliApp& app, QStringList args) {
     const QString name = takeOption(args, QStringLiteral("--open"), &hasOpen);
     noMore(args);
     if (hasOpen) {
-        if (!ws.OpenStore() || !app.lockFile(name)) return kExitFailed;
+        if (!ws.OpenStore() || !app.requireFile(name) || !app.lockFile(name)) return kExitFailed;
         app.loadFile(name);
+    } else if (ws.prompter.show(QStringLiteral("确定要删除此主机中已设置好的对应表?"),
+                                QStringLiteral("警告"), MsgIcon::Exclamation,
+                                MsgButtons::OkCancel) != MsgResult::Ok) {
+        // The window asks nothing without an open file; a script clears a host's table only
+        // when told to, as it deletes callers only with --yes.
+        return kExitFailed;
     }
     return InitHost(ws) ? kExitOk : kExitFailed;
 }

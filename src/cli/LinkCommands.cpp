@@ -13,7 +13,9 @@ int devices(CliApp& app, QStringList args) {
     app.log().enabled = true;  // the device lines are this command's output
     const int found = ws.link.FindHost();
     app.log().enabled = wasEnabled;
-    return found == 1 ? kExitOk : kExitFailed;
+    if (found == 1) return kExitOk;
+    ws.prompter.show(QStringLiteral("设备未连接，请连接设备！"), QStringLiteral("失败1"));
+    return kExitFailed;
 }
 
 int transact(CliApp& app, QStringList args) {

@@ -73,7 +73,8 @@ int setRow(CliApp& app, QStringList args) {
             if (VoiceSlots::label(i) == label) index = i;
         }
         if (index < 0) {
-            throw UsageError{QStringLiteral("SLOT is one of 提示音, 语音1 ... 语音8, not ") + label};
+            throw UsageError{QStringLiteral("SLOT is one of 提示音, 语音1 ... 语音8, not ") +
+                             label};
         }
         // A relative path names a file of the current folder, which the stored row must still
         // find when run from elsewhere.
@@ -158,6 +159,7 @@ int files(CliApp& app, QStringList args) {
 int show(CliApp& app, QStringList args) {
     const QString name = needName(args, QStringLiteral("show"));
     noMore(args);
+    if (!app.requireFile(name)) return kExitFailed;
     return showFile(app, name);
 }
 
@@ -208,8 +210,10 @@ const CliCommandTable& tableCommands() {
          QStringLiteral("edit row ROW (from 1) and store it"), setRow, CliCommand::Store},
         {QStringLiteral("delete"), QStringLiteral("NAME CODE | NAME --all"),
          QStringLiteral("delete one caller or all callers"), deleteCallers, CliCommand::Store},
+        // The export holds the program folder's settings only: a broken database is no reason
+        // to refuse it.
         {QStringLiteral("save"), QStringLiteral("NAME PATH"),
-         QStringLiteral("write the .zvc export"), save, CliCommand::Store},
+         QStringLiteral("write the .zvc export"), save},
     };
     return table;
 }

@@ -1,11 +1,15 @@
 #include "common/Settings.h"
 
+#include "common/WriteFailure.h"
+
 #include <QSettings>
 
 namespace zarvo {
 
 namespace {
-QString key(const QString& section, const QString& name) { return section + QLatin1Char('/') + name; }
+QString key(const QString& section, const QString& name) {
+    return section + QLatin1Char('/') + name;
+}
 }  // namespace
 
 IniSettings::IniSettings()
@@ -30,16 +34,32 @@ QString IniSettings::readText(const QString& section, const QString& name, const
     return v.isValid() ? v.toString() : def;
 }
 
-void IniSettings::writeInt(const QString& section, const QString& name, int value) {
-    m_settings->setValue(key(section, name), value);
-    m_settings->sync();
+bool IniSettings::writeInt(const QString& section, const QString& name, int value) {
+    return write(key(section, name), value);
 }
 
-void IniSettings::writeText(const QString& section, const QString& name, const QString& value) {
-    m_settings->setValue(key(section, name), value);
-    m_settings->sync();
+bool IniSettings::writeText(const QString& section, const QString& name, const QString& value) {
+    return write(key(section, name), value);
 }
 
-QString IniSettings::fileName() const { return m_settings->fileName(); }
+bool IniSettings::write(const QString& key, const QVariant& value) {
+    // QSettings keeps its first error for good, so after a failure a fresh object (which reads
+    // the file again) tells whether this write gets through. Values that did not reach the
+    // file stay in Qt's cache of it and go with the next sync that succeeds.
+    if (m_settings->status() != QSettings::NoError)
+        m_settings = std::make_unique<QSettings>(m_settings->fileName(), QSettings::IniFormat);
+    m_settings->setValue(key, value);
+    m_settings->sync();
+    // A format error is about what was read; the file was written all the same.
+    if (m_settings->status() != QSettings::AccessError) return true;
+    const QString path = m_settings->fileName();
+    m_failure = QStringLiteral("设置文件 %1 无法写入（%2），设置没有保存！")
+                    .arg(path, writeFailureCause(path));
+    return false;
+}
+
+QString IniSettings::fileName() const {
+    return m_settings->fileName();
+}
 
 }  // namespace zarvo

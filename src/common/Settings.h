@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -15,8 +16,13 @@ public:
     virtual ~Settings() = default;
     virtual int readInt(const QString& section, const QString& name, int def) = 0;
     virtual QString readText(const QString& section, const QString& name, const QString& def) = 0;
-    virtual void writeInt(const QString& section, const QString& name, int value) = 0;
-    virtual void writeText(const QString& section, const QString& name, const QString& value) = 0;
+    // True when the value reached the profile's file. A caller reports a false result with
+    // failureMessage().
+    [[nodiscard]] virtual bool writeInt(const QString& section, const QString& name, int value) = 0;
+    [[nodiscard]] virtual bool writeText(const QString& section, const QString& name,
+                                         const QString& value) = 0;
+    // What to tell the user after a write returned false: the file and the cause.
+    virtual QString failureMessage() const = 0;
 };
 
 // QSettings in INI format. The default file is ~/.config/Lumaro/Zarvo.ini.
@@ -28,13 +34,17 @@ public:
 
     int readInt(const QString& section, const QString& name, int def) override;
     QString readText(const QString& section, const QString& name, const QString& def) override;
-    void writeInt(const QString& section, const QString& name, int value) override;
-    void writeText(const QString& section, const QString& name, const QString& value) override;
+    bool writeInt(const QString& section, const QString& name, int value) override;
+    bool writeText(const QString& section, const QString& name, const QString& value) override;
+    QString failureMessage() const override { return m_failure; }
 
     QString fileName() const;
 
 private:
+    bool write(const QString& key, const QVariant& value);
+
     std::unique_ptr<QSettings> m_settings;
+    QString m_failure;
 };
 
 }  // namespace zarvo

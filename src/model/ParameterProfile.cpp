@@ -32,24 +32,27 @@ SystemParameters ParameterProfile::readForDownload(Settings& s, const QTime& now
     return p;
 }
 
-void ParameterProfile::write(Settings& s, const SystemParameters& p) {
+bool ParameterProfile::write(Settings& s, const SystemParameters& p) {
     const bool t = p.timeValid();
-    s.writeInt(keys::kScreen, keys::kSound, p.sound);
-    s.writeInt(keys::kScreen, keys::kTime, p.time);
-    s.writeInt(keys::kScreen, keys::kPause, p.pause);
-    s.writeInt(keys::kScreen, keys::kNum, p.num);
-    s.writeInt(keys::kScreen, keys::kHour, t ? p.hour : -1);
-    s.writeInt(keys::kScreen, keys::kMinute, t ? p.minute : -1);
-    s.writeInt(keys::kScreen, keys::kSecond, t ? p.second : -1);
-    s.writeInt(keys::kScreen, keys::kVoice, p.voice);
+    // Every value is tried, so that as many as possible reach the file.
+    bool ok = s.writeInt(keys::kScreen, keys::kSound, p.sound);
+    ok = s.writeInt(keys::kScreen, keys::kTime, p.time) && ok;
+    ok = s.writeInt(keys::kScreen, keys::kPause, p.pause) && ok;
+    ok = s.writeInt(keys::kScreen, keys::kNum, p.num) && ok;
+    ok = s.writeInt(keys::kScreen, keys::kHour, t ? p.hour : -1) && ok;
+    ok = s.writeInt(keys::kScreen, keys::kMinute, t ? p.minute : -1) && ok;
+    ok = s.writeInt(keys::kScreen, keys::kSecond, t ? p.second : -1) && ok;
+    ok = s.writeInt(keys::kScreen, keys::kVoice, p.voice) && ok;
+    return ok;
 }
 
-void ParameterProfile::writeHostValues(Settings& s, const SystemParameters& p) {
-    s.writeInt(keys::kScreen, keys::kSound, p.sound);
-    s.writeInt(keys::kScreen, keys::kTime, p.time);
-    s.writeInt(keys::kScreen, keys::kNum, p.num);
-    s.writeInt(keys::kScreen, keys::kPause, p.pause);
-    s.writeInt(keys::kScreen, keys::kVoice, p.voice);
+bool ParameterProfile::writeHostValues(Settings& s, const SystemParameters& p) {
+    bool ok = s.writeInt(keys::kScreen, keys::kSound, p.sound);
+    ok = s.writeInt(keys::kScreen, keys::kTime, p.time) && ok;
+    ok = s.writeInt(keys::kScreen, keys::kNum, p.num) && ok;
+    ok = s.writeInt(keys::kScreen, keys::kPause, p.pause) && ok;
+    ok = s.writeInt(keys::kScreen, keys::kVoice, p.voice) && ok;
+    return ok;
 }
 
 }  // namespace zarvo

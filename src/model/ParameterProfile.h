@@ -21,11 +21,12 @@ public:
     static SystemParameters readForDownload(Settings& settings, const QTime& now);
 
     // SOUND, TIME, PAUSE, NUM, HOUR, MINUTE, SECOND, VOICE in this order; -1 for each part of
-    // an invalid time.
-    static void write(Settings& settings, const SystemParameters& params);
+    // an invalid time. False when any of them did not reach the profile's file.
+    [[nodiscard]] static bool write(Settings& settings, const SystemParameters& params);
 
-    // The values taken from the host: SOUND, TIME, NUM, PAUSE and VOICE, in this order.
-    static void writeHostValues(Settings& settings, const SystemParameters& params);
+    // The values taken from the host: SOUND, TIME, NUM, PAUSE and VOICE, in this order. False
+    // when any of them did not reach the profile's file.
+    [[nodiscard]] static bool writeHostValues(Settings& settings, const SystemParameters& params);
 };
 
 }  // namespace zarvo

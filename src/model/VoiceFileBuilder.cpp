@@ -1,10 +1,13 @@
 #include "model/VoiceFileBuilder.h"
 
+#include "common/RegularFile.h"
+#include "common/WriteFailure.h"
 #include "model/ConfigNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <unistd.h>
@@ -46,6 +49,14 @@ QString voiceFolderName(int k) {
 
 QString voiceFileName(int k) {
     return QStringLiteral("%1.mp3").arg(k % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString voiceFileNameError(const QString& name) {
+    // [0-9], not \\d: the digits of other scripts are no file names the host knows.
+    static const QRegularExpression kVoiceFile(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{3}\\.mp3")));
+    if (kVoiceFile.match(name).hasMatch()) return {};
+    return QStringLiteral("语音文件名称不正确：") + name;
 }
 
 VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& voiceFolderName) {
@@ -91,11 +102,14 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
         return r;
     }
 
-    auto writeFailed = [&](const QString& reason) {
+    // Called while the temporary file still takes its room, so that a full disk shows as full.
+    // A short write sets no error, and Qt then says only "Unknown error".
+    auto writeFailed = [&](const QString& qtReason) {
         r.ok = false;
         r.wroteFile = false;
+        r.writeFailed = true;
         r.error = QStringLiteral("语音文件写入失败：") + outputPath + QStringLiteral("（") +
-                  reason + QStringLiteral("）");
+                  writeFailureCause(outputPath, 0, qtReason) + QStringLiteral("）");
         prompter.show(r.error, kWarnTitle, MsgIcon::Error);
         return r;
     };
@@ -112,11 +126,15 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
         const QString unreadable = QStringLiteral("语音文件") + path +
                                    QStringLiteral("不存在或者路径不正确或者正在其他播放器中播放！");
         // Only regular files: opening a pipe or a device would block or never end.
-        QFile in(path);
-        if (!QFileInfo(path).isFile() || !in.open(QIODevice::ReadOnly)) {
+        RegularFile in;
+        const RegularFile::Status status = in.open(path);
+        if (status != RegularFile::Status::Ok) {
             allRead = false;
-            r.error = unreadable;
-            prompter.show(unreadable, kWarnTitle, MsgIcon::Error);
+            r.error =
+                status == RegularFile::Status::NotRegular
+                    ? QStringLiteral("语音文件") + path + QStringLiteral("不是普通文件，不能读取！")
+                    : unreadable;
+            prompter.show(r.error, kWarnTitle, MsgIcon::Error);
             continue;
         }
         ++opened;
@@ -124,10 +142,13 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
         bool readOk = true;
         if (in.size() > kVoiceSkipBytes) {
             readOk = in.seek(kVoiceSkipBytes);
-            while (readOk) {
+            // Up to the size the file had when opened; one that ends sooner was cut short.
+            while (readOk && in.pos() < in.size()) {
                 const qint64 n = in.read(block.data(), block.size());
-                if (n < 0) readOk = false;
-                if (n <= 0) break;
+                if (n <= 0) {
+                    readOk = false;
+                    break;
+                }
                 if (out.write(block.constData(), n) != n) {
                     return writeFailed(out.errorString());
                 }

@@ -17,14 +17,20 @@ struct VoiceFolderResult {
 };
 
 struct VoiceBuildResult {
-    bool ok = false;         // every non-empty slot was joined and the file is in place
-    bool wroteFile = false;  // the output file was created or replaced
-    QString error;           // the last problem, already shown to the user
+    bool ok = false;           // every non-empty slot was joined and the file is in place
+    bool wroteFile = false;    // the output file was created or replaced
+    bool writeFailed = false;  // the output file could not be written; the old one is kept
+    QString error;             // the last problem, already shown to the user
 };
 
 // "VAVOR_%02d" of k / 1000 and "%03d.mp3" of k % 1000.
 QString voiceFolderName(int k);
 QString voiceFileName(int k);
+
+// Empty when name is a voice file name the host can play: three ASCII digits and ".mp3". Else
+// the refusal to show ("语音文件名称不正确：" + name): a name from the store or the host could
+// otherwise lead the voice file out of its folder.
+QString voiceFileNameError(const QString& name);
 
 // Creates configFolder and configFolder + voiceFolderName when missing. Refuses a voice folder
 // name that is not one plain path component, and a folder path that the file system could not
@@ -36,10 +42,12 @@ VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& vo
 // each without its first 255 bytes, into outputPath. The file is built beside the target and
 // renamed into place, so an existing voice file is replaced whole or not at all.
 //  - A slot file that cannot be opened or read: "语音文件" + path +
-//    "不存在或者路径不正确或者正在其他播放器中播放！" ("警告", error icon); the others are
-//    still joined. When no slot file can be opened the existing file is left as it was.
-//  - A failing write: "语音文件写入失败：" + path + reason ("警告", error icon); the existing
-//    file is left as it was.
+//    "不存在或者路径不正确或者正在其他播放器中播放！" ("警告", error icon); one that is not a
+//    regular file (a FIFO, a device): "语音文件" + path + "不是普通文件，不能读取！". The others
+//    are still joined; each is read up to the size it had when opened. When no slot file can be
+//    opened the existing file is left as it was.
+//  - A failing write: "语音文件写入失败：" + path + "（" + cause + "）" ("警告", error icon), the
+//    cause in words (磁盘已满, 文件系统为只读, ...); the existing file is left as it was.
 //  - All entries empty: nothing is created or changed.
 VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& slotPathsInWriteOrder,
                                 Prompter& prompter);

@@ -1,9 +1,14 @@
 #include "model/ZvcExport.h"
 
+#include "common/RegularFile.h"
+#include "model/ConfigNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace zarvo {
 
@@ -19,24 +24,47 @@ bool writeWhole(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-QByteArray zvcContent(const QString& programFolder) {
+std::optional<QByteArray> zvcContent(const QString& programFolder, QString* error) {
     QByteArray out = kZvcHeader;
-    QFile set(QDir(programFolder).filePath(QStringLiteral("set.txt")));
-    if (set.open(QIODevice::ReadOnly)) out += set.read(kZvcSetTextLimit);
-    return out;
+    const QString path = QDir(programFolder).filePath(QStringLiteral("set.txt"));
+    if (!QFileInfo::exists(path)) return out;
+    RegularFile set;
+    const RegularFile::Status status = set.open(path);
+    std::optional<QByteArray> text;
+    if (status == RegularFile::Status::Ok) {
+        set.seek(0);
+        QByteArray bytes(std::min(set.size(), kZvcSetTextLimit), Qt::Uninitialized);
+        if (set.read(bytes.data(), bytes.size()) == bytes.size()) text = bytes;
+    }
+    if (!text) {
+        if (error) {
+            *error = status == RegularFile::Status::NotRegular
+                         ? QStringLiteral("文件 %1 不是普通文件，不能读取！").arg(path)
+                         : QStringLiteral("无法读取文件 %1 ！").arg(path);
+        }
+        return std::nullopt;
+    }
+    return out + *text;
 }
 
 QString zvcCopyPath(const QString& path, const QString& programFolder) {
     QString base = QFileInfo(path).fileName();
     base.chop(4);
-    if (base.isEmpty()) return {};
+    // "..abcd" would give "..", and the copy would land beside the program folder.
+    if (base.isEmpty() || !isSinglePathComponent(base)) return {};
     QString folder = programFolder;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     return folder + base + QLatin1Char('/') + base + QStringLiteral(".zvc");
 }
 
 bool writeZvc(const QString& path, const QString& programFolder, Prompter& prompter) {
-    const QByteArray bytes = zvcContent(programFolder);
+    QString unreadable;
+    const std::optional<QByteArray> content = zvcContent(programFolder, &unreadable);
+    if (!content) {
+        prompter.show(unreadable, QStringLiteral("无法保存"), MsgIcon::Error);
+        return false;
+    }
+    const QByteArray& bytes = *content;
     if (path.isEmpty() || !writeWhole(path, bytes)) {
         prompter.show(QStringLiteral("文件写入失败!"), QStringLiteral("无法保存"), MsgIcon::Error);
         return false;

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace zarvo {
 
 // Save-dialog filter and default suffix of the ".zvc" export.
@@ -15,16 +17,19 @@ inline const QByteArray kZvcHeader = QByteArrayLiteral("pelorix\r\n");
 inline constexpr qint64 kZvcSetTextLimit = 10000;
 
 // The bytes of an export: the header and the first 10 000 bytes of programFolder + "set.txt"
-// (nothing more when that file is missing).
-QByteArray zvcContent(const QString& programFolder);
+// (nothing more when that file is missing). Nothing, with *error set to the message to show,
+// when set.txt is there but cannot be read or is not a regular file (a FIFO would block).
+std::optional<QByteArray> zvcContent(const QString& programFolder, QString* error = nullptr);
 
 // programFolder + base + "/" + base + ".zvc", base being the file name of path less its last
-// four characters; empty when that leaves no name.
+// four characters; empty when that leaves no name or no single plain path component ("." or
+// "..").
 QString zvcCopyPath(const QString& path, const QString& programFolder);
 
 // Writes the export at path (replacing it whole, never half-written) and a copy at
 // zvcCopyPath(); a failed copy is not reported. Shows "文件保存成功！" / "保存成功" on success,
-// "文件写入失败!" / "无法保存" when path cannot be written.
+// "文件写入失败!" / "无法保存" when path cannot be written, and zvcContent()'s message with the
+// title "无法保存" when set.txt cannot be read.
 bool writeZvc(const QString& path, const QString& programFolder, Prompter& prompter);
 
 }  // namespace zarvo

@@ -59,8 +59,6 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
                          QStringLiteral("警告"), MsgIcon::Exclamation);
         return false;
     }
-    // The parameters are kept even when a later reply goes wrong.
-    if (first.params) ParameterProfile::writeHostValues(ws.settings, *first.params);
     if (first.status == UploadAssembler::FirstStatus::Failed) {
         ws.prompter.show(kReceiveFailed, kAppTitle);
         return false;
@@ -88,13 +86,31 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
         ws.prompter.show(kReceiveFailed, kAppTitle);
         return false;
     }
+    // A file without rows does not exist: nothing would be kept, and the name would stay free
+    // for the next upload, which would "succeed" again.
+    if (result.records.empty()) {
+        ws.prompter.show(QStringLiteral("主机中没有任何记录，未创建文件 %1！").arg(newName),
+                         kAppTitle, MsgIcon::Exclamation);
+        return false;
+    }
+    // The rows go in one transaction, all of them or none; the host's parameters are kept
+    // only with them, so that a failed upload leaves the profile as it was.
+    bool stored = ws.store.beginTransaction();
+    for (size_t i = 0; stored && i < result.records.size(); ++i)
+        stored = ws.store.InsertUploadedRow(result.records[i]);
+    stored = stored && ws.store.commit();
+    if (!stored) {
+        ws.store.rollback();
+        ws.reportStoreFailure();
+        return false;
+    }
+    if (!ParameterProfile::writeHostValues(ws.settings, *first.params)) {
+        // The file is new: taking its rows out again leaves everything as before the upload.
+        ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
+        if (!ws.store.DeleteFileRows(newName)) ws.reportStoreFailure();
+        return false;
+    }
     ws.prompter.show(QStringLiteral("数据接收成功！"), kAppTitle);
-
-    // One transaction for speed; a row the store refuses does not keep the others out.
-    const bool inTransaction = ws.store.beginTransaction();
-    for (const RelationRow& row : result.records) ws.store.InsertUploadedRow(row);
-    if (inTransaction) ws.store.commit();
-
     LoadTable(ws);
     return true;
 }

@@ -13,6 +13,7 @@ bool DeleteCaller(Workspace& ws, int row) {
         QStringLiteral("提示"), MsgIcon::Information, MsgButtons::OkCancel);
     if (answer != MsgResult::Ok) return false;
     const bool deleted = ws.store.DeleteCaller(code, ws.currentName());
+    if (!deleted) ws.reportStoreFailure();
     ReloadTable(ws);
     return deleted;
 }
@@ -22,7 +23,10 @@ bool DeleteAllCallers(Workspace& ws) {
         ws.prompter.show(QStringLiteral("确定要删除所有特征码?"), QStringLiteral("提示"),
                          MsgIcon::Information, MsgButtons::OkCancel);
     if (answer != MsgResult::Ok) return false;
-    if (!ws.store.DeleteFileRows(ws.currentName())) return false;
+    if (!ws.store.DeleteFileRows(ws.currentName())) {
+        ws.reportStoreFailure();
+        return false;
+    }
     ws.table.clearRows();
     return true;
 }

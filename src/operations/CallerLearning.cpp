@@ -31,6 +31,7 @@ int LearnCaller(Workspace& ws) {
 
     const QString callerCode = feature.left(5);
     const QString file = ws.currentName();
+    QStringList newKeys;
     for (int k = 1; k <= n; ++k) {
         const QString key =
             countText == QStringLiteral("1") ? feature.mid(5, 1) : QString::number(k);
@@ -38,10 +39,22 @@ int LearnCaller(Workspace& ws) {
             ws.prompter.show(QStringLiteral("此呼叫器键值号已登记！"), kAppTitle);
             continue;
         }
-        ws.store.InsertLearnedKey(callerCode, key, file);
+        newKeys << key;
+    }
+    // The caller's keys are kept all together or not at all.
+    bool stored = true;
+    if (!newKeys.isEmpty()) {
+        stored = ws.store.beginTransaction();
+        for (const QString& key : newKeys)
+            stored = stored && ws.store.InsertLearnedKey(callerCode, key, file);
+        stored = stored && ws.store.commit();
+        if (!stored) {
+            ws.store.rollback();
+            ws.reportStoreFailure();
+        }
     }
     ReloadTable(ws);
-    return 1;
+    return stored ? 1 : 0;
 }
 
 }  // namespace zarvo

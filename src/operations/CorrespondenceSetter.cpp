@@ -9,6 +9,38 @@
 
 namespace zarvo {
 
+namespace {
+
+// Builds the key's voice file from the slots. False, with the reason shown, when the file
+// cannot be made: the configuration name, the voice folder or the voice file name cannot be
+// used, or the file cannot be written. A slot file that cannot be read is only a warning
+// (BuildVoiceFile shows it); the file is built from the others.
+bool buildVoice(Workspace& ws, const RelationRow& v) {
+    // A stored name could still hold a path separator; it must not lead outside.
+    const QString unsafe = unsafeConfigNameMessage(v.fileName);
+    if (!unsafe.isEmpty()) {
+        ws.prompter.show(unsafe, kAppTitle, MsgIcon::Error);
+        return false;
+    }
+    const QString badFileName = voiceFileNameError(v.mp3Name);
+    if (!badFileName.isEmpty()) {
+        ws.prompter.show(badFileName, kAppTitle, MsgIcon::Error);
+        return false;
+    }
+    const VoiceFolderResult folder =
+        MakeVoiceFolder(ws.programFolder + v.fileName + QLatin1Char('/'), v.folder);
+    if (!folder.ok) {
+        ws.prompter.show(folder.error, kAppTitle, MsgIcon::Error);
+        return false;
+    }
+    ws.voiceOutputFolder = folder.folder;
+    const VoiceBuildResult built =
+        BuildVoiceFile(ws.voiceOutputFolder + v.mp3Name, ws.voiceSlots.inWriteOrder(), ws.prompter);
+    return !built.writeFailed;
+}
+
+}  // namespace
+
 bool SetCorrespondence(Workspace& ws, int s) {
     if (!ws.table.validRow(s)) return false;
     ws.preview.ClosePreview();
@@ -37,24 +69,9 @@ bool SetCorrespondence(Workspace& ws, int s) {
             if (v.folder.isEmpty()) v.folder = voiceFolderName(k);
             if (v.mp3Name.isEmpty()) v.mp3Name = voiceFileName(k);
         }
-        if (anySlot) {
-            // A stored name could still hold a path separator; it must not lead outside.
-            const QString unsafe = unsafeConfigNameMessage(v.fileName);
-            if (!unsafe.isEmpty()) {
-                ws.prompter.show(unsafe, kAppTitle, MsgIcon::Error);
-            } else {
-                const VoiceFolderResult folder =
-                    MakeVoiceFolder(ws.programFolder + v.fileName + QLatin1Char('/'), v.folder);
-                if (!folder.ok) {
-                    ws.prompter.show(folder.error, kAppTitle, MsgIcon::Error);
-                } else {
-                    ws.voiceOutputFolder = folder.folder;
-                    // BuildVoiceFile shows its own warnings; the row is stored either way.
-                    BuildVoiceFile(ws.voiceOutputFolder + v.mp3Name, ws.voiceSlots.inWriteOrder(),
-                                   ws.prompter);
-                }
-            }
-        }
+        // A voice file that cannot be made stores nothing: the row would name a file that is
+        // not there. The slots stay, so that the user can try again.
+        if (anySlot && !buildVoice(ws, v)) return false;
         v.noticeVoice = ws.voiceSlots.caption(VoiceSlots::kNotice);
         for (int i = 0; i < 8; ++i) v.voices[static_cast<size_t>(i)] = ws.voiceSlots.caption(i);
     } else if (v.type == kTypeCancelOthers) {
@@ -64,8 +81,13 @@ bool SetCorrespondence(Workspace& ws, int s) {
     const bool stored = ws.store.SelectRow(v.code, v.key, v.fileName)
                             ? ws.store.UpdateRow(v.code, v.key, v.fileName, v)
                             : ws.store.InsertRow(v);
-    if (stored) ws.table.markStored(s);
-    // The other rows' unstored edits stay; the slots show the row selected after the reload.
+    if (stored) {
+        ws.table.markStored(s);
+    } else {
+        ws.reportStoreFailure();
+    }
+    // The other rows' unstored edits stay (this one's too when the store refused it); the
+    // slots show the row selected after the reload.
     ReloadTable(ws);
     return stored;
 }

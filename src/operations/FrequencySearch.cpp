@@ -9,10 +9,18 @@ namespace zarvo {
 
 namespace {
 
-void storeTexts(Settings& s, const std::array<QString, 5>& texts) {
+// False when any text did not reach the profile's file.
+bool storeTexts(Settings& s, const std::array<QString, 5>& texts) {
     const std::array<QString, 5> names = {keys::kPinlv, keys::kCdc1, keys::kCdc2, keys::kCtc1,
                                           keys::kCtc2};
-    for (size_t i = 0; i < names.size(); ++i) s.writeText(keys::kZarvo, names[i], texts[i]);
+    bool ok = true;
+    for (size_t i = 0; i < names.size(); ++i)
+        ok = s.writeText(keys::kZarvo, names[i], texts[i]) && ok;
+    return ok;
+}
+
+void reportSettingsFailure(Workspace& ws) {
+    ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
 }
 
 }  // namespace
@@ -40,8 +48,8 @@ std::optional<SearchResult> RunSearch(Workspace& ws, SearchProgress& progress) {
     bool cancelled = false;
     link.ReplyReport.fill(0);
     progress.show();
-    storeTexts(ws.settings,
-               {keys::kNothing, keys::kNothing, keys::kNothing, keys::kNothing, keys::kNothing});
+    const bool cleared = storeTexts(ws.settings, {keys::kNothing, keys::kNothing, keys::kNothing,
+                                                  keys::kNothing, keys::kNothing});
 
     while (clock.nowMs() - start <= kSearchLimitMs) {
         progress.setElapsed(clock.nowMs() - start);
@@ -55,7 +63,10 @@ std::optional<SearchResult> RunSearch(Workspace& ws, SearchProgress& progress) {
         }
     }
     progress.close();
-    if (cancelled) return std::nullopt;
+    if (cancelled) {
+        if (!cleared) reportSettingsFailure(ws);
+        return std::nullopt;
+    }
 
     if (link.HostConnected() == 1) {
         ws.log.append(QStringLiteral("读:") +
@@ -66,9 +77,15 @@ std::optional<SearchResult> RunSearch(Workspace& ws, SearchProgress& progress) {
     const SearchResult result = decodeSearchReply(link.ReplyReport);
     if (!result.valid) {
         ws.prompter.show(QStringLiteral("接收数据有误！"), kAppTitle);
+        if (!cleared) reportSettingsFailure(ws);
         return std::nullopt;
     }
-    storeTexts(ws.settings, {result.pinlv, result.cdc1, result.cdc2, result.ctc1, result.ctc2});
+    // A result that the profile does not hold would be gone at the next look at it.
+    if (!storeTexts(ws.settings,
+                    {result.pinlv, result.cdc1, result.cdc2, result.ctc1, result.ctc2})) {
+        reportSettingsFailure(ws);
+        return std::nullopt;
+    }
     return result;
 }
 

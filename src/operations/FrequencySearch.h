@@ -32,8 +32,9 @@ bool StartSearch(Workspace& ws, quint8 code);
 
 // Timer 20: waits up to 60 000 ms for the host's answer, polling every 100 ms, and stores the
 // decoded channel in the profile (PINLV, CDC1, CDC2, CTC1, CTC2, all "无" while it runs). The
-// result when a valid reply was decoded (the window then opens CSearchDlg); nothing after a
-// cancel or after "接收数据有误！".
+// result when a valid reply was decoded and stored (the window then opens CSearchDlg); nothing
+// after a cancel, after "接收数据有误！", or when the profile could not be written (reported
+// with the profile's failure message).
 std::optional<SearchResult> RunSearch(Workspace& ws, SearchProgress& progress);
 
 }  // namespace zarvo

@@ -1,15 +1,60 @@
 #include "operations/HostMaintenance.h"
 
 #include "common/GbkText.h"
-#include "protocol/ChunkFrame.h"
-#include "operations/HostTransfer.h"
 #include "link/Transact.h"
+#include "operations/HostTransfer.h"
 #include "operations/Workspace.h"
+#include "protocol/ChunkFrame.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "common/RegularFile.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace zarvo {
+
+namespace {
+
+// The firmware file's bytes, or nothing after a message: no file chosen, a file that is not a
+// regular file (a FIFO would block, /dev/zero would never end), one too large for a transfer
+// (known from its size before a byte is read), or one that cannot be read.
+std::optional<QByteArray> readFirmware(Workspace& ws, const QString& path) {
+    auto refuse = [&](const QString& text) {
+        ws.prompter.show(text, kAppTitle, MsgIcon::Exclamation);
+        return std::nullopt;
+    };
+    if (path.isEmpty()) return refuse(QStringLiteral("没有选择升级程序文件，未发送任何数据！"));
+    RegularFile file;
+    switch (file.open(path)) {
+        case RegularFile::Status::Ok:
+            break;
+        case RegularFile::Status::NotRegular:
+            return refuse(
+                QStringLiteral("升级程序文件 %1 不是普通文件，未发送任何数据！").arg(path));
+        case RegularFile::Status::CannotOpen:
+            return refuse(QStringLiteral("无法打开升级程序文件 %1 ！").arg(path));
+    }
+    const QString tooBig = ChunkFrame::sizeError(file.size());
+    if (!tooBig.isEmpty())
+        return refuse(QStringLiteral("升级程序文件 %1 太大：").arg(path) + tooBig);
+    std::optional<QByteArray> bytes = file.readRest();
+    if (!bytes) return refuse(QStringLiteral("无法读取升级程序文件 %1 ！").arg(path));
+    return bytes;
+}
+
+// The one question before anything is sent: which file, how large, how long it takes.
+bool confirmUpgrade(Workspace& ws, const QString& path, qint64 size) {
+    const qint64 seconds = std::max<qint64>(1, (ChunkedTransferMs(size) + 999) / 1000);
+    const QString question =
+        QStringLiteral("确定要升级主机程序吗？\n文件：%1\n大小：%2 字节\n传送约需 %3 秒。")
+            .arg(path)
+            .arg(size)
+            .arg(seconds);
+    return ws.prompter.show(question, QStringLiteral("升级程序"), MsgIcon::Exclamation,
+                            MsgButtons::OkCancel) == MsgResult::Ok;
+}
+
+}  // namespace
 
 bool InitHost(Workspace& ws) {
     HostOperationGuard guard(ws);
@@ -24,10 +69,10 @@ bool InitHost(Workspace& ws) {
                              QStringLiteral("警告"), MsgIcon::Exclamation,
                              MsgButtons::OkCancel) == MsgResult::Cancel)
             return false;
-        deleteFile = ws.prompter.show(
-                         QStringLiteral("确定要删除当前打开的 ") + name + QStringLiteral(" 文件吗?"),
-                         QStringLiteral("提示"), MsgIcon::Exclamation,
-                         MsgButtons::OkCancel) == MsgResult::Ok;
+        deleteFile = ws.prompter.show(QStringLiteral("确定要删除当前打开的 ") + name +
+                                          QStringLiteral(" 文件吗?"),
+                                      QStringLiteral("提示"), MsgIcon::Exclamation,
+                                      MsgButtons::OkCancel) == MsgResult::Ok;
     }
 
     if (Transact(ws.link, ws, makePayload(cmd::kInitHost, QByteArray(1, '\0')), true) == 0) {
@@ -73,33 +118,9 @@ bool Upgrade(Workspace& ws, const QString& path) {
     HostOperationGuard guard(ws);
     if (!guard) return false;
 
-    if (path.isEmpty()) {
-        ws.prompter.show(QStringLiteral("没有选择升级程序文件，未发送任何数据！"), kAppTitle,
-                         MsgIcon::Exclamation);
-        return false;
-    }
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        ws.prompter.show(QStringLiteral("无法打开升级程序文件 %1 ！").arg(path), kAppTitle,
-                         MsgIcon::Exclamation);
-        return false;
-    }
-    // Checked before reading, so a huge file is not loaded only to be refused.
-    const QString tooBig = ChunkFrame::sizeError(file.size());
-    if (!tooBig.isEmpty()) {
-        ws.prompter.show(QStringLiteral("升级程序文件 %1 太大：").arg(path) + tooBig, kAppTitle,
-                         MsgIcon::Exclamation);
-        return false;
-    }
-    const qint64 expected = file.size();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != expected) {
-        ws.prompter.show(QStringLiteral("无法读取升级程序文件 %1 ！").arg(path), kAppTitle,
-                         MsgIcon::Exclamation);
-        return false;
-    }
-    file.close();
-    return SendChunked(ws, cmd::kUpgradeFirmware, bytes);
+    const std::optional<QByteArray> bytes = readFirmware(ws, path);
+    if (!bytes || !confirmUpgrade(ws, path, bytes->size())) return false;
+    return SendChunked(ws, cmd::kUpgradeFirmware, *bytes);
 }
 
 }  // namespace zarvo

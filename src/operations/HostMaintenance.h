@@ -15,9 +15,11 @@ bool InitHost(Workspace& ws);
 bool ReadVersion(Workspace& ws);
 
 // "升级程序" (32842) with the path CUpdateDlg returned (empty when its file dialog was
-// cancelled): sends the file in frames of command 0xC3 and waits once for the acknowledgement.
-// An empty path, a file that cannot be read or one too large for a transfer is reported and
-// nothing is sent.
+// cancelled): asks once, naming the file, its size and the time the transfer takes
+// ("确定要升级主机程序吗？…", OK and Cancel), then sends the file in frames of command 0xC3 and
+// waits once for the acknowledgement. An empty path, a file that is not a regular file, cannot
+// be read or is too large for a transfer is reported and nothing is sent; so is nothing after
+// Cancel.
 bool Upgrade(Workspace& ws, const QString& path);
 
 }  // namespace zarvo

@@ -85,4 +85,8 @@ bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
     return acknowledged;
 }
 
+qint64 ChunkedTransferMs(qint64 byteCount) {
+    return ChunkFrame::frameCount(byteCount) * kFramePauseMs;
+}
+
 }  // namespace zarvo

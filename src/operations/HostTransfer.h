@@ -15,4 +15,7 @@ class Workspace;
 // with what was and was not sent (an upgrade asks first). The caller holds the host operation.
 bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes);
 
+// About how long SendChunked takes to send byteCount bytes: the pause after every frame.
+qint64 ChunkedTransferMs(qint64 byteCount);
+
 }  // namespace zarvo

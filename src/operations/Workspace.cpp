@@ -27,6 +27,10 @@ bool Workspace::OpenStore() {
     return false;
 }
 
+void Workspace::reportStoreFailure() {
+    prompter.show(store.writeFailedMessage(), kAppTitle, MsgIcon::Error);
+}
+
 void Workspace::setProgress(int value) {
     if (value == m_progress) return;
     m_progress = value;

@@ -65,6 +65,8 @@ public:
 
     // Opens the store; on failure shows "无法找到mdb数据库文件，请确认后再进行操作！".
     bool OpenStore();
+    // Tells the user that a write to the store failed, and why (the disk is full, ...).
+    void reportStoreFailure();
 
     QString currentName() const { return file.name(); }
 

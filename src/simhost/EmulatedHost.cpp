@@ -260,7 +260,9 @@ struct EmulatedHost::Impl {
                 answer(command, serial, replyDelayMs);
                 break;
             case cmd::kInitHost:
-                image.clear();
+                // Only the table goes; the parameters and the clock stay as they were.
+                image = image.size() >= ParameterBlock::kSize ? image.left(ParameterBlock::kSize)
+                                                              : QByteArray();
                 download = {};
                 answer(command, {}, replyDelayMs);
                 break;

@@ -1,5 +1,11 @@
 #include "store/RelationStore.h"
 
+#include "common/WriteFailure.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+
 namespace zarvo {
 
 namespace {
@@ -52,6 +58,7 @@ RelationStore::~RelationStore() {
 
 bool RelationStore::open(const QString& dbPath, const QByteArray& password, QString* error) {
     close();
+    m_path = dbPath;
     QString why;
     bool ok = m_db.open(dbPath, password, &why);
     // Every page read is decrypted; a cache that holds a large file's pages keeps reloads of
@@ -121,9 +128,14 @@ bool RelationStore::prepareAll(QString* error) {
 }
 
 bool RelationStore::run(Query q, const QStringList& binds) {
-    if (!isOpen()) return false;
+    if (!isOpen()) {
+        m_lastError = QStringLiteral("no connection");
+        m_lastErrorCode = SQLITE_MISUSE;
+        return false;
+    }
     if (m_statements[q].execute(binds)) return true;
     m_lastError = m_statements[q].errorMessage();
+    m_lastErrorCode = m_statements[q].errorCode();
     return false;
 }
 
@@ -155,6 +167,7 @@ std::vector<RelationRow> RelationStore::collect(Query q, const QStringList& bind
     if (s == Statement::Step::Error) {
         // Half a result would look like a complete one to the reader.
         m_lastError = st.errorMessage();
+        m_lastErrorCode = st.errorCode();
         rows.clear();
     }
     st.reset();
@@ -216,6 +229,7 @@ QStringList RelationStore::ListFileNames() {
     }
     if (s == Statement::Step::Error) {
         m_lastError = st.errorMessage();
+        m_lastErrorCode = st.errorCode();
         names.clear();
     }
     st.reset();
@@ -233,7 +247,39 @@ bool RelationStore::commit() {
 }
 
 void RelationStore::rollback() {
-    if (m_db.inTransaction()) run(QRollback, {});
+    if (!m_db.inTransaction()) return;
+    // The failure that led here is the one to report.
+    const QString error = m_lastError;
+    const int code = m_lastErrorCode;
+    run(QRollback, {});
+    m_lastError = error;
+    m_lastErrorCode = code;
+}
+
+QString RelationStore::failureCause() const {
+    switch (m_lastErrorCode & 0xFF) {
+        case SQLITE_FULL:
+            return writeFailureCause(m_path, ENOSPC);
+        case SQLITE_READONLY:
+            return writeFailureCause(m_path, 0, QStringLiteral("数据库文件为只读"));
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return QStringLiteral("数据库正被另一个程序使用");
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return QStringLiteral("数据库文件已损坏");
+        case SQLITE_MISUSE:
+            if (!isOpen()) return QStringLiteral("数据库没有打开");
+            break;
+        default:
+            break;
+    }
+    // Input/output errors and the like: the file system usually tells more than SQLite.
+    return writeFailureCause(m_path, 0, m_lastError);
+}
+
+QString RelationStore::writeFailedMessage() const {
+    return QStringLiteral("数据库写入失败（%1），没有保存任何更改！").arg(failureCause());
 }
 
 bool RelationStore::openSelectFileRows(const QString& file) {

@@ -74,6 +74,13 @@ public:
     static RelationRow rowFromQuery(const RowQuery& query);
 
     QString lastError() const { return m_lastError; }
+    // The SQLite result code (extended) of the last failure.
+    int lastErrorCode() const { return m_lastErrorCode; }
+    // Why the last write failed, in words for the user: "磁盘已满", "文件系统为只读", ...
+    QString failureCause() const;
+    // What to tell the user after a write or commit failed. Nothing of the change was kept:
+    // a failed statement changes nothing, a failed commit rolls the transaction back.
+    QString writeFailedMessage() const;
     SqlCipherDatabase& database() { return m_db; }
 
 private:
@@ -105,7 +112,9 @@ private:
     // configuration file is loaded again and again at about the same size.
     std::array<size_t, QCount> m_sizeHints{};
     RowQuery m_rowQuery;
+    QString m_path;
     QString m_lastError;
+    int m_lastErrorCode = 0;
 };
 
 }  // namespace zarvo

@@ -13,27 +13,39 @@ Statement::~Statement() {
 }
 
 Statement::Statement(Statement&& other) noexcept
-    : m_stmt(std::exchange(other.m_stmt, nullptr)), m_error(std::move(other.m_error)) {}
+    : m_stmt(std::exchange(other.m_stmt, nullptr)),
+      m_error(std::move(other.m_error)),
+      m_code(other.m_code) {}
 
 Statement& Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
         finalize();
         m_stmt = std::exchange(other.m_stmt, nullptr);
         m_error = std::move(other.m_error);
+        m_code = other.m_code;
     }
     return *this;
+}
+
+void Statement::fail() {
+    sqlite3* db = sqlite3_db_handle(m_stmt);
+    m_code = sqlite3_extended_errcode(db);
+    m_error = QString::fromUtf8(sqlite3_errmsg(db));
 }
 
 bool Statement::prepare(SqlCipherDatabase& db, const QString& sql, QString* error) {
     finalize();
     m_error.clear();
+    m_code = 0;
     if (!db.isOpen()) {
         m_error = QStringLiteral("no connection");
+        m_code = SQLITE_MISUSE;
     } else {
         const QByteArray text = sql.toUtf8();
         if (sqlite3_prepare_v2(db.handle(), text.constData(), static_cast<int>(text.size()),
                                &m_stmt, nullptr) != SQLITE_OK) {
             m_error = db.lastError();
+            m_code = sqlite3_extended_errcode(db.handle());
             sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
         }
@@ -69,6 +81,7 @@ bool Statement::bindAll(const QStringList& texts) {
 Statement::Step Statement::step() {
     if (!m_stmt) {
         m_error = QStringLiteral("statement not prepared");
+        m_code = SQLITE_MISUSE;
         return Step::Error;
     }
     switch (sqlite3_step(m_stmt)) {
@@ -77,7 +90,7 @@ Statement::Step Statement::step() {
         case SQLITE_DONE:
             return Step::Done;
         default:
-            m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+            fail();
             return Step::Error;
     }
 }
@@ -91,7 +104,7 @@ void Statement::reset() {
 bool Statement::execute(const QStringList& texts) {
     if (!m_stmt) return false;
     bool ok = bindAll(texts);
-    if (!ok) m_error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_stmt)));
+    if (!ok) fail();
     Step s = Step::Done;
     while (ok && (s = step()) == Step::Row) {
     }

@@ -44,10 +44,15 @@ public:
     QString columnText(int column) const;
 
     QString errorMessage() const;
+    // The SQLite result code (extended) of the last failure; 0 when none.
+    int errorCode() const { return m_code; }
 
 private:
+    void fail();
+
     sqlite3_stmt* m_stmt = nullptr;
     QString m_error;
+    int m_code = 0;
 };
 
 }  // namespace zarvo

@@ -147,6 +147,22 @@ TEST_F(MainWindow, KeyCountIsStoredWhenTheComboLosesTheFocus) {
               QStringLiteral("4"));
 }
 
+TEST_F(MainWindow, AKeyCountThatCannotBeStoredIsReported) {
+    showActive();
+    settings.failWrites = true;
+    auto* combo = dlg->controlAs<QComboBox>(1069);
+    combo->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->lineEdit()->hasFocus(); }));
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("4"));
+    prompter.shown.clear();
+    dlg->control(1030)->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->lineEdit()->hasFocus(); }));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, MemorySettings::kFailureMessage);
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+}
+
 TEST_F(MainWindow, EscapeDoesNotCloseTheWindow) {
     showActive();
     QTest::keyClick(dlg.get(), Qt::Key_Escape);

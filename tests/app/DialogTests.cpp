@@ -114,6 +114,18 @@ TEST_F(BaseSetDialog, AcceptWritesEveryValueInOrder) {
     EXPECT_EQ(settings.values.value(key("VOICE")).toInt(), 1);
 }
 
+TEST_F(BaseSetDialog, AProfileThatCannotBeWrittenIsReported) {
+    CBaseSetDlg dlg(settings, prompter, clock);
+    dlg.edit(1058)->setText(QStringLiteral("4"));
+    settings.failWrites = true;
+    dlg.accept();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, MemorySettings::kFailureMessage);
+    EXPECT_EQ(prompter.shown[0].title, kAppTitle);
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(settings.writeOrder.isEmpty());
+}
+
 TEST_F(BaseSetDialog, DisplayTimeDefaultsToTheClocksTimeOfDay) {
     clock.setTimeOfDay(QTime(10, 11, 12));
     CBaseSetDlg dlg(settings, prompter, clock);

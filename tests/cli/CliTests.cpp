@@ -1,5 +1,6 @@
 #include "BuildConfig.h"
 #include "model/ConfigFileLock.h"
+#include "support/ScratchMount.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -22,13 +25,18 @@ struct CliRun {
 class CliTest : public ::testing::Test {
 protected:
     CliRun cli(QStringList args, bool simulated = true, const QString& workDir = {}) {
+        return cliAt(home(), std::move(args), simulated, workDir);
+    }
+    // The same with another program folder.
+    CliRun cliAt(const QString& programFolder, QStringList args, bool simulated = true,
+                 const QString& workDir = {}) {
         QProcess p;
         p.setWorkingDirectory(workDir.isEmpty() ? dir.path() : workDir);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
         env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         p.setProcessEnvironment(env);
-        QStringList all = {QStringLiteral("--home"), dir.filePath(QStringLiteral("home"))};
+        QStringList all = {QStringLiteral("--home"), programFolder};
         if (simulated)
             all << QStringLiteral("--simulated-host=") + dir.filePath(QStringLiteral("host.json"));
         all << args;
@@ -40,6 +48,7 @@ protected:
         r.err = QString::fromUtf8(p.readAllStandardError());
         return r;
     }
+    QString home() const { return dir.filePath(QStringLiteral("home")); }
     QString file(const QString& name, const QByteArray& bytes) {
         const QString path = dir.filePath(name);
         QDir().mkpath(QFileInfo(path).path());
@@ -200,7 +209,8 @@ TEST_F(CliTest, LearnSetShowDeleteThroughSeparateRuns) {
     r = cli({"delete", "大厅", "0A3F7", "--yes"});
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(r.out.contains(QStringLiteral("[提示] 确定要删除特征码为 0A3F7 的这组呼叫器?")));
-    EXPECT_TRUE(cli({"show", "大厅"}).lines().isEmpty());
+    // The file's last rows are gone, and with them the file.
+    EXPECT_EQ(cli({"show", "大厅"}).lines(), QStringList{"[Zarvo] 配置文件 大厅 不存在。"});
 }
 
 TEST_F(CliTest, DownloadThenUploadRoundTripsTheTable) {
@@ -242,6 +252,149 @@ TEST_F(CliTest, ParametersAreCheckedWithTheDialogsRules) {
     EXPECT_TRUE(r.lines().contains(QStringLiteral("VOICE\t1")));
 }
 
+// learn, set and upload on a program folder that takes no write: each names the cause, keeps
+// nothing and exits 1.
+TEST_F(CliTest, DatabaseWritesThatFailAreReported) {
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "2"}).status, 0);
+    ASSERT_EQ(cli({"set", "f", "1", "--type", "呼叫", "--name", "AB"}).status, 0);
+    ASSERT_EQ(cli({"download", "f"}).status, 0);  // the host now holds one record
+    const QStringList rows = cli({"show", "f"}).lines();
+    ASSERT_EQ(rows.size(), 2);
+
+    zarvo::test::ScratchMount view(home());
+    if (!view.mounted()) GTEST_SKIP() << view.skipReason().toStdString();
+    const QString failure =
+        QStringLiteral("[Zarvo] 数据库写入失败（文件系统为只读），没有保存任何更改！");
+    const std::vector<QStringList> commands = {
+        {"learn", "f", "--keys", "1"},
+        {"set", "f", "2", "--type", "取消自身"},
+        {"delete", "f", "0A3F7", "--yes"},
+        {"upload", "备份"},
+    };
+    cli({"sim", "press", "0A3F7C"});
+    for (const QStringList& args : commands) {
+        const CliRun r = cliAt(view.path(), args);
+        EXPECT_EQ(r.status, 1) << args.join(' ').toStdString() << "\n" << r.out.toStdString();
+        EXPECT_TRUE(r.lines().contains(failure)) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("数据接收成功"))) << r.out.toStdString();
+    }
+    EXPECT_EQ(cliAt(view.path(), {"show", "f"}).lines(), rows);
+    EXPECT_EQ(cliAt(view.path(), {"files"}).lines(), QStringList{"f"});
+}
+
+TEST_F(CliTest, AFullDiskIsNamedAndTheUploadKeepsNothing) {
+    zarvo::test::ScratchMount disk(4 * 1024 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << disk.skipReason().toStdString();
+    ASSERT_EQ(cliAt(disk.path(), {"files"}).status, 0);  // the database is made
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cliAt(disk.path(), {"learn", "f", "--keys", "1"}).status, 0);
+    ASSERT_EQ(cliAt(disk.path(), {"set", "f", "1", "--type", "呼叫"}).status, 0);
+    ASSERT_EQ(cliAt(disk.path(), {"download", "f"}).status, 0);
+    disk.fill();
+
+    const QString failure =
+        QStringLiteral("[Zarvo] 数据库写入失败（磁盘已满），没有保存任何更改！");
+    CliRun r = cliAt(disk.path(), {"upload", "备份"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.lines().contains(failure)) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("数据接收成功"))) << r.out.toStdString();
+    cli({"sim", "press", "0A3F72"});
+    r = cliAt(disk.path(), {"learn", "f", "--keys", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.lines().contains(failure)) << r.out.toStdString();
+
+    disk.unfill();
+    EXPECT_EQ(cliAt(disk.path(), {"files"}).lines(), QStringList{"f"});
+    EXPECT_EQ(cliAt(disk.path(), {"show", "f"}).lines().size(), 1);
+}
+
+// An unreadable slot file is a warning and the row is stored (exit 0); a voice file that cannot
+// be written stores nothing (exit 1).
+TEST_F(CliTest, VoiceBuildsExitAsTheRowWasStoredOrNot) {
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "2"}).status, 0);
+    const QString voice = file(QStringLiteral("v.mp3"), QByteArray(400, 'x'));
+    const QString gone = dir.filePath(QStringLiteral("gone.mp3"));
+
+    CliRun r = cli({"set", "f", "1", "--type", "呼叫", "--voice", "提示音=" + gone, "--voice",
+                    "语音1=" + voice});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_TRUE(
+        r.lines().contains(QStringLiteral("[警告] 语音文件") + gone +
+                           QStringLiteral("不存在或者路径不正确或者正在其他播放器中播放！")))
+        << r.out.toStdString();
+    EXPECT_EQ(cli({"show", "f"}).lines()[0].split('\t').mid(3, 5),
+              (QStringList{"呼叫", "", "", "VAVOR_00", "000.mp3"}));
+
+    const QString target = home() + QStringLiteral("/f/VAVOR_00/001.mp3");
+    ASSERT_TRUE(QDir().mkpath(target));
+    r = cli({"set", "f", "2", "--type", "呼叫", "--voice", "语音1=" + voice});
+    EXPECT_EQ(r.status, 1) << r.out.toStdString();
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("[警告] 语音文件写入失败：") + target +
+                                   QStringLiteral("（该位置是一个文件夹）")))
+        << r.out.toStdString();
+    EXPECT_EQ(cli({"show", "f"}).lines()[1].split('\t').mid(3, 5),
+              (QStringList{"", "", "", "", ""}));
+}
+
+// What is not there gets one clear line and exit 1.
+TEST_F(CliTest, EmptyOrMissingThingsSayWhyAndExitOne) {
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cli({"learn", "untyped", "--keys", "1"}).status, 0);
+    ASSERT_EQ(cli({"init", "--yes"}).status, 0);  // the host holds no records
+
+    struct Case {
+        QStringList args;
+        QString line;
+    };
+    const std::vector<Case> cases = {
+        {{"show", "nope"}, "[Zarvo] 配置文件 nope 不存在。"},
+        {{"download", "nope"}, "[Zarvo] 配置文件 nope 不存在。"},
+        {{"init", "--open", "nope", "--yes"}, "[Zarvo] 配置文件 nope 不存在。"},
+        {{"download", "untyped"},
+         "[Zarvo] 配置文件 untyped 中没有设置了类型的行，没有可下发的数据。"},
+        {{"upload", "备份"}, "[Zarvo] 主机中没有任何记录，未创建文件 备份！"},
+        {{"upload", "备份"}, "[Zarvo] 主机中没有任何记录，未创建文件 备份！"},  // still free
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(c.args);
+        EXPECT_EQ(r.status, 1) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(r.lines().contains(c.line)) << r.out.toStdString();
+    }
+    EXPECT_EQ(cli({"files"}).lines(), QStringList{"untyped"});
+
+    ASSERT_EQ(cli({"sim", "fault", "unplug"}).status, 0);
+    const CliRun r = cli({"devices"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines(), QStringList{"[失败1] 设备未连接，请连接设备！"});
+}
+
+TEST_F(CliTest, SaveNeedsNoDatabase) {
+    file(QStringLiteral("home/set.txt"), QByteArray("abc"));
+    file(QStringLiteral("home/Database/MMZarvo.db"), QByteArray(4096, 'x'));  // broken
+    EXPECT_TRUE(cli({"files"}).lines().contains(
+        QStringLiteral("[Zarvo] 无法找到mdb数据库文件，请确认后再进行操作！")));
+    const QString path = dir.filePath(QStringLiteral("out.zvc"));
+    const CliRun r = cli({"save", "f", path});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("pelorix\r\nabc"));
+}
+
+TEST_F(CliTest, AProfileThatCannotBeWrittenFailsTheCommand) {
+    const QString profile = dir.filePath(QStringLiteral("config/Lumaro/Zarvo.ini"));
+    ASSERT_TRUE(QDir().mkpath(profile));  // a folder where the file belongs
+    const CliRun r = cli({"params", "--sound", "3"}, false);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.lines().contains(
+        QStringLiteral("[Zarvo] 设置文件 %1 无法写入（该位置是一个文件夹），设置没有保存！")
+            .arg(profile)))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("SOUND\t")));
+}
+
 TEST_F(CliTest, MaintenanceSerialAndSearchCommands) {
     CliRun r = cli({"version"});
     EXPECT_EQ(r.status, 0);
@@ -260,14 +413,46 @@ TEST_F(CliTest, MaintenanceSerialAndSearchCommands) {
 
     QByteArray firmware(1 << 20, '\0');
     for (int i = 0; i < firmware.size(); ++i) firmware[i] = static_cast<char>(i * 7 + (i >> 9));
-    r = cli({"upgrade", file(QStringLiteral("fw.bin"), firmware)});
-    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    const QString fw = file(QStringLiteral("fw.bin"), firmware);
     const QString sha =
         QString::fromLatin1(QCryptographicHash::hash(firmware, QCryptographicHash::Sha256).toHex());
+    // One question, naming the file, its size and the time; only --yes goes on.
+    const QStringList question = {"[升级程序] 确定要升级主机程序吗？", "文件：" + fw,
+                                  "大小：1048576 字节", "传送约需 195 秒。"};
+    r = cli({"upgrade", fw});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines(), question);
+    EXPECT_FALSE(cli({"sim", "show"}).out.contains(sha, Qt::CaseInsensitive));
+    r = cli({"upgrade", fw, "--yes"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_EQ(r.lines().mid(0, 4), question);
     EXPECT_TRUE(cli({"sim", "show"}).out.contains(sha, Qt::CaseInsensitive));
 
-    r = cli({"upgrade", dir.filePath(QStringLiteral("missing.bin"))});
+    r = cli({"upgrade", dir.filePath(QStringLiteral("missing.bin")), "--yes"});
     EXPECT_EQ(r.status, 1);
+}
+
+// Only regular files are read: a FIFO or a link to /dev/zero is refused at once, never a hang
+// or a read until memory runs out.
+TEST_F(CliTest, FilesThatAreNotRegularAreRefused) {
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.bin"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString& path : {fifo, zero}) {
+        const CliRun r = cli({"upgrade", path, "--yes"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(
+            r.lines(),
+            QStringList{QStringLiteral("[Zarvo] 升级程序文件 %1 不是普通文件，未发送任何数据！")
+                            .arg(path)});
+    }
+    ASSERT_TRUE(QDir().mkpath(home()));
+    ASSERT_TRUE(QFile::link(fifo, home() + QStringLiteral("/set.txt")));
+    const CliRun r = cli({"save", "f", dir.filePath(QStringLiteral("out.zvc"))});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines(), QStringList{QStringLiteral("[无法保存] 文件 %1 不是普通文件，不能读取！")
+                                         .arg(home() + QStringLiteral("/set.txt"))});
 }
 
 // A voice given by a relative path is stored as the absolute path of that file, so that a run
@@ -299,7 +484,28 @@ TEST_F(CliTest, InitWithAnOpenFileAsksTwiceAndDeletesOnYes) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("[警告] 确定要删除此主机中已设置好的对应表?")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("[提示] 确定要删除当前打开的 f 文件吗?")));
     EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] 成功初始化主机！")));
-    EXPECT_TRUE(cli({"show", "f"}).lines().isEmpty());
+    EXPECT_EQ(cli({"show", "f"}).lines(), QStringList{"[Zarvo] 配置文件 f 不存在。"});
+}
+
+TEST_F(CliTest, InitWithoutAFileGoesOnOnlyWithYes) {
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "1"}).status, 0);
+    ASSERT_EQ(cli({"set", "f", "1", "--type", "呼叫"}).status, 0);
+    ASSERT_EQ(cli({"download", "f"}).status, 0);
+    const QString question = QStringLiteral("[警告] 确定要删除此主机中已设置好的对应表?");
+    for (const char* answer : {"", "--no"}) {
+        QStringList args{"init"};
+        if (*answer) args << answer;
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 1) << answer;
+        EXPECT_EQ(r.lines(), QStringList{question}) << r.out.toStdString();
+        EXPECT_TRUE(cli({"sim", "show"}).out.contains(QStringLiteral("records: 1")));
+    }
+    const CliRun r = cli({"init", "--yes"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines(),
+              (QStringList{question, "[发送成功] 数据发送成功！", "[Zarvo] 成功初始化主机！"}));
+    EXPECT_TRUE(cli({"sim", "show"}).out.contains(QStringLiteral("records: 0")));
 }
 
 TEST_F(CliTest, SaveWritesTheExport) {

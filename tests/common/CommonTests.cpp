@@ -43,8 +43,9 @@ TEST(IniSettings, MissingValuesGiveDefaultsAndWritesPersist) {
         EXPECT_EQ(profile::second(s, QTime(13, 14, 15)), 15);
         EXPECT_EQ(profile::hour(s, QTime()), -1);
         EXPECT_EQ(profile::second(s, QTime()), -1);
-        s.writeInt(keys::kScreen, keys::kSound, 3);
-        s.writeText(keys::kScreen, keys::kKeyNum, QStringLiteral("4"));
+        EXPECT_TRUE(s.writeInt(keys::kScreen, keys::kSound, 3));
+        EXPECT_TRUE(s.writeText(keys::kScreen, keys::kKeyNum, QStringLiteral("4")));
+        EXPECT_TRUE(s.failureMessage().isEmpty());
     }
     IniSettings again(path);
     EXPECT_EQ(profile::sound(again), 3);

@@ -75,7 +75,7 @@ TEST(ParameterProfile, WriteOrderAndInvalidTime) {
     p.minute = 8;
     p.second = 9;
     p.voice = 1;
-    ParameterProfile::write(s, p);
+    EXPECT_TRUE(ParameterProfile::write(s, p));
     EXPECT_EQ(s.writeOrder, QStringList({"双面语音屏/SOUND", "双面语音屏/TIME", "双面语音屏/PAUSE",
                                          "双面语音屏/NUM", "双面语音屏/HOUR", "双面语音屏/MINUTE",
                                          "双面语音屏/SECOND", "双面语音屏/VOICE"}));
@@ -87,7 +87,7 @@ TEST(ParameterProfile, WriteOrderAndInvalidTime) {
     EXPECT_EQ(s.values.value("双面语音屏/VOICE").toInt(), 1);
 
     p.minute = -1;
-    ParameterProfile::write(s, p);
+    EXPECT_TRUE(ParameterProfile::write(s, p));
     EXPECT_EQ(s.values.value("双面语音屏/HOUR").toInt(), -1);
     EXPECT_EQ(s.values.value("双面语音屏/MINUTE").toInt(), -1);
     EXPECT_EQ(s.values.value("双面语音屏/SECOND").toInt(), -1);
@@ -96,7 +96,7 @@ TEST(ParameterProfile, WriteOrderAndInvalidTime) {
 TEST(ParameterProfile, HostValuesAreWrittenInTheUploadsOrder) {
     MemorySettings s;
     const SystemParameters p{.sound = 5, .time = 61, .num = 7, .pause = 60, .voice = 1};
-    ParameterProfile::writeHostValues(s, p);
+    EXPECT_TRUE(ParameterProfile::writeHostValues(s, p));
     EXPECT_EQ(s.writeOrder, QStringList({"双面语音屏/SOUND", "双面语音屏/TIME", "双面语音屏/NUM",
                                          "双面语音屏/PAUSE", "双面语音屏/VOICE"}));
     EXPECT_EQ(s.values.value("双面语音屏/SOUND").toInt(), 5);
@@ -104,6 +104,33 @@ TEST(ParameterProfile, HostValuesAreWrittenInTheUploadsOrder) {
     EXPECT_EQ(s.values.value("双面语音屏/NUM").toInt(), 7);
     EXPECT_EQ(s.values.value("双面语音屏/PAUSE").toInt(), 60);
     EXPECT_EQ(s.values.value("双面语音屏/VOICE").toInt(), 1);
+}
+
+// A profile file that refuses one value: the writer says so, and still writes the others.
+class OneValueRefused : public MemorySettings {
+public:
+    explicit OneValueRefused(QString refused) : m_refused(std::move(refused)) {}
+    bool writeInt(const QString& section, const QString& name, int value) override {
+        if (section + QLatin1Char('/') + name == m_refused) return false;
+        return MemorySettings::writeInt(section, name, value);
+    }
+
+private:
+    QString m_refused;
+};
+
+TEST(ParameterProfile, AValueThatCannotBeWrittenFailsTheWrite) {
+    const SystemParameters p{.sound = 5, .time = 61, .num = 7, .pause = 60, .voice = 1};
+    for (const QString& refused :
+         {QStringLiteral("双面语音屏/SOUND"), QStringLiteral("双面语音屏/PAUSE"),
+          QStringLiteral("双面语音屏/VOICE")}) {
+        OneValueRefused all(refused);
+        EXPECT_FALSE(ParameterProfile::write(all, p)) << refused.toStdString();
+        EXPECT_EQ(all.writeOrder.size(), 7) << refused.toStdString();
+        OneValueRefused host(refused);
+        EXPECT_FALSE(ParameterProfile::writeHostValues(host, p)) << refused.toStdString();
+        EXPECT_EQ(host.writeOrder.size(), 4) << refused.toStdString();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "model/VoiceFileBuilder.h"
 
+#include "common/WriteFailure.h"
 #include "support/Fakes.h"
+#include "support/ScratchMount.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
 
 namespace zarvo {
@@ -72,6 +75,17 @@ INSTANTIATE_TEST_SUITE_P(Table, VoiceNameTest,
                                            NameCase{1000, "VAVOR_01", "000.mp3"},
                                            NameCase{1234, "VAVOR_01", "234.mp3"},
                                            NameCase{123456, "VAVOR_123", "456.mp3"}));
+
+TEST(VoiceFileName, ThreeAsciiDigitsAndMp3Only) {
+    for (const char* good : {"000.mp3", "012.mp3", "999.mp3"})
+        EXPECT_TRUE(voiceFileNameError(QString::fromUtf8(good)).isEmpty()) << good;
+    for (const char* bad :
+         {"", "../../../x.mp3", "../012.mp3", "12.mp3", "0123.mp3", "abc.mp3", "012.MP3",
+          "012.mp3\n", "012.mp3/", "０１２.mp3", "012mp3", "012.mp3.mp3"}) {
+        const QString name = QString::fromUtf8(bad);
+        EXPECT_EQ(voiceFileNameError(name), QStringLiteral("语音文件名称不正确：") + name) << bad;
+    }
+}
 
 TEST_F(VoiceBuildTest, MakeVoiceFolderCreatesBothLevels) {
     const QString config = dir.filePath("一楼") + QLatin1Char('/');
@@ -180,12 +194,35 @@ TEST_F(VoiceBuildTest, MissingSlotIsReportedAndTheOthersAreJoined) {
     const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.wroteFile);
+    EXPECT_FALSE(r.writeFailed);
     EXPECT_EQ(readAll(out), pattern(500, 1).mid(255) + pattern(600, 3).mid(255));
     ASSERT_EQ(prompter.shown.size(), 2u);
     EXPECT_EQ(prompter.shown[0].text, unreadableText(missing));
     EXPECT_EQ(prompter.shown[0].title, QStringLiteral("警告"));
     EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
     EXPECT_EQ(prompter.shown[1].text, unreadableText(dir.path()));
+}
+
+// A FIFO would block the build and /dev/zero would never end it: both are refused at once,
+// with their own words, and the other slots are joined.
+TEST_F(VoiceBuildTest, SlotFilesThatAreNotRegularFilesAreRefused) {
+    const QString fifo = dir.filePath("fifo.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.mp3");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    QStringList slotPaths = noSlots();
+    slotPaths[0] = fifo;
+    slotPaths[1] = slotFile("v1.mp3", pattern(500, 1));
+    slotPaths[2] = zero;
+    const QString out = dir.filePath("011.mp3");
+
+    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.wroteFile);
+    EXPECT_EQ(readAll(out), pattern(500, 1).mid(255));
+    const QString notRegular = QStringLiteral("不是普通文件，不能读取！");
+    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("语音文件") + fifo + notRegular,
+                                             QStringLiteral("语音文件") + zero + notRegular}));
 }
 
 TEST_F(VoiceBuildTest, AllSlotsEmptyCreatesNothingAndChangesNothing) {
@@ -210,6 +247,7 @@ TEST_F(VoiceBuildTest, NoReadableSlotLeavesThePreviousFileAlone) {
     const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.wroteFile);
+    EXPECT_FALSE(r.writeFailed);
     EXPECT_EQ(readAll(out), QByteArray("previous"));
     EXPECT_EQ(prompter.texts(),
               QStringList({unreadableText(slotPaths[0]), unreadableText(slotPaths[7])}));
@@ -222,6 +260,7 @@ TEST_F(VoiceBuildTest, MissingOutputFolderIsReported) {
     const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.wroteFile);
+    EXPECT_TRUE(r.writeFailed);
     EXPECT_FALSE(QFile::exists(out));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("语音文件写入失败：") + out))
@@ -255,6 +294,49 @@ TEST_F(VoiceBuildTest, FailedWriteLeavesThePreviousFileIntact) {
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("语音文件写入失败：") + out));
     EXPECT_EQ(entriesInFolder(), QStringList({"008.mp3", "a.mp3"}));
+}
+
+// A disk that takes no voice file: the message names the cause (a short write on a full disk
+// gives no error code, and Qt alone says "Unknown error"), the old file stays, and no temporary
+// file is left behind.
+TEST_F(VoiceBuildTest, AFileSystemThatTakesNoWriteIsNamed) {
+    QStringList slotPaths = noSlots();
+    slotPaths[0] = slotFile("a.mp3", pattern(600 * 1024, 1));
+    const QByteArray previous = pattern(700, 9);
+
+    {
+        test::ScratchMount disk(512 * 1024);
+        ZARVO_SKIP_UNLESS_MOUNTED(disk);
+        const QString out = disk.filePath(QStringLiteral("009.mp3"));
+        QFile old(out);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(previous);
+        old.close();
+        const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.writeFailed);
+        EXPECT_FALSE(r.wroteFile);
+        EXPECT_EQ(r.error,
+                  QStringLiteral("语音文件写入失败：") + out + QStringLiteral("（磁盘已满）"));
+        EXPECT_EQ(prompter.texts(), QStringList{r.error});
+        EXPECT_EQ(readAll(out), previous);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"009.mp3"});
+    }
+
+    prompter.shown.clear();
+    QTemporaryDir source;
+    QFile old(source.filePath(QStringLiteral("010.mp3")));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(previous);
+    old.close();
+    test::ScratchMount view(source.path());
+    ZARVO_SKIP_UNLESS_MOUNTED(view);
+    const QString out = view.filePath(QStringLiteral("010.mp3"));
+    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    EXPECT_TRUE(r.writeFailed);
+    EXPECT_EQ(r.error,
+              QStringLiteral("语音文件写入失败：") + out + QStringLiteral("（文件系统为只读）"));
+    EXPECT_EQ(readAll(out), previous);
 }
 
 }  // namespace

@@ -4,12 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <csignal>
+#include <functional>
 
 namespace zarvo {
 namespace {
@@ -58,6 +61,32 @@ TEST_F(ZvcTest, WithoutSetTxtTheFileIsTheNineByteHeader) {
     expectSuccessMessage();
 }
 
+// A set.txt that cannot be read gives no export rather than one without the settings; a FIFO
+// or a device is refused at once instead of blocking or filling memory.
+TEST_F(ZvcTest, ASetTxtThatCannotBeReadIsReportedAndNothingIsWritten) {
+    const QString set = program.filePath("set.txt");
+    const QString notRegular = QStringLiteral("文件 %1 不是普通文件，不能读取！").arg(set);
+    const std::vector<std::pair<std::function<void()>, QString>> cases = {
+        {[&] { ASSERT_EQ(::mkfifo(QFile::encodeName(set).constData(), 0600), 0); }, notRegular},
+        {[&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), set)); }, notRegular},
+        {[&] { ASSERT_TRUE(QDir().mkpath(set)); }, QStringLiteral("无法读取文件 %1 ！").arg(set)},
+    };
+    const QString path = elsewhere.filePath("病房.zvc");
+    for (const auto& [make, message] : cases) {
+        QFile::remove(set);
+        QDir().rmdir(set);
+        make();
+        prompter.shown.clear();
+        EXPECT_FALSE(writeZvc(path, programFolder(), prompter)) << message.toStdString();
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text, message);
+        EXPECT_EQ(prompter.shown[0].title, QStringLiteral("无法保存"));
+        EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_FALSE(QFile::exists(program.filePath("病房/病房.zvc")));
+    }
+}
+
 TEST_F(ZvcTest, CarriesAtMost10000BytesOfSetTxt) {
     QByteArray set(12000, 'x');
     for (int i = 0; i < set.size(); ++i) set[i] = char('a' + i % 26);
@@ -100,6 +129,21 @@ TEST_F(ZvcTest, CopyPathUsesTheNameLessItsLastFourCharacters) {
     EXPECT_EQ(zvcCopyPath("/x/y/name.txt", "/p"), QStringLiteral("/p/name/name.zvc"));
     EXPECT_EQ(zvcCopyPath("/x/y/abcdzvc", "/p/"), QStringLiteral("/p/abc/abc.zvc"));
     EXPECT_EQ(zvcCopyPath("/x/y/.zvc", "/p/"), QString());
+    // Only a plain name: "." and ".." would put the copy beside or above the program folder.
+    EXPECT_EQ(zvcCopyPath("/x/y/..abcd", "/p/"), QString());
+    EXPECT_EQ(zvcCopyPath("/x/y/.abcd", "/p/"), QString());
+    EXPECT_EQ(zvcCopyPath("/x/y/...abcd", "/p/"), QStringLiteral("/p/.../....zvc"));
+}
+
+TEST_F(ZvcTest, AnExportNamedDotDotSomethingWritesNoCopyOutsideTheProgramFolder) {
+    const QString parent = QFileInfo(program.path()).path();
+    const QString outside = parent + QStringLiteral("/...zvc");
+    QFile::remove(outside);
+    const QString path = elsewhere.filePath("..abcd");
+    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    EXPECT_EQ(readAll(path), QByteArray("pelorix\r\n"));
+    EXPECT_FALSE(QFile::exists(outside));
+    expectSuccessMessage();
 }
 
 TEST_F(ZvcTest, UnwritablePathIsReportedAndNothingElseHappens) {

@@ -33,7 +33,7 @@ protected:
     }
     void storeOldResult() {
         for (const QString& n : {keys::kPinlv, keys::kCdc1, keys::kCdc2, keys::kCtc1, keys::kCtc2})
-            settings.writeText(keys::kZarvo, n, "old");
+            ASSERT_TRUE(settings.writeText(keys::kZarvo, n, "old"));
     }
     const QStringList nothing{"无", "无", "无", "无", "无"};
 };
@@ -72,6 +72,34 @@ TEST_F(FrequencySearchTest, HostAnswerIsDecodedAndStored) {
     EXPECT_LE(clock.nowMs() - start, EmulatedHost::kDefaultSearchDelayMs + 200);
     EXPECT_TRUE(log.lines.last().startsWith("读:0055AA025A07"));
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+// A result the profile cannot hold is no result: the failure is reported, whichever way the
+// search ends.
+TEST_F(FrequencySearchTest, AProfileThatCannotBeWrittenIsReported) {
+    struct Case {
+        qint64 cancelAfterMs;  // -1: let the host answer
+        QStringList texts;
+    };
+    const std::vector<Case> cases = {
+        {-1, {MemorySettings::kFailureMessage}},
+        {5000, {MemorySettings::kFailureMessage}},
+    };
+    for (const Case& c : cases) {
+        prompter.shown.clear();
+        settings.failWrites = false;
+        storeOldResult();
+        settings.failWrites = true;
+        ASSERT_TRUE(StartSearch(*ws, 0x5A));
+        FakeProgress progress(clock);
+        if (c.cancelAfterMs >= 0) progress.cancelAtMs = clock.nowMs() + c.cancelAfterMs;
+        EXPECT_FALSE(RunSearch(*ws, progress)) << c.cancelAfterMs;
+        EXPECT_EQ(prompter.texts(), c.texts) << c.cancelAfterMs;
+        EXPECT_EQ(prompter.shown.back().icon, MsgIcon::Error);
+        EXPECT_EQ(texts(), QStringList(5, "old"));
+        clock.advance(70000);  // past any reply still on its way
+        host->clearWritten();
+    }
 }
 
 TEST_F(FrequencySearchTest, CancelAfterFiveSeconds) {

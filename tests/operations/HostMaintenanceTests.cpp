@@ -1,5 +1,5 @@
-#include "operations/HostFixture.h"
 #include "operations/ConfigFiles.h"
+#include "operations/HostFixture.h"
 #include "operations/HostMaintenance.h"
 #include "protocol/ProtocolTestUtil.h"
 
@@ -9,6 +9,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+
+#include <sys/stat.h>
 
 namespace zarvo::test {
 namespace {
@@ -39,6 +41,13 @@ protected:
         for (int i = 0; i < VoiceSlots::kCount; ++i)
             if (!ws->voiceSlots.caption(i).isEmpty()) return false;
         return true;
+    }
+    // The question before an upgrade; the transfer takes 10 ms a frame.
+    static QString upgradeQuestion(const QString& path, qint64 size, int seconds) {
+        return QStringLiteral("确定要升级主机程序吗？\n文件：%1\n大小：%2 字节\n传送约需 %3 秒。")
+            .arg(path)
+            .arg(size)
+            .arg(seconds);
     }
     RelationRow learned(const QString& code, const QString& key) {
         RelationRow r;
@@ -150,7 +159,9 @@ class FirmwareSizes : public HostMaintenanceTest,
                       public ::testing::WithParamInterface<FirmwareCase> {};
 TEST_P(FirmwareSizes, FramesAndAcknowledgement) {
     const QByteArray fw = firmwareOf(GetParam().size);
-    const bool ok = Upgrade(*ws, writeFile("fw.bin", fw));
+    const QString path = writeFile("fw.bin", fw);
+    const bool ok = Upgrade(*ws, path);
+    const QString question = upgradeQuestion(path, GetParam().size, 1);
     const auto payloads = writtenPayloads();
     ASSERT_EQ(payloads.size(), GetParam().lengths.size());
     for (size_t i = 0; i < payloads.size(); ++i) {
@@ -160,11 +171,11 @@ TEST_P(FirmwareSizes, FramesAndAcknowledgement) {
     if (GetParam().size == 0) {
         // Nothing to send; the host has nothing to acknowledge.
         EXPECT_FALSE(ok);
-        EXPECT_EQ(prompter.texts(), QStringList({"下发数据失败！"}));
+        EXPECT_EQ(prompter.texts(), QStringList({question, "下发数据失败！"}));
         EXPECT_GE(clock.nowMs(), 5000);
     } else {
         EXPECT_TRUE(ok);
-        EXPECT_EQ(prompter.texts(), QStringList({"成功下发数据！"}));
+        EXPECT_EQ(prompter.texts(), QStringList({question, "成功下发数据！"}));
         EXPECT_EQ(host->firmware(), fw);
     }
     EXPECT_EQ(ws->progress(), 0);
@@ -175,13 +186,44 @@ INSTANTIATE_TEST_SUITE_P(HostMaintenance, FirmwareSizes,
 
 TEST_F(HostMaintenanceTest, OneMebibyteFirmwareArrivesIntact) {
     const QByteArray fw = firmwareOf(1 << 20);
-    EXPECT_TRUE(Upgrade(*ws, writeFile("big.bin", fw)));
+    const QString path = writeFile("big.bin", fw);
+    EXPECT_TRUE(Upgrade(*ws, path));
     EXPECT_EQ(host->written().size(), 19419u);
     EXPECT_EQ(QCryptographicHash::hash(host->firmware(), QCryptographicHash::Sha256),
               QCryptographicHash::hash(fw, QCryptographicHash::Sha256));
     // Each frame is followed by the 10 ms pause.
     EXPECT_GE(clock.nowMs(), 19419 * 10);
-    EXPECT_EQ(prompter.texts(), QStringList({"成功下发数据！"}));
+    EXPECT_EQ(prompter.texts(),
+              QStringList({upgradeQuestion(path, 1 << 20, 195), "成功下发数据！"}));
+}
+
+TEST_F(HostMaintenanceTest, UpgradeAsksOnceAndCancelSendsNothing) {
+    const QString path = writeFile("fw.bin", firmwareOf(54 * 250));  // 250 frames: 2.5 s
+    prompter.answers = {MsgResult::Cancel};
+    EXPECT_FALSE(Upgrade(*ws, path));
+    EXPECT_TRUE(host->written().empty());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, upgradeQuestion(path, 54 * 250, 3));
+    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("升级程序"));
+    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancel);
+    EXPECT_FALSE(ws->hostOperationRunning());
+}
+
+// A FIFO would block the read and /dev/zero would never end it: both are refused before a byte
+// is read, without the question.
+TEST_F(HostMaintenanceTest, FirmwareThatIsNotARegularFileIsRefused) {
+    const QString fifo = dir.filePath(QStringLiteral("fifo.bin"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.bin"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    for (const QString& path : {fifo, zero}) {
+        prompter.shown.clear();
+        EXPECT_FALSE(Upgrade(*ws, path));
+        EXPECT_EQ(prompter.texts(),
+                  QStringList{
+                      QStringLiteral("升级程序文件 %1 不是普通文件，未发送任何数据！").arg(path)});
+    }
+    EXPECT_TRUE(host->written().empty());
 }
 
 TEST_F(HostMaintenanceTest, CancelledFileDialogSendsNothing) {
@@ -209,15 +251,18 @@ TEST_F(HostMaintenanceTest, TooLargeFirmwareIsRefused) {
 
 TEST_F(HostMaintenanceTest, WrongAcknowledgementFails) {
     host->armWrongAck();
-    EXPECT_FALSE(Upgrade(*ws, writeFile("fw.bin", firmwareOf(60))));
-    EXPECT_EQ(prompter.texts(), QStringList({"下发数据失败！"}));
+    const QString path = writeFile("fw.bin", firmwareOf(60));
+    EXPECT_FALSE(Upgrade(*ws, path));
+    EXPECT_EQ(prompter.texts(), QStringList({upgradeQuestion(path, 60, 1), "下发数据失败！"}));
 }
 
 TEST_F(HostMaintenanceTest, UnpluggedMidTransferStopsAfterTransactMessage) {
     host->armUnplugAfterFrames(2);
-    EXPECT_FALSE(Upgrade(*ws, writeFile("fw.bin", firmwareOf(54 * 5))));
+    const QString path = writeFile("fw.bin", firmwareOf(54 * 5));
+    EXPECT_FALSE(Upgrade(*ws, path));
     EXPECT_EQ(host->written().size(), 2u);
-    EXPECT_EQ(prompter.texts(), QStringList({"设备未连接，请连接设备！"}));
+    EXPECT_EQ(prompter.texts(),
+              QStringList({upgradeQuestion(path, 54 * 5, 1), "设备未连接，请连接设备！"}));
 }
 
 TEST_F(HostMaintenanceTest, SecondHostOperationIsRefusedWhileOneRuns) {

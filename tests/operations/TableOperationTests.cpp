@@ -4,6 +4,8 @@
 #include "operations/RowClick.h"
 #include "operations/WorkspaceFixture.h"
 
+#include "support/ScratchMount.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -337,6 +339,79 @@ TEST_F(SetTest, NoSelectionDoesNothingAndNegativeVoiceNumberIsRefused) {
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_TRUE(stored(0).mp3Name.isEmpty());
     EXPECT_TRUE(ws->voiceSlots.anyFilled());  // nothing happened: the slots stay
+}
+
+// A voice file that cannot be written stores nothing and keeps the old file and the slots; a
+// slot file that cannot be read is only a warning, and the row is stored.
+TEST_F(SetTest, AVoiceFileThatCannotBeWrittenStoresNothing) {
+    sixRows();
+    const QString target = dir.filePath(QStringLiteral("f/VAVOR_00/010.mp3"));
+    ASSERT_TRUE(QDir().mkpath(target));  // a folder in the voice file's place
+    const RelationRow before = stored(3);
+    ws->table.setSelectedRow(3);
+    ws->table.setName(3, QStringLiteral("NEW"));
+    ws->voiceSlots.setCaption(0, slotFile(QStringLiteral("v.mp3"), 1000));
+    EXPECT_FALSE(SetCorrespondence(*ws, 3));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("语音文件写入失败：") + target +
+                                            QStringLiteral("（该位置是一个文件夹）")});
+    EXPECT_EQ(stored(3), before);
+    // Nothing happened: the slots and the edit stay for another try.
+    EXPECT_TRUE(ws->voiceSlots.anyFilled());
+    EXPECT_EQ(ws->table.cell(3, ColName), QStringLiteral("NEW"));
+}
+
+TEST_F(SetTest, AVoiceFileOnAFullDiskStoresNothingAndSaysSo) {
+    ScratchMount disk(2 * 1024 * 1024);
+    ZARVO_SKIP_UNLESS_MOUNTED(disk);
+    moveTo(disk.path());
+    sixRows();
+    const QString target = disk.filePath(QStringLiteral("f/VAVOR_00/010.mp3"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("previous");
+    old.close();
+    const RelationRow before = stored(3);
+    ws->table.setSelectedRow(3);
+    ws->voiceSlots.setCaption(0, slotFile(QStringLiteral("v.mp3"), 1024 * 1024));
+    disk.fill();
+    EXPECT_FALSE(SetCorrespondence(*ws, 3));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("语音文件写入失败：") + target +
+                                            QStringLiteral("（磁盘已满）")});
+    disk.unfill();
+    EXPECT_EQ(stored(3), before);
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("previous"));
+}
+
+// A voice file name from the store (or the host) that is not three digits and ".mp3" could
+// lead the build anywhere: it is refused before anything is written.
+TEST_F(SetTest, AVoiceFileNameThatIsNoPlainNameIsRefused) {
+    sixRows();
+    ws->table.setSelectedRow(3);
+    setMp3Name(3, QStringLiteral("../../../x.mp3"));
+    const RelationRow before = stored(3);
+    ws->voiceSlots.setCaption(0, slotFile(QStringLiteral("v.mp3"), 1000));
+    EXPECT_FALSE(SetCorrespondence(*ws, 3));
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("语音文件名称不正确：../../../x.mp3")});
+    EXPECT_EQ(stored(3), before);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("f/VAVOR_00/../../../x.mp3"))));
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("f"))).exists());
+}
+
+TEST_F(SetTest, AnUnreadableSlotFileIsAWarningAndTheRowIsStored) {
+    sixRows();
+    ws->table.setSelectedRow(5);
+    const QString gone = dir.filePath(QStringLiteral("gone.mp3"));
+    ws->voiceSlots.setCaption(0, gone);
+    ws->voiceSlots.setCaption(1, slotFile(QStringLiteral("v2.mp3"), 1000));
+    EXPECT_TRUE(SetCorrespondence(*ws, 5));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("语音文件") + gone +
+                          QStringLiteral("不存在或者路径不正确或者正在其他播放器中播放！")});
+    EXPECT_EQ(stored(5).voices[0], gone);
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("f/VAVOR_00/012.mp3"))).size(), 745);
 }
 
 TEST_F(SetTest, RowClickFillsSlotsOnlyForStoredCallRows) {

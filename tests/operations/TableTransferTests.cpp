@@ -6,6 +6,8 @@
 
 #include "common/SettingsKeys.h"
 
+#include <functional>
+
 namespace zarvo::test {
 namespace {
 
@@ -166,11 +168,23 @@ TEST_F(TableTransferTest, UploadRoundTrip) {
     EXPECT_EQ(ws->store.SelectFileRows("一楼").size(), 5u);
 }
 
-TEST_F(TableTransferTest, UploadOfAHostWithoutTable) {
-    EXPECT_TRUE(UploadBackup(*ws, "空表"));
-    EXPECT_EQ(prompter.texts(), QStringList({"数据接收成功！"}));
-    EXPECT_EQ(ws->table.rows(), 0);
-    EXPECT_EQ(screen(keys::kNum), 8);
+// A host without records (never given a table, or initialised since) gives no file: the
+// upload says so and keeps nothing, so the same name stays free.
+TEST_F(TableTransferTest, UploadOfAHostWithoutRecordsKeepsNothing) {
+    const QByteArray onlyParameters = TableImage::build(SystemParameters{.sound = 2}, {}).bytes;
+    ASSERT_EQ(onlyParameters.size(), 32);
+    for (const QByteArray& image : {QByteArray(), onlyParameters}) {
+        host->setTableImage(image);
+        prompter.shown.clear();
+        EXPECT_FALSE(UploadBackup(*ws, "空表"));
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text, QStringLiteral("主机中没有任何记录，未创建文件 空表！"));
+        EXPECT_EQ(prompter.shown[0].title, kAppTitle);
+        EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Exclamation);
+        EXPECT_EQ(ws->table.rows(), 0);
+        EXPECT_TRUE(settings.writeOrder.isEmpty());
+        EXPECT_TRUE(ws->store.ListFileNames().isEmpty());
+    }
 }
 
 TEST_F(TableTransferTest, UploadFirstReplyWithBadChecksumStoresNothing) {
@@ -184,20 +198,56 @@ TEST_F(TableTransferTest, UploadFirstReplyWithBadChecksumStoresNothing) {
     EXPECT_EQ(ws->table.rows(), 0);
 }
 
-TEST_F(TableTransferTest, UploadSecondOfThreeBadKeepsParametersOnly) {
+// An upload that goes wrong anywhere keeps nothing: no rows, and the profile as it was.
+TEST_F(TableTransferTest, AFailedUploadKeepsNeitherRowsNorParameters) {
+    struct Case {
+        const char* what;
+        std::function<void(EmulatedHost&)> arm;
+    };
+    const std::vector<Case> cases = {
+        {"first reply with a wrong report id",
+         [](EmulatedHost& h) { h.armReplyFault(ReplyFault::WrongReportId, 1); }},
+        {"first reply in the wrong direction",
+         [](EmulatedHost& h) { h.armReplyFault(ReplyFault::WrongDirection, 1); }},
+        {"second of three with a bad checksum", [](EmulatedHost& h) { h.armBadChecksum(2); }},
+        {"third of three too long",
+         [](EmulatedHost& h) { h.armReplyFault(ReplyFault::LengthTooLarge, 3); }}};
     std::vector<RelationRow> rows;
     for (int i = 0; i < 3; ++i)
         rows.push_back(callRow(QString::asprintf("%05X", i), "1", "ABCD", {}, {}, {}));
+    const SystemParameters hostParams{.sound = 2, .time = 90, .num = 3, .pause = 40, .voice = 1};
+    for (const Case& c : cases) {
+        host->clearFaults();
+        host->setTableImage(TableImage::build(hostParams, rows).bytes);
+        c.arm(*host);
+        prompter.shown.clear();
+        const QString name = QString::fromLatin1(c.what);
+        EXPECT_FALSE(UploadBackup(*ws, name)) << c.what;
+        EXPECT_EQ(prompter.texts(), QStringList({"数据接收失败！"})) << c.what;
+        EXPECT_TRUE(settings.writeOrder.isEmpty()) << c.what;
+        EXPECT_TRUE(ws->store.SelectFileRows(name).empty()) << c.what;
+        // Every reply was read.
+        EXPECT_EQ(host->pendingReplyCount(), 0) << c.what;
+    }
+
+    // The same upload that arrives whole keeps both.
+    host->clearFaults();
+    prompter.shown.clear();
+    EXPECT_TRUE(UploadBackup(*ws, "whole"));
+    EXPECT_EQ(screen(keys::kTime), 90);
+    EXPECT_EQ(screen(keys::kPause), 40);
+    EXPECT_EQ(ws->store.SelectFileRows("whole").size(), 3u);
+}
+
+TEST_F(TableTransferTest, AProfileThatCannotBeWrittenFailsTheUpload) {
+    std::vector<RelationRow> rows = {callRow("A1B2C", "1", "ABCD", {}, {}, {})};
     host->setTableImage(TableImage::build(SystemParameters{}, rows).bytes);
-    host->armBadChecksum(2);
+    settings.failWrites = true;
     EXPECT_FALSE(UploadBackup(*ws, "备份"));
-    EXPECT_EQ(prompter.texts(), QStringList({"数据接收失败！"}));
-    EXPECT_EQ(settings.writeOrder,
-              QStringList({"双面语音屏/SOUND", "双面语音屏/TIME", "双面语音屏/NUM",
-                           "双面语音屏/PAUSE", "双面语音屏/VOICE"}));
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, MemorySettings::kFailureMessage);
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
     EXPECT_TRUE(ws->store.SelectFileRows("备份").empty());
-    // All three replies were read.
-    EXPECT_EQ(host->pendingReplyCount(), 0);
 }
 
 TEST_F(TableTransferTest, UploadWithSilentHost) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/Clock.h"
-#include "simhost/EmulatedHost.h"
-#include "support/Fakes.h"
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
+#include "simhost/EmulatedHost.h"
+#include "support/Fakes.h"
 
 #include <QTemporaryDir>
 
@@ -23,6 +23,15 @@ protected:
         ws = std::make_unique<Workspace>(
             Workspace::Ports{settings, prompter, log, clock, files, player, *host},
             dir.path() + QLatin1Char('/'));
+        ASSERT_TRUE(ws->OpenStore());
+    }
+
+    // Puts the workspace on another program folder (a full or a read-only disk), with the same
+    // ports and host.
+    void moveTo(const QString& programFolder) {
+        ws = std::make_unique<Workspace>(
+            Workspace::Ports{settings, prompter, log, clock, files, player, *host},
+            programFolder + QLatin1Char('/'));
         ASSERT_TRUE(ws->OpenStore());
     }
 

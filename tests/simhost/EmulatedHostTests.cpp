@@ -139,11 +139,22 @@ TEST_F(EmulatedHostTest, FirmwareIsReassembledAndAcknowledged) {
     EXPECT_EQ(host.firmware(), file);
 }
 
-TEST_F(EmulatedHostTest, InitialiseClearsTheTable) {
+TEST_F(EmulatedHostTest, InitialiseClearsTheTableAndKeepsParametersAndClock) {
     connect();
-    host.setTableImage(exampleImage());
+    // Parameters 3, 600, 4, 12, 1 at 07:08:09: none of them the defaults.
+    QByteArray image = QByteArray::fromHex("030258040C01070809");
+    image.append(QByteArray(23, '\xFF'));
+    image.append(exampleImage().mid(32));
+    host.setTableImage(image);
+    const QByteArray clockBefore = host.hostClock();
     EXPECT_EQ(ask(cmd::kInitHost, QByteArray(1, '\0')), 1);
     EXPECT_EQ(link.ReplyReport[4], 0xC0);
+    EXPECT_EQ(host.tableImage(), image.left(32));
+    EXPECT_EQ(host.hostClock(), clockBefore);
+
+    // A host that never held a table has nothing to keep.
+    host.setTableImage({});
+    EXPECT_EQ(ask(cmd::kInitHost, QByteArray(1, '\0')), 1);
     EXPECT_TRUE(host.tableImage().isEmpty());
 }
 

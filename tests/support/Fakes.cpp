@@ -27,16 +27,20 @@ QString MemorySettings::readText(const QString& section, const QString& name, co
     return it == values.constEnd() ? def : it->toString();
 }
 
-void MemorySettings::writeInt(const QString& section, const QString& name, int value) {
+bool MemorySettings::writeInt(const QString& section, const QString& name, int value) {
+    if (failWrites) return false;
     const QString k = section + QLatin1Char('/') + name;
     values[k] = value;
     writeOrder << k;
+    return true;
 }
 
-void MemorySettings::writeText(const QString& section, const QString& name, const QString& value) {
+bool MemorySettings::writeText(const QString& section, const QString& name, const QString& value) {
+    if (failWrites) return false;
     const QString k = section + QLatin1Char('/') + name;
     values[k] = value;
     writeOrder << k;
+    return true;
 }
 
 QString FakeFilePicker::openFile(const QString& filter, const QString&) {

@@ -44,15 +44,19 @@ public:
     int selectLastCount = 0;
 };
 
-// Profile in a map; values absent until written.
+// Profile in a map; values absent until written. With failWrites, every write fails and
+// changes nothing, as a profile file that cannot be written.
 class MemorySettings : public Settings {
 public:
     int readInt(const QString& section, const QString& name, int def) override;
     QString readText(const QString& section, const QString& name, const QString& def) override;
-    void writeInt(const QString& section, const QString& name, int value) override;
-    void writeText(const QString& section, const QString& name, const QString& value) override;
+    bool writeInt(const QString& section, const QString& name, int value) override;
+    bool writeText(const QString& section, const QString& name, const QString& value) override;
+    QString failureMessage() const override { return kFailureMessage; }
     QMap<QString, QVariant> values;  // "section/name" -> value
     QStringList writeOrder;          // "section/name" in the order written
+    bool failWrites = false;
+    static inline const QString kFailureMessage = QStringLiteral("设置文件 memory 无法写入");
 };
 
 class FakeFilePicker : public FilePicker {
