@@ -41,7 +41,7 @@ TEST_F(TransferWindow, BarShowsTheFiguresAndTheStopButtonStopsAfterTheCurrentFra
         visibleDuring = stop->isVisible();
         stop->click();
     };
-    prompter.answers = {MsgResult::Ok};  // yes, stop the upgrade
+    prompter.answers = {MsgResult::Ok, MsgResult::Ok};  // yes, upgrade; then yes, stop it
     EXPECT_FALSE(Upgrade(*ws, firmware(54 * 200)));
 
     EXPECT_TRUE(visibleDuring);
@@ -49,8 +49,8 @@ TEST_F(TransferWindow, BarShowsTheFiguresAndTheStopButtonStopsAfterTheCurrentFra
         shownAtFrame50.startsWith(QStringLiteral("升级程序 25%，已发送 50/200 帧，预计剩余 ")))
         << shownAtFrame50.toStdString();
     EXPECT_EQ(host.written().size(), 50u);
-    ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[1].text, QStringLiteral("已取消：已发送 50/200 帧，未发送 150 帧。"));
+    ASSERT_EQ(prompter.shown.size(), 3u);
+    EXPECT_EQ(prompter.shown[2].text, QStringLiteral("已取消：已发送 50/200 帧，未发送 150 帧。"));
     EXPECT_FALSE(stop->isVisible());
     EXPECT_FALSE(bar->isTextVisible());
     EXPECT_EQ(bar->value(), 0);

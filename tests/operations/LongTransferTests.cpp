@@ -203,23 +203,25 @@ class UpgradeStop : public LongTransferTest,
 
 TEST_P(UpgradeStop, WarnsThatTheFirmwareIsThenIncomplete) {
     const UpgradeStopCase& c = GetParam();
-    prompter.answers = {c.answer};
+    // The upgrade is confirmed first; then the stop asks about the incomplete firmware.
+    prompter.answers = {MsgResult::Ok, c.answer};
     cancelAfterFrame(3);
     const bool ok = Upgrade(*ws, firmwareFile(54 * 20));
-    ASSERT_GE(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("警告"));
-    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::OkCancel);
-    EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("不完整")));
+    ASSERT_GE(prompter.shown.size(), 3u) << prompter.texts().join('|').toStdString();
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("确定要升级主机程序吗？")));
+    EXPECT_EQ(prompter.shown[1].title, QStringLiteral("警告"));
+    EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::OkCancel);
+    EXPECT_TRUE(prompter.shown[1].text.contains(QStringLiteral("不完整")));
     if (c.stops) {
         EXPECT_FALSE(ok);
         EXPECT_EQ(host->written().size(), 3u);
-        EXPECT_EQ(prompter.shown[1].text, QStringLiteral("已取消：已发送 3/20 帧，未发送 17 帧。"));
+        EXPECT_EQ(prompter.shown[2].text, QStringLiteral("已取消：已发送 3/20 帧，未发送 17 帧。"));
     } else {
         EXPECT_TRUE(ok);
         EXPECT_EQ(host->written().size(), 20u);
-        EXPECT_EQ(prompter.shown[1].text, QStringLiteral("成功下发数据！"));
+        EXPECT_EQ(prompter.shown[2].text, QStringLiteral("成功下发数据！"));
     }
-    EXPECT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(prompter.shown.size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(LongTransfer, UpgradeStop,
