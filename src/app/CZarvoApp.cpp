@@ -7,6 +7,7 @@
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
 #include "app/QtTranslations.h"
+#include "app/QuitOnSignals.h"
 #include "common/Settings.h"
 #include "operations/CommandLine.h"
 #include "operations/ConfigFiles.h"
@@ -26,6 +27,8 @@
 namespace zarvo {
 
 namespace {
+constexpr int kStateRefreshMs = 300;
+
 void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QCoreApplication::sendEvent(w, &press);
@@ -151,13 +154,16 @@ int CZarvoApp::InitInstance(const Options& options) {
     Startup startup(options.startup, QCoreApplication::applicationDirPath(),
                     Startup::SimulatedTime::Real);
     QString error;
-    if (!startup.loadState(&error)) {
-        std::fprintf(stderr, "zarvo: %s\n", qPrintable(error));
-        return 2;
-    }
-
     IniSettings settings;
     QtPrompter prompter;
+    // A damaged state file is kept aside and a fresh host starts, after a box that says so.
+    QString notice;
+    startup.loadStateOrStartFresh(&notice);
+    if (!notice.isEmpty()) {
+        std::fprintf(stderr, "zarvo: %s\n", qPrintable(notice));
+        prompter.show(notice, kAppTitle, MsgIcon::Exclamation);
+    }
+    QuitOnSignals signalQuit;
     QtFilePicker files;
     ListLogSink log;
     QtAudioPlayer player(prompter);
@@ -168,6 +174,15 @@ int CZarvoApp::InitInstance(const Options& options) {
                      startup.programFolder());
         CZarvoDlg dlg(ws, CZarvoDlg::Attachments{&log, &prompter, &files, {}});
         QObject::connect(&dlg, &QDialog::finished, qApp, &QCoreApplication::quit);
+
+        // Presses and faults that other processes put into the shared state file reach this
+        // window within a second; this window's changes are written as they happen.
+        QTimer stateRefresh;
+        if (startup.sharedState() != nullptr) {
+            QObject::connect(&stateRefresh, &QTimer::timeout, &dlg,
+                             [&startup] { startup.saveState(nullptr); });
+            stateRefresh.start(kStateRefreshMs);
+        }
 
         if (!options.screenshot.isEmpty()) {
             const QString command = options.screenshotCommand;

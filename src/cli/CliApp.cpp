@@ -6,6 +6,7 @@
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
 #include "simhost/EmulatedHost.h"
+#include "simhost/SharedHostFile.h"
 
 #include <QCoreApplication>
 
@@ -102,7 +103,17 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
     m_startup = std::make_unique<Startup>(startup, QCoreApplication::applicationDirPath(),
                                           Startup::SimulatedTime::Virtual);
     QString error;
-    if (!m_startup->loadState(&error)) throw UsageError{error};
+    // The run is one read-modify-write of the simulated host's state: a window or another run
+    // sharing the file waits for it. A damaged state is a failure of the run, not of its words.
+    SharedHostFile* shared = m_startup->sharedState();
+    if (shared != nullptr && !shared->hold(&error)) {
+        err << kProgram << ": " << error << Qt::endl;
+        return kExitFailed;
+    }
+    if (!m_startup->loadState(&error)) {
+        err << kProgram << ": " << error << Qt::endl;
+        return kExitFailed;
+    }
     m_settings = std::make_unique<IniSettings>();
     m_prompter = std::make_unique<CliPrompter>(out, m_answer);
     m_ws = std::make_unique<Workspace>(
@@ -115,6 +126,7 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
         err << kProgram << ": " << error << Qt::endl;
         if (status == kExitOk) status = kExitFailed;
     }
+    if (shared != nullptr) shared->release();
     return status;
 }
 
