@@ -105,11 +105,10 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
     QString error;
     // The run is one read-modify-write of the simulated host's state: a window or another run
     // sharing the file waits for it. A damaged state is a failure of the run, not of its words.
+    // Without the lock (it cannot be made) the command still runs: loading a state that
+    // exists, and writing it back, then fail naming the file.
     SharedHostFile* shared = m_startup->sharedState();
-    if (shared != nullptr && !shared->hold(&error)) {
-        err << kProgram << ": " << error << Qt::endl;
-        return kExitFailed;
-    }
+    const bool held = shared != nullptr && shared->hold();
     if (!m_startup->loadState(&error)) {
         err << kProgram << ": " << error << Qt::endl;
         return kExitFailed;
@@ -126,7 +125,7 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
         err << kProgram << ": " << error << Qt::endl;
         if (status == kExitOk) status = kExitFailed;
     }
-    if (shared != nullptr) shared->release();
+    if (held) shared->release();
     return status;
 }
 
