@@ -8,6 +8,7 @@
 #include "app/QtPrompter.h"
 #include "app/QtTranslations.h"
 #include "app/QuitOnSignals.h"
+#include "app/SimHostPanel.h"
 #include "common/Settings.h"
 #include "operations/CommandLine.h"
 #include "operations/ConfigFiles.h"
@@ -207,7 +208,19 @@ int CZarvoApp::InitInstance(const Options& options) {
             });
         }
 
+        // The simulated host as a window of its own, right of the main window.
+        std::unique_ptr<SimHostPanel> panel;
+        if (startup.sharedState() != nullptr) {
+            panel = std::make_unique<SimHostPanel>(ws, *startup.simulatedHost(),
+                                                   *startup.sharedState(), player);
+        }
+
         dlg.show();
+        if (panel) {
+            panel->show();
+            panel->placeBeside(dlg);
+            QTimer::singleShot(0, panel.get(), [&panel, &dlg] { panel->placeBeside(dlg); });
+        }
         result = QApplication::exec();
         dlg.hide();
     }

@@ -644,6 +644,11 @@ QList<QByteArray> EmulatedHost::pendingKeyPresses() const {
     return QList<QByteArray>(d->presses.begin(), d->presses.end());
 }
 
+bool EmulatedHost::learnWaiting() const {
+    return std::any_of(d->pending.begin(), d->pending.end(),
+                       [](const PendingReply& p) { return p.learn; });
+}
+
 void EmulatedHost::setLearnWaitMs(int ms) {
     d->learnWaitMs = std::max(ms, 0);
 }
