@@ -76,7 +76,8 @@ public:
                    QStringLiteral("MS")});
         addOption({QStringLiteral("screenshot-command"),
                    QStringLiteral("first run COMMAND: a menu command's ID, testarea (show the "
-                                  "test area) or open:NAME (open a configuration file)"),
+                                  "test area), open:NAME (open a configuration file) or "
+                                  "press:CODE[:KEY] (press a caller key on the simulated host)"),
                    QStringLiteral("COMMAND")});
         for (const char* name :
              {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
@@ -189,15 +190,20 @@ int CZarvoApp::InitInstance(const Options& options) {
             const QString command = options.screenshotCommand;
             if (!command.isEmpty()) {
                 // After the presence search has found a simulated host.
+                // Several commands may be given, separated by commas, run in turn.
                 QTimer::singleShot(1300, &dlg, [&dlg, &ws, command] {
-                    if (command.startsWith(QStringLiteral("open:"))) {
-                        OpenFile(ws, command.mid(5));
-                    } else if (command == QStringLiteral("testarea")) {
-                        sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
-                        sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
-                        sendKey(&dlg, Qt::Key_P, Qt::ControlModifier);
-                    } else if (QAction* a = dlg.action(command.toInt())) {
-                        a->trigger();
+                    for (const QString& c : command.split(QLatin1Char(','))) {
+                        if (c.startsWith(QStringLiteral("press:"))) {
+                            continue;  // the simulated host's panel presses it
+                        } else if (c.startsWith(QStringLiteral("open:"))) {
+                            OpenFile(ws, c.mid(5));
+                        } else if (c == QStringLiteral("testarea")) {
+                            sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
+                            sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
+                            sendKey(&dlg, Qt::Key_P, Qt::ControlModifier);
+                        } else if (QAction* a = dlg.action(c.toInt())) {
+                            a->trigger();
+                        }
                     }
                 });
             }
@@ -213,6 +219,15 @@ int CZarvoApp::InitInstance(const Options& options) {
         if (startup.sharedState() != nullptr) {
             panel = std::make_unique<SimHostPanel>(ws, *startup.simulatedHost(),
                                                    *startup.sharedState(), player);
+            // press:CODE[:KEY] presses a caller key on the panel before the picture.
+            for (const QString& c : options.screenshotCommand.split(QLatin1Char(','))) {
+                if (!c.startsWith(QStringLiteral("press:"))) continue;
+                const QStringList parts = c.split(QLatin1Char(':'));
+                QTimer::singleShot(1500, panel.get(), [&panel, parts] {
+                    panel->setCode(parts.value(1), parts.value(2));
+                    panel->press();
+                });
+            }
         }
 
         dlg.show();

@@ -27,6 +27,13 @@
 namespace zarvo {
 
 namespace {
+const QString kLitStyle = QStringLiteral(
+    "QLabel { background: #120404; color: #ff3a1a; border: 3px solid #333;"
+    " border-radius: 4px; letter-spacing: 4px; }");
+const QString kDarkStyle = QStringLiteral(
+    "QLabel { background: #120404; color: #3a0d08; border: 3px solid #333;"
+    " border-radius: 4px; letter-spacing: 4px; }");
+
 QLabel* ledFace(QWidget* parent) {
     auto* face = new QLabel(parent);
     face->setAlignment(Qt::AlignCenter);
@@ -36,9 +43,6 @@ QLabel* ledFace(QWidget* parent) {
     font.setPixelSize(36);
     font.setBold(true);
     face->setFont(font);
-    face->setStyleSheet(
-        QStringLiteral("QLabel { background: #120404; color: #ff3a1a; border: 3px solid #333;"
-                       " border-radius: 4px; letter-spacing: 4px; }"));
     return face;
 }
 }  // namespace
@@ -223,9 +227,15 @@ void SimHostPanel::refresh() {
     m_calls.expire(image, now);
     const std::optional<HostCall> shown = m_calls.shown(image, now);
     const QString text = shown ? shown->text : QString();
+    // 闪烁: the dots go dark and light again, as the LEDs do; 静止 stays lit.
     const bool lit = !shown || !shown->blinking || m_blinkOn;
-    m_front->setText(lit ? text : QString());
-    m_back->setText(lit ? text : QString());
+    for (QLabel* face : {m_front, m_back}) {
+        face->setText(text);
+        if (!face->property("lit").isValid() || face->property("lit").toBool() != lit) {
+            face->setProperty("lit", lit);
+            face->setStyleSheet(lit ? kLitStyle : kDarkStyle);
+        }
+    }
     m_front->setProperty("callText", text);
     m_waiting->clear();
     for (const HostCall& c : m_calls.calls()) {
