@@ -58,6 +58,7 @@ SimHostPanel::SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& fi
     auto* keypad = new QGroupBox(QStringLiteral("呼叫器"), this);
     auto* keys = new QHBoxLayout(keypad);
     m_code = new QComboBox(keypad);
+    m_code->setObjectName(QStringLiteral("featureCode"));
     m_code->setEditable(true);
     m_code->setMinimumContentsLength(8);
     m_code->setValidator(new QRegularExpressionValidator(
