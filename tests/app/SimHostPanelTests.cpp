@@ -47,7 +47,7 @@ TEST_F(SimHostPanelFlow, APanelPressIsLearnedThenCallsShowsPlaysAndACancelClears
         if (typed > 0 || !host.learnWaiting()) return;
         ++typed;
         code->setEditText(QStringLiteral("0A3F71"));
-        QTest::keyClick(code->lineEdit(), Qt::Key_Return);
+        QTest::keyClick(code, Qt::Key_Return);  // the combo box has the focus, as for a user
     };
     w.controlAs<QPushButton>(1066)->click();
     clock.onPump = nullptr;
@@ -56,6 +56,7 @@ TEST_F(SimHostPanelFlow, APanelPressIsLearnedThenCallsShowsPlaysAndACancelClears
     EXPECT_EQ(ws->table.cell(0, ColCode), QStringLiteral("0A3F7"));
     EXPECT_LT(clock.nowMs(), EmulatedHost::kDefaultLearnWaitMs);
     EXPECT_TRUE(panel.calls().calls().isEmpty());  // learned, not a call
+    EXPECT_TRUE(host.pendingKeyPresses().isEmpty()) << host.pendingKeyPresses().size();
 
     // Key 1 calls with a blinking text and a voice, key 2 cancels; then download.
     ws->table.setType(0, kTypeCall);
