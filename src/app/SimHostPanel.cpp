@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFormLayout>
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace zarvo {
@@ -99,6 +101,9 @@ SimHostPanel::SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& fi
     m_state = new QLabel(state);
     m_state->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stateLayout->addWidget(m_state);
+    auto* tableButton = new QPushButton(QStringLiteral("主机数据表"), state);
+    stateLayout->addWidget(tableButton, 0, Qt::AlignLeft);
+    connect(tableButton, &QPushButton::clicked, this, &SimHostPanel::showTable);
     layout->addWidget(state);
 
     // Faults.
@@ -198,6 +203,41 @@ void SimHostPanel::togglePlug() {
             host.plug();
     });
     refresh();
+}
+
+void SimHostPanel::showTable() {
+    // The records the host holds, decoded as an upload decodes them; read only.
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("主机数据表"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* list = new QTableWidget(&dialog);
+    const QStringList headers = {QStringLiteral("特征码"),   QStringLiteral("类型"),
+                                 QStringLiteral("显示内容"), QStringLiteral("显示方式"),
+                                 QStringLiteral("语音目录"), QStringLiteral("语音文件"),
+                                 QStringLiteral("取消")};
+    list->setColumnCount(static_cast<int>(headers.size()));
+    list->setHorizontalHeaderLabels(headers);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    const QByteArray image = m_host.tableImage();
+    const auto* b = reinterpret_cast<const quint8*>(image.constData());
+    for (qsizetype at = TableRecord::kSize; at + TableRecord::kSize <= image.size();
+         at += TableRecord::kSize) {
+        const RelationRow r = TableRecord::decode(b + at, QString());
+        QStringList cancels;
+        for (const QString& c : r.cancels)
+            if (!c.isEmpty()) cancels << c;
+        const QStringList cells = {
+            TableRecord::featureCode(r),   r.type, r.name, r.display, r.folder, r.mp3Name,
+            cancels.join(QLatin1Char(','))};
+        const int row = list->rowCount();
+        list->insertRow(row);
+        for (int c = 0; c < cells.size(); ++c)
+            list->setItem(row, c, new QTableWidgetItem(cells[c]));
+    }
+    list->resizeColumnsToContents();
+    layout->addWidget(list);
+    dialog.resize(640, 320);
+    dialog.exec();
 }
 
 void SimHostPanel::fillCodes() {

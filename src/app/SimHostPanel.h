@@ -49,6 +49,7 @@ public slots:
 private:
     void toggleFault();
     void togglePlug();
+    void showTable();
     void playVoice(const QString& voiceFile);
     void showDisplay();
     void fillCodes();
