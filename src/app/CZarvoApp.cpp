@@ -79,6 +79,9 @@ public:
                                   "test area), open:NAME (open a configuration file) or "
                                   "press:CODE[:KEY] (press a caller key on the simulated host)"),
                    QStringLiteral("COMMAND")});
+        addOption({QStringLiteral("no-host-panel"),
+                   QStringLiteral("with --simulated-host, open no 模拟主机 window beside the main "
+                                  "window")});
         for (const char* name :
              {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
               "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry",
@@ -117,6 +120,7 @@ CZarvoApp::Options CZarvoApp::parseArguments(const QStringList& arguments) {
             o.startup = line.startupOptions();
             o.screenshot = line.value(QStringLiteral("screenshot"));
             o.screenshotCommand = line.value(QStringLiteral("screenshot-command"));
+            o.hostPanel = !line.isSet(QStringLiteral("no-host-panel"));
             if (line.isSet(QStringLiteral("screenshot-delay"))) {
                 bool ok = false;
                 o.screenshotDelayMs = line.value(QStringLiteral("screenshot-delay")).toInt(&ok);
@@ -216,7 +220,7 @@ int CZarvoApp::InitInstance(const Options& options) {
 
         // The simulated host as a window of its own, right of the main window.
         std::unique_ptr<SimHostPanel> panel;
-        if (startup.sharedState() != nullptr) {
+        if (startup.sharedState() != nullptr && options.hostPanel) {
             panel = std::make_unique<SimHostPanel>(ws, *startup.simulatedHost(),
                                                    *startup.sharedState(), player);
             // press:CODE[:KEY] presses a caller key on the panel before the picture.
