@@ -649,6 +649,12 @@ bool EmulatedHost::learnWaiting() const {
                        [](const PendingReply& p) { return p.learn; });
 }
 
+qint64 EmulatedHost::msUntilNextReply() const {
+    const auto next = d->nextReply();
+    if (!next) return -1;
+    return std::max<qint64>(next->second - d->clock->nowMs(), 0);
+}
+
 void EmulatedHost::setLearnWaitMs(int ms) {
     d->learnWaitMs = std::max(ms, 0);
 }

@@ -133,6 +133,8 @@ public:
     QList<QByteArray> pendingKeyPresses() const;
     // Whether a learn request waits for a key press now.
     bool learnWaiting() const;
+    // How long until the next reply falls due (0: one is ready); -1 when none is pending.
+    qint64 msUntilNextReply() const;
 
     // How long a learn request waits for a press before answering 00 00 00.
     void setLearnWaitMs(int ms);

@@ -21,14 +21,22 @@ public:
         return result;
     }
 
+    // Each look is one read-modify-write; the waits between looks hold no lock, so another
+    // process can change the state (queue a press) while this one waits for a reply.
     int read(quint8* data, int len, int timeoutMs) override {
         const qint64 deadline = m_clock.nowMs() + std::max(timeoutMs, 0);
         for (;;) {
-            const int slice = static_cast<int>(
-                std::clamp<qint64>(deadline - m_clock.nowMs(), 0, SharedHostBackend::kSliceMs));
             int result = 0;
-            m_file.update([&](EmulatedHost&) { result = m_inner->read(data, len, slice); });
-            if (result != 0 || m_clock.nowMs() >= deadline) return result;
+            qint64 due = -1;
+            m_file.update([&](EmulatedHost& host) {
+                result = m_inner->read(data, len, 0);
+                if (result == 0) due = host.msUntilNextReply();
+            });
+            const qint64 left = deadline - m_clock.nowMs();
+            if (result != 0 || left <= 0) return result;
+            qint64 wait = std::min<qint64>(left, SharedHostBackend::kSliceMs);
+            if (due >= 0) wait = std::min(wait, due);
+            m_clock.sleepMs(static_cast<int>(std::max<qint64>(wait, 1)));
         }
     }
 

@@ -13,8 +13,9 @@ class SharedHostFile;
 // state file (SharedHostFile::update), so a press queued by another process is seen by the
 // next read and a change of this one reaches the file at once.
 //
-// A read waits in slices of at most kSliceMs, the lock released between them, so another
-// process can queue a press while a learn request waits for one.
+// A read looks at the host, then waits without the lock until the next reply falls due, for
+// kSliceMs at most, and looks again: another process can queue a press while a learn request
+// waits for one, and a reply still comes at its own moment.
 class SharedHostBackend : public HidBackend {
 public:
     static constexpr int kSliceMs = 50;

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace zarvo::test {
@@ -74,6 +76,57 @@ TEST_F(SharedHostFileTest, APressQueuedElsewhereDuringALearnIsLearnedOnceAndCons
     EXPECT_TRUE(cli.host.pendingKeyPresses().isEmpty());
     ASSERT_EQ(Transact(link, view, makePayload(cmd::kLearnCaller), true), 1);
     EXPECT_EQ(hexBytes(link.ReplyReport.data() + 6, 3), QStringLiteral("000000"));
+}
+
+// Virtual time that lets another process act while a read waits.
+class SteppingClock : public VirtualClock {
+public:
+    void sleepMs(int ms) override {
+        VirtualClock::sleepMs(ms);
+        if (onSleep) onSleep(nowMs());
+    }
+    std::function<void(qint64)> onSleep;
+};
+
+TEST_F(SharedHostFileTest, AWaitingReadHoldsNoLockAndRepliesComeAtTheirOwnMoment) {
+    SteppingClock clock;
+    EmulatedHost host(clock);
+    SharedHostFile file(host, path());
+    SharedHostBackend backend(host, file, clock);
+    QString error;
+    const auto device = backend.open(EmulatedHost::hostInfo(), &error);
+    ASSERT_TRUE(device) << error.toStdString();
+
+    // A plain request: the reply comes after the host's reply delay, not a slice later.
+    Report request{};
+    request[1] = 0x55;
+    request[2] = 0xAA;
+    QByteArray payload = makePayload(cmd::kReadVersion);
+    std::copy(payload.begin(), payload.end(), request.begin() + 3);
+    ASSERT_EQ(device->write(request.data(), kReportSize, 30), kReportSize);
+    Report reply{};
+    qint64 before = clock.nowMs();
+    ASSERT_EQ(device->read(reply.data(), kReportSize, 5000), kReportSize);
+    EXPECT_EQ(clock.nowMs() - before, EmulatedHost::kDefaultReplyDelayMs);
+
+    // A learn request: another process takes the lock while the read sleeps (it would wait
+    // for good if the read held it) and queues the press.
+    payload = makePayload(cmd::kLearnCaller);
+    std::copy(payload.begin(), payload.end(), request.begin() + 3);
+    ASSERT_EQ(device->write(request.data(), kReportSize, 30), kReportSize);
+    Side cli(path());
+    bool pressed = false;
+    clock.onSleep = [&](qint64 now) {
+        if (pressed || now < 1000) return;
+        pressed = true;
+        EXPECT_TRUE(
+            cli.file.update([](EmulatedHost& h) { h.queueKeyPress(QStringLiteral("0A3F71")); }));
+    };
+    before = clock.nowMs();
+    ASSERT_EQ(device->read(reply.data(), kReportSize, 5000), kReportSize);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(hexBytes(reply.data() + 6, 3), QStringLiteral("0A3F71"));
+    EXPECT_LT(clock.nowMs() - before, 1000 + SharedHostBackend::kSliceMs + 1);
 }
 
 TEST_F(SharedHostFileTest, NoSideWritesAnOlderCopyOverAnotherSidesChange) {
