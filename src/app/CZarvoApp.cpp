@@ -15,6 +15,7 @@
 #include "operations/Startup.h"
 #include "operations/Workspace.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFont>
@@ -74,11 +75,13 @@ public:
         addOption({QStringLiteral("screenshot-delay"),
                    QStringLiteral("when to take the picture (default 1500)"),
                    QStringLiteral("MS")});
-        addOption({QStringLiteral("screenshot-command"),
-                   QStringLiteral("first run COMMAND: a menu command's ID, testarea (show the "
-                                  "test area), open:NAME (open a configuration file) or "
-                                  "press:CODE[:KEY] (press a caller key on the simulated host)"),
-                   QStringLiteral("COMMAND")});
+        addOption(
+            {QStringLiteral("screenshot-command"),
+             QStringLiteral(
+                 "first run COMMAND: a menu command's ID, testarea (show the "
+                 "test area), open:NAME (open a configuration file), click:ID (click a button) or "
+                 "press:CODE[:KEY] (press a caller key on the simulated host)"),
+             QStringLiteral("COMMAND")});
         addOption({QStringLiteral("no-host-panel"),
                    QStringLiteral("with --simulated-host, open no 模拟主机 window beside the main "
                                   "window")});
@@ -201,6 +204,10 @@ int CZarvoApp::InitInstance(const Options& options) {
                             continue;  // the simulated host's panel presses it
                         } else if (c.startsWith(QStringLiteral("open:"))) {
                             OpenFile(ws, c.mid(5));
+                        } else if (c.startsWith(QStringLiteral("click:"))) {
+                            if (auto* b =
+                                    qobject_cast<QAbstractButton*>(dlg.control(c.mid(6).toInt())))
+                                b->click();
                         } else if (c == QStringLiteral("testarea")) {
                             sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
                             sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
