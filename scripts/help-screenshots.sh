@@ -42,7 +42,7 @@ rm "$home/mp3/床头呼叫.mp3"
 
 shoot() {  # shoot NAME COMMAND: the window after COMMAND, into $out/NAME.png
     xvfb-run -a -s "-screen 0 1366x768x24" \
-        "$zarvo" --home "$home" --simulated-host="$state" \
+        "$zarvo" --home "$home" --simulated-host="$state" --no-host-panel \
         --screenshot "$out/$1.png" --screenshot-command "$2" --screenshot-delay 3000
     echo "$out/$1.png"
 }

@@ -7,12 +7,15 @@
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
 #include "app/QtTranslations.h"
+#include "app/QuitOnSignals.h"
+#include "app/SimHostPanel.h"
 #include "common/Settings.h"
 #include "operations/CommandLine.h"
 #include "operations/ConfigFiles.h"
 #include "operations/Startup.h"
 #include "operations/Workspace.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFont>
@@ -27,6 +30,8 @@
 namespace zarvo {
 
 namespace {
+constexpr int kStateRefreshMs = 300;
+
 void sendKey(QWidget* w, int key, Qt::KeyboardModifiers mods) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QCoreApplication::sendEvent(w, &press);
@@ -71,11 +76,17 @@ public:
         addOption({QStringLiteral("screenshot-delay"),
                    QStringLiteral("when to take the picture (default 1500)"),
                    QStringLiteral("MS")});
-        addOption({QStringLiteral("screenshot-command"),
-                   QStringLiteral("first run COMMAND: a menu command's ID, testarea (show the "
-                                  "test area), open:NAME (open a configuration file) or menu:N "
-                                  "(drop down the menu bar's menu N, counted from 0)"),
-                   QStringLiteral("COMMAND")});
+        addOption(
+            {QStringLiteral("screenshot-command"),
+             QStringLiteral(
+                 "first run COMMAND: a menu command's ID, testarea (show the "
+                 "test area), open:NAME (open a configuration file), menu:N (drop down the menu bar's "
+                 "menu N, counted from 0), click:ID (click a button) or press:CODE[:KEY] (press a "
+                 "caller key on the simulated host); several, separated by commas"),
+             QStringLiteral("COMMAND")});
+        addOption({QStringLiteral("no-host-panel"),
+                   QStringLiteral("with --simulated-host, open no 模拟主机 window beside the main "
+                                  "window")});
         for (const char* name :
              {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
               "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry",
@@ -114,6 +125,7 @@ CZarvoApp::Options CZarvoApp::parseArguments(const QStringList& arguments) {
             o.startup = line.startupOptions();
             o.screenshot = line.value(QStringLiteral("screenshot"));
             o.screenshotCommand = line.value(QStringLiteral("screenshot-command"));
+            o.hostPanel = !line.isSet(QStringLiteral("no-host-panel"));
             if (line.isSet(QStringLiteral("screenshot-delay"))) {
                 bool ok = false;
                 o.screenshotDelayMs = line.value(QStringLiteral("screenshot-delay")).toInt(&ok);
@@ -153,13 +165,16 @@ int CZarvoApp::InitInstance(const Options& options) {
     Startup startup(options.startup, QCoreApplication::applicationDirPath(),
                     Startup::SimulatedTime::Real);
     QString error;
-    if (!startup.loadState(&error)) {
-        std::fprintf(stderr, "zarvo: %s\n", qPrintable(error));
-        return 2;
-    }
-
     IniSettings settings;
     QtPrompter prompter;
+    // A damaged state file is kept aside and a fresh host starts, after a box that says so.
+    QString notice;
+    startup.loadStateOrStartFresh(&notice);
+    if (!notice.isEmpty()) {
+        std::fprintf(stderr, "zarvo: %s\n", qPrintable(notice));
+        prompter.show(notice, kAppTitle, MsgIcon::Exclamation);
+    }
+    QuitOnSignals signalQuit;
     QtFilePicker files;
     ListLogSink log;
     QtAudioPlayer player(prompter);
@@ -171,23 +186,42 @@ int CZarvoApp::InitInstance(const Options& options) {
         CZarvoDlg dlg(ws, CZarvoDlg::Attachments{&log, &prompter, &files, {}});
         QObject::connect(&dlg, &QDialog::finished, qApp, &QCoreApplication::quit);
 
+        // Presses and faults that other processes put into the shared state file reach this
+        // window within a second; this window's changes are written as they happen.
+        QTimer stateRefresh;
+        if (startup.sharedState() != nullptr) {
+            QObject::connect(&stateRefresh, &QTimer::timeout, &dlg,
+                             [&startup] { startup.saveState(nullptr); });
+            stateRefresh.start(kStateRefreshMs);
+        }
+
         if (!options.screenshot.isEmpty()) {
             const QString command = options.screenshotCommand;
             if (!command.isEmpty()) {
                 // After the presence search has found a simulated host.
+                // Several commands may be given, separated by commas, run in turn.
                 QTimer::singleShot(1300, &dlg, [&dlg, &ws, command] {
-                    if (command.startsWith(QStringLiteral("open:"))) {
-                        OpenFile(ws, command.mid(5));
-                    } else if (command.startsWith(QStringLiteral("menu:"))) {
-                        const QList<QAction*> menus = dlg.menuBar()->actions();
-                        const qsizetype n = command.mid(5).toInt();
-                        if (n >= 0 && n < menus.size()) dlg.menuBar()->setActiveAction(menus[n]);
-                    } else if (command == QStringLiteral("testarea")) {
-                        sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
-                        sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
-                        sendKey(&dlg, Qt::Key_P, Qt::ControlModifier);
-                    } else if (QAction* a = dlg.action(command.toInt())) {
-                        a->trigger();
+                    for (const QString& c : command.split(QLatin1Char(','))) {
+                        if (c.startsWith(QStringLiteral("press:"))) {
+                            continue;  // the simulated host's panel presses it
+                        } else if (c.startsWith(QStringLiteral("open:"))) {
+                            OpenFile(ws, c.mid(5));
+                        } else if (c.startsWith(QStringLiteral("menu:"))) {
+                            const QList<QAction*> menus = dlg.menuBar()->actions();
+                            const qsizetype n = c.mid(5).toInt();
+                            if (n >= 0 && n < menus.size())
+                                dlg.menuBar()->setActiveAction(menus[n]);
+                        } else if (c.startsWith(QStringLiteral("click:"))) {
+                            if (auto* b =
+                                    qobject_cast<QAbstractButton*>(dlg.control(c.mid(6).toInt())))
+                                b->click();
+                        } else if (c == QStringLiteral("testarea")) {
+                            sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
+                            sendKey(&dlg, Qt::Key_Control, Qt::ControlModifier);
+                            sendKey(&dlg, Qt::Key_P, Qt::ControlModifier);
+                        } else if (QAction* a = dlg.action(c.toInt())) {
+                            a->trigger();
+                        }
                     }
                 });
             }
@@ -198,7 +232,28 @@ int CZarvoApp::InitInstance(const Options& options) {
             });
         }
 
+        // The simulated host as a window of its own, right of the main window.
+        std::unique_ptr<SimHostPanel> panel;
+        if (startup.sharedState() != nullptr && options.hostPanel) {
+            panel = std::make_unique<SimHostPanel>(ws, *startup.simulatedHost(),
+                                                   *startup.sharedState(), player);
+            // press:CODE[:KEY] presses a caller key on the panel before the picture.
+            for (const QString& c : options.screenshotCommand.split(QLatin1Char(','))) {
+                if (!c.startsWith(QStringLiteral("press:"))) continue;
+                const QStringList parts = c.split(QLatin1Char(':'));
+                QTimer::singleShot(1500, panel.get(), [&panel, parts] {
+                    panel->setCode(parts.value(1), parts.value(2));
+                    panel->press();
+                });
+            }
+        }
+
         dlg.show();
+        if (panel) {
+            panel->show();
+            panel->placeBeside(dlg);
+            QTimer::singleShot(0, panel.get(), [&panel, &dlg] { panel->placeBeside(dlg); });
+        }
         result = QApplication::exec();
         dlg.hide();
     }

@@ -18,7 +18,8 @@ public:
         StartupOptions startup;        // --home DIR, --simulated-host[=STATE.json]
         QString screenshot;            // --screenshot FILE (a look at the window, then quit)
         int screenshotDelayMs = 1500;  // --screenshot-delay MS
-        QString screenshotCommand;     // --screenshot-command ID|testarea|open:NAME
+        QString screenshotCommand;     // --screenshot-command ID|testarea|open:NAME|press:CODE
+        bool hostPanel = true;         // false: --no-host-panel
         QString error;                 // one line naming the mistake (Action::Error)
         QString text;                  // what to print instead of a window
     };

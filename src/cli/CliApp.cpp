@@ -8,6 +8,7 @@
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
 #include "simhost/EmulatedHost.h"
+#include "simhost/SharedHostFile.h"
 
 #include <QCoreApplication>
 
@@ -112,7 +113,16 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
     m_startup = std::make_unique<Startup>(startup, QCoreApplication::applicationDirPath(),
                                           Startup::SimulatedTime::Virtual);
     QString error;
-    if (!m_startup->loadState(&error)) throw UsageError{error};
+    // The run is one read-modify-write of the simulated host's state: a window or another run
+    // sharing the file waits for it. A damaged state is a failure of the run, not of its words.
+    // Without the lock (it cannot be made) the command still runs: loading a state that
+    // exists, and writing it back, then fail naming the file.
+    SharedHostFile* shared = m_startup->sharedState();
+    const bool held = shared != nullptr && shared->hold();
+    if (!m_startup->loadState(&error)) {
+        err << kProgram << ": " << error << Qt::endl;
+        return kExitFailed;
+    }
     m_settings = std::make_unique<IniSettings>();
     m_prompter = std::make_unique<CliPrompter>(out, m_answer);
     m_ws = std::make_unique<Workspace>(
@@ -127,6 +137,7 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
         err << kProgram << ": " << error << Qt::endl;
         if (status == kExitOk) status = kExitFailed;
     }
+    if (held) shared->release();
     return status;
 }
 

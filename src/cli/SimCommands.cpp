@@ -2,6 +2,7 @@
 #include "common/KeyTypes.h"
 #include "protocol/TableRecord.h"
 #include "simhost/EmulatedHost.h"
+#include "simhost/FaultKinds.h"
 
 namespace zarvo::cli {
 
@@ -36,8 +37,9 @@ void printImage(QTextStream& out, const QByteArray& image) {
         const RelationRow r = TableRecord::decode(b + 32 * i, QString());
         QStringList fields = {r.code + r.key, r.type};
         if (r.type == kTypeCall) {
-            fields << QStringLiteral("name=\"%1\"").arg(r.name) << QStringLiteral("display=") + r.display
-                   << QStringLiteral("folder=") + r.folder << QStringLiteral("file=") + r.mp3Name;
+            fields << QStringLiteral("name=\"%1\"").arg(r.name)
+                   << QStringLiteral("display=") + r.display << QStringLiteral("folder=") + r.folder
+                   << QStringLiteral("file=") + r.mp3Name;
         } else if (r.type == kTypeCancelOthers) {
             QStringList cancels;
             for (const QString& c : r.cancels) cancels << QStringLiteral("\"%1\"").arg(c);
@@ -51,10 +53,15 @@ int sim(CliApp& app, QStringList args) {
     EmulatedHost* host = app.simulated();
     if (host == nullptr || args.isEmpty()) {
         throw UsageError{
-            QStringLiteral("sim press CODE | sim fault KIND[=N] | sim show | "
-                           "sim channel FREQ DCS PERIOD")};
+            QStringLiteral("sim press CODE | sim fault KIND[=N] | sim fault help | sim show | "
+                           "sim channel FREQ DCS PERIOD | sim help")};
     }
     const QString what = args.takeFirst();
+    if (what == QStringLiteral("help") ||
+        (what == QStringLiteral("fault") && args == QStringList{QStringLiteral("help")})) {
+        app.out << "fault kinds (sim fault KIND[=N]):\n" << faultKindsText();
+        return kExitOk;
+    }
     if (what == QStringLiteral("press")) {
         if (args.size() != 1 || !host->queueKeyPress(args.first())) {
             throw UsageError{QStringLiteral("sim press takes six hexadecimal digits")};
@@ -96,7 +103,8 @@ int sim(CliApp& app, QStringList args) {
 const CliCommandTable& simCommands() {
     static const CliCommandTable table = {
         {QStringLiteral("sim"),
-         QStringLiteral("press CODE | fault KIND[=N] | show | channel FREQ DCS PERIOD"),
+         QStringLiteral("press CODE | fault KIND[=N] | fault help | show | channel FREQ DCS "
+                        "PERIOD | help"),
          QStringLiteral("drive the simulated host's state file"), sim, CliCommand::SimulatedHost},
     };
     return table;

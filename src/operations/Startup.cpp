@@ -3,6 +3,8 @@
 #include "common/ProgramFolder.h"
 #include "link/HidapiBackend.h"
 #include "simhost/EmulatedHost.h"
+#include "simhost/SharedHostBackend.h"
+#include "simhost/SharedHostFile.h"
 
 namespace zarvo {
 
@@ -13,11 +15,11 @@ Startup::Startup(const StartupOptions& options, const QString& executableDir, Si
     if (options.simulatedHost) {
         m_clock =
             time == SimulatedTime::Virtual ? static_cast<Clock*>(&m_virtualClock) : &m_realClock;
-        auto host = std::make_unique<EmulatedHost>(*m_clock);
-        m_simulated = host.get();
-        m_hid = std::move(host);
+        m_simulated = std::make_unique<EmulatedHost>(*m_clock);
         m_statePath = options.simulatedState.isEmpty() ? EmulatedHost::defaultStatePath(m_folder)
                                                        : options.simulatedState;
+        m_shared = std::make_unique<SharedHostFile>(*m_simulated, m_statePath);
+        m_hid = std::make_unique<SharedHostBackend>(*m_simulated, *m_shared, *m_clock);
     } else {
         m_clock = &m_realClock;
         m_hid = std::make_unique<HidapiBackend>();
@@ -27,17 +29,41 @@ Startup::Startup(const StartupOptions& options, const QString& executableDir, Si
 Startup::~Startup() = default;
 
 bool Startup::loadState(QString* error) {
-    if (m_simulated == nullptr) return true;
+    if (!m_shared) return true;
     QString reason;
-    if (m_simulated->loadState(m_statePath, &reason)) return true;
+    if (m_shared->load(&reason)) return true;
     if (error) *error = QStringLiteral("cannot read %1: %2").arg(m_statePath, reason);
     return false;
 }
 
-bool Startup::saveState(QString* error) const {
-    if (m_simulated == nullptr) return true;
+bool Startup::loadStateOrStartFresh(QString* notice) {
+    QString error;
+    if (loadState(&error)) {
+        if (notice) notice->clear();
+        return true;
+    }
+    QString moveError;
+    const bool moved = setAsideDamagedState(&moveError);
+    if (notice) {
+        *notice = moved ? QStringLiteral("%1; kept aside as %2, a fresh simulated host starts")
+                              .arg(error, m_shared->damagedPath())
+                        : QStringLiteral("%1; %2").arg(error, moveError);
+    }
+    return moved;
+}
+
+bool Startup::setAsideDamagedState(QString* error) {
+    if (!m_shared) return true;
     QString reason;
-    if (m_simulated->saveState(m_statePath, &reason)) return true;
+    if (m_shared->setAsideDamaged(&reason)) return true;
+    if (error) *error = QStringLiteral("cannot move %1 aside: %2").arg(m_statePath, reason);
+    return false;
+}
+
+bool Startup::saveState(QString* error) {
+    if (!m_shared) return true;
+    QString reason;
+    if (m_shared->update({}, &reason)) return true;
     if (error) *error = QStringLiteral("cannot write %1: %2").arg(m_statePath, reason);
     return false;
 }

@@ -12,6 +12,7 @@ namespace zarvo {
 
 class EmulatedHost;
 class HidBackend;
+class SharedHostFile;
 
 // What both fronts set up the same way before they build their Workspace: the program folder,
 // the host backend (hidapi, or the simulated host with its state file) and the clock.
@@ -42,16 +43,28 @@ public:
     // "cannot read FILE: reason" in *error, when the file cannot be read or is not a state.
     // True at once for a real host.
     bool loadState(QString* error);
-    // Writes the simulated host's state back. False, with "cannot write FILE: reason" in
-    // *error, when that fails. True at once for a real host.
-    bool saveState(QString* error) const;
+    // The window's start: loadState, and when the file is damaged, keeps it aside as
+    // FILE.damaged and starts a fresh host. Empty when the state was read; otherwise the one
+    // line to show, naming the file and where it went. False only when the file could not
+    // be moved aside either (the line then says so).
+    bool loadStateOrStartFresh(QString* notice);
+    // Keeps a state file that loadState could not read aside as FILE.damaged, so that a fresh
+    // host takes its place. False, with "cannot move FILE aside: reason", when that fails.
+    bool setAsideDamagedState(QString* error);
+    // Brings the simulated host's state and the file together: the file's latest content in,
+    // this process's changes out (one read-modify-write under the file's lock). False, with
+    // "cannot write FILE: reason" in *error, when that fails. True at once for a real host.
+    bool saveState(QString* error);
 
     const QString& programFolder() const { return m_folder; }
     // The simulated host's state file; empty for a real host.
     const QString& statePath() const { return m_statePath; }
     HidBackend& hid() { return *m_hid; }
-    // The simulated host, or null for a real one.
-    EmulatedHost* simulatedHost() { return m_simulated; }
+    // The simulated host, or null for a real one. Its backend (hid()) shares its state with
+    // other processes through the state file.
+    EmulatedHost* simulatedHost() { return m_simulated.get(); }
+    // The simulated host's state file, or null for a real host.
+    SharedHostFile* sharedState() { return m_shared.get(); }
     Clock& clock() { return *m_clock; }
 
     Workspace::Ports ports(const FrontPorts& front);
@@ -62,8 +75,9 @@ private:
     Clock* m_clock = nullptr;
     QString m_folder;
     QString m_statePath;
+    std::unique_ptr<EmulatedHost> m_simulated;
+    std::unique_ptr<SharedHostFile> m_shared;
     std::unique_ptr<HidBackend> m_hid;
-    EmulatedHost* m_simulated = nullptr;  // m_hid, when it is the simulated host
 };
 
 }  // namespace zarvo

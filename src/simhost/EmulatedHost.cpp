@@ -646,6 +646,17 @@ QList<QByteArray> EmulatedHost::pendingKeyPresses() const {
     return QList<QByteArray>(d->presses.begin(), d->presses.end());
 }
 
+bool EmulatedHost::learnWaiting() const {
+    return std::any_of(d->pending.begin(), d->pending.end(),
+                       [](const PendingReply& p) { return p.learn; });
+}
+
+qint64 EmulatedHost::msUntilNextReply() const {
+    const auto next = d->nextReply();
+    if (!next) return -1;
+    return std::max<qint64>(next->second - d->clock->nowMs(), 0);
+}
+
 void EmulatedHost::setLearnWaitMs(int ms) {
     d->learnWaitMs = std::max(ms, 0);
 }

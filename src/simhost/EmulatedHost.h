@@ -131,6 +131,10 @@ public:
     // The same from six hex digits; false for anything else.
     bool queueKeyPress(const QString& hexDigits);
     QList<QByteArray> pendingKeyPresses() const;
+    // Whether a learn request waits for a key press now.
+    bool learnWaiting() const;
+    // How long until the next reply falls due (0: one is ready); -1 when none is pending.
+    qint64 msUntilNextReply() const;
 
     // How long a learn request waits for a press before answering 00 00 00.
     void setLearnWaitMs(int ms);

@@ -48,6 +48,14 @@ TEST(AppArguments, ScreenshotOptionsAndQtsOwnOptions) {
     EXPECT_EQ(o.screenshot, QStringLiteral("/tmp/w.png"));
     EXPECT_EQ(o.screenshotDelayMs, 200);
     EXPECT_EQ(o.screenshotCommand, QStringLiteral("open:大厅"));
+    EXPECT_TRUE(o.hostPanel);
+
+    const auto without =
+        CZarvoApp::parseArguments({QStringLiteral("zarvo"), QStringLiteral("--simulated-host"),
+                                   QStringLiteral("--no-host-panel")});
+    EXPECT_EQ(without.action, Action::Run) << without.error.toStdString();
+    EXPECT_TRUE(without.startup.simulatedHost);
+    EXPECT_FALSE(without.hostPanel);
 }
 
 TEST(AppArguments, MistakesAreReported) {

@@ -160,9 +160,15 @@ TEST_F(CliTest, GlobalOptionsMayFollowTheCommand) {
 TEST_F(CliTest, AStateFileThatCannotBeReadOrWrittenFailsTheRun) {
     const QString broken = file(QStringLiteral("broken.json"), "{ \"serial\": ");
     CliRun r = cli({"version", "--simulated-host=" + broken});
-    EXPECT_EQ(r.status, 2);
+    // A failure of the run in one line naming the file, not a usage error.
+    EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("zarvo-cli: cannot read ") + broken + ": "))
         << r.err.toStdString();
+    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+    QFile kept(broken);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("{ \"serial\": "));
 
     // The command itself succeeds; the state it leaves cannot be kept.
     const QString unwritable = file(QStringLiteral("plain"), "x") + QStringLiteral("/host.json");
@@ -171,6 +177,44 @@ TEST_F(CliTest, AStateFileThatCannotBeReadOrWrittenFailsTheRun) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("zarvo-cli: cannot write ") + unwritable + ": "))
         << r.err.toStdString();
+}
+
+TEST_F(CliTest, SimHelpListsEveryFaultKindOnALineOfItsOwn) {
+    const QStringList kinds = {"none",
+                               "silent",
+                               "bad-checksum[=N]",
+                               "wrong-report-id[=N]",
+                               "wrong-direction[=N]",
+                               "bad-length[=N]",
+                               "other-first[=N]",
+                               "unplug-after=N",
+                               "slow-write",
+                               "wrong-ack",
+                               "open-refused",
+                               "oversize-reports",
+                               "extra-devices=N",
+                               "same-vendor-device",
+                               "host-position=N",
+                               "unplug",
+                               "plug"};
+    for (const QStringList& args :
+         {QStringList{"sim", "fault", "help"}, QStringList{"sim", "help"}}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const CliRun r = cli(args);
+        ASSERT_EQ(r.status, 0) << r.err.toStdString();
+        const QStringList lines = r.lines();
+        ASSERT_EQ(lines.size(), kinds.size() + 1) << r.out.toStdString();
+        for (qsizetype i = 0; i < kinds.size(); ++i) {
+            EXPECT_TRUE(lines[i + 1].startsWith(QStringLiteral("  ") + kinds[i] + QLatin1Char(' ')))
+                << lines[i + 1].toStdString();
+        }
+    }
+    // Each listed kind is one that `sim fault` arms.
+    for (QString example : kinds) {
+        example.replace(QStringLiteral("[=N]"), QString())
+            .replace(QStringLiteral("=N"), QStringLiteral("=1"));
+        EXPECT_EQ(cli({"sim", "fault", example}).status, 0) << example.toStdString();
+    }
 }
 
 TEST_F(CliTest, DevicesFindsTheSimulatedHost) {

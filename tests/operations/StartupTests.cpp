@@ -1,6 +1,8 @@
 #include "link/HidapiBackend.h"
 #include "operations/Startup.h"
 #include "simhost/EmulatedHost.h"
+#include "simhost/SharedHostBackend.h"
+#include "simhost/SharedHostFile.h"
 #include "support/Fakes.h"
 
 #include <QDir>
@@ -89,6 +91,30 @@ TEST_F(StartupTest, AStateFileThatCannotBeReadIsAFailureNamingIt) {
     }
 }
 
+TEST_F(StartupTest, TheWindowKeepsADamagedStateAsideAndStartsAFreshHost) {
+    const QString state = write(QStringLiteral("host.json"), "{ \"serial\": ");
+    Startup s(simulated(state), QString(), Startup::SimulatedTime::Real);
+    QString notice;
+    ASSERT_TRUE(s.loadStateOrStartFresh(&notice));
+    // One line naming the file and where it went.
+    EXPECT_TRUE(notice.startsWith(QStringLiteral("cannot read ") + state + QStringLiteral(": ")))
+        << notice.toStdString();
+    EXPECT_TRUE(notice.contains(state + QStringLiteral(".damaged"))) << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QLatin1Char('\n')));
+    QFile aside(state + QStringLiteral(".damaged"));
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), QByteArray("{ \"serial\": "));
+
+    // The fresh host's changes now go to the file.
+    s.simulatedHost()->setVersion(QStringLiteral("V7"));
+    QString error;
+    ASSERT_TRUE(s.saveState(&error)) << error.toStdString();
+    Startup again(simulated(state), QString(), Startup::SimulatedTime::Real);
+    ASSERT_TRUE(again.loadStateOrStartFresh(&notice));
+    EXPECT_TRUE(notice.isEmpty()) << notice.toStdString();
+    EXPECT_EQ(again.simulatedHost()->version(), QStringLiteral("V7"));
+}
+
 TEST_F(StartupTest, AStateFileThatCannotBeWrittenIsAFailureNamingIt) {
     // A file stands where the state file's folder should be.
     const QString state = write(QStringLiteral("plain"), "x") + QStringLiteral("/host.json");
@@ -123,7 +149,10 @@ TEST_P(StartupBackendTest, TheBackendAndTheClockReachTheWorkspacePorts) {
     EXPECT_EQ(dynamic_cast<RealClock*>(&s.clock()) != nullptr, !c.virtualClock);
     if (c.simulatedHost) {
         ASSERT_NE(s.simulatedHost(), nullptr);
-        EXPECT_EQ(&s.hid(), static_cast<HidBackend*>(s.simulatedHost()));
+        // The link reaches the host through the backend that shares its state file.
+        EXPECT_NE(dynamic_cast<SharedHostBackend*>(&s.hid()), nullptr);
+        ASSERT_NE(s.sharedState(), nullptr);
+        EXPECT_EQ(s.sharedState()->path(), s.statePath());
         if (c.virtualClock) {
             // The host waits on that clock: a read that nothing answers sleeps it.
             QString error;

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "simhost/HostCalls.h"
+
+#include <QTimer>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+
+namespace zarvo {
+
+class AudioPlayer;
+class EmulatedHost;
+class SharedHostFile;
+class Workspace;
+
+// "模拟主机": the simulated host as a window beside the main one. A caller keypad (a press is
+// learned while 获取特征码 waits, else it is a call), the double-sided display with its queue of
+// waiting calls, the host's state at a glance, and its faults. What a press does is decided
+// in simhost/ (pressCallerKey, HostCalls); this window shows it and plays the call's voice
+// through the workspace's audio port.
+class SimHostPanel : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 250;
+
+    SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& file, AudioPlayer& audio,
+                 QWidget* parent = nullptr);
+
+    // Presses the keypad's code and key, as the button "按下" and Enter do.
+    void press();
+    void setCode(const QString& featureCode, const QString& key = {});
+    // Puts the panel to the right of `main` where the screen has room.
+    void placeBeside(const QWidget& main);
+
+    // What the panel shows, for tests and screenshots.
+    QString frontText() const;
+    QString statusText() const;
+    QStringList waitingTexts() const;
+    const HostCalls& calls() const { return m_calls; }
+
+public slots:
+    // Re-reads the host and redraws (the timer does so every kTickMs).
+    void refresh();
+
+private:
+    void toggleFault();
+    void togglePlug();
+    void showTable();
+    void playVoice(const QString& voiceFile);
+    void showDisplay();
+    void fillCodes();
+
+    Workspace& m_ws;
+    EmulatedHost& m_host;
+    SharedHostFile& m_file;
+    AudioPlayer& m_audio;
+    HostCalls m_calls;
+    QTimer m_tick;
+    bool m_blinkOn = true;
+
+    QComboBox* m_code = nullptr;
+    QLineEdit* m_key = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_front = nullptr;
+    QLabel* m_back = nullptr;
+    QListWidget* m_waiting = nullptr;
+    QLabel* m_state = nullptr;
+    QComboBox* m_fault = nullptr;
+    QLabel* m_faultEffect = nullptr;
+};
+
+}  // namespace zarvo

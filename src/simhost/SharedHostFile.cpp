@@ -1,0 +1,151 @@
+#include "simhost/SharedHostFile.h"
+
+#include "simhost/EmulatedHost.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
+
+namespace zarvo {
+
+namespace {
+// Another process holds the lock for one command line run or one report at most.
+constexpr int kLockWaitMs = 10000;
+}  // namespace
+
+SharedHostFile::SharedHostFile(EmulatedHost& host, QString path)
+    : m_host(host), m_path(std::move(path)) {}
+
+SharedHostFile::~SharedHostFile() {
+    while (m_holds > 0) release();
+}
+
+bool SharedHostFile::hold(QString* error) {
+    if (m_holds > 0) {
+        ++m_holds;
+        return true;
+    }
+    m_lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
+    // Only a lock whose process has died is stale, however long a live one holds it.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(kLockWaitMs)) {
+        if (error) {
+            switch (m_lock->error()) {
+                case QLockFile::LockFailedError:
+                    *error = QStringLiteral("%1.lock is held by another process").arg(m_path);
+                    break;
+                case QLockFile::PermissionError:
+                    *error = QStringLiteral("cannot make %1.lock: Permission denied").arg(m_path);
+                    break;
+                default:
+                    *error = QStringLiteral("cannot make %1.lock").arg(m_path);
+                    break;
+            }
+        }
+        m_lock.reset();
+        return false;
+    }
+    m_holds = 1;
+    return true;
+}
+
+void SharedHostFile::release() {
+    if (m_holds == 0) return;
+    if (--m_holds == 0) m_lock.reset();  // unlocks
+}
+
+bool SharedHostFile::readLatest(QString* error) {
+    QFile file(m_path);
+    if (!file.exists()) {
+        m_seen.clear();
+        m_seenValid = true;
+        return true;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (m_seenValid && bytes == m_seen) return true;
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (error)
+            *error = parseError.error != QJsonParseError::NoError
+                         ? parseError.errorString()
+                         : QStringLiteral("not a JSON object");
+        return false;
+    }
+    if (!m_host.fromJson(doc.object(), error)) return false;
+    m_seen = bytes;
+    m_seenValid = true;
+    return true;
+}
+
+bool SharedHostFile::writeBack(QString* error) {
+    const QByteArray bytes = QJsonDocument(m_host.toJson()).toJson(QJsonDocument::Indented);
+    if (m_seenValid && bytes == m_seen && QFile::exists(m_path)) return true;
+    QSaveFile file(m_path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    file.write(bytes);
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    m_seen = bytes;
+    m_seenValid = true;
+    return true;
+}
+
+bool SharedHostFile::load(QString* error) {
+    if (!QFile::exists(m_path)) return true;
+    if (!hold(error)) return false;
+    const bool ok = readLatest(error);
+    release();
+    return ok;
+}
+
+bool SharedHostFile::setAsideDamaged(QString* error) {
+    QFile::remove(damagedPath());
+    QFile file(m_path);
+    if (!file.rename(damagedPath())) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    m_seenValid = false;
+    return true;
+}
+
+bool SharedHostFile::update(const std::function<void(EmulatedHost&)>& change, QString* error) {
+    QString reason;
+    if (!hold(&reason)) {
+        if (change) change(m_host);
+        m_lastError = reason;
+        if (error) *error = reason;
+        return false;
+    }
+    bool ok = true;
+    if (!readLatest(&reason)) {
+        // Damaged meanwhile: keep it aside, the host's own state replaces it.
+        ok = false;
+        m_lastError = reason;
+        if (QFile::exists(m_path)) setAsideDamaged();
+    }
+    if (change) change(m_host);
+    QString writeReason;
+    if (!writeBack(&writeReason)) {
+        ok = false;
+        reason = writeReason;
+    }
+    release();
+    m_lastError = ok ? QString() : reason;
+    if (!ok && error) *error = reason;
+    return ok;
+}
+
+}  // namespace zarvo

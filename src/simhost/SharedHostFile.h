@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QLockFile;
+
+namespace zarvo {
+
+class EmulatedHost;
+
+// The simulated host's state file, shared by every process that runs the host: a window and
+// any number of zarvo-cli runs.
+//
+// Every change is a read-modify-write under a lock file beside the state file ("FILE.lock"):
+// the host first takes the file's latest content (parsed only when the bytes changed since
+// this process last saw them), then changes, then the state goes back to the file when it
+// differs. A queued key press is so consumed exactly once, and no process writes an older
+// copy over another's change. Replies in flight and half-received transfers stay in memory.
+class SharedHostFile {
+public:
+    SharedHostFile(EmulatedHost& host, QString path);
+    ~SharedHostFile();
+    SharedHostFile(const SharedHostFile&) = delete;
+    SharedHostFile& operator=(const SharedHostFile&) = delete;
+
+    const QString& path() const { return m_path; }
+    // Where a damaged state file is kept aside: "FILE.damaged".
+    QString damagedPath() const { return m_path + QStringLiteral(".damaged"); }
+
+    // Takes the lock and keeps it until release(); nested holds count. Waits for another
+    // process that holds it; a lock left by a process that died is taken over. False, with
+    // the reason in *error, when the lock file cannot be made.
+    bool hold(QString* error = nullptr);
+    void release();
+
+    // Reads the file into the host; a missing file leaves the host as it is. False, with the
+    // reason in *error (not naming the file), when it cannot be read or holds no state; the
+    // host is then unchanged and the file untouched.
+    bool load(QString* error = nullptr);
+    // Moves a damaged file aside to damagedPath() (replacing an older one there), so that a
+    // fresh host can be kept in its place.
+    bool setAsideDamaged(QString* error = nullptr);
+
+    // One read-modify-write: under the lock, the latest content, then `change` (may be
+    // empty: a plain refresh), then the state back to the file when it differs. A file that
+    // became damaged meanwhile is set aside and replaced by the host's state. False, with the
+    // reason in *error, when the file could not be read or written; `change` is run anyway,
+    // the host being the one the PC talks to.
+    bool update(const std::function<void(EmulatedHost&)>& change = {}, QString* error = nullptr);
+
+    // The reason of the last update that failed; cleared by one that succeeds.
+    const QString& lastError() const { return m_lastError; }
+
+private:
+    bool readLatest(QString* error);
+    bool writeBack(QString* error);
+
+    EmulatedHost& m_host;
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+    int m_holds = 0;
+    QByteArray m_seen;  // the file's bytes as this process last read or wrote them
+    bool m_seenValid = false;
+    QString m_lastError;
+};
+
+}  // namespace zarvo

@@ -1,0 +1,105 @@
+#include "AppFixture.h"
+
+#include "app/SimHostPanel.h"
+#include "common/KeyTypes.h"
+#include "model/CorrespondenceTable.h"
+#include "operations/ConfigFiles.h"
+#include "operations/CorrespondenceSetter.h"
+#include "operations/TableDownload.h"
+#include "simhost/SharedHostFile.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace zarvo::test {
+namespace {
+
+class SimHostPanelFlow : public AppFixture {
+protected:
+    QString mp3(const QString& name, int size) {
+        const QString path = home.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(size, 'm'));
+        return path;
+    }
+};
+
+// Learn from the panel, set, download, then call and cancel on the panel, on virtual time.
+TEST_F(SimHostPanelFlow, APanelPressIsLearnedThenCallsShowsPlaysAndACancelClearsIt) {
+    showActive();
+    CZarvoDlg& w = *dlg;
+    w.presenceTick();
+    ASSERT_TRUE(NewFile(*ws, QStringLiteral("大厅")));
+    SharedHostFile file(host, home.filePath(QStringLiteral("host.json")));
+    SimHostPanel panel(*ws, host, file, audio);
+    auto* code = panel.findChild<QComboBox*>(QStringLiteral("featureCode"));
+    ASSERT_NE(code, nullptr);
+
+    // 获取特征码 waits; the user types the code on the panel and presses Enter.
+    w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("2"));
+    int typed = 0;
+    clock.onPump = [&](qint64) {
+        if (typed > 0 || !host.learnWaiting()) return;
+        ++typed;
+        code->setEditText(QStringLiteral("0A3F71"));
+        QTest::keyClick(code, Qt::Key_Return);  // the combo box has the focus, as for a user
+    };
+    w.controlAs<QPushButton>(1066)->click();
+    clock.onPump = nullptr;
+    EXPECT_EQ(typed, 1);
+    ASSERT_EQ(ws->table.rows(), 2);
+    EXPECT_EQ(ws->table.cell(0, ColCode), QStringLiteral("0A3F7"));
+    EXPECT_LT(clock.nowMs(), EmulatedHost::kDefaultLearnWaitMs);
+    EXPECT_TRUE(panel.calls().calls().isEmpty());  // learned, not a call
+    EXPECT_TRUE(host.pendingKeyPresses().isEmpty()) << host.pendingKeyPresses().size();
+
+    // Key 1 calls with a blinking text and a voice, key 2 cancels; then download.
+    ws->table.setType(0, kTypeCall);
+    QString message;
+    ASSERT_TRUE(ws->table.setName(0, QStringLiteral("A01x"), &message)) << message.toStdString();
+    ws->table.setDisplayMode(0, kDisplayBlinking);
+    ws->voiceSlots.clear();
+    ws->voiceSlots.setCaption(0, mp3(QStringLiteral("one.mp3"), 300));
+    ASSERT_TRUE(SetCorrespondence(*ws, 0));
+    ws->table.setType(1, kTypeCancelOwn);
+    ws->voiceSlots.clear();
+    ASSERT_TRUE(SetCorrespondence(*ws, 1));
+    ASSERT_TRUE(DownloadTable(*ws)) << prompter.texts().join('\n').toStdString();
+    prompter.shown.clear();
+
+    // A press now is a call: both faces show the row's text, the built voice plays.
+    panel.setCode(QStringLiteral("0A3F71"));
+    panel.press();
+    const QString text = ws->table.cell(0, ColName);
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_EQ(panel.frontText(), text);
+    ASSERT_EQ(panel.calls().calls().size(), 1);
+    EXPECT_TRUE(panel.calls().calls().first().blinking);
+    const QString voice = QDir(ws->programFolder + QStringLiteral("大厅"))
+                              .filePath(ws->table.cell(0, ColFolder) + QLatin1Char('/') +
+                                        ws->table.cell(0, ColMp3Name));
+    ASSERT_TRUE(QFile::exists(voice)) << voice.toStdString();
+    EXPECT_EQ(audio.calls, (QStringList{QStringLiteral("open:") + voice, QStringLiteral("play")}));
+    EXPECT_TRUE(host.pendingKeyPresses().isEmpty());  // not kept for a later learn
+
+    // A code the host does not hold changes nothing.
+    panel.setCode(QStringLiteral("0E0001"));
+    panel.press();
+    EXPECT_EQ(panel.statusText(), QStringLiteral("未登记"));
+    EXPECT_EQ(panel.frontText(), text);
+
+    // The caller's cancel key clears its call.
+    panel.setCode(QStringLiteral("0A3F7"), QStringLiteral("2"));
+    panel.press();
+    EXPECT_TRUE(panel.calls().calls().isEmpty());
+    EXPECT_TRUE(panel.frontText().isEmpty());
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.texts().join('\n').toStdString();
+}
+
+}  // namespace
+}  // namespace zarvo::test

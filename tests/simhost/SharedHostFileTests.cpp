@@ -1,0 +1,223 @@
+#include "common/Clock.h"
+#include "link/Frame.h"
+#include "link/HostLink.h"
+#include "link/Transact.h"
+#include "simhost/EmulatedHost.h"
+#include "simhost/FaultKinds.h"
+#include "simhost/SharedHostBackend.h"
+#include "simhost/SharedHostFile.h"
+#include "support/Fakes.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace zarvo::test {
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// One process's simulated host on the shared file.
+struct Side {
+    explicit Side(const QString& path) : file(host, path) {}
+    VirtualClock clock;
+    EmulatedHost host{clock};
+    SharedHostFile file;
+};
+
+class SharedHostFileTest : public ::testing::Test {
+protected:
+    QString path() const { return dir.filePath(QStringLiteral("host.json")); }
+    QTemporaryDir dir;
+};
+
+TEST_F(SharedHostFileTest, APressQueuedElsewhereDuringALearnIsLearnedOnceAndConsumedInTheFile) {
+    // The window: the link over the shared backend, waiting for a press.
+    VirtualClock clock;
+    EmulatedHost host(clock);
+    SharedHostFile file(host, path());
+    SharedHostBackend backend(host, file, clock);
+    VectorLog log;
+    ScriptedPrompter prompter;
+    FakeTransactView view;
+    HostLink link(backend, log, clock, prompter);
+
+    // The command line, a second later, in its own copy of the host: while the window's link
+    // handles its events between two reads, as another process takes the lock then.
+    Side cli(path());
+    bool pressed = false;
+    clock.onPump = [&](qint64 now) {
+        if (pressed || now < 1000) return;
+        pressed = true;
+        ASSERT_TRUE(
+            cli.file.update([](EmulatedHost& h) { h.queueKeyPress(QByteArray("\x0A\x3F\x71")); }));
+    };
+
+    ASSERT_EQ(Transact(link, view, makePayload(cmd::kLearnCaller), true), 1);
+    EXPECT_EQ(hexBytes(link.ReplyReport.data() + 6, 3), QStringLiteral("0A3F71"));
+    EXPECT_TRUE(pressed);
+    // Answered within a read slice of the press, long before the learn's own time limit.
+    EXPECT_LT(clock.nowMs(), 1000 + SharedHostBackend::kSliceMs + 10);
+
+    // Consumed in the file too: neither side sees it again.
+    ASSERT_TRUE(cli.file.update());
+    EXPECT_TRUE(cli.host.pendingKeyPresses().isEmpty());
+    ASSERT_EQ(Transact(link, view, makePayload(cmd::kLearnCaller), true), 1);
+    EXPECT_EQ(hexBytes(link.ReplyReport.data() + 6, 3), QStringLiteral("000000"));
+}
+
+// Virtual time that lets another process act while a read waits.
+class SteppingClock : public VirtualClock {
+public:
+    void sleepMs(int ms) override {
+        VirtualClock::sleepMs(ms);
+        if (onSleep) onSleep(nowMs());
+    }
+    std::function<void(qint64)> onSleep;
+};
+
+TEST_F(SharedHostFileTest, AWaitingReadHoldsNoLockAndRepliesComeAtTheirOwnMoment) {
+    SteppingClock clock;
+    EmulatedHost host(clock);
+    SharedHostFile file(host, path());
+    SharedHostBackend backend(host, file, clock);
+    QString error;
+    const auto device = backend.open(EmulatedHost::hostInfo(), &error);
+    ASSERT_TRUE(device) << error.toStdString();
+
+    // A plain request: the reply comes after the host's reply delay, not a slice later.
+    Report request{};
+    request[1] = 0x55;
+    request[2] = 0xAA;
+    QByteArray payload = makePayload(cmd::kReadVersion);
+    std::copy(payload.begin(), payload.end(), request.begin() + 3);
+    ASSERT_EQ(device->write(request.data(), kReportSize, 30), kReportSize);
+    Report reply{};
+    qint64 before = clock.nowMs();
+    ASSERT_EQ(device->read(reply.data(), kReportSize, 5000), kReportSize);
+    EXPECT_EQ(clock.nowMs() - before, EmulatedHost::kDefaultReplyDelayMs);
+
+    // A learn request: another process takes the lock while the read sleeps (it would wait
+    // for good if the read held it) and queues the press.
+    payload = makePayload(cmd::kLearnCaller);
+    std::copy(payload.begin(), payload.end(), request.begin() + 3);
+    ASSERT_EQ(device->write(request.data(), kReportSize, 30), kReportSize);
+    Side cli(path());
+    bool pressed = false;
+    clock.onSleep = [&](qint64 now) {
+        if (pressed || now < 1000) return;
+        pressed = true;
+        EXPECT_TRUE(
+            cli.file.update([](EmulatedHost& h) { h.queueKeyPress(QStringLiteral("0A3F71")); }));
+    };
+    before = clock.nowMs();
+    ASSERT_EQ(device->read(reply.data(), kReportSize, 5000), kReportSize);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(hexBytes(reply.data() + 6, 3), QStringLiteral("0A3F71"));
+    EXPECT_LT(clock.nowMs() - before, 1000 + SharedHostBackend::kSliceMs + 1);
+}
+
+TEST_F(SharedHostFileTest, NoSideWritesAnOlderCopyOverAnotherSidesChange) {
+    Side window(path());
+    Side cli(path());
+    ASSERT_TRUE(window.file.load());
+    ASSERT_TRUE(cli.file.load());  // both start from the same (missing) file
+
+    ASSERT_TRUE(window.file.update([](EmulatedHost& h) {
+        h.setChannel(RadioChannel{4321, 7, 8});
+    }));
+    ASSERT_TRUE(cli.file.update([](EmulatedHost& h) { h.setVersion(QStringLiteral("V2.5")); }));
+    ASSERT_TRUE(
+        window.file.update([](EmulatedHost& h) { h.setSerial(QByteArray("\x01\x02\x03")); }));
+    ASSERT_TRUE(
+        cli.file.update([](EmulatedHost& h) { h.queueKeyPress(QStringLiteral("A1B2C1")); }));
+
+    Side fresh(path());
+    ASSERT_TRUE(fresh.file.load());
+    ASSERT_TRUE(window.file.update());  // the window's refresh
+    for (EmulatedHost* h : {&fresh.host, &window.host, &cli.host}) {
+        EXPECT_EQ(h->channel().frequency, 4321u);
+        EXPECT_EQ(h->version(), QStringLiteral("V2.5"));
+        EXPECT_EQ(h->serial(), QByteArray("\x01\x02\x03"));
+        EXPECT_EQ(h->pendingKeyPresses(), QList<QByteArray>{QByteArray("\xA1\xB2\xC1")});
+    }
+}
+
+TEST_F(SharedHostFileTest, ADamagedFileIsNotReadAndCanBeKeptAside) {
+    const QList<QByteArray> damaged = {"{ \"serial\": ", "[1, 2]", "{\"serial\": \"zz\"}",
+                                       "{\"pendingPresses\": [\"12\"]}"};
+    for (const QByteArray& bytes : damaged) {
+        SCOPED_TRACE(bytes.toStdString());
+        QFile::remove(path() + QStringLiteral(".damaged"));
+        writeAll(path(), bytes);
+        Side side(path());
+        side.host.setVersion(QStringLiteral("V9"));
+        QString error;
+        EXPECT_FALSE(side.file.load(&error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(side.host.version(), QStringLiteral("V9"));  // unchanged
+        EXPECT_EQ(readAll(path()), bytes);                     // untouched
+
+        ASSERT_TRUE(side.file.setAsideDamaged());
+        EXPECT_EQ(readAll(side.file.damagedPath()), bytes);
+        EXPECT_FALSE(QFile::exists(path()));
+        ASSERT_TRUE(side.file.update());
+        Side again(path());
+        ASSERT_TRUE(again.file.load());
+        EXPECT_EQ(again.host.version(), QStringLiteral("V9"));
+    }
+}
+
+TEST_F(SharedHostFileTest, AFileDamagedWhileRunningIsKeptAsideAndReplacedByTheHostsState) {
+    Side side(path());
+    ASSERT_TRUE(side.file.update([](EmulatedHost& h) { h.setVersion(QStringLiteral("V3")); }));
+    writeAll(path(), "not json");
+    QString error;
+    EXPECT_FALSE(
+        side.file.update([](EmulatedHost& h) { h.setSerial(QByteArray("\x0A\x0B\x0C")); }, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(readAll(side.file.damagedPath()), QByteArray("not json"));
+    Side again(path());
+    ASSERT_TRUE(again.file.load());
+    EXPECT_EQ(again.host.version(), QStringLiteral("V3"));
+    EXPECT_EQ(again.host.serial(), QByteArray("\x0A\x0B\x0C"));
+    EXPECT_TRUE(side.file.update());  // healthy again
+    EXPECT_TRUE(side.file.lastError().isEmpty());
+}
+
+TEST(FaultKinds, EveryListedKindIsArmedByItsExampleAndListedOnOneLine) {
+    const QStringList lines = faultKindsText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), static_cast<qsizetype>(faultKinds().size()));
+    for (std::size_t i = 0; i < faultKinds().size(); ++i) {
+        const FaultKind& k = faultKinds()[i];
+        SCOPED_TRACE(k.spelling.toStdString());
+        VirtualClock clock;
+        EmulatedHost host(clock);
+        QString error;
+        EXPECT_TRUE(host.armFault(k.example, &error)) << error.toStdString();
+        EXPECT_TRUE(lines[static_cast<qsizetype>(i)].trimmed().startsWith(k.spelling));
+        EXPECT_TRUE(lines[static_cast<qsizetype>(i)].endsWith(k.effect));
+        // The spelling's name is the one the host knows (with =N where it needs one).
+        const QString name =
+            k.spelling.section(QLatin1Char('['), 0, 0).section(QLatin1Char('='), 0, 0);
+        EXPECT_TRUE(k.example.startsWith(name));
+    }
+    VirtualClock clock;
+    EmulatedHost host(clock);
+    EXPECT_FALSE(host.armFault(QStringLiteral("sideways")));
+}
+
+}  // namespace
+}  // namespace zarvo::test
