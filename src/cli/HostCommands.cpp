@@ -37,7 +37,8 @@ int params(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
     const std::array<QString, 4> options = {QStringLiteral("--sound"), QStringLiteral("--pause"),
                                             QStringLiteral("--time"), QStringLiteral("--num")};
-    SystemParameters p = ParameterProfile::read(ws.settings, ws.clock.timeOfDay());
+    const SystemParameters asRead = ParameterProfile::read(ws.settings, ws.clock.timeOfDay());
+    SystemParameters p = asRead;
     // The dialog's edits in their order: volume, dwell, automatic cancel, cycle count.
     std::array<QString, 4> texts = ParameterFields::texts(p);
     bool any = false;
@@ -59,7 +60,7 @@ int params(CliApp& app, QStringList args) {
             return kExitFailed;
         }
         if (hasVoice) p.voice = voice.toInt();
-        if (!ParameterProfile::write(ws.settings, p)) {
+        if (!ParameterProfile::write(ws.settings, p, &asRead)) {
             ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
             return kExitFailed;
         }

@@ -21,8 +21,11 @@ public:
     static SystemParameters readForDownload(Settings& settings, const QTime& now);
 
     // SOUND, TIME, PAUSE, NUM, HOUR, MINUTE, SECOND, VOICE in this order; -1 for each part of
-    // an invalid time. False when any of them did not reach the profile's file.
-    [[nodiscard]] static bool write(Settings& settings, const SystemParameters& params);
+    // an invalid time. With `before` (the values as they were read), only those that differ
+    // from it, so that a program changing one value does not put back another program's old
+    // value of the others. False when any of them did not reach the profile's file.
+    [[nodiscard]] static bool write(Settings& settings, const SystemParameters& params,
+                                    const SystemParameters* before = nullptr);
 
     // The values taken from the host: SOUND, TIME, NUM, PAUSE and VOICE, in this order. False
     // when any of them did not reach the profile's file.

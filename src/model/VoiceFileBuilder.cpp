@@ -90,8 +90,35 @@ VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& vo
     return r;
 }
 
+namespace {
+
+VoiceBuildResult writeFailure(VoiceBuildResult r, const QString& outputPath,
+                              const QString& qtReason, Prompter& prompter) {
+    r.ok = false;
+    r.wroteFile = false;
+    r.writeFailed = true;
+    r.pending.reset();
+    r.error = QStringLiteral("语音文件写入失败：") + outputPath + QStringLiteral("（") +
+              writeFailureCause(outputPath, 0, qtReason) + QStringLiteral("）");
+    prompter.show(r.error, kWarnTitle, MsgIcon::Error);
+    return r;
+}
+
+}  // namespace
+
+bool CommitVoiceFile(VoiceBuildResult& result, const QString& outputPath, Prompter& prompter) {
+    if (!result.pending) return true;
+    const std::shared_ptr<QSaveFile> file = std::move(result.pending);
+    if (!file->commit()) {
+        result = writeFailure(result, outputPath, file->errorString(), prompter);
+        return false;
+    }
+    result.wroteFile = true;
+    return true;
+}
+
 VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& slotPathsInWriteOrder,
-                                Prompter& prompter) {
+                                Prompter& prompter, VoicePlacement placement) {
     VoiceBuildResult r;
     std::vector<QString> paths;
     for (const QString& p : slotPathsInWriteOrder) {
@@ -105,18 +132,13 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
     // Called while the temporary file still takes its room, so that a full disk shows as full.
     // A short write sets no error, and Qt then says only "Unknown error".
     auto writeFailed = [&](const QString& qtReason) {
-        r.ok = false;
-        r.wroteFile = false;
-        r.writeFailed = true;
-        r.error = QStringLiteral("语音文件写入失败：") + outputPath + QStringLiteral("（") +
-                  writeFailureCause(outputPath, 0, qtReason) + QStringLiteral("）");
-        prompter.show(r.error, kWarnTitle, MsgIcon::Error);
-        return r;
+        return writeFailure(r, outputPath, qtReason, prompter);
     };
 
     // Left without commit() (every early return), QSaveFile removes its temporary file and the
     // target stays untouched.
-    QSaveFile out(outputPath);
+    auto file = std::make_shared<QSaveFile>(outputPath);
+    QSaveFile& out = *file;
     if (!out.open(QIODevice::WriteOnly)) return writeFailed(out.errorString());
 
     QByteArray block(kBlockSize, Qt::Uninitialized);
@@ -173,9 +195,14 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
     }
     // commit() does not see a failure of the final flush (a full disk after a short write),
     // so flush first and check.
-    if (!out.flush() || !out.commit()) return writeFailed(out.errorString());
-    r.wroteFile = true;
+    if (!out.flush()) return writeFailed(out.errorString());
     r.ok = allRead;
+    if (placement == VoicePlacement::Later) {
+        r.pending = std::move(file);
+        return r;
+    }
+    if (!out.commit()) return writeFailed(out.errorString());
+    r.wroteFile = true;
     return r;
 }
 

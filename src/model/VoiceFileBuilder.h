@@ -2,8 +2,11 @@
 
 #include "common/Prompter.h"
 
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace zarvo {
 
@@ -21,6 +24,14 @@ struct VoiceBuildResult {
     bool wroteFile = false;    // the output file was created or replaced
     bool writeFailed = false;  // the output file could not be written; the old one is kept
     QString error;             // the last problem, already shown to the user
+    // With VoicePlacement::Later: the joined file, written and flushed beside the target but not
+    // yet renamed into place (CommitVoiceFile does that; dropping it discards the file).
+    std::shared_ptr<QSaveFile> pending;
+};
+
+enum class VoicePlacement {
+    Now,    // rename the built file into place at once
+    Later,  // leave it beside the target until CommitVoiceFile
 };
 
 // "VAVOR_%02d" of k / 1000 and "%03d.mp3" of k % 1000.
@@ -49,7 +60,14 @@ VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& vo
 //  - A failing write: "语音文件写入失败：" + path + "（" + cause + "）" ("警告", error icon), the
 //    cause in words (磁盘已满, 文件系统为只读, ...); the existing file is left as it was.
 //  - All entries empty: nothing is created or changed.
+//  - With VoicePlacement::Later the file is left in result.pending, and wroteFile is false
+//    until CommitVoiceFile renames it into place.
 VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& slotPathsInWriteOrder,
-                                Prompter& prompter);
+                                Prompter& prompter,
+                                VoicePlacement placement = VoicePlacement::Now);
+
+// Renames a built file left pending into place. A failure is shown as a failing write is, and
+// the old file is kept. True at once when nothing is pending.
+bool CommitVoiceFile(VoiceBuildResult& result, const QString& outputPath, Prompter& prompter);
 
 }  // namespace zarvo

@@ -11,11 +11,13 @@ namespace zarvo {
 
 namespace {
 
-// Builds the key's voice file from the slots. False, with the reason shown, when the file
-// cannot be made: the configuration name, the voice folder or the voice file name cannot be
-// used, or the file cannot be written. A slot file that cannot be read is only a warning
-// (BuildVoiceFile shows it); the file is built from the others.
-bool buildVoice(Workspace& ws, const RelationRow& v) {
+// Builds the key's voice file from the slots, beside its place: it is renamed into place only
+// once the row is stored, so that a kill in between leaves the old file and the old row
+// together. False, with the reason shown, when the file cannot be made: the configuration name,
+// the voice folder or the voice file name cannot be used, or the file cannot be written. A slot
+// file that cannot be read is only a warning (BuildVoiceFile shows it); the file is built from
+// the others.
+bool buildVoice(Workspace& ws, const RelationRow& v, VoiceBuildResult* built, QString* path) {
     // A stored name could still hold a path separator; it must not lead outside.
     const QString unsafe = unsafeConfigNameMessage(v.fileName);
     if (!unsafe.isEmpty()) {
@@ -34,9 +36,9 @@ bool buildVoice(Workspace& ws, const RelationRow& v) {
         return false;
     }
     ws.voiceOutputFolder = folder.folder;
-    const VoiceBuildResult built =
-        BuildVoiceFile(ws.voiceOutputFolder + v.mp3Name, ws.voiceSlots.inWriteOrder(), ws.prompter);
-    return !built.writeFailed;
+    *path = ws.voiceOutputFolder + v.mp3Name;
+    *built = BuildVoiceFile(*path, ws.voiceSlots.inWriteOrder(), ws.prompter, VoicePlacement::Later);
+    return !built->writeFailed;
 }
 
 }  // namespace
@@ -52,6 +54,8 @@ bool SetCorrespondence(Workspace& ws, int s) {
     v.type = g.type;
     v.fileName = ws.currentName();
 
+    VoiceBuildResult voice;
+    QString voicePath;
     if (v.type == kTypeCall) {
         const bool anySlot = ws.voiceSlots.anyFilled();
         v.name = storedDisplayText(g.name);
@@ -71,18 +75,20 @@ bool SetCorrespondence(Workspace& ws, int s) {
         }
         // A voice file that cannot be made stores nothing: the row would name a file that is
         // not there. The slots stay, so that the user can try again.
-        if (anySlot && !buildVoice(ws, v)) return false;
+        if (anySlot && !buildVoice(ws, v, &voice, &voicePath)) return false;
         v.noticeVoice = ws.voiceSlots.caption(VoiceSlots::kNotice);
         for (int i = 0; i < 8; ++i) v.voices[static_cast<size_t>(i)] = ws.voiceSlots.caption(i);
     } else if (v.type == kTypeCancelOthers) {
         v.cancels = g.cancels;
     }
 
-    const bool stored = ws.store.SelectRow(v.code, v.key, v.fileName)
-                            ? ws.store.UpdateRow(v.code, v.key, v.fileName, v)
-                            : ws.store.InsertRow(v);
+    bool stored = ws.store.SelectRow(v.code, v.key, v.fileName)
+                      ? ws.store.UpdateRow(v.code, v.key, v.fileName, v)
+                      : ws.store.InsertRow(v);
     if (stored) {
         ws.table.markStored(s);
+        // Only now does the new voice file take the old one's place; a refused row drops it.
+        stored = CommitVoiceFile(voice, voicePath, ws.prompter);
     } else {
         ws.reportStoreFailure();
     }

@@ -2,6 +2,7 @@
 
 #include "common/ProgramFolder.h"
 #include "link/HidapiBackend.h"
+#include "model/LeftoverTempFiles.h"
 #include "simhost/EmulatedHost.h"
 #include "simhost/SharedHostBackend.h"
 #include "simhost/SharedHostFile.h"
@@ -10,6 +11,8 @@ namespace zarvo {
 
 Startup::Startup(const StartupOptions& options, const QString& executableDir, SimulatedTime time)
     : m_folder(resolveProgramFolder(options.home, executableDir)) {
+    // Files a killed copy left half-built beside their place go before anything else runs.
+    removeLeftoverTempFiles(m_folder);
     // Waits on virtual time take none, but the time of day sent and shown stays the PC's.
     m_virtualClock.setTimeOfDay(m_realClock.timeOfDay());
     if (options.simulatedHost) {

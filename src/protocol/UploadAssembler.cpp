@@ -3,6 +3,8 @@
 #include "protocol/ChunkFrame.h"
 #include "protocol/TableRecord.h"
 
+#include <algorithm>
+
 namespace zarvo {
 
 bool UploadAssembler::headerOk(const Report& r) {
@@ -85,8 +87,13 @@ UploadAssembler::Result UploadAssembler::finish(const QString& fileName) const {
     const qint64 records = m_recordBytes / TableRecord::kSize;
     out.records.reserve(static_cast<size_t>(records));
     const auto* base = reinterpret_cast<const quint8*>(m_buffer.constData());
-    for (qint64 k = 1; k <= records; ++k)
-        out.records.push_back(TableRecord::decode(base + k * TableRecord::kSize, fileName));
+    for (qint64 k = 1; k <= records; ++k) {
+        const quint8* record = base + k * TableRecord::kSize;
+        // A block of 0xFF only is the filler a table image may end with, not a record.
+        if (std::all_of(record, record + TableRecord::kSize, [](quint8 b) { return b == 0xFF; }))
+            continue;
+        out.records.push_back(TableRecord::decode(record, fileName));
+    }
     out.ok = true;
     return out;
 }

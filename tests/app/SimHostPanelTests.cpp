@@ -32,7 +32,7 @@ protected:
 // Learn from the panel, set, download, then call and cancel on the panel, on virtual time.
 TEST_F(SimHostPanelFlow, APanelPressIsLearnedThenCallsShowsPlaysAndACancelClearsIt) {
     showActive();
-    CZarvoDlg& w = *dlg;
+    CZarvoDlg& w = shownWithStore();  // the window opens its store after its first paint
     w.presenceTick();
     ASSERT_TRUE(NewFile(*ws, QStringLiteral("大厅")));
     SharedHostFile file(host, home.filePath(QStringLiteral("host.json")));

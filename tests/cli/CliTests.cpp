@@ -333,7 +333,7 @@ TEST_F(CliTest, AFullDiskIsNamedAndTheUploadKeepsNothing) {
     ASSERT_EQ(cliAt(disk.path(), {"files"}).status, 0);  // the database is made
     cli({"sim", "press", "0A3F71"});
     ASSERT_EQ(cliAt(disk.path(), {"learn", "f", "--keys", "1"}).status, 0);
-    ASSERT_EQ(cliAt(disk.path(), {"set", "f", "1", "--type", "呼叫"}).status, 0);
+    ASSERT_EQ(cliAt(disk.path(), {"set", "f", "1", "--type", "呼叫", "--name", "A"}).status, 0);
     ASSERT_EQ(cliAt(disk.path(), {"download", "f"}).status, 0);
     disk.fill();
 

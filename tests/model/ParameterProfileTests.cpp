@@ -133,5 +133,35 @@ TEST(ParameterProfile, AValueThatCannotBeWrittenFailsTheWrite) {
     }
 }
 
+// A program that changed one value writes that value alone. Two programs each changing one
+// value at the same time then keep both: QSettings merges into the file only the keys a
+// program set, so neither puts back the other's old value.
+TEST(ParameterProfile, WithTheValuesAsReadOnlyTheChangedOnesAreWritten) {
+    MemorySettings s;
+    const SystemParameters asRead = ParameterProfile::read(s, QTime(1, 2, 3));
+    SystemParameters changed = asRead;
+    changed.pause = 45;
+    ASSERT_TRUE(ParameterProfile::write(s, changed, &asRead));
+    EXPECT_EQ(s.writeOrder, QStringList{QStringLiteral("双面语音屏/PAUSE")});
+
+    s.writeOrder.clear();
+    ASSERT_TRUE(ParameterProfile::write(s, asRead, &asRead));
+    EXPECT_TRUE(s.writeOrder.isEmpty());
+
+    // An invalid display time is stored as -1 each, compared as such.
+    SystemParameters noTime = asRead;
+    noTime.hour = 25;
+    ASSERT_TRUE(ParameterProfile::write(s, noTime, &asRead));
+    EXPECT_EQ(s.writeOrder, (QStringList{QStringLiteral("双面语音屏/HOUR"),
+                                         QStringLiteral("双面语音屏/MINUTE"),
+                                         QStringLiteral("双面语音屏/SECOND")}));
+    EXPECT_EQ(s.values.value(QStringLiteral("双面语音屏/MINUTE")).toInt(), -1);
+
+    // Without the values as read, every value is written, as the parameter dialog does.
+    s.writeOrder.clear();
+    ASSERT_TRUE(ParameterProfile::write(s, asRead));
+    EXPECT_EQ(s.writeOrder.size(), 8);
+}
+
 }  // namespace
 }  // namespace zarvo::test

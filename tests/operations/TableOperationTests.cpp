@@ -249,6 +249,35 @@ TEST_F(SetTest, FirstVoiceOfAFileTakesTheRowIndex) {
     EXPECT_EQ(stored(4).mp3Name, QStringLiteral("004.mp3"));
 }
 
+// The new voice file takes the old one's place only once its row is stored: a refused row
+// leaves the old file, and no half-built file beside it.
+TEST_F(SetTest, VoiceFileIsPutInPlaceOnlyAfterItsRowIsStored) {
+    sixRows();
+    const QString target = dir.filePath(QStringLiteral("f/VAVOR_00/010.mp3"));
+    QDir().mkpath(QFileInfo(target).path());
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old voice");
+    }
+    ws->table.setSelectedRow(3);
+    ws->voiceSlots.setCaption(0, slotFile(QStringLiteral("v1.mp3"), 1000));
+    ws->store.close();  // every statement now fails
+    EXPECT_FALSE(SetCorrespondence(*ws, 3));
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("old voice"));
+    EXPECT_EQ(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("010.mp3")});
+
+    ASSERT_TRUE(ws->OpenStore());
+    openFile(QStringLiteral("f"));
+    ws->table.setSelectedRow(3);
+    ws->voiceSlots.setCaption(0, slotFile(QStringLiteral("v1.mp3"), 1000));
+    EXPECT_TRUE(SetCorrespondence(*ws, 3));
+    EXPECT_EQ(QFileInfo(target).size(), 745);
+}
+
 TEST_F(SetTest, FilledFolderAndFileCellsAreKeptAndNoSlotsBuildNothing) {
     sixRows();
     ws->table.setSelectedRow(5);

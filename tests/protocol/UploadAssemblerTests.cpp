@@ -88,6 +88,36 @@ TEST(UploadAssembler, RoundTripOfMixedRows) {
     }
 }
 
+// A table image ends with a block of 0xFF filler for each row it skips (a call row without a
+// display text); read back, such a block is no record, so a backup round trip does not turn it
+// into a 取消其他 row of code FFFFF.
+TEST(UploadAssembler, FillerBlocksAreNoRecords) {
+    const auto skipped = TableImage::build(SystemParameters{},
+                                           {callRow("12345", "1", {}, {}, {}, {})});
+    ASSERT_TRUE(skipped.ok());
+    ASSERT_EQ(skipped.skipped, 1);
+    const auto none = run(uploadReplies(skipped.bytes));
+    ASSERT_TRUE(none.ok);
+    EXPECT_TRUE(none.records.empty());
+
+    const std::vector<RelationRow> rows = {
+        callRow("12345", "1", "ABCD", QStringLiteral("静止"), {}, {})};
+    const auto image = TableImage::build(SystemParameters{}, rows);
+    ASSERT_TRUE(image.ok()) << image.error.toStdString();
+    for (int fillers : {1, 2}) {
+        const auto result = run(uploadReplies(image.bytes + repeated(0xFF, 32 * fillers)));
+        ASSERT_TRUE(result.ok) << fillers;
+        ASSERT_EQ(result.records.size(), 1u) << fillers;
+        EXPECT_EQ(result.records[0].code, QStringLiteral("12345"));
+    }
+    // A record with one byte that is not filler stays a record.
+    QByteArray almost = repeated(0xFF, 32);
+    almost[31] = 0x00;
+    const auto result = run(uploadReplies(image.bytes + almost));
+    ASSERT_TRUE(result.ok);
+    EXPECT_EQ(result.records.size(), 2u);
+}
+
 QByteArray recordBytes(const char* hexText) {
     QByteArray b = hex(hexText);
     return b + repeated(0xFF, 32 - static_cast<int>(b.size()));
