@@ -8,6 +8,7 @@
 #include "app/CProgressDlg.h"
 #include "app/CSearchDlg.h"
 #include "app/CUpdateDlg.h"
+#include "app/ContinuousLearnDlg.h"
 #include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
 #include "app/HelpWindow.h"
@@ -381,6 +382,9 @@ void CZarvoDlg::buildMenus() {
     addCommand(host, QStringLiteral("搜索频率"), CmdSearchA, &CZarvoDlg::onSearchA);
     addCommand(host, QStringLiteral("搜索频率(5B)"), CmdSearchB, &CZarvoDlg::onSearchB);
     addCommand(host, QStringLiteral("查看搜索结果"), CmdSearchResult, &CZarvoDlg::onSearchResult);
+    host->addSeparator();
+    addCommand(host, QStringLiteral("连续登记呼叫器…"), CmdContinuousLearn,
+               &CZarvoDlg::onContinuousLearn);
     QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
     addCommand(help, QStringLiteral("目录和索引....."), CmdHelp, &CZarvoDlg::onHelp);
     addCommand(help, QStringLiteral("关于无线语音..."), CmdAbout, &CZarvoDlg::onAbout);
@@ -783,6 +787,13 @@ void CZarvoDlg::onSearchResult() {
     m_searchDlg = new CSearchDlg(m_ws.settings, this);
     m_searchDlg->setAttribute(Qt::WA_DeleteOnClose);
     m_searchDlg->show();
+}
+
+void CZarvoDlg::onContinuousLearn() {
+    auto* learn = new ContinuousLearnDlg(m_ws, this);
+    learn->setAttribute(Qt::WA_DeleteOnClose);
+    learn->setModal(true);
+    learn->show();
 }
 
 void CZarvoDlg::onWriteSerial() {

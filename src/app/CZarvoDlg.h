@@ -76,6 +76,7 @@ public:
         CmdDeleteSelectedCaller = 32820,
         CmdDeleteAllCallers = 32821,
         CmdRowMenuCancel = 32817,
+        CmdContinuousLearn = 32850,
     };
 
     static constexpr int kPresencePeriodMs = 1000;
@@ -170,6 +171,7 @@ private:
     void onSearchA();
     void onSearchB();
     void onSearchResult();
+    void onContinuousLearn();
     void onLearnCaller();
     void onSetCorrespondence();
     void onResetVoiceFiles();

@@ -45,6 +45,7 @@ public:
     QTextStream& err;
     Workspace& ws() { return *m_ws; }
     CliLog& log() { return m_log; }
+    InterruptStop& interruptStop() { return *m_interruptStop; }
     // The emulated host, when --simulated-host is given (or a "sim" command runs).
     EmulatedHost* simulated();
 

@@ -25,21 +25,28 @@ InterruptStop::InterruptStop(Workspace& ws) : m_ws(ws) {
 }
 
 InterruptStop::~InterruptStop() {
-    if (m_armed) {
-        std::signal(SIGINT, SIG_DFL);
-        g_workspace.store(nullptr);
-    }
+    disarm();
+}
+
+void InterruptStop::arm() {
+    if (m_armed) return;
+    g_workspace.store(&m_ws);
+    std::signal(SIGINT, onInterrupt);
+    m_armed = true;
+}
+
+void InterruptStop::disarm() {
+    if (!m_armed) return;
+    std::signal(SIGINT, SIG_DFL);
+    g_workspace.store(nullptr);
+    m_armed = false;
 }
 
 void InterruptStop::follow(const TransferStatus& status) {
-    if (status.running && !m_armed) {
-        g_workspace.store(&m_ws);
-        std::signal(SIGINT, onInterrupt);
-        m_armed = true;
-    } else if (!status.running && m_armed) {
-        std::signal(SIGINT, SIG_DFL);
-        g_workspace.store(nullptr);
-        m_armed = false;
+    if (status.running) {
+        arm();
+    } else {
+        disarm();
     }
 }
 

@@ -18,6 +18,11 @@ public:
     explicit InterruptStop(Workspace& ws);
     ~InterruptStop() override;
 
+    // For a command that runs until Ctrl+C (a continuous learn): between arm() and disarm()
+    // Ctrl+C asks the workspace to stop, as during a transfer.
+    void arm();
+    void disarm();
+
 private:
     void follow(const TransferStatus& status);
 

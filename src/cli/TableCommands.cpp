@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "cli/InterruptStop.h"
 #include "common/KeyTypes.h"
 #include "common/SettingsKeys.h"
 #include "model/ConfigNames.h"
@@ -6,6 +7,7 @@
 #include "model/ZvcExport.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
+#include "operations/ContinuousLearning.h"
 #include "operations/CorrespondenceSetter.h"
 #include "operations/Workspace.h"
 
@@ -163,12 +165,46 @@ int show(CliApp& app, QStringList args) {
     return showFile(app, name);
 }
 
+// learn NAME --continuous: one line per caller until Ctrl+C or --count new callers.
+int learnContinuously(CliApp& app, const QString& keys, const QString& firstName, int count) {
+    Workspace& ws = app.ws();
+    ContinuousLearnOptions options;
+    options.keyCountText = keys;
+    options.firstName = firstName;
+    options.maxCallers = count;
+    options.stopRequested = [&ws] { return ws.cancelRequested(); };
+    options.onCaller = [&app](const LearnedCaller& caller) {
+        app.out << describeLearnedCaller(caller) << Qt::endl;
+    };
+    ws.clearCancel();
+    app.interruptStop().arm();
+    const ContinuousLearnResult result = LearnCallersContinuously(ws, options);
+    app.interruptStop().disarm();
+    ws.clearCancel();
+    app.out << QStringLiteral("共登记 %1 个呼叫器").arg(result.callers) << Qt::endl;
+    if (result.end == ContinuousLearnEnd::Stopped || result.end == ContinuousLearnEnd::CountReached)
+        return kExitOk;
+    app.err << result.message << Qt::endl;
+    return kExitFailed;
+}
+
 int learn(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
     const QString name = needName(args, QStringLiteral("learn"));
-    bool hasKeys = false;
+    bool hasKeys = false, hasNames = false, hasCount = false;
     const QString keys = takeOption(args, QStringLiteral("--keys"), &hasKeys);
+    const bool continuous = takeFlag(args, QStringLiteral("--continuous"));
+    const QString firstName = takeOption(args, QStringLiteral("--names"), &hasNames);
+    const QString countText = takeOption(args, QStringLiteral("--count"), &hasCount);
     noMore(args);
+    if ((hasNames || hasCount) && !continuous)
+        throw UsageError{QStringLiteral("--names and --count need --continuous")};
+    int count = 0;
+    if (hasCount) {
+        bool ok = false;
+        count = countText.toInt(&ok);
+        if (!ok || count < 1) throw UsageError{QStringLiteral("--count takes a number from 1")};
+    }
     const QString unsafe = unsafeConfigNameMessage(name);
     if (!unsafe.isEmpty()) {
         ws.prompter.show(unsafe, kAppTitle, MsgIcon::Error);
@@ -177,6 +213,7 @@ int learn(CliApp& app, QStringList args) {
     if (!app.lockFile(name)) return kExitFailed;
     app.loadFile(name);
     ws.keyCountText = hasKeys ? keys : profile::keyNum(ws.settings);
+    if (continuous) return learnContinuously(app, ws.keyCountText, firstName, count);
     return LearnCaller(ws) == 1 ? kExitOk : kExitFailed;
 }
 
@@ -202,8 +239,11 @@ const CliCommandTable& tableCommands() {
         {QStringLiteral("show"), QStringLiteral("NAME"),
          QStringLiteral("print the rows of NAME and its missing voice files"), show,
          CliCommand::Store},
-        {QStringLiteral("learn"), QStringLiteral("NAME [--keys N]"),
-         QStringLiteral("learn a caller into NAME"), learn, CliCommand::Store},
+        {QStringLiteral("learn"),
+         QStringLiteral("NAME [--keys N] [--continuous [--names A01] [--count N]]"),
+         QStringLiteral("learn a caller into NAME; with --continuous one after another until "
+                        "Ctrl+C or N callers"),
+         learn, CliCommand::Store},
         {QStringLiteral("set"),
          QStringLiteral("NAME ROW [--key K] [--type T] [--name X] [--display M] "
                         "[--cancel1..5 X] [--voice SLOT=PATH]..."),

@@ -8,6 +8,26 @@
 
 namespace zarvo {
 
+CallerKeys callerKeys(const Workspace& ws, const QString& feature, int keyCount, bool keyFromCode) {
+    CallerKeys out;
+    out.code = feature.left(5);
+    for (int k = 1; k <= keyCount; ++k) {
+        const QString key = keyFromCode ? feature.mid(5, 1) : QString::number(k);
+        (ws.table.hasKey(out.code, key) ? out.known : out.fresh) << key;
+    }
+    return out;
+}
+
+bool StoreCallerKeys(Workspace& ws, const QString& code, const QStringList& keys) {
+    if (keys.isEmpty()) return true;
+    const QString file = ws.currentName();
+    bool stored = ws.store.beginTransaction();
+    for (const QString& key : keys) stored = stored && ws.store.InsertLearnedKey(code, key, file);
+    stored = stored && ws.store.commit();
+    if (!stored) ws.store.rollback();
+    return stored;
+}
+
 int LearnCaller(Workspace& ws) {
     HostOperationGuard guard(ws);
     if (!guard) return 0;
@@ -29,30 +49,11 @@ int LearnCaller(Workspace& ws) {
         return 0;
     }
 
-    const QString callerCode = feature.left(5);
-    const QString file = ws.currentName();
-    QStringList newKeys;
-    for (int k = 1; k <= n; ++k) {
-        const QString key =
-            countText == QStringLiteral("1") ? feature.mid(5, 1) : QString::number(k);
-        if (ws.table.hasKey(callerCode, key)) {
-            ws.prompter.show(QStringLiteral("此呼叫器键值号已登记！"), kAppTitle);
-            continue;
-        }
-        newKeys << key;
-    }
-    // The caller's keys are kept all together or not at all.
-    bool stored = true;
-    if (!newKeys.isEmpty()) {
-        stored = ws.store.beginTransaction();
-        for (const QString& key : newKeys)
-            stored = stored && ws.store.InsertLearnedKey(callerCode, key, file);
-        stored = stored && ws.store.commit();
-        if (!stored) {
-            ws.store.rollback();
-            ws.reportStoreFailure();
-        }
-    }
+    const CallerKeys keys = callerKeys(ws, feature, n, countText == QStringLiteral("1"));
+    for (qsizetype i = 0; i < keys.known.size(); ++i)
+        ws.prompter.show(QStringLiteral("此呼叫器键值号已登记！"), kAppTitle);
+    const bool stored = StoreCallerKeys(ws, keys.code, keys.fresh);
+    if (!stored) ws.reportStoreFailure();
     ReloadTable(ws);
     return stored ? 1 : 0;
 }

@@ -201,7 +201,7 @@ TEST_F(MainWindow, MenusCarryTheirItemsInOrder) {
                                      "zvc 文件另存为…\tCtrl+Shift+S", "-", "退出\tCtrl+Q"}));
     EXPECT_EQ(items[1], (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "初始化主机",
                                      "读取程序版本号", "升级程序", "-", "搜索频率", "搜索频率(5B)",
-                                     "查看搜索结果"}));
+                                     "查看搜索结果", "-", "连续登记呼叫器…"}));
     EXPECT_EQ(items[2], (QStringList{"目录和索引.....", "关于无线语音..."}));
 }
 
@@ -219,6 +219,7 @@ TEST_F(MainWindow, MenuItemsRunTheirCommands) {
     EXPECT_EQ(commandOf(QStringLiteral("搜索频率")), CZarvoDlg::CmdSearchA);
     EXPECT_EQ(commandOf(QStringLiteral("搜索频率(5B)")), CZarvoDlg::CmdSearchB);
     EXPECT_EQ(commandOf(QStringLiteral("查看搜索结果")), CZarvoDlg::CmdSearchResult);
+    EXPECT_EQ(commandOf(QStringLiteral("连续登记呼叫器…")), CZarvoDlg::CmdContinuousLearn);
 }
 
 TEST_F(MainWindow, EveryShortcutAMenuShowsRunsItsCommand) {

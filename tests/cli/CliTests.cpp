@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 namespace {
@@ -578,6 +579,67 @@ TEST_F(CliTest, AFileHeldOpenByAWindowIsNotChanged) {
     EXPECT_EQ(cli({"show", "f"}).lines().size(), 1);
     window.release();
     EXPECT_EQ(cli({"delete", "f", "--all", "--yes"}).status, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CliTest, ContinuousLearnPrintsALinePerCallerUntilTheCount) {
+    for (const char* code : {"0A3F71", "0A3F71", "0B0001", "0C0001"})
+        ASSERT_EQ(cli({"sim", "press", code}).status, 0);
+    CliRun r = cli({"learn", "f", "--continuous", "--keys", "2", "--names", "A01", "--count", "2"});
+    ASSERT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_EQ(r.lines(),
+              (QStringList{"呼叫器 0A3F7  已登记键值 1 2；名称 A01",
+                           "呼叫器 0A3F7  键值 1 2：此呼叫器键值号已登记！",
+                           "呼叫器 0B000  已登记键值 1 2；名称 A02", "共登记 2 个呼叫器"}));
+    r = cli({"show", "f"});
+    ASSERT_EQ(r.lines().size(), 4) << r.out.toStdString();
+    EXPECT_EQ(r.lines()[0].split('\t').mid(1, 4), (QStringList{"0A3F7", "1", "呼叫", " a01"}));
+    EXPECT_EQ(r.lines()[1].split('\t').mid(1, 3), (QStringList{"0A3F7", "2", ""}));
+    EXPECT_EQ(r.lines()[2].split('\t').mid(1, 4), (QStringList{"0B000", "1", "呼叫", " a02"}));
+    // 0C000 was not asked for: its press still waits.
+    EXPECT_TRUE(
+        cli({"sim", "show"}).lines().contains(QStringLiteral("pending key presses: 0C0001")));
+
+    // A name the host cannot show fails the run before anything is learned.
+    r = cli({"learn", "g", "--continuous", "--keys", "1", "--names", "ABCD1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ABCD1"))) << r.err.toStdString();
+    EXPECT_FALSE(cli({"files"}).lines().contains(QStringLiteral("g")));
+
+    for (const QStringList& args :
+         {QStringList{"learn", "f", "--names", "A01"}, QStringList{"learn", "f", "--count", "3"},
+          QStringList{"learn", "f", "--continuous", "--count", "0"}}) {
+        r = cli(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("usage:")));
+    }
+}
+
+TEST_F(CliTest, ContinuousLearnStopsOnCtrlC) {
+    ASSERT_EQ(cli({"sim", "press", "0A3F71"}).status, 0);
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZARVO_CLI_PATH),
+            {"--home", home(), "--simulated-host=" + dir.filePath(QStringLiteral("host.json")),
+             "learn", "f", "--continuous", "--keys", "1"});
+    // It waits for presses until told to stop; the first caller's line comes at once.
+    QString out;
+    while (!out.contains('\n') && p.waitForReadyRead(30000)) out += QString::fromUtf8(p.readAll());
+    ASSERT_EQ(out, QStringLiteral("呼叫器 0A3F7  已登记键值 1\n"));
+    ASSERT_EQ(::kill(static_cast<pid_t>(p.processId()), SIGINT), 0);
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+    out += QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.endsWith(QStringLiteral("共登记 1 个呼叫器\n"))) << out.toStdString();
+    EXPECT_EQ(cli({"show", "f"}).lines().size(), 1);
 }
 
 }  // namespace
