@@ -147,5 +147,51 @@ TEST_F(TableImportExportTest, AnUnwritableExportIsReportedWithItsCause) {
     EXPECT_EQ(prompter.shown.back().icon, MsgIcon::Error);
 }
 
+// The window's flow: the save dialog for the current file, and the questions of an import.
+TEST_F(TableImportExportTest, TheWindowAsksForThePathAndTheOptions) {
+    EXPECT_FALSE(ExportCurrentTable(*ws));  // no current file: said so, no dialog
+    EXPECT_TRUE(files.filters.isEmpty());
+    EXPECT_EQ(prompter.shown.size(), 1u);
+
+    storeSource();
+    openFile(QStringLiteral("大厅"));
+    files.saveAnswers = {QString(), path("w.json")};
+    EXPECT_FALSE(ExportCurrentTable(*ws));  // cancelled
+    ASSERT_TRUE(ExportCurrentTable(*ws));
+    EXPECT_EQ(files.filters, (QStringList{kTableFileFilter, kTableFileFilter}));
+    EXPECT_TRUE(readAll(path("w.json")).contains("\"code\": \"12E45\""));
+
+    files.openAnswers = {path("w.json")};
+    EXPECT_EQ(AskTableImportPath(*ws), path("w.json"));
+
+    struct Case {
+        const char* file;
+        std::deque<MsgResult> answers;
+        std::optional<ImportOptions> expected;
+        int questions;
+    };
+    const std::vector<Case> cases = {
+        {"t.json", {MsgResult::Yes, MsgResult::No}, ImportOptions{true, false}, 2},
+        {"t.json", {MsgResult::No, MsgResult::Yes}, ImportOptions{false, true}, 2},
+        {"t.json", {MsgResult::Yes, MsgResult::Cancel}, std::nullopt, 2},
+        {"t.csv", {MsgResult::Yes}, ImportOptions{true, false}, 1},  // CSV has no parameters
+        {"t.csv", {MsgResult::Cancel}, std::nullopt, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        prompter.shown.clear();
+        prompter.answers = c.answers;
+        const std::optional<ImportOptions> got = AskImportOptions(*ws, path(c.file));
+        ASSERT_EQ(got.has_value(), c.expected.has_value());
+        if (got) {
+            EXPECT_EQ(got->buildVoices, c.expected->buildVoices);
+            EXPECT_EQ(got->withParameters, c.expected->withParameters);
+        }
+        ASSERT_EQ(int(prompter.shown.size()), c.questions);
+        EXPECT_EQ(prompter.shown[0].text, kBuildVoicesQuestion);
+        if (c.questions == 2) EXPECT_EQ(prompter.shown[1].text, kParametersQuestion);
+    }
+}
+
 }  // namespace
 }  // namespace zarvo
