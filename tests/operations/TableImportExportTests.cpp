@@ -189,7 +189,9 @@ TEST_F(TableImportExportTest, TheWindowAsksForThePathAndTheOptions) {
         }
         ASSERT_EQ(int(prompter.shown.size()), c.questions);
         EXPECT_EQ(prompter.shown[0].text, kBuildVoicesQuestion);
-        if (c.questions == 2) EXPECT_EQ(prompter.shown[1].text, kParametersQuestion);
+        if (c.questions == 2) {
+            EXPECT_EQ(prompter.shown[1].text, kParametersQuestion);
+        }
     }
 }
 
