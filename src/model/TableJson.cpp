@@ -10,8 +10,8 @@ namespace zarvo {
 
 namespace {
 
-// A JSON string: quote, backslash, control characters and lone surrogates escaped, everything
-// else as UTF-8.
+// A JSON string: quote, backslash, control characters, lone surrogates, the byte order mark and
+// noncharacters escaped, everything else as UTF-8.
 void appendText(QByteArray& out, const QString& text) {
     out += '"';
     qsizetype plainFrom = 0;
@@ -24,8 +24,11 @@ void appendText(QByteArray& out, const QString& text) {
             ++i;  // a pair: one character, written as UTF-8
             continue;
         }
-        // A surrogate without its partner has no UTF-8 form; its escape keeps it.
-        if (u != u'"' && u != u'\\' && u >= 0x20 && !QChar::isSurrogate(u)) continue;
+        // A surrogate without its partner has no UTF-8 form, and Qt's reader drops a byte order
+        // mark inside a string and may refuse a noncharacter: their escapes keep them.
+        const bool escaped = u == u'"' || u == u'\\' || u < 0x20 || QChar::isSurrogate(u) ||
+                             u == 0xFEFF || (u >= 0xFDD0 && u <= 0xFDEF) || u >= 0xFFFE;
+        if (!escaped) continue;
         flush(i);
         plainFrom = i + 1;
         switch (u) {

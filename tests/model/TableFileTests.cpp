@@ -108,11 +108,14 @@ TEST(TableFileTest, JsonHasItsFormatAndVersionAndNoTime) {
     EXPECT_FALSE(back.parameters->timeValid());
     EXPECT_EQ(back.parameters->sound, params.sound);
 
-    // A path with a lone surrogate (no UTF-8 form) survives as an escape.
+    // A path with a lone surrogate (no UTF-8 form), a byte order mark or a noncharacter (which
+    // the reader would drop or refuse in raw form) survives as an escape.
     RelationRow odd = callRow(QStringLiteral("00001"), "1", "A");
     odd.voices[0] = QString(QChar(0xD800)) + QStringLiteral("x\\u0000") + QChar(0);
+    odd.folder = QString(QChar(0xFEFF)) + QStringLiteral("y") + QChar(0xFFFF);
     const QByteArray oddBytes = encodeTableJson({odd}, std::nullopt);
     EXPECT_TRUE(oddBytes.contains("\\ud800x\\\\u0000\\u0000")) << oddBytes.constData();
+    EXPECT_TRUE(oddBytes.contains("\\ufeffy\\uffff"));
     EXPECT_EQ(decodeTableJson(oddBytes).rows, std::vector<RelationRow>{odd});
 }
 
