@@ -66,10 +66,9 @@ TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes
     TableFileContent content =
         format == TableFileFormat::Json ? decodeTableJson(bytes) : decodeTableCsv(bytes);
     checkTableRows(content);
-    std::stable_sort(content.problems.begin(), content.problems.end(),
-                     [](const TableFileProblem& a, const TableFileProblem& b) {
-                         return a.line < b.line;
-                     });
+    std::stable_sort(
+        content.problems.begin(), content.problems.end(),
+        [](const TableFileProblem& a, const TableFileProblem& b) { return a.line < b.line; });
     return content;
 }
 
