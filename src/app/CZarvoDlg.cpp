@@ -32,6 +32,8 @@
 #include "operations/SaveCommands.h"
 #include "operations/SerialNumbers.h"
 #include "operations/TableDownload.h"
+#include "operations/TableExport.h"
+#include "operations/TableImport.h"
 #include "operations/TransferStatus.h"
 #include "operations/UnstoredEdits.h"
 #include "operations/Workspace.h"
@@ -366,6 +368,9 @@ void CZarvoDlg::buildMenus() {
     addCommand(file, QStringLiteral("保存 zvc 文件\tCtrl+S"), CmdSave, &CZarvoDlg::onSave);
     addCommand(file, QStringLiteral("zvc 文件另存为…\tCtrl+Shift+S"), CmdSaveAs,
                &CZarvoDlg::onSaveAs);
+    file->addSeparator();
+    addCommand(file, QStringLiteral("导出表格…"), CmdExportTable, &CZarvoDlg::onExportTable);
+    addCommand(file, QStringLiteral("导入表格…"), CmdImportTable, &CZarvoDlg::onImportTable);
     file->addSeparator();
     // Ctrl+X is Cut in every text field of the window.
     addCommand(file, QStringLiteral("退出\tCtrl+Q"), CmdExit, &CZarvoDlg::onExit);
@@ -765,6 +770,22 @@ void CZarvoDlg::onSave() {
 
 void CZarvoDlg::onSaveAs() {
     SaveAs(m_ws);
+}
+
+void CZarvoDlg::onExportTable() {
+    if (!m_grid->commitOpenEditor()) return;
+    ExportCurrentTable(m_ws);
+}
+
+void CZarvoDlg::onImportTable() {
+    if (!m_grid->commitOpenEditor()) return;
+    const QString path = AskTableImportPath(m_ws);
+    if (path.isEmpty()) return;
+    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter);
+    CCreateDlg dlg(logic, this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    if (const std::optional<ImportOptions> options = AskImportOptions(m_ws, path))
+        ImportTable(m_ws, path, logic.name(), *options);
 }
 
 void CZarvoDlg::onSearchA() {

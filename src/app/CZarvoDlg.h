@@ -67,6 +67,8 @@ public:
         CmdAbout = 32827,
         CmdSave = 32784,
         CmdSaveAs = 32785,
+        CmdExportTable = 32850,
+        CmdImportTable = 32851,
         CmdFindHost = 32823,
         CmdSearchA = 32825,
         CmdSearchB = 32837,
@@ -168,6 +170,8 @@ private:
     void onAbout();
     void onSave();
     void onSaveAs();
+    void onExportTable();
+    void onImportTable();
     void onSearchA();
     void onSearchB();
     void onSearchResult();

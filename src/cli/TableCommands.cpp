@@ -9,6 +9,8 @@
 #include "operations/CallerLearning.h"
 #include "operations/ContinuousLearning.h"
 #include "operations/CorrespondenceSetter.h"
+#include "operations/TableExport.h"
+#include "operations/TableImport.h"
 #include "operations/Workspace.h"
 
 #include <QFileInfo>
@@ -227,6 +229,28 @@ int save(CliApp& app, QStringList args) {
     return writeZvc(path, ws.programFolder, ws.prompter) ? kExitOk : kExitFailed;
 }
 
+// export NAME FILE: CSV or JSON by the extension of FILE.
+int exportTable(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("export"));
+    if (args.isEmpty()) throw UsageError{QStringLiteral("export needs the path of the file")};
+    const QString path = args.takeFirst();
+    noMore(args);
+    if (!app.requireFile(name)) return kExitFailed;
+    return ExportTable(app.ws(), name, path) ? kExitOk : kExitFailed;
+}
+
+// import FILE NAME [--build-voices] [--with-parameters]
+int importTable(CliApp& app, QStringList args) {
+    ImportOptions options;
+    options.buildVoices = takeFlag(args, QStringLiteral("--build-voices"));
+    options.withParameters = takeFlag(args, QStringLiteral("--with-parameters"));
+    if (args.size() < 2) throw UsageError{QStringLiteral("import needs FILE and NAME")};
+    const QString path = args.takeFirst();
+    const QString name = args.takeFirst();
+    noMore(args);
+    return ImportTable(app.ws(), path, name, options) ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 const CliCommandTable& tableCommands() {
@@ -254,6 +278,12 @@ const CliCommandTable& tableCommands() {
         // to refuse it.
         {QStringLiteral("save"), QStringLiteral("NAME PATH"),
          QStringLiteral("write the .zvc export"), save},
+        {QStringLiteral("export"), QStringLiteral("NAME FILE"),
+         QStringLiteral("write the rows of NAME to FILE (.csv, or .json with the parameters)"),
+         exportTable, CliCommand::Store},
+        {QStringLiteral("import"), QStringLiteral("FILE NAME [--build-voices] [--with-parameters]"),
+         QStringLiteral("make the new configuration file NAME from FILE (.csv or .json)"),
+         importTable, CliCommand::Store},
     };
     return table;
 }

@@ -198,7 +198,8 @@ TEST_F(MainWindow, MenusCarryTheirItemsInOrder) {
     EXPECT_EQ(titles, (QStringList{"文件(&F)", "主机操作(&A)", "帮助(&H)"}));
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0], (QStringList{"新建\tCtrl+N", "打开\tCtrl+O", "-", "保存 zvc 文件\tCtrl+S",
-                                     "zvc 文件另存为…\tCtrl+Shift+S", "-", "退出\tCtrl+Q"}));
+                                     "zvc 文件另存为…\tCtrl+Shift+S", "-", "导出表格…", "导入表格…",
+                                     "-", "退出\tCtrl+Q"}));
     EXPECT_EQ(items[1], (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "初始化主机",
                                      "读取程序版本号", "升级程序", "-", "搜索频率", "搜索频率(5B)",
                                      "查看搜索结果", "-", "连续登记呼叫器…"}));
@@ -215,6 +216,8 @@ TEST_F(MainWindow, MenuItemsRunTheirCommands) {
     };
     EXPECT_EQ(commandOf(QStringLiteral("保存 zvc 文件\tCtrl+S")), CZarvoDlg::CmdSave);
     EXPECT_EQ(commandOf(QStringLiteral("zvc 文件另存为…\tCtrl+Shift+S")), CZarvoDlg::CmdSaveAs);
+    EXPECT_EQ(commandOf(QStringLiteral("导出表格…")), CZarvoDlg::CmdExportTable);
+    EXPECT_EQ(commandOf(QStringLiteral("导入表格…")), CZarvoDlg::CmdImportTable);
     EXPECT_EQ(commandOf(QStringLiteral("退出\tCtrl+Q")), CZarvoDlg::CmdExit);
     EXPECT_EQ(commandOf(QStringLiteral("搜索频率")), CZarvoDlg::CmdSearchA);
     EXPECT_EQ(commandOf(QStringLiteral("搜索频率(5B)")), CZarvoDlg::CmdSearchB);

@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/CCreateDlg.h"
 #include "app/ComboDelegate.h"
 #include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace zarvo::test {
 namespace {
@@ -95,6 +97,43 @@ TEST_F(WindowFlow, LearnEditChooseVoicesAndStoreTheRow) {
                       grid->visualRect(grid->gridModel().index(1, 1)).center());
     EXPECT_EQ(w.control(1037)->property("text").toString(), ding);
     EXPECT_EQ(w.control(1017)->property("text").toString(), one);
+}
+
+// 文件 → 导出表格… writes the open file through the save dialog; 导入表格… takes a file from the
+// open dialog, a new name from the name dialog and the answers to its questions, and opens what
+// it stored.
+TEST_F(WindowFlow, ExportAndImportATableThroughTheFileMenu) {
+    CZarvoDlg& w = shownWithStore();
+    RelationRow r;
+    r.code = QStringLiteral("0A3F7");
+    r.key = QStringLiteral("1");
+    r.type = kTypeCall;
+    r.name = QStringLiteral("   a");
+    r.display = kDisplaySteady;
+    r.fileName = QStringLiteral("大厅");
+    ASSERT_TRUE(ws->store.InsertRow(r));
+    ASSERT_TRUE(OpenFile(*ws, r.fileName));
+
+    const QString path = home.filePath(QStringLiteral("t.json"));
+    files.saveAnswers = {path};
+    w.action(CZarvoDlg::CmdExportTable)->trigger();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(ws->currentName(), QStringLiteral("大厅"));
+
+    files.openAnswers = {path};
+    prompter.answers = {MsgResult::No, MsgResult::No};  // no voices, keep the parameters
+    QTimer::singleShot(0, &w, [] {
+        if (auto* names = qobject_cast<CCreateDlg*>(QApplication::activeModalWidget())) {
+            names->nameEdit()->setText(QStringLiteral("二楼"));
+            names->accept();
+        }
+    });
+    w.action(CZarvoDlg::CmdImportTable)->trigger();
+    EXPECT_EQ(ws->currentName(), QStringLiteral("二楼"));
+    EXPECT_EQ(ws->table.rows(), 1);
+    r.fileName = QStringLiteral("二楼");
+    EXPECT_EQ(ws->store.SelectFileRows(r.fileName), std::vector<RelationRow>{r});
+    EXPECT_EQ(prompter.shown.back().text, QStringLiteral("表格导入成功！"));
 }
 
 }  // namespace

@@ -643,3 +643,40 @@ TEST_F(CliTest, ContinuousLearnStopsOnCtrlC) {
 }
 
 }  // namespace
+TEST_F(CliTest, ExportImportRoundTripsAndFaultsAreListedOnePerLine) {
+    cli({"sim", "press", "001231"});
+    ASSERT_EQ(cli({"learn", "大厅", "--keys", "2"}).status, 0);
+    ASSERT_EQ(cli({"set", "大厅", "1", "--type", "呼叫", "--name", "8'1"}).status, 0);
+    const QString shown = cli({"show", "大厅"}).out;
+
+    for (const QString& ext : {QStringLiteral(".csv"), QStringLiteral(".json")}) {
+        SCOPED_TRACE(ext.toStdString());
+        const QString first = dir.filePath("first" + ext), second = dir.filePath("second" + ext);
+        CliRun r = cli({"export", "大厅", first});
+        ASSERT_EQ(r.status, 0) << r.out.toStdString();
+        EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 表格导出成功！\n"));
+        r = cli({"import", first, "副本" + ext, "--with-parameters", "--build-voices"});
+        ASSERT_EQ(r.status, 0) << r.out.toStdString();
+        EXPECT_EQ(cli({"show", "副本" + ext}).out, shown);
+        ASSERT_EQ(cli({"export", "副本" + ext, second}).status, 0);
+        QFile a(first), b(second);
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll());
+    }
+
+    // The name dialog's own refusal, and a file with two faults: nothing stored, exit 1.
+    CliRun r = cli({"import", dir.filePath("first.csv"), "大厅"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("所起的文件名已存在，请重新设置！")));
+    QFile f(dir.filePath("first.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    bytes.replace(",00123,1,", ",1.23E+2,1,").replace(",00123,2,", ",00123,X,");
+    r = cli({"import", file("bad.csv", bytes), "坏"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("第2行：特征码\"1.23E+2\"是科学计数法")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\n第3行：键值\"X\"应为1到9")));
+    EXPECT_FALSE(cli({"files"}).lines().contains(QStringLiteral("坏")));
+    EXPECT_EQ(cli({"import", "only-one"}).status, 2);
+}

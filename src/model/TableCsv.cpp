@@ -1,0 +1,201 @@
+#include "model/TableCsv.h"
+
+#include "model/CorrespondenceTable.h"
+#include "model/VoiceSlots.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+namespace zarvo {
+
+namespace {
+
+constexpr int kColumns = 22;
+const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+QString quoted(const QString& field) {
+    const bool needs = field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) ||
+                       field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r')) ||
+                       field.startsWith(QLatin1Char(' ')) || field.endsWith(QLatin1Char(' '));
+    if (!needs) return field;
+    QString out = field;
+    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+void appendLine(QString& out, const QStringList& fields) {
+    for (int i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += QLatin1Char(',');
+        out += quoted(fields[i]);
+    }
+    out += QStringLiteral("\r\n");
+}
+
+// One record of the file and the line it starts on.
+struct Record {
+    int line = 0;
+    QStringList fields;
+};
+
+// Splits text into records. A quoted field may hold commas, quotes ("") and line breaks.
+// A quote left open is reported at the line of its record.
+std::vector<Record> splitRecords(const QString& text, std::vector<TableFileProblem>& problems) {
+    std::vector<Record> records;
+    Record rec;
+    QString field;
+    int line = 1;
+    rec.line = 1;
+    bool inQuotes = false;
+    bool fieldQuoted = false;
+    bool any = false;  // the record has a character
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (inQuotes) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                    field += c;
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                if (c == QLatin1Char('\n')) ++line;
+                field += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"') && field.isEmpty() && !fieldQuoted) {
+            inQuotes = fieldQuoted = any = true;
+        } else if (c == QLatin1Char(',')) {
+            rec.fields << field;
+            field.clear();
+            fieldQuoted = false;
+            any = true;
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+            if (any) {
+                rec.fields << field;
+                records.push_back(std::move(rec));
+            }
+            rec = Record{};
+            field.clear();
+            fieldQuoted = any = false;
+            ++line;
+            rec.line = line;
+        } else {
+            field += c;
+            any = true;
+        }
+    }
+    if (inQuotes) {
+        problems.push_back({rec.line, QStringLiteral("引号没有结束")});
+        return records;
+    }
+    if (any) {
+        rec.fields << field;
+        records.push_back(std::move(rec));
+    }
+    return records;
+}
+
+// The code as the table holds it, or nothing with *fault set.
+std::optional<QString> restoredCode(const QString& cell, QString* fault) {
+    static const QRegularExpression scientific(
+        QStringLiteral("^[0-9]+(\\.[0-9]*)?[eE][+-]?[0-9]+$"));
+    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,4}$"));
+    static const QRegularExpression hex5(QStringLiteral("^[0-9A-Fa-f]{5}$"));
+    const QString code = cell.trimmed();
+    // Five hexadecimal digits are a code as written, 12E45 among them.
+    if (hex5.match(code).hasMatch()) return code;
+    if (scientific.match(code).hasMatch()) {
+        *fault = QStringLiteral("特征码\"%1\"是科学计数法，原来的特征码已无法恢复").arg(cell);
+        return std::nullopt;
+    }
+    if (decimal.match(code).hasMatch()) return code.rightJustified(5, QLatin1Char('0'));
+    return cell;  // left to checkTableRows
+}
+
+}  // namespace
+
+QStringList tableCsvHeadings() {
+    QStringList headings = CorrespondenceTable::headings();
+    for (const QString& label : VoiceSlots::labelsInWriteOrder()) headings << label;
+    return headings;
+}
+
+QByteArray encodeTableCsv(const std::vector<RelationRow>& rows) {
+    QString out;
+    appendLine(out, tableCsvHeadings());
+    int number = 0;
+    for (const RelationRow& r : rows) {
+        QStringList f{QString::number(++number),
+                      r.code,
+                      r.key,
+                      r.type,
+                      r.name,
+                      r.display,
+                      r.folder,
+                      r.mp3Name};
+        for (const QString& c : r.cancels) f << c;
+        f << r.noticeVoice;
+        for (const QString& v : r.voices) f << v;
+        appendLine(out, f);
+    }
+    return kBom + out.toUtf8();
+}
+
+TableFileContent decodeTableCsv(const QByteArray& bytes) {
+    TableFileContent content;
+    QByteArray body = bytes;
+    if (body.startsWith(kBom)) body.remove(0, kBom.size());
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(body);
+    if (utf8.hasError()) {
+        content.problems.push_back({1, QStringLiteral("文件不是UTF-8编码")});
+        return content;
+    }
+    std::vector<Record> records = splitRecords(text, content.problems);
+    if (records.empty()) {
+        if (content.problems.empty())
+            content.problems.push_back({1, QStringLiteral("文件中没有标题行")});
+        return content;
+    }
+    if (records.front().fields != tableCsvHeadings()) {
+        content.problems.push_back(
+            {records.front().line,
+             QStringLiteral("标题行应为：%1").arg(tableCsvHeadings().join(QLatin1Char(',')))});
+        return content;
+    }
+    for (size_t i = 1; i < records.size(); ++i) {
+        const Record& rec = records[i];
+        if (rec.fields.size() != kColumns) {
+            content.problems.push_back(
+                {rec.line,
+                 QStringLiteral("应有%1列，实有%2列").arg(kColumns).arg(rec.fields.size())});
+            continue;
+        }
+        QString fault;
+        const std::optional<QString> code = restoredCode(rec.fields[1], &fault);
+        if (!code) {
+            content.problems.push_back({rec.line, fault});
+            continue;
+        }
+        RelationRow r;
+        r.code = *code;
+        r.key = rec.fields[2];
+        r.type = rec.fields[3];
+        r.name = rec.fields[4];
+        r.display = rec.fields[5];
+        r.folder = rec.fields[6];
+        r.mp3Name = rec.fields[7];
+        for (int c = 0; c < 5; ++c) r.cancels[static_cast<size_t>(c)] = rec.fields[8 + c];
+        r.noticeVoice = rec.fields[13];
+        for (int v = 0; v < 8; ++v) r.voices[static_cast<size_t>(v)] = rec.fields[14 + v];
+        content.rows.push_back(std::move(r));
+        content.rowLines.push_back(rec.line);
+    }
+    return content;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/TableFile.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <vector>
+
+namespace zarvo {
+
+// The CSV form of a table: UTF-8 with a byte order mark, lines ending in CR LF, a heading line
+// and one line per row in table order. 22 columns: the 13 grid headings (编号 counts the rows
+// from 1 and is ignored on import), then the voice paths 提示音, 语音1..语音8. A field holding a
+// comma, a quote, a line break or a space at either end is quoted, so a spreadsheet keeps it.
+QStringList tableCsvHeadings();
+QByteArray encodeTableCsv(const std::vector<RelationRow>& rows);
+
+// Reads the CSV form, with or without the byte order mark. A code that a spreadsheet turned
+// into a number is restored: decimal digits only and fewer than five are padded with leading
+// zeros; a code in scientific notation (1.2E+46) is refused, since its digits are lost. Faults
+// are reported with the line where their record starts. The rows are not checked against the
+// grid's rules (checkTableRows).
+TableFileContent decodeTableCsv(const QByteArray& bytes);
+
+}  // namespace zarvo

@@ -1,0 +1,97 @@
+#include "model/TableFile.h"
+
+#include "common/KeyTypes.h"
+#include "common/RegularFile.h"
+#include "model/CorrespondenceTable.h"
+#include "model/GridRules.h"
+#include "model/TableCsv.h"
+#include "model/TableJson.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
+
+namespace zarvo {
+
+TableFileFormat tableFileFormatFor(const QString& path) {
+    return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) ? TableFileFormat::Json
+                                                                       : TableFileFormat::Csv;
+}
+
+QString TableFileProblem::message() const {
+    if (line <= 0) return text;
+    return QStringLiteral("第%1行：%2").arg(line).arg(text);
+}
+
+void checkTableRows(TableFileContent& content) {
+    static const QRegularExpression hex5(QStringLiteral("^[0-9A-Fa-f]{5}$"));
+    const QStringList keys = CorrespondenceTable::keyItems();
+    const QStringList types = keyTypeItems();
+    const QStringList modes = displayModeItems();
+    QSet<QString> seen;
+    for (size_t i = 0; i < content.rows.size(); ++i) {
+        const RelationRow& r = content.rows[i];
+        const int line = i < content.rowLines.size() ? content.rowLines[i] : 0;
+        auto fault = [&](const QString& text) { content.problems.push_back({line, text}); };
+        if (!hex5.match(r.code).hasMatch())
+            fault(QStringLiteral("特征码\"%1\"应为5位十六进制数字").arg(r.code));
+        if (!keys.contains(r.key))
+            fault(QStringLiteral("键值\"%1\"应为1到9").arg(r.key));
+        else if (hex5.match(r.code).hasMatch()) {
+            const QString id = r.code.toUpper() + QLatin1Char('/') + r.key;
+            if (seen.contains(id)) fault(QStringLiteral("特征码%1的键值%2重复").arg(r.code, r.key));
+            seen.insert(id);
+        }
+        if (!types.contains(r.type)) fault(QStringLiteral("类型\"%1\"无效").arg(r.type));
+        if (!acceptDisplayText(r.name, nullptr))
+            fault(QStringLiteral("显示内容\"%1\"：%2").arg(r.name, kDisplayTextMessage));
+        if (!modes.contains(r.display)) fault(QStringLiteral("显示方式\"%1\"无效").arg(r.display));
+        for (size_t c = 0; c < r.cancels.size(); ++c) {
+            if (!acceptDisplayText(r.cancels[c], nullptr))
+                fault(QStringLiteral("取消%1\"%2\"：%3")
+                          .arg(c + 1)
+                          .arg(r.cancels[c], kDisplayTextMessage));
+        }
+    }
+}
+
+QByteArray encodeTableFile(TableFileFormat format, const std::vector<RelationRow>& rows,
+                           const std::optional<SystemParameters>& parameters) {
+    return format == TableFileFormat::Json ? encodeTableJson(rows, parameters)
+                                           : encodeTableCsv(rows);
+}
+
+TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes) {
+    TableFileContent content =
+        format == TableFileFormat::Json ? decodeTableJson(bytes) : decodeTableCsv(bytes);
+    checkTableRows(content);
+    std::stable_sort(
+        content.problems.begin(), content.problems.end(),
+        [](const TableFileProblem& a, const TableFileProblem& b) { return a.line < b.line; });
+    return content;
+}
+
+TableFileContent readTableFile(const QString& path) {
+    RegularFile file;
+    const RegularFile::Status status = file.open(path);
+    TableFileContent content;
+    if (status != RegularFile::Status::Ok) {
+        content.problems.push_back({0, status == RegularFile::Status::NotRegular
+                                           ? QStringLiteral("%1不是普通文件").arg(path)
+                                           : QStringLiteral("无法打开文件%1").arg(path)});
+        return content;
+    }
+    if (file.size() > kTableFileSizeLimit) {
+        content.problems.push_back({0, QStringLiteral("文件%1太大").arg(path)});
+        return content;
+    }
+    const std::optional<QByteArray> bytes = file.readRest();
+    if (!bytes) {
+        content.problems.push_back({0, QStringLiteral("无法读取文件%1").arg(path)});
+        return content;
+    }
+    return decodeTableFile(tableFileFormatFor(path), *bytes);
+}
+
+}  // namespace zarvo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "common/RelationRow.h"
+#include "common/SystemParameters.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace zarvo {
+
+// The two formats a configuration file's table is exported to and imported from.
+enum class TableFileFormat { Csv, Json };
+
+// The format named by path's extension: ".json" (any case) is JSON, anything else CSV.
+TableFileFormat tableFileFormatFor(const QString& path);
+
+// Save and open dialog filter of the table files.
+inline const QString kTableFileFilter =
+    QStringLiteral("表格文件(*.csv *.json);;CSV文件(*.csv);;JSON文件(*.json);;所有文件(*)");
+
+// The largest table file an import reads.
+inline constexpr qint64 kTableFileSizeLimit = 64 * 1024 * 1024;
+
+// One fault of an imported file, at the line (counted from 1) where it was found.
+struct TableFileProblem {
+    int line = 0;
+    QString text;
+
+    bool operator==(const TableFileProblem&) const = default;
+    // "第N行：text"; the text alone for line 0 (the file as a whole)
+    QString message() const;
+};
+
+// What an imported file holds: its rows in file order (FileName left empty), the line of each
+// row, and the system parameters when the format carries them. problems lists every fault
+// found; the rows are only to be used when there is none.
+struct TableFileContent {
+    std::vector<RelationRow> rows;
+    std::vector<int> rowLines;  // same size as rows
+    std::optional<SystemParameters> parameters;
+    std::vector<TableFileProblem> problems;
+
+    bool ok() const { return problems.empty(); }
+};
+
+// The grid's rules over rows read from a file, each fault reported at its row's line: the code
+// is five hexadecimal digits, the key one of "1".."9" and unique within the code, the type and
+// the display mode items of the grid's drop-downs, the display text and the cancel texts at
+// most four GBK bytes. Appends to content.problems.
+void checkTableRows(TableFileContent& content);
+
+// Bytes of a table file in the format of path. Without parameters a JSON file has none.
+QByteArray encodeTableFile(TableFileFormat format, const std::vector<RelationRow>& rows,
+                           const std::optional<SystemParameters>& parameters);
+
+// Parses bytes in format and checks the rows (checkTableRows); the problems in line order.
+TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes);
+
+// Reads path (a regular file of at most kTableFileSizeLimit bytes) and decodes it in the format
+// its extension names. A file that cannot be read gives one problem at line 0.
+TableFileContent readTableFile(const QString& path);
+
+}  // namespace zarvo

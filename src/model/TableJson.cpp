@@ -1,0 +1,288 @@
+#include "model/TableJson.h"
+
+#include "model/ParameterFields.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace zarvo {
+
+namespace {
+
+// A JSON string: quote, backslash, control characters, lone surrogates, the byte order mark and
+// noncharacters escaped, everything else as UTF-8.
+void appendText(QByteArray& out, const QString& text) {
+    out += '"';
+    qsizetype plainFrom = 0;
+    auto flush = [&](qsizetype to) {
+        out += QStringView(text).mid(plainFrom, to - plainFrom).toUtf8();
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;  // a pair: one character, written as UTF-8
+            continue;
+        }
+        // A surrogate without its partner has no UTF-8 form, and Qt's reader drops a byte order
+        // mark inside a string and may refuse a noncharacter: their escapes keep them.
+        const bool escaped = u == u'"' || u == u'\\' || u < 0x20 || QChar::isSurrogate(u) ||
+                             u == 0xFEFF || (u >= 0xFDD0 && u <= 0xFDEF) || u >= 0xFFFE;
+        if (!escaped) continue;
+        flush(i);
+        plainFrom = i + 1;
+        switch (u) {
+            case u'"':
+                out += "\\\"";
+                break;
+            case u'\\':
+                out += "\\\\";
+                break;
+            case u'\n':
+                out += "\\n";
+                break;
+            case u'\r':
+                out += "\\r";
+                break;
+            case u'\t':
+                out += "\\t";
+                break;
+            default:
+                out += QStringLiteral("\\u%1").arg(int(u), 4, 16, QLatin1Char('0')).toLatin1();
+        }
+    }
+    flush(text.size());
+    out += '"';
+}
+
+void appendMember(QByteArray& out, const char* key, const QString& value) {
+    out += '"';
+    out += key;
+    out += "\": ";
+    appendText(out, value);
+}
+
+template <size_t N>
+void appendArray(QByteArray& out, const char* key, const std::array<QString, N>& values) {
+    out += '"';
+    out += key;
+    out += "\": [";
+    for (size_t i = 0; i < N; ++i) {
+        if (i > 0) out += ", ";
+        appendText(out, values[i]);
+    }
+    out += ']';
+}
+
+int lineAt(const QByteArray& bytes, qsizetype offset) {
+    offset = qBound<qsizetype>(0, offset, bytes.size());
+    return 1 + int(std::count(bytes.constBegin(), bytes.constBegin() + offset, '\n'));
+}
+
+// The line of each object that opens directly inside an array of the top-level object, in
+// order: the rows of a well-formed document.
+std::vector<int> rowObjectLines(const QByteArray& bytes) {
+    std::vector<int> lines;
+    std::vector<char> stack;
+    int line = 1;
+    bool inString = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\n') ++line;
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            if (c == '{' && stack.size() == 2 && stack[0] == '{' && stack[1] == '[')
+                lines.push_back(line);
+            stack.push_back(c);
+        } else if ((c == '}' || c == ']') && !stack.empty()) {
+            stack.pop_back();
+        }
+    }
+    return lines;
+}
+
+const char* const kParameterKeys[] = {"sound", "time", "num", "pause", "voice"};
+
+int* parameterField(SystemParameters& p, int i) {
+    int* fields[] = {&p.sound, &p.time, &p.num, &p.pause, &p.voice};
+    return fields[i];
+}
+
+// The parameter dialog's range of each key of kParameterKeys.
+std::pair<int, int> parameterRange(int i) {
+    switch (i) {
+        case 0:
+            return {ParameterFields::kFields[0].low, ParameterFields::kFields[0].high};
+        case 1:
+            return {ParameterFields::kFields[2].low, ParameterFields::kFields[2].high};
+        case 2:
+            return {ParameterFields::kFields[3].low, ParameterFields::kFields[3].high};
+        case 3:
+            return {ParameterFields::kFields[1].low, ParameterFields::kFields[1].high};
+        default:
+            return {0, 1};
+    }
+}
+
+bool isInteger(const QJsonValue& v) {
+    return v.isDouble() && v.toDouble() == double(qint64(v.toDouble()));
+}
+
+}  // namespace
+
+QByteArray encodeTableJson(const std::vector<RelationRow>& rows,
+                           const std::optional<SystemParameters>& parameters) {
+    QByteArray out = "{\n  \"format\": ";
+    appendText(out, kTableJsonFormat);
+    out += ",\n  \"version\": " + QByteArray::number(kTableJsonVersion) + ",\n";
+    if (parameters) {
+        SystemParameters p = *parameters;
+        out += "  \"parameters\": {";
+        for (int i = 0; i < 5; ++i) {
+            if (i > 0) out += ", ";
+            out += QByteArray("\"") + kParameterKeys[i] +
+                   "\": " + QByteArray::number(*parameterField(p, i));
+        }
+        out += "},\n";
+    }
+    out += "  \"rows\": [";
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const RelationRow& row = rows[r];
+        out += r == 0 ? "\n    {" : ",\n    {";
+        appendMember(out, "code", row.code);
+        out += ", ";
+        appendMember(out, "key", row.key);
+        out += ", ";
+        appendMember(out, "type", row.type);
+        out += ", ";
+        appendMember(out, "name", row.name);
+        out += ", ";
+        appendMember(out, "display", row.display);
+        out += ", ";
+        appendMember(out, "folder", row.folder);
+        out += ", ";
+        appendMember(out, "mp3Name", row.mp3Name);
+        out += ", ";
+        appendArray(out, "cancels", row.cancels);
+        out += ", ";
+        appendMember(out, "notice", row.noticeVoice);
+        out += ", ";
+        appendArray(out, "voices", row.voices);
+        out += '}';
+    }
+    out += rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}
+
+TableFileContent decodeTableJson(const QByteArray& bytes) {
+    TableFileContent content;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        content.problems.push_back({lineAt(bytes, error.offset),
+                                    QStringLiteral("JSON格式错误：%1").arg(error.errorString())});
+        return content;
+    }
+    if (!doc.isObject() || doc.object().value(QStringLiteral("format")) != kTableJsonFormat) {
+        content.problems.push_back(
+            {1, QStringLiteral("不是Zarvo表格文件(format应为\"%1\")").arg(kTableJsonFormat)});
+        return content;
+    }
+    const QJsonObject top = doc.object();
+    const QJsonValue version = top.value(QStringLiteral("version"));
+    if (!isInteger(version) || version.toInteger() != kTableJsonVersion) {
+        content.problems.push_back(
+            {1, QStringLiteral("不支持的版本：%1")
+                    .arg(QString::fromUtf8(QJsonDocument(QJsonArray{version})
+                                               .toJson(QJsonDocument::Compact)
+                                               .mid(1)
+                                               .chopped(1)))});
+        return content;
+    }
+
+    if (top.contains(QStringLiteral("parameters"))) {
+        const QJsonValue pv = top.value(QStringLiteral("parameters"));
+        const int line = lineAt(bytes, bytes.indexOf("\"parameters\""));
+        if (!pv.isObject()) {
+            content.problems.push_back({line, QStringLiteral("parameters应为对象")});
+        } else {
+            SystemParameters p;
+            bool good = true;
+            for (int i = 0; i < 5; ++i) {
+                const QJsonValue v = pv.toObject().value(QLatin1String(kParameterKeys[i]));
+                const auto [low, high] = parameterRange(i);
+                if (!isInteger(v) || v.toInteger() < low || v.toInteger() > high) {
+                    content.problems.push_back({line, QStringLiteral("参数%1应为%2到%3之间的整数")
+                                                          .arg(QLatin1String(kParameterKeys[i]))
+                                                          .arg(low)
+                                                          .arg(high)});
+                    good = false;
+                } else {
+                    *parameterField(p, i) = int(v.toInteger());
+                }
+            }
+            if (good) content.parameters = p;
+        }
+    }
+
+    const QJsonValue rowsValue = top.value(QStringLiteral("rows"));
+    if (!rowsValue.isArray()) {
+        content.problems.push_back({1, QStringLiteral("缺少rows数组")});
+        return content;
+    }
+    const QJsonArray rows = rowsValue.toArray();
+    const std::vector<int> lines = rowObjectLines(bytes);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const int line = size_t(i) < lines.size() ? lines[size_t(i)] : lineAt(bytes, 0);
+        if (!rows[i].isObject()) {
+            content.problems.push_back({line, QStringLiteral("记录应为对象")});
+            continue;
+        }
+        const QJsonObject o = rows[i].toObject();
+        QStringList faults;
+        auto text = [&](const char* key) {
+            const QJsonValue v = o.value(QLatin1String(key));
+            if (!v.isString()) faults << QStringLiteral("%1应为字符串").arg(QLatin1String(key));
+            return v.toString();
+        };
+        auto texts = [&]<size_t N>(const char* key, std::array<QString, N>& into) {
+            const QJsonValue v = o.value(QLatin1String(key));
+            const QJsonArray a = v.toArray();
+            bool good = v.isArray() && a.size() == qsizetype(N);
+            for (qsizetype k = 0; good && k < a.size(); ++k) good = a[k].isString();
+            if (!good) {
+                faults << QStringLiteral("%1应为%2个字符串").arg(QLatin1String(key)).arg(N);
+                return;
+            }
+            for (size_t k = 0; k < N; ++k) into[k] = a[qsizetype(k)].toString();
+        };
+        RelationRow r;
+        r.code = text("code");
+        r.key = text("key");
+        r.type = text("type");
+        r.name = text("name");
+        r.display = text("display");
+        r.folder = text("folder");
+        r.mp3Name = text("mp3Name");
+        texts("cancels", r.cancels);
+        r.noticeVoice = text("notice");
+        texts("voices", r.voices);
+        if (!faults.isEmpty()) {
+            for (const QString& f : faults) content.problems.push_back({line, f});
+            continue;
+        }
+        content.rows.push_back(std::move(r));
+        content.rowLines.push_back(line);
+    }
+    return content;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "model/TableFile.h"
+
+#include <QByteArray>
+
+#include <optional>
+#include <vector>
+
+namespace zarvo {
+
+inline const QString kTableJsonFormat = QStringLiteral("zarvo-table");
+inline constexpr int kTableJsonVersion = 1;
+
+// The JSON form of a table: {"format": "zarvo-table", "version": 1, "parameters": {...},
+// "rows": [...]}, one row object per line, keys in a fixed order and no time of any kind, so
+// the same table always gives the same bytes. The parameters are the five the host keeps
+// (sound, time, num, pause, voice); "parameters" is left out when there are none.
+QByteArray encodeTableJson(const std::vector<RelationRow>& rows,
+                           const std::optional<SystemParameters>& parameters);
+
+// Reads the JSON form. A syntax error, another format or version, a missing or mistyped member
+// or a parameter out of the parameter dialog's range is reported with its line. The rows are
+// not checked against the grid's rules (checkTableRows).
+TableFileContent decodeTableJson(const QByteArray& bytes);
+
+}  // namespace zarvo

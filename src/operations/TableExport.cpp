@@ -1,0 +1,54 @@
+#include "operations/TableExport.h"
+
+#include "common/WriteFailure.h"
+#include "model/ParameterProfile.h"
+#include "model/TableFile.h"
+#include "operations/Workspace.h"
+
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace zarvo {
+
+bool ExportTable(Workspace& ws, const QString& name, const QString& path) {
+    if (path.isEmpty()) return false;
+    const TableFileFormat format = tableFileFormatFor(path);
+    std::vector<RelationRow> rows = ws.store.SelectFileRows(name);
+    std::optional<SystemParameters> params;
+    if (format == TableFileFormat::Json) params = ParameterProfile::read(ws.settings, QTime());
+    const QByteArray bytes = encodeTableFile(format, rows, params);
+
+    QSaveFile out(path);
+    errno = 0;
+    bool written = out.open(QIODevice::WriteOnly);
+    int err = errno;
+    if (written) {
+        written = out.write(bytes) == bytes.size();
+        err = errno;
+    }
+    if (written) {
+        written = out.commit();
+        err = errno;
+    }
+    if (!written) {
+        ws.prompter.show(QStringLiteral("表格文件写入失败：%1（%2）")
+                             .arg(path, writeFailureCause(path, err, out.errorString())),
+                         kAppTitle, MsgIcon::Error);
+        return false;
+    }
+    ws.prompter.show(QStringLiteral("表格导出成功！"), kAppTitle);
+    return true;
+}
+
+bool ExportCurrentTable(Workspace& ws) {
+    if (ws.currentName().isEmpty()) {
+        ws.prompter.show(QStringLiteral("请先新建或打开一个配置文件再导出表格！"), kAppTitle);
+        return false;
+    }
+    const QString path =
+        ws.files.saveFile(kTableFileFilter, QStringLiteral("csv"), ws.programFolder);
+    return ExportTable(ws, ws.currentName(), path);
+}
+
+}  // namespace zarvo

@@ -1,0 +1,115 @@
+#include "operations/TableImport.h"
+
+#include "common/KeyTypes.h"
+#include "model/CreateDialogLogic.h"
+#include "model/ParameterProfile.h"
+#include "model/TableFile.h"
+#include "model/VoiceFileBuilder.h"
+#include "operations/ConfigFiles.h"
+#include "operations/TableLoader.h"
+#include "operations/UnstoredEdits.h"
+#include "operations/Workspace.h"
+
+namespace zarvo {
+
+namespace {
+
+// The voice file of one call row, from its voice paths. False when it could not be written;
+// the reason is shown.
+bool buildRowVoice(Workspace& ws, const RelationRow& r) {
+    QStringList paths{r.noticeVoice};
+    for (const QString& v : r.voices) paths << v;
+    bool any = false;
+    for (const QString& s : paths) any = any || !s.isEmpty();
+    if (r.type != kTypeCall || !any) return true;
+    const QString badFileName = voiceFileNameError(r.mp3Name);
+    if (!badFileName.isEmpty()) {
+        ws.prompter.show(badFileName, kAppTitle, MsgIcon::Error);
+        return false;
+    }
+    const VoiceFolderResult folder =
+        MakeVoiceFolder(ws.programFolder + r.fileName + QLatin1Char('/'), r.folder);
+    if (!folder.ok) {
+        ws.prompter.show(folder.error, kAppTitle, MsgIcon::Error);
+        return false;
+    }
+    return !BuildVoiceFile(folder.folder + r.mp3Name, paths, ws.prompter).writeFailed;
+}
+
+}  // namespace
+
+bool ImportTable(Workspace& ws, const QString& path, const QString& name,
+                 const ImportOptions& options) {
+    CreateDialogLogic names(CreateDialogLogic::Mode::New, ws.programFolder, ws.prompter);
+    names.start();
+    if (!names.databaseOpen()) return false;
+    names.setNameBox(name);
+    if (!names.confirm()) return false;
+
+    TableFileContent content = readTableFile(path);
+    if (!content.ok()) {
+        QStringList lines;
+        for (const TableFileProblem& p : content.problems) lines << p.message();
+        ws.prompter.show(lines.join(QLatin1Char('\n')), kImportFailedTitle, MsgIcon::Error);
+        return false;
+    }
+
+    if (!SettleUnstoredEdits(ws)) return false;
+    // Two copies that both import under one name would write their rows into one file.
+    if (!ws.file.open(name)) {
+        ws.prompter.show(kFileInUseMessage, kFileInUseTitle, MsgIcon::Error);
+        return false;
+    }
+    ws.table.clearRows();
+    ws.clearVoiceSlots();
+    ws.preview.ClosePreview();
+
+    for (RelationRow& r : content.rows) r.fileName = name;
+    bool stored = ws.store.beginTransaction();
+    for (size_t i = 0; stored && i < content.rows.size(); ++i)
+        stored = ws.store.InsertRow(content.rows[i]);
+    stored = stored && ws.store.commit();
+    if (!stored) {
+        ws.store.rollback();
+        ws.reportStoreFailure();
+        return false;
+    }
+
+    bool allWritten = true;
+    if (options.withParameters && content.parameters) {
+        // SOUND, TIME, NUM, PAUSE and VOICE: the five the file carries.
+        if (!ParameterProfile::writeHostValues(ws.settings, *content.parameters)) {
+            ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
+            allWritten = false;
+        }
+    }
+    if (options.buildVoices) {
+        for (const RelationRow& r : content.rows) allWritten = buildRowVoice(ws, r) && allWritten;
+    }
+
+    ws.missing.startOpen();
+    LoadTable(ws);
+    if (allWritten) ws.prompter.show(QStringLiteral("表格导入成功！"), kAppTitle);
+    return allWritten;
+}
+
+QString AskTableImportPath(Workspace& ws) {
+    return ws.files.openFile(kTableFileFilter, QStringLiteral("csv"));
+}
+
+std::optional<ImportOptions> AskImportOptions(Workspace& ws, const QString& path) {
+    ImportOptions options;
+    auto ask = [&](const QString& question, bool* answer) {
+        const MsgResult r =
+            ws.prompter.show(question, kAppTitle, MsgIcon::Information, MsgButtons::YesNoCancel);
+        *answer = r == MsgResult::Yes;
+        return r != MsgResult::Cancel;
+    };
+    if (!ask(kBuildVoicesQuestion, &options.buildVoices)) return std::nullopt;
+    if (tableFileFormatFor(path) == TableFileFormat::Json &&
+        !ask(kParametersQuestion, &options.withParameters))
+        return std::nullopt;
+    return options;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+namespace zarvo {
+
+class Workspace;
+
+struct ImportOptions {
+    bool buildVoices = false;     // build each call row's voice file from its voice paths
+    bool withParameters = false;  // a JSON file's system parameters replace the profile's
+};
+
+// 导入表格: makes configuration file name from the table file at path (CSV or JSON by its
+// extension) and opens it.
+//  - name is refused with the name dialog's own messages (empty, unsafe, already there).
+//  - Every row is checked with the grid's rules first; a file with faults stores nothing and
+//    shows all of them at once, one line each ("第N行：..."), titled kImportFailedTitle.
+//  - The unstored grid edits are settled first (a cancel stops here), then name becomes the
+//    current file and every row is stored in one transaction: all of them or none.
+//  - The texts are stored as the file holds them. Voice files are built only with
+//    options.buildVoices, the profile's parameters changed only with options.withParameters
+//    (and a file that carries them).
+//  - The grid is loaded as Open does, so voice paths that do not exist are listed like any
+//    missing voice file.
+// True when the rows were stored and every requested write succeeded.
+bool ImportTable(Workspace& ws, const QString& path, const QString& name,
+                 const ImportOptions& options = {});
+
+// 导入表格… of the window, before the name dialog: the file to import, from the open dialog
+// (kTableFileFilter); empty when cancelled.
+QString AskTableImportPath(Workspace& ws);
+
+// 导入表格… of the window, after the name dialog: asks whether to build the voice files and,
+// for a JSON file, whether its parameters replace the profile's. Nothing when the user cancels.
+std::optional<ImportOptions> AskImportOptions(Workspace& ws, const QString& path);
+
+inline const QString kBuildVoicesQuestion = QStringLiteral("是否按表格中的语音路径生成语音文件？");
+inline const QString kParametersQuestion =
+    QStringLiteral("是否用文件中的系统参数替换当前的系统参数？");
+
+inline const QString kImportFailedTitle = QStringLiteral("导入失败");
+
+}  // namespace zarvo
