@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build-fuzz
+build=${ZARVO_FUZZ_BUILD:-build-fuzz}
 runs=${ZARVO_FUZZ_RUNS:-20000}
 
 start=${SECONDS}

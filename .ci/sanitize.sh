@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-build=build-sanitize
+build=${ZARVO_SANITIZE_BUILD:-build-sanitize}
 here=$(pwd)/.ci/sanitize
 
 # detect_leaks: LeakSanitizer, on by default with ASan on x86_64; said here so it is not lost.

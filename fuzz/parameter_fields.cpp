@@ -19,9 +19,10 @@ void check(bool condition) {
 }
 
 // The rule spelled out: optional blanks, an optional sign, ASCII digits, optional blanks, and
-// a value an int holds.
+// a value an int holds. Qt's number reading ends at a NUL character, so what follows one does
+// not count (no edit or argument can hold one).
 std::optional<int> plainInteger(const QString& text) {
-    const QString t = text.trimmed();
+    const QString t = text.left(text.indexOf(QChar(0))).trimmed();
     qsizetype at = 0;
     const bool negative = at < t.size() && t[at] == QLatin1Char('-');
     if (at < t.size() && (t[at] == QLatin1Char('+') || negative)) ++at;
