@@ -13,7 +13,7 @@ runs=${ZARVO_FUZZ_RUNS:-20000}
 start=${SECONDS}
 CXX=clang++ CXXFLAGS="-O1 -gline-tables-only" cmake -S . -B "${build}" -G Ninja \
   -DCMAKE_BUILD_TYPE=None -DZARVO_BUILD_FUZZ=ON -DZARVO_BUILD_TESTS=OFF -DZARVO_BUILD_BENCH=OFF >/dev/null
-cmake --build "${build}" --target fuzz_targets
+cmake --build "${build}" --target fuzz_targets --parallel 2
 echo "fuzz.sh: built in $((SECONDS - start)) s"
 
 failed=()

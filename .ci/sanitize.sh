@@ -20,7 +20,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=${here}/ub
 start=${SECONDS}
 CXX=clang++ CXXFLAGS="-O1 -gline-tables-only" cmake -S . -B "${build}" -G Ninja \
   -DCMAKE_BUILD_TYPE=None -DZARVO_SANITIZE=ON -DZARVO_BUILD_BENCH=OFF >/dev/null
-cmake --build "${build}"
+# Two jobs: the CI machine has two cores (ninja would start four).
+cmake --build "${build}" --parallel 2
 echo "sanitize.sh: built in $((SECONDS - start)) s"
 QT_QPA_PLATFORM=offscreen ctest --test-dir "${build}" --output-on-failure -j2
 echo "sanitize.sh: took $((SECONDS - start)) s"

@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (wrong < 0) {
         check(!failure);
-        check(params.sound == values[0] && params.pause == values[1] &&
-              params.time == values[2] && params.num == values[3]);
+        check(params.sound == values[0] && params.pause == values[1] && params.time == values[2] &&
+              params.num == values[3]);
         check(params.voice == before.voice);
         // The texts the dialog shows for these values pass again unchanged.
         SystemParameters again = before;

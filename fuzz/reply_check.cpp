@@ -6,10 +6,10 @@
 #include "common/LogSink.h"
 #include "common/Prompter.h"
 #include "common/TransactView.h"
-#include "simhost/EmulatedHost.h"
 #include "link/Frame.h"
 #include "link/HostLink.h"
 #include "link/Transact.h"
+#include "simhost/EmulatedHost.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 // Feeds any sequence of reports to the upload's reassembly, as a host (or a broken one) might
 // send them. The first input byte picks whether headers and checksums are made right, so the
 // fuzzer also reaches the reassembly itself and not only the rejections.
+#include "link/Frame.h"
 #include "protocol/TableRecord.h"
 #include "protocol/UploadAssembler.h"
-#include "link/Frame.h"
 
 #include <cstddef>
 #include <cstdint>
