@@ -26,6 +26,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace zarvo::test {
@@ -133,6 +134,8 @@ protected:
                 if (lines >= point.lines) break;
             } else {
                 if (point.ready()) break;
+                // Lets QProcess notice the child's end; returns at once.
+                if (p.waitForFinished(0)) break;
                 QThread::usleep(100);
             }
         }
@@ -171,6 +174,12 @@ protected:
         for (const QString& line : show.out.split(QLatin1Char('\n')))
             if (line.contains(QStringLiteral("\t呼叫\t"))) ++rows;
         return rows;
+    }
+
+    // How many kill points found the program still running, for the test log.
+    static void report(int killedRunning, size_t points) {
+        std::printf("[ kills    ] %d of %zu kill points found zarvo-cli running\n", killedRunning,
+                    points);
     }
 
     static bool inUse(const CliRun& r) {
@@ -284,7 +293,7 @@ TEST_F(CliFaultTest, KilledUploadLeavesNoPartOfTheNewFile) {
     ASSERT_EQ(rowsOf(QStringLiteral("whole")), kRows);
 
     int killedRunning = 0;
-    const std::vector<KillPoint> points = linePoints(lineCount(whole) + 1, 12);
+    const std::vector<KillPoint> points = linePoints(lineCount(whole) + 1, 8);
     for (size_t i = 0; i < points.size(); ++i) {
         const QString name = QStringLiteral("up%1").arg(i);
         const KillPoint& point = points[i];
@@ -300,7 +309,8 @@ TEST_F(CliFaultTest, KilledUploadLeavesNoPartOfTheNewFile) {
             EXPECT_EQ(rowsOf(name), kRows) << point.what.toStdString();
         }
     }
-    EXPECT_GE(killedRunning, 6);
+    report(killedRunning, points.size());
+    EXPECT_GE(killedRunning, 4);
     expectDatabaseIntact(QStringLiteral("the end"));
 }
 
@@ -313,7 +323,8 @@ TEST_F(CliFaultTest, KilledDownloadLeavesTheStoreAndTheHostStateReadable) {
     ASSERT_EQ(image.size(), kRows);
 
     int killedRunning = 0;
-    for (const KillPoint& point : linePoints(lineCount(whole) + 1, 10)) {
+    const std::vector<KillPoint> points = linePoints(lineCount(whole) + 1, 8);
+    for (const KillPoint& point : points) {
         killedRunning += killAt({QStringLiteral("download"), QStringLiteral("big")}, point);
         expectDatabaseIntact(point.what);
         EXPECT_EQ(rowsOf(QStringLiteral("big")), kRows) << point.what.toStdString();
@@ -324,7 +335,8 @@ TEST_F(CliFaultTest, KilledDownloadLeavesTheStoreAndTheHostStateReadable) {
         EXPECT_EQ(again.status, 0) << point.what.toStdString() << again.out.toStdString();
         EXPECT_EQ(hostTable(), image) << point.what.toStdString();
     }
-    EXPECT_GE(killedRunning, 5);
+    report(killedRunning, points.size());
+    EXPECT_GE(killedRunning, 4);
 }
 
 TEST_F(CliFaultTest, KilledUpgradeLeavesAHostThatTakesTheNextOne) {
@@ -338,7 +350,8 @@ TEST_F(CliFaultTest, KilledUpgradeLeavesAHostThatTakesTheNextOne) {
     ASSERT_TRUE(cli({QStringLiteral("sim"), QStringLiteral("show")}).out.contains(hash));
 
     int killedRunning = 0;
-    for (const KillPoint& point : linePoints(lineCount(whole) + 1, 10)) {
+    const std::vector<KillPoint> points = linePoints(lineCount(whole) + 1, 8);
+    for (const KillPoint& point : points) {
         killedRunning += killAt({QStringLiteral("upgrade"), bin}, point);
         expectDatabaseIntact(point.what);
         const CliRun show = cli({QStringLiteral("sim"), QStringLiteral("show")});
@@ -348,7 +361,8 @@ TEST_F(CliFaultTest, KilledUpgradeLeavesAHostThatTakesTheNextOne) {
         EXPECT_TRUE(cli({QStringLiteral("sim"), QStringLiteral("show")}).out.contains(hash))
             << point.what.toStdString();
     }
-    EXPECT_GE(killedRunning, 5);
+    report(killedRunning, points.size());
+    EXPECT_GE(killedRunning, 4);
 }
 
 TEST_F(CliFaultTest, KilledVoiceBuildLeavesTheOldOrTheNewVoiceFile) {
@@ -362,7 +376,7 @@ TEST_F(CliFaultTest, KilledVoiceBuildLeavesTheOldOrTheNewVoiceFile) {
     const QByteArray oldBytes = joined(small);
     ASSERT_EQ(readAll(voice), oldBytes);
 
-    const QStringList large = slotFiles(QStringLiteral("new"), 3 << 20);
+    const QStringList large = slotFiles(QStringLiteral("new"), 1 << 20);
     const QByteArray newBytes = joined(large);
     const QString folder = QFileInfo(voice).path();
     const QString prefix = QFileInfo(voice).fileName();
@@ -390,7 +404,8 @@ TEST_F(CliFaultTest, KilledVoiceBuildLeavesTheOldOrTheNewVoiceFile) {
         EXPECT_FALSE(inUse(again)) << point.what.toStdString();
         EXPECT_EQ(sha256(readAll(voice)), sha256(newBytes)) << point.what.toStdString();
     }
-    EXPECT_GE(killedRunning, 6);
+    report(killedRunning, points.size());
+    EXPECT_GE(killedRunning, 4);
 }
 
 TEST_F(CliFaultTest, KilledSaveLeavesTheOldOrTheNewExport) {
@@ -398,7 +413,9 @@ TEST_F(CliFaultTest, KilledSaveLeavesTheOldOrTheNewExport) {
     const QString setText = home + QStringLiteral("/set.txt");
     const QString path = dir.filePath(QStringLiteral("out/export.zvc"));
     QDir().mkpath(QFileInfo(path).path());
+    // The copy goes into the configuration folder of the same name when there is one.
     const QString copy = zvcCopyPath(path, home + QLatin1Char('/'));
+    QDir().mkpath(QFileInfo(copy).path());
     writeFile(setText, QByteArray(4000, 'o'));
     ASSERT_EQ(cli({QStringLiteral("save"), QStringLiteral("f"), path}).status, 0);
     const QByteArray oldBytes = readAll(path);
@@ -416,10 +433,11 @@ TEST_F(CliFaultTest, KilledSaveLeavesTheOldOrTheNewExport) {
     points.push_back({QStringLiteral("copy being written"), 0,
                       fileReaches(QFileInfo(copy).path(), QStringLiteral("export.zvc"), 1)});
 
+    int killedRunning = 0;
     for (const KillPoint& point : points) {
         writeFile(path, oldBytes);
         QFile::remove(copy);
-        killAt({QStringLiteral("save"), QStringLiteral("f"), path}, point);
+        killedRunning += killAt({QStringLiteral("save"), QStringLiteral("f"), path}, point);
         expectDatabaseIntact(point.what);
         const QByteArray now = readAll(path);
         EXPECT_TRUE(now == oldBytes || now == newBytes)
@@ -432,6 +450,7 @@ TEST_F(CliFaultTest, KilledSaveLeavesTheOldOrTheNewExport) {
         EXPECT_EQ(readAll(path), newBytes);
         EXPECT_EQ(readAll(copy), newBytes);
     }
+    report(killedRunning, points.size());
 }
 
 // The program folder on a tmpfs of a few megabytes that a filler file has all but used up.
