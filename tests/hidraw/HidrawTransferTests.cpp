@@ -38,7 +38,7 @@ protected:
     }
 
     static QByteArray imageOf(const std::vector<RelationRow>& rows) {
-        return TableImage::build(ParameterBlock{}, rows).bytes;
+        return TableImage::build(SystemParameters{}, rows).bytes;
     }
 
     QByteArray hostImage() {
