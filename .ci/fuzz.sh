@@ -26,8 +26,9 @@ for part in fuzz/*.cmake; do
   if [ -f "fuzz/${target}.dict" ]; then options+=(-dict="fuzz/${target}.dict"); fi
   log="${build}/${target}.log"
   if "${build}/fuzz/${target}" "${options[@]}" "${corpus}" "fuzz/corpus/${target}" >"${log}" 2>&1; then
-    echo "fuzz.sh: ${target}: $(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "${log}" | grep -o '[0-9]*$') runs," \
-      "$(grep -o 'cov: [0-9]*' "${log}" | tail -n1)"
+    runs_done=$(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "${log}" | grep -o '[0-9]*$' || true)
+    cov=$(grep -o 'cov: [0-9]*' "${log}" | tail -n1 || true)
+    echo "fuzz.sh: ${target}: ${runs_done} runs, ${cov}"
   else
     echo "fuzz.sh: ${target} FAILED:" >&2
     grep -v -e '^#' -e '^INFO:' "${log}" | head -n 60 >&2
