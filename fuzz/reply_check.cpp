@@ -1,13 +1,15 @@
 // Arbitrary 65-byte reports as the host's answers: the reply rule must agree with a plain
 // reading of the frame layout, and Transact must end in the outcome that rule implies.
+// Three inputs in four get the header and checksum of each report made right, and half of
+// those reports echo the command, so Transact's success branch runs as often as its failures.
 #include "common/Clock.h"
 #include "common/LogSink.h"
 #include "common/Prompter.h"
 #include "common/TransactView.h"
-#include "simhost/EmulatedHost.h"
 #include "link/Frame.h"
 #include "link/HostLink.h"
 #include "link/Transact.h"
+#include "simhost/EmulatedHost.h"
 
 #include <QStringList>
 
@@ -65,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const quint8 command = kCommands[data[0] % std::size(kCommands)];
     const bool expectReply = (data[0] & 0x80) == 0;
+    const bool mend = (data[0] & 0x60) != 0x60;
     ++data;
     --size;
 
@@ -72,6 +75,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t at = 0; at < size && replies.size() < 8; at += kReportSize) {
         Report r{};
         std::copy_n(data + at, std::min<std::size_t>(kReportSize, size - at), r.begin());
+        if (mend) {
+            r[0] = 0x00;
+            r[1] = 0x55;
+            r[2] = 0xAA;
+            r[3] = kDirHostToPc;
+            if (r[4] < 0x80) r[4] = command;
+            r[5] = static_cast<quint8>(r[5] % (kMaxDataLength + 1));
+            r[6 + r[5]] = frameChecksum(r.data() + 3, r[5] + 3);
+        }
         check(IsValidReply(r) == plainRule(r));
         // Whatever data a valid-looking frame carries, the host's own framing of it is valid.
         const int length = std::min<int>(r[5], kMaxDataLength);

@@ -36,8 +36,8 @@ public:
     void stop() override;
     void close() override;
 
-    // Length of an MP3 file in milliseconds by decoding its frame headers; -1 when it is no
-    // MP3 file libmpg123 can read.
+    // Length of an MP3 file in milliseconds (model/Mp3Length); -1 when it is no MP3 file
+    // libmpg123 can read.
     static qint64 mp3LengthMs(const QString& path);
 
 private:

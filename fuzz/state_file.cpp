@@ -1,0 +1,85 @@
+// Any bytes as the simulated host's state file. A file that loads describes a host that
+// survives a few exchanges and saves to a file that loads to the same state; a file that is
+// refused leaves the host as it was.
+#include "common/Clock.h"
+#include "common/LogSink.h"
+#include "common/Prompter.h"
+#include "common/TransactView.h"
+#include "link/Frame.h"
+#include "link/HostLink.h"
+#include "link/Transact.h"
+#include "simhost/EmulatedHost.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+using namespace zarvo;
+
+void check(bool condition) {
+    if (!condition) std::abort();
+}
+
+struct Log : LogSink {
+    void append(const QString&) override {}
+};
+struct Boxes : Prompter {
+    MsgResult show(const QString&, const QString&, MsgIcon, MsgButtons) override {
+        return MsgResult::Ok;
+    }
+};
+struct View : TransactView {
+    void setProgress(int) override {}
+    void clearVoiceSlots() override {}
+};
+
+QString fileWith(const std::uint8_t* data, std::size_t size) {
+    static const int fd = memfd_create("simulated-host.json", 0);
+    check(fd >= 0);
+    check(ftruncate(fd, 0) == 0);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = pwrite(fd, data + done, size - done, off_t(done));
+        check(n > 0);
+        done += std::size_t(n);
+    }
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    VirtualClock clock;
+    EmulatedHost host(clock);
+    const QJsonObject defaults = host.toJson();
+    QString error;
+    if (!host.loadState(fileWith(data, size), &error)) {
+        check(!error.isEmpty());
+        check(host.toJson() == defaults);
+        return 0;
+    }
+    const QJsonObject state = host.toJson();
+    (void)host.describe();
+
+    // What was loaded is what a save writes, and loads again to the same state.
+    EmulatedHost again(clock);
+    check(again.fromJson(state, &error));
+    check(again.toJson() == state);
+
+    // A few exchanges with the host the file describes.
+    Log log;
+    Boxes boxes;
+    View view;
+    HostLink link(host, log, clock, boxes);
+    for (const quint8 command : {cmd::kReadVersion, cmd::kReadSerial, cmd::kUploadTable})
+        Transact(link, view, makePayload(command), true);
+    return 0;
+}
