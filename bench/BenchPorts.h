@@ -38,10 +38,15 @@ public:
     QString readText(const QString& s, const QString& n, const QString& def) override {
         return m_values.value(s + QLatin1Char('/') + n, QVariant(def)).toString();
     }
-    void writeInt(const QString& s, const QString& n, int v) override { m_values[s + '/' + n] = v; }
-    void writeText(const QString& s, const QString& n, const QString& v) override {
+    bool writeInt(const QString& s, const QString& n, int v) override {
         m_values[s + '/' + n] = v;
+        return true;
     }
+    bool writeText(const QString& s, const QString& n, const QString& v) override {
+        m_values[s + '/' + n] = v;
+        return true;
+    }
+    QString failureMessage() const override { return {}; }
 
 private:
     QMap<QString, QVariant> m_values;

@@ -78,7 +78,7 @@ public:
         CmdDeleteSelectedCaller = 32820,
         CmdDeleteAllCallers = 32821,
         CmdRowMenuCancel = 32817,
-        CmdContinuousLearn = 32850,
+        CmdContinuousLearn = 32852,
     };
 
     static constexpr int kPresencePeriodMs = 1000;

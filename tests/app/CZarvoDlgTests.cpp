@@ -633,3 +633,25 @@ TEST_F(MainWindow, RemovalTickWhileTheHostIsBackDoesNothing) {
 
 }  // namespace
 }  // namespace zarvo::test
+
+namespace zarvo::test {
+namespace {
+
+// Each menu item is the command its number names: two commands on one number would leave one
+// of them unreachable by that number.
+TEST_F(MainWindow, EveryMenuItemHasANumberOfItsOwn) {
+    CZarvoDlg& w = window();
+    int items = 0;
+    for (QAction* top : w.menuBar()->actions()) {
+        ASSERT_NE(top->menu(), nullptr);
+        for (QAction* a : top->menu()->actions()) {
+            if (a->isSeparator()) continue;
+            ++items;
+            EXPECT_EQ(w.action(a->data().toInt()), a) << a->text().toStdString();
+        }
+    }
+    EXPECT_GT(items, 10);
+}
+
+}  // namespace
+}  // namespace zarvo::test
