@@ -1,6 +1,8 @@
 // Any bytes as the simulated host's state file. A file that loads describes a host that
 // survives a few exchanges and saves to a file that loads to the same state; a file that is
 // refused leaves the host as it was.
+#include "MemoryFile.h"
+
 #include "common/Clock.h"
 #include "common/LogSink.h"
 #include "common/Prompter.h"
@@ -13,8 +15,6 @@
 #include <QFile>
 #include <QJsonDocument>
 
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -41,17 +41,9 @@ struct View : TransactView {
     void clearVoiceSlots() override {}
 };
 
-QString fileWith(const std::uint8_t* data, std::size_t size) {
-    static const int fd = memfd_create("simulated-host.json", 0);
-    check(fd >= 0);
-    check(ftruncate(fd, 0) == 0);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = pwrite(fd, data + done, size - done, off_t(done));
-        check(n > 0);
-        done += std::size_t(n);
-    }
-    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+const MemoryFile& file() {
+    static const MemoryFile f("simulated-host.json");
+    return f;
 }
 
 }  // namespace
@@ -61,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EmulatedHost host(clock);
     const QJsonObject defaults = host.toJson();
     QString error;
-    if (!host.loadState(fileWith(data, size), &error)) {
+    if (!host.loadState(file().write(data, size), &error)) {
         check(!error.isEmpty());
         check(host.toJson() == defaults);
         return 0;
