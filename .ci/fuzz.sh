@@ -11,6 +11,8 @@ build=${ZARVO_FUZZ_BUILD:-build-fuzz}
 runs=${ZARVO_FUZZ_RUNS:-20000}
 
 start=${SECONDS}
+# ccache keys on paths relative to the checkout, so a clone elsewhere reuses its entries.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 CXX=clang++ CXXFLAGS="-O1 -gline-tables-only" cmake -S . -B "${build}" -G Ninja \
   -DCMAKE_BUILD_TYPE=None -DZARVO_BUILD_FUZZ=ON -DZARVO_BUILD_TESTS=OFF -DZARVO_BUILD_BENCH=OFF >/dev/null
 cmake --build "${build}" --target fuzz_targets --parallel 2

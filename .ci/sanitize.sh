@@ -18,6 +18,8 @@ export LSAN_OPTIONS="suppressions=${here}/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=${here}/ubsan.supp"
 
 start=${SECONDS}
+# ccache keys on paths relative to the checkout, so a clone elsewhere reuses its entries.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 CXX=clang++ CXXFLAGS="-O1 -gline-tables-only" cmake -S . -B "${build}" -G Ninja \
   -DCMAKE_BUILD_TYPE=None -DZARVO_SANITIZE=ON -DZARVO_BUILD_BENCH=OFF >/dev/null
 # Two jobs: the CI machine has two cores (ninja would start four).
