@@ -183,6 +183,7 @@ int CZarvoApp::InitInstance(const Options& options) {
     {
         Workspace ws(startup.ports({settings, prompter, log, files, player}),
                      startup.programFolder());
+        startup.follow(ws);
         CZarvoDlg dlg(ws, CZarvoDlg::Attachments{&log, &prompter, &files, {}});
         QObject::connect(&dlg, &QDialog::finished, qApp, &QCoreApplication::quit);
 
@@ -237,6 +238,8 @@ int CZarvoApp::InitInstance(const Options& options) {
         if (startup.sharedState() != nullptr && options.hostPanel) {
             panel = std::make_unique<SimHostPanel>(ws, *startup.simulatedHost(),
                                                    *startup.sharedState(), player);
+            QObject::connect(panel.get(), &SimHostPanel::hostRemoved, &dlg,
+                             &CZarvoDlg::deviceRemoved);
             // press:CODE[:KEY] presses a caller key on the panel before the picture.
             for (const QString& c : options.screenshotCommand.split(QLatin1Char(','))) {
                 if (!c.startsWith(QStringLiteral("press:"))) continue;

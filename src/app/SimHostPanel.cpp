@@ -51,7 +51,12 @@ QLabel* ledFace(QWidget* parent) {
 
 SimHostPanel::SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& file,
                            AudioPlayer& audio, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_ws(ws), m_host(host), m_file(file), m_audio(audio) {
+    : QWidget(parent, Qt::Window),
+      m_ws(ws),
+      m_host(host),
+      m_file(file),
+      m_audio(audio),
+      m_wasPlugged(host.isPlugged()) {
     setWindowTitle(QStringLiteral("模拟主机"));
     setObjectName(QStringLiteral("SimHostPanel"));
     auto* layout = new QVBoxLayout(this);
@@ -176,8 +181,14 @@ void SimHostPanel::press() {
 
 void SimHostPanel::playVoice(const QString& voiceFile) {
     if (voiceFile.isEmpty()) return;
-    // The voice folders of the open configuration file, as the download built them.
-    const QString path = QDir(m_ws.programFolder + m_ws.currentName()).filePath(voiceFile);
+    // The host plays the voices of the configuration last downloaded to it, whichever file
+    // the window has open now.
+    const QString folder = m_host.voiceFolder();
+    if (folder.isEmpty()) {
+        m_status->setText(m_status->text() + QStringLiteral("  ♪ %1（未下载语音）").arg(voiceFile));
+        return;
+    }
+    const QString path = QDir(folder).filePath(voiceFile);
     if (!QFile::exists(path)) {
         m_status->setText(m_status->text() + QStringLiteral("  ♪ %1（无此文件）").arg(voiceFile));
         return;
@@ -263,6 +274,11 @@ void SimHostPanel::fillCodes() {
 
 void SimHostPanel::refresh() {
     m_file.update();
+    // An unplug from this panel or from zarvo-cli reaches the window as a removal, by the
+    // path a real host's removal takes.
+    const bool plugged = m_host.isPlugged();
+    if (m_wasPlugged && !plugged) Q_EMIT hostRemoved(QStringLiteral("simulated host"));
+    m_wasPlugged = plugged;
     const QByteArray image = m_host.tableImage();
     const qint64 now = m_ws.clock.nowMs();
     m_calls.expire(image, now);

@@ -46,6 +46,11 @@ public slots:
     // Re-reads the host and redraws (the timer does so every kTickMs).
     void refresh();
 
+Q_SIGNALS:
+    // The simulated host was unplugged (by this panel or another process): the same news a
+    // udev removal brings for a real host.
+    void hostRemoved(const QString& devnode);
+
 private:
     void toggleFault();
     void togglePlug();
@@ -58,6 +63,7 @@ private:
     EmulatedHost& m_host;
     SharedHostFile& m_file;
     AudioPlayer& m_audio;
+    bool m_wasPlugged = true;
     HostCalls m_calls;
     QTimer m_tick;
     bool m_blinkOn = true;

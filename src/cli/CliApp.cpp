@@ -128,6 +128,7 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
     m_ws = std::make_unique<Workspace>(
         m_startup->ports({*m_settings, *m_prompter, m_log, m_files, m_player}),
         m_startup->programFolder());
+    m_startup->follow(*m_ws);
     m_transferLine = std::make_unique<TransferLine>(*m_ws, out, m_terminal);
     m_interruptStop = std::make_unique<InterruptStop>(*m_ws);
 

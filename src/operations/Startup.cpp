@@ -3,6 +3,7 @@
 #include "common/ProgramFolder.h"
 #include "link/HidapiBackend.h"
 #include "model/LeftoverTempFiles.h"
+#include "operations/DownloadedVoices.h"
 #include "simhost/EmulatedHost.h"
 #include "simhost/SharedHostBackend.h"
 #include "simhost/SharedHostFile.h"
@@ -69,6 +70,10 @@ bool Startup::saveState(QString* error) {
     if (m_shared->update({}, &reason)) return true;
     if (error) *error = QStringLiteral("cannot write %1: %2").arg(m_statePath, reason);
     return false;
+}
+
+void Startup::follow(Workspace& ws) {
+    if (m_simulated) FollowDownloadedVoices(ws, *m_simulated, m_shared.get());
 }
 
 Workspace::Ports Startup::ports(const FrontPorts& front) {

@@ -68,6 +68,9 @@ public:
     Clock& clock() { return *m_clock; }
 
     Workspace::Ports ports(const FrontPorts& front);
+    // Connects the workspace built on ports() to the simulated host: after a table download
+    // the host remembers whose voice files it plays. Nothing for a real host.
+    void follow(Workspace& ws);
 
 private:
     RealClock m_realClock;

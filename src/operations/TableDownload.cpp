@@ -24,7 +24,9 @@ bool DownloadTable(Workspace& ws) {
         ws.prompter.show(image.error, kAppTitle, MsgIcon::Exclamation);
         return false;
     }
-    return SendChunked(ws, cmd::kDownloadTable, image.bytes);
+    if (!SendChunked(ws, cmd::kDownloadTable, image.bytes)) return false;
+    Q_EMIT ws.tableDownloaded(ws.programFolder + ws.currentName() + QLatin1Char('/'));
+    return true;
 }
 
 }  // namespace zarvo

@@ -94,6 +94,9 @@ public:
 Q_SIGNALS:
     void progressChanged(int value);
     void transferChanged(const zarvo::TransferStatus& status);
+    // A table download to the host succeeded; `voiceFolder` holds the voice files it names
+    // (the program folder's folder of the current configuration, ending with '/').
+    void tableDownloaded(const QString& voiceFolder);
 
 private:
     int m_progress = 0;

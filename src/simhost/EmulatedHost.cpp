@@ -119,6 +119,7 @@ struct EmulatedHost::Impl {
     int generation = 0;
     std::vector<HidDeviceInfo> extras;
     int hostIndex = 0;
+    QString voiceFolder;  // the voices of the configuration last downloaded
     int inputLength = kReportSize;
     int outputLength = kReportSize;
     bool openRefused = false;
@@ -466,6 +467,14 @@ void EmulatedHost::setExtraDevices(std::vector<HidDeviceInfo> devices, int hostI
 const std::vector<HidDeviceInfo>& EmulatedHost::extraDevices() const {
     return d->extras;
 }
+QString EmulatedHost::voiceFolder() const {
+    return d->voiceFolder;
+}
+
+void EmulatedHost::setVoiceFolder(const QString& folder) {
+    d->voiceFolder = folder;
+}
+
 int EmulatedHost::hostIndex() const {
     return std::clamp(d->hostIndex, 0, static_cast<int>(d->extras.size()));
 }
@@ -726,6 +735,7 @@ QJsonObject EmulatedHost::toJson() const {
     }
     o[QStringLiteral("extraDevices")] = extras;
     o[QStringLiteral("hostIndex")] = d->hostIndex;
+    o[QStringLiteral("voiceFolder")] = d->voiceFolder;
     return o;
 }
 
@@ -786,6 +796,7 @@ bool EmulatedHost::fromJson(const QJsonObject& o, QString* error) {
         next.extras.push_back(e);
     }
     next.hostIndex = o.value(QStringLiteral("hostIndex")).toInt(0);
+    next.voiceFolder = o.value(QStringLiteral("voiceFolder")).toString();
 
     // Devices already opened keep talking to this host; traffic in flight stays as it is.
     next.generation = d->generation + (d->plugged && !next.plugged ? 1 : 0);
@@ -869,6 +880,8 @@ QString EmulatedHost::describe() const {
                  .arg(static_cast<quint8>(d->clockBytes[0]), 2, 10, QLatin1Char('0'))
                  .arg(static_cast<quint8>(d->clockBytes[1]), 2, 10, QLatin1Char('0'))
                  .arg(static_cast<quint8>(d->clockBytes[2]), 2, 10, QLatin1Char('0'));
+    lines << QStringLiteral("voice folder: %1")
+                 .arg(d->voiceFolder.isEmpty() ? QStringLiteral("none") : d->voiceFolder);
     if (d->image.isEmpty()) {
         lines << QStringLiteral("table image: none");
     } else {

@@ -125,6 +125,11 @@ public:
     // Hour, minute, second of the host's clock: set by each table download; used in the
     // parameter block that the host sends when it holds no table.
     QByteArray hostClock() const;
+    // The folder holding the voice files (VAVOR_xx/NNN.mp3) of the configuration last
+    // downloaded to this host; empty until a download. The wire carries no name, so the PC
+    // side tells the host after a download succeeds.
+    QString voiceFolder() const;
+    void setVoiceFolder(const QString& folder);
 
     // A caller key press (three-byte feature code) waiting to be reported to a learn request.
     void queueKeyPress(const QByteArray& featureCode);

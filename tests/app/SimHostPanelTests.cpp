@@ -5,6 +5,7 @@
 #include "model/CorrespondenceTable.h"
 #include "operations/ConfigFiles.h"
 #include "operations/CorrespondenceSetter.h"
+#include "operations/DownloadedVoices.h"
 #include "operations/TableDownload.h"
 #include "simhost/SharedHostFile.h"
 
@@ -37,6 +38,7 @@ TEST_F(SimHostPanelFlow, APanelPressIsLearnedThenCallsShowsPlaysAndACancelClears
     ASSERT_TRUE(NewFile(*ws, QStringLiteral("大厅")));
     SharedHostFile file(host, home.filePath(QStringLiteral("host.json")));
     SimHostPanel panel(*ws, host, file, audio);
+    FollowDownloadedVoices(*ws, host, &file);
     auto* code = panel.findChild<QComboBox*>(QStringLiteral("featureCode"));
     ASSERT_NE(code, nullptr);
 
@@ -99,6 +101,46 @@ TEST_F(SimHostPanelFlow, APanelPressIsLearnedThenCallsShowsPlaysAndACancelClears
     EXPECT_TRUE(panel.calls().calls().isEmpty());
     EXPECT_TRUE(panel.frontText().isEmpty());
     EXPECT_TRUE(prompter.shown.empty()) << prompter.texts().join('\n').toStdString();
+
+    // The host plays the voices of the configuration it was given, not of the one open now;
+    // the state file remembers them for the next process.
+    ASSERT_TRUE(NewFile(*ws, QStringLiteral("二楼")));
+    audio.calls.clear();
+    panel.setCode(QStringLiteral("0A3F71"));
+    panel.press();
+    EXPECT_EQ(audio.calls, (QStringList{QStringLiteral("open:") + voice, QStringLiteral("play")}));
+    EmulatedHost reread(clock);
+    ASSERT_TRUE(reread.loadState(file.path()));
+    EXPECT_EQ(reread.voiceFolder(), ws->programFolder + QStringLiteral("大厅/"));
+}
+
+// 拔出/插入 on the panel (or `sim unplug` from another process) reaches the window as a removal.
+TEST_F(SimHostPanelFlow, UnpluggingOnThePanelIsAHostRemovalForTheWindow) {
+    showActive();
+    CZarvoDlg& w = shownWithStore();
+    w.presenceTick();
+    ASSERT_EQ(w.hostPresent(), 1);
+    SharedHostFile file(host, home.filePath(QStringLiteral("host.json")));
+    SimHostPanel panel(*ws, host, file, audio);
+    QObject::connect(&panel, &SimHostPanel::hostRemoved, &w, &CZarvoDlg::deviceRemoved);
+    QPushButton* plug = nullptr;
+    for (auto* b : panel.findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("拔出/插入")) plug = b;
+    ASSERT_NE(plug, nullptr);
+
+    plug->click();
+    EXPECT_FALSE(host.isPlugged());
+    EXPECT_EQ(w.hostPresent(), 0);
+    EXPECT_TRUE(w.removalTimerActive());
+    w.removalTick();
+    EXPECT_TRUE(w.presenceTimerActive());
+
+    // Plugged in again, the window's search finds it; a second refresh is no new removal.
+    plug->click();
+    panel.refresh();
+    w.presenceTick();
+    EXPECT_EQ(w.hostPresent(), 1);
+    EXPECT_FALSE(w.removalTimerActive());
 }
 
 }  // namespace

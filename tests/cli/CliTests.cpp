@@ -269,6 +269,10 @@ TEST_F(CliTest, DownloadThenUploadRoundTripsTheTable) {
     EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 成功下发数据！\n"));
     r = cli({"sim", "show"});
     EXPECT_TRUE(r.out.contains(QStringLiteral("A1B2C1 呼叫"))) << r.out.toStdString();
+    // The host now plays the voices of f, whichever process presses its callers next.
+    EXPECT_TRUE(
+        r.lines().contains(QStringLiteral("voice folder: ") + home() + QStringLiteral("/f/")))
+        << r.out.toStdString();
 
     r = cli({"upload", "备份"});
     EXPECT_EQ(r.status, 0) << r.out.toStdString();
