@@ -28,6 +28,7 @@
 #include "operations/CorrespondenceSetter.h"
 #include "operations/FrequencySearch.h"
 #include "operations/HostMaintenance.h"
+#include "operations/ProgramLanguage.h"
 #include "operations/RowClick.h"
 #include "operations/SaveCommands.h"
 #include "operations/SerialNumbers.h"
@@ -393,6 +394,19 @@ void CZarvoDlg::buildMenus() {
     QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
     addCommand(help, QStringLiteral("目录和索引....."), CmdHelp, &CZarvoDlg::onHelp);
     addCommand(help, QStringLiteral("关于无线语音..."), CmdAbout, &CZarvoDlg::onAbout);
+    // The language menu keeps both names, and each language's own name, so that it can be
+    // found whatever the window speaks.
+    QMenu* language = help->addMenu(QStringLiteral("语言/Language"));
+    for (const auto& [command, handler] :
+         {std::pair{CmdLanguageAuto, &CZarvoDlg::onLanguageAuto},
+          std::pair{CmdLanguageChinese, &CZarvoDlg::onLanguageChinese},
+          std::pair{CmdLanguageEnglish, &CZarvoDlg::onLanguageEnglish}}) {
+        const QString text = command == CmdLanguageAuto      ? tr("跟随系统")
+                             : command == CmdLanguageChinese ? QStringLiteral("中文")
+                                                             : QStringLiteral("English");
+        addCommand(language, text, command, handler)->setCheckable(true);
+    }
+    markLanguage(languageSetting(m_ws.settings));
 
     // A command without a menu item.
     addCommand(nullptr, QStringLiteral("FindHost"), CmdFindHost, &CZarvoDlg::onFindHost);
@@ -846,6 +860,32 @@ void CZarvoDlg::onHelp() {
 void CZarvoDlg::onAbout() {
     AboutDlg dlg(this);
     dlg.exec();
+}
+
+void CZarvoDlg::onLanguageAuto() {
+    chooseLanguage(kLanguageAuto);
+}
+
+void CZarvoDlg::onLanguageChinese() {
+    chooseLanguage(kLanguageChinese);
+}
+
+void CZarvoDlg::onLanguageEnglish() {
+    chooseLanguage(kLanguageEnglish);
+}
+
+// The check mark stays on the language the profile holds.
+void CZarvoDlg::chooseLanguage(const QString& value) {
+    const QString before = languageSetting(m_ws.settings);
+    markLanguage(ChooseLanguage(m_ws.settings, m_ws.prompter, value) ? value : before);
+}
+
+void CZarvoDlg::markLanguage(const QString& setting) {
+    const int chosen = setting == kLanguageChinese   ? CmdLanguageChinese
+                       : setting == kLanguageEnglish ? CmdLanguageEnglish
+                                                     : CmdLanguageAuto;
+    for (const int c : {CmdLanguageAuto, CmdLanguageChinese, CmdLanguageEnglish})
+        if (QAction* a = action(c)) a->setChecked(c == chosen);
 }
 
 }  // namespace zarvo

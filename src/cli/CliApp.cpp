@@ -124,6 +124,7 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
         return kExitFailed;
     }
     m_settings = std::make_unique<IniSettings>();
+    m_startup->installLanguage(*m_settings);
     m_prompter = std::make_unique<CliPrompter>(out, m_answer);
     m_ws = std::make_unique<Workspace>(
         m_startup->ports({*m_settings, *m_prompter, m_log, m_files, m_player}),
