@@ -62,10 +62,9 @@ void MissingVoiceList::CheckVoiceFile(const QString& path, int rowNumber, int sl
 }
 
 QString MissingVoiceList::where(const Entry& e) {
-    return QCoreApplication::translate("MissingVoiceList", "错误语音对应项为:序号 ") +
-           QString::number(e.rowNumber) +
-           QCoreApplication::translate("MissingVoiceList", ",语音文件:") +
-           VoiceSlots::shownLabel(e.slot);
+    return QCoreApplication::translate("MissingVoiceList", "错误语音对应项为:序号 %1,语音文件:%2")
+        .arg(e.rowNumber)
+        .arg(VoiceSlots::shownLabel(e.slot));
 }
 
 void MissingVoiceList::setState(WindowState state) {

@@ -151,18 +151,18 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
     int opened = 0;
     for (const QString& path : paths) {
         const QString unreadable =
-            QCoreApplication::translate("VoiceFileBuilder", "语音文件") + path +
             QCoreApplication::translate("VoiceFileBuilder",
-                                        "不存在或者路径不正确或者正在其他播放器中播放！");
+                                        "语音文件%1不存在或者路径不正确或者正在其他播放器中播放！")
+                .arg(path);
         // Only regular files: opening a pipe or a device would block or never end.
         RegularFile in;
         const RegularFile::Status status = in.open(path);
         if (status != RegularFile::Status::Ok) {
             allRead = false;
             r.error = status == RegularFile::Status::NotRegular
-                          ? QCoreApplication::translate("VoiceFileBuilder", "语音文件") + path +
-                                QCoreApplication::translate("VoiceFileBuilder",
-                                                            "不是普通文件，不能读取！")
+                          ? QCoreApplication::translate("VoiceFileBuilder",
+                                                        "语音文件%1不是普通文件，不能读取！")
+                                .arg(path)
                           : unreadable;
             prompter.show(r.error, kWarnTitle, MsgIcon::Error);
             continue;

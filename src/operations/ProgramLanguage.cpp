@@ -27,9 +27,9 @@ bool ChooseLanguage(Settings& settings, Prompter& prompter, const QString& value
         prompter.show(settings.failureMessage(), kAppTitle, MsgIcon::Error);
         return false;
     }
-    prompter.show(QCoreApplication::translate("ProgramLanguage",
-                                              "语言的更改在程序重新启动后生效。"),
-                  kAppTitle, MsgIcon::Information);
+    prompter.show(
+        QCoreApplication::translate("ProgramLanguage", "语言的更改在程序重新启动后生效。"),
+        kAppTitle, MsgIcon::Information);
     return true;
 }
 
