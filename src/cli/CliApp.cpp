@@ -61,7 +61,8 @@ bool CliApp::lockFile(const QString& name) {
 bool CliApp::requireFile(const QString& name) {
     Workspace& w = ws();
     if (w.store.ListFileNames().contains(name)) return true;
-    w.prompter.show(QStringLiteral("配置文件 %1 不存在。").arg(name), kAppTitle, MsgIcon::Error);
+    w.prompter.show(QCoreApplication::translate("CliApp", "配置文件 %1 不存在。").arg(name),
+                    kAppTitle, MsgIcon::Error);
     return false;
 }
 
