@@ -644,8 +644,14 @@ TEST_F(MainWindow, EveryMenuItemHasANumberOfItsOwn) {
     int items = 0;
     for (QAction* top : w.menuBar()->actions()) {
         ASSERT_NE(top->menu(), nullptr);
-        for (QAction* a : top->menu()->actions()) {
+        QList<QAction*> actions = top->menu()->actions();
+        while (!actions.isEmpty()) {
+            QAction* a = actions.takeFirst();
             if (a->isSeparator()) continue;
+            if (a->menu() != nullptr) {  // a submenu: its items are the commands
+                actions << a->menu()->actions();
+                continue;
+            }
             ++items;
             EXPECT_EQ(w.action(a->data().toInt()), a) << a->text().toStdString();
         }
