@@ -786,7 +786,7 @@ The transfer takes about %3 s.</translation>
 是：先保存这些修改
 否：放弃这些修改
 取消：返回表格</source>
-        <translation>The changes to row %1 of the table have not been stored with &quot;Set Correspondence&quot;.
+        <translation>The changes to row %1 of the table have not been stored with &quot;Set Row&quot;.
 
 Yes: store these changes first
 No: discard these changes
@@ -1110,11 +1110,11 @@ Cancel: back to the table</translation>
     </message>
     <message>
         <source>设置对应关系</source>
-        <translation>Set Correspondence</translation>
+        <translation>Set Row</translation>
     </message>
     <message>
         <source>重置语音文件</source>
-        <translation>Reset Voice Files</translation>
+        <translation>Reset Voices</translation>
     </message>
     <message>
         <source>待命</source>
@@ -1122,7 +1122,7 @@ Cancel: back to the table</translation>
     </message>
     <message>
         <source>没有找到设备</source>
-        <translation>No device found</translation>
+        <translation>No device</translation>
     </message>
     <message>
         <source>取消</source>
@@ -1238,11 +1238,11 @@ Cancel: back to the table</translation>
     </message>
     <message>
         <source>设备已连接</source>
-        <translation>Device connected</translation>
+        <translation>Connected</translation>
     </message>
     <message>
         <source>设备已断开</source>
-        <translation>Device disconnected</translation>
+        <translation>Disconnected</translation>
     </message>
     <message>
         <source>删除mp3</source>
@@ -1531,7 +1531,7 @@ firmware %13 bytes  SHA-256 %14</translation>
     <name>zarvo::VoiceSlots</name>
     <message>
         <source>提示音</source>
-        <translation>Prompt tone</translation>
+        <translation>Tone</translation>
     </message>
     <message>
         <source>语音%1</source>
