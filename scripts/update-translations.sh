@@ -5,7 +5,9 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-lupdate="${LUPDATE:-$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)}"
+# Qt 6's lupdate (qt6-l10n-tools): a lupdate on the PATH may be Qt 5's.
+lupdate="${LUPDATE:-/usr/lib/qt6/bin/lupdate}"
+[ -x "$lupdate" ] || lupdate="$(command -v lupdate6 || command -v lupdate)"
 ts="$root/translations/zarvo_en.ts"
 
 refresh() {
