@@ -80,8 +80,7 @@ public:
             {QStringLiteral("screenshot-command"),
              QStringLiteral(
                  "first run COMMAND: a menu command's ID, testarea (show the "
-                 "test area), open:NAME (open a configuration file), menu:N (drop down the menu "
-                 "bar's "
+                 "test area), open:NAME (open a configuration file), menu:N (drop down the menu bar's "
                  "menu N, counted from 0), click:ID (click a button) or press:CODE[:KEY] (press a "
                  "caller key on the simulated host); several, separated by commas"),
              QStringLiteral("COMMAND")});
