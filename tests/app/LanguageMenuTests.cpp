@@ -56,7 +56,9 @@ TEST_F(LanguageMenu, TheMarkShowsTheProfilesChoice) {
     for (const Case& c : cases) {
         dlg.reset();
         settings.values.clear();
-        if (!c.setting.isEmpty()) ASSERT_TRUE(setLanguageSetting(settings, c.setting));
+        if (!c.setting.isEmpty()) {
+            ASSERT_TRUE(setLanguageSetting(settings, c.setting));
+        }
         EXPECT_EQ(checked(), std::vector<int>{c.marked}) << c.setting.toStdString();
     }
 }
