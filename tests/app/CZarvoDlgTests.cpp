@@ -203,7 +203,7 @@ TEST_F(MainWindow, MenusCarryTheirItemsInOrder) {
     EXPECT_EQ(items[1], (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "初始化主机",
                                      "读取程序版本号", "升级程序", "-", "搜索频率", "搜索频率(5B)",
                                      "查看搜索结果", "-", "连续登记呼叫器…"}));
-    EXPECT_EQ(items[2], (QStringList{"目录和索引.....", "关于无线语音..."}));
+    EXPECT_EQ(items[2], (QStringList{"目录和索引.....", "关于无线语音...", "语言/Language"}));
 }
 
 TEST_F(MainWindow, MenuItemsRunTheirCommands) {
