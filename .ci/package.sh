@@ -70,9 +70,16 @@ for f in bin/zarvo bin/zarvo-cli lib/udev/rules.d/70-zarvo-host.rules \
     share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
     share/icons/hicolor/scalable/apps/$id.svg share/man/man1/zarvo.1.gz \
     share/man/man1/zarvo-cli.1.gz share/zarvo/help/zh_CN/index.html \
-    share/zarvo/help/en/index.html share/doc/zarvo/copyright; do
+    share/zarvo/help/en/index.html share/doc/zarvo/copyright \
+    share/zarvo/translations/zarvo_en.qm; do
     check "installed $f" expect_file "$f"
 done
+# The installed program finds its English catalogue under the prefix.
+speaks_english() {
+    LANG=en_US.UTF-8 LC_ALL= "$prefix/bin/zarvo-cli" --home "$tmp/cli-home" \
+        --simulated-host="$tmp/cli-host.json" version | grep -qx '\[Sent\] Data sent!'
+}
+check "the installed zarvo-cli speaks English for LANG=en_US.UTF-8" speaks_english
 png_size() { file -b "$1" | grep -q "PNG image data, $2 x $2,"; }
 for size in 48 128 256; do
     check "hicolor icon ${size}x${size}" \

@@ -16,7 +16,7 @@ packages=(
   xvfb xauth xdg-utils
   umockdev libumockdev-dev
   clang libclang-rt-14-dev
-  librsvg2-bin qt6-translations-l10n
+  librsvg2-bin qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   file desktop-file-utils appstream lintian
 )
 

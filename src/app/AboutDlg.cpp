@@ -11,16 +11,15 @@ namespace zarvo {
 
 AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("100"));
-    setWindowTitle(QStringLiteral("关于 Zarvo"));
+    setWindowTitle(tr("关于 Zarvo"));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
     auto* lines = new QVBoxLayout;
-    for (const QString& line :
-         {QStringLiteral("Lumaro 无线语音呼叫系统"), QStringLiteral("Zarvo语音主机设置软件 1.0版"),
-          QStringLiteral("版权所有 (C) Lumaro")})
+    for (const QString& line : {tr("Lumaro 无线语音呼叫系统"), tr("Zarvo语音主机设置软件 1.0版"),
+                                tr("版权所有 (C) Lumaro")})
         lines->addWidget(new QLabel(line, this));
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(tr("确定"), this);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 

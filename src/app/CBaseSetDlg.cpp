@@ -25,10 +25,14 @@ struct EditText {
 };
 // In the order of ParameterFields::kFields.
 constexpr std::array<EditText, 4> kTexts{{
-    {"音量:", "注:参数为(0～9)."},
-    {"停留时间:", "注:参数为(1～254秒)."},
-    {"自动销号时间:", "注:参数为(0～1200秒)."},
-    {"循环显示个数:", "注:参数为(1～16个)."},
+    {QT_TRANSLATE_NOOP("zarvo::CBaseSetDlg", "音量:"),
+     QT_TRANSLATE_NOOP("zarvo::CBaseSetDlg", "注:参数为(0～9).")},
+    {QT_TRANSLATE_NOOP("zarvo::CBaseSetDlg", "停留时间:"),
+     QT_TRANSLATE_NOOP("zarvo::CBaseSetDlg", "注:参数为(1～254秒).")},
+    {QT_TRANSLATE_NOOP("zarvo::CBaseSetDlg", "自动销号时间:"),
+     QT_TRANSLATE_NOOP("zarvo::CBaseSetDlg", "注:参数为(0～1200秒).")},
+    {QT_TRANSLATE_NOOP("zarvo::CBaseSetDlg", "循环显示个数:"),
+     QT_TRANSLATE_NOOP("zarvo::CBaseSetDlg", "注:参数为(1～16个).")},
 }};
 }  // namespace
 
@@ -38,9 +42,9 @@ CBaseSetDlg::CBaseSetDlg(Settings& settings, Prompter& prompter, Clock& clock, Q
       m_prompter(prompter),
       m_params(ParameterProfile::read(settings, clock.timeOfDay())) {
     setObjectName(QStringLiteral("181"));
-    setWindowTitle(QStringLiteral("系统参数设置"));
+    setWindowTitle(tr("系统参数设置"));
 
-    auto* group = new QGroupBox(QStringLiteral("屏工作参数设置"), this);
+    auto* group = new QGroupBox(tr("屏工作参数设置"), this);
     auto* grid = new QGridLayout(group);
     const std::array<QString, 4> values = ParameterFields::texts(m_params);
     for (std::size_t i = 0; i < m_edits.size(); ++i) {
@@ -49,14 +53,14 @@ CBaseSetDlg::CBaseSetDlg(Settings& settings, Prompter& prompter, Clock& clock, Q
         e->setFixedWidth(80);
         m_edits[i] = e;
         const int r = static_cast<int>(i);
-        grid->addWidget(new QLabel(QString::fromUtf8(kTexts[i].label), group), r, 0);
+        grid->addWidget(new QLabel(tr(kTexts[i].label), group), r, 0);
         grid->addWidget(e, r, 1);
-        grid->addWidget(new QLabel(QString::fromUtf8(kTexts[i].note), group), r, 2);
+        grid->addWidget(new QLabel(tr(kTexts[i].note), group), r, 2);
     }
 
-    m_mp3 = new QRadioButton(QStringLiteral("MP3语音播放"), group);
+    m_mp3 = new QRadioButton(tr("MP3语音播放"), group);
     m_mp3->setObjectName(QStringLiteral("1075"));
-    m_chime = new QRadioButton(QStringLiteral("叮咚声播放"), group);
+    m_chime = new QRadioButton(tr("叮咚声播放"), group);
     m_chime->setObjectName(QStringLiteral("1074"));
     auto* kinds = new QButtonGroup(this);
     kinds->addButton(m_mp3, 0);
@@ -71,7 +75,7 @@ CBaseSetDlg::CBaseSetDlg(Settings& settings, Prompter& prompter, Clock& clock, Q
     grid->addLayout(radios, 4, 0, 1, 3);
 
     // The display time is kept but not offered: it stays hidden as on the desktop.
-    auto* timeLabel = new QLabel(QStringLiteral("显示时间:"), group);
+    auto* timeLabel = new QLabel(tr("显示时间:"), group);
     m_time = new QTimeEdit(group);
     m_time->setObjectName(QStringLiteral("1062"));
     m_time->setDisplayFormat(QStringLiteral("HH:mm:ss"));
@@ -82,10 +86,10 @@ CBaseSetDlg::CBaseSetDlg(Settings& settings, Prompter& prompter, Clock& clock, Q
     timeLabel->hide();
     m_time->hide();
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(tr("确定"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName(QStringLiteral("2"));
     cancel->setAutoDefault(false);
     connect(ok, &QPushButton::clicked, this, &CBaseSetDlg::accept);

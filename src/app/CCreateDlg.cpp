@@ -31,7 +31,7 @@ CCreateDlg::CCreateDlg(CreateDialogLogic& logic, QWidget* parent)
     m_edit->setObjectName(QStringLiteral("1047"));
     m_edit->setText(m_logic.nameBox());
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    auto* ok = new QPushButton(tr("确定"), this);
     ok->setObjectName(QStringLiteral("1"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &CCreateDlg::accept);
@@ -39,11 +39,11 @@ CCreateDlg::CCreateDlg(CreateDialogLogic& logic, QWidget* parent)
     connect(m_list, &QListWidget::itemDoubleClicked, this, &CCreateDlg::itemDoubleClicked);
 
     auto* nameRow = new QHBoxLayout;
-    nameRow->addWidget(new QLabel(QStringLiteral("文件名称:"), this));
+    nameRow->addWidget(new QLabel(tr("文件名称:"), this));
     nameRow->addWidget(m_edit, 1);
     nameRow->addWidget(ok);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("已存在的文件:"), this));
+    layout->addWidget(new QLabel(tr("已存在的文件:"), this));
     layout->addWidget(m_list, 1);
     layout->addLayout(nameRow);
     resize(420, 300);

@@ -26,7 +26,7 @@ public:
 CErrorDlg::CErrorDlg(MissingVoiceList& list, QWidget* parent)
     : QDialog(parent), m_list(list), m_view(new QTableView(this)) {
     setObjectName(QStringLiteral("177"));
-    setWindowTitle(QStringLiteral("无法找到的语音文件列表"));
+    setWindowTitle(tr("无法找到的语音文件列表"));
     setModal(false);
 
     m_view->setObjectName(QStringLiteral("1046"));

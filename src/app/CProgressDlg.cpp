@@ -21,13 +21,12 @@ CProgressDlg::CProgressDlg(QWidget* parent)
     setObjectName(QStringLiteral("179"));
     setAttribute(Qt::WA_StyledBackground, false);
 
-    m_label =
-        new QLabel(QStringLiteral("正在搜索频率........................................"), this);
+    m_label = new QLabel(tr("正在搜索频率........................................"), this);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(QStringLiteral("1054"));
     m_bar->setRange(0, 60000);
     m_bar->setTextVisible(false);
-    m_cancelButton = new QPushButton(QStringLiteral("取消搜索"), this);
+    m_cancelButton = new QPushButton(tr("取消搜索"), this);
     m_cancelButton->setAutoDefault(false);
 
     QPalette pal = palette();

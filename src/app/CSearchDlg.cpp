@@ -12,7 +12,7 @@ namespace zarvo {
 
 CSearchDlg::CSearchDlg(Settings& settings, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("178"));
-    setWindowTitle(QStringLiteral("搜索频率"));
+    setWindowTitle(tr("搜索频率"));
     const std::array<QString, 5> names{keys::kPinlv, keys::kCdc1, keys::kCdc2, keys::kCtc1,
                                        keys::kCtc2};
     for (std::size_t i = 0; i < m_edits.size(); ++i) {
@@ -23,17 +23,17 @@ CSearchDlg::CSearchDlg(Settings& settings, QWidget* parent) : QDialog(parent) {
         m_edits[i] = e;
     }
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("当前频道频率:"), this), 0, 0);
+    grid->addWidget(new QLabel(tr("当前频道频率:"), this), 0, 0);
     grid->addWidget(m_edits[0], 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("当前频道CDC编码:"), this), 1, 0);
+    grid->addWidget(new QLabel(tr("当前频道CDC编码:"), this), 1, 0);
     grid->addWidget(m_edits[1], 1, 1);
     grid->addWidget(m_edits[2], 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("当前频道CTC编码:"), this), 3, 0);
+    grid->addWidget(new QLabel(tr("当前频道CTC编码:"), this), 3, 0);
     grid->addWidget(m_edits[3], 3, 1);
     grid->addWidget(m_edits[4], 4, 1);
     m_edits[4]->hide();
 
-    auto* quit = new QPushButton(QStringLiteral("退出搜索"), this);
+    auto* quit = new QPushButton(tr("退出搜索"), this);
     quit->setObjectName(QStringLiteral("2"));
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
     auto* row = new QHBoxLayout;

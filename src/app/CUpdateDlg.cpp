@@ -11,7 +11,7 @@ namespace zarvo {
 
 CUpdateDlg::CUpdateDlg(FilePicker& files, QWidget* parent) : QDialog(parent), m_files(files) {
     setObjectName(QStringLiteral("183"));
-    setWindowTitle(QStringLiteral("升级程序"));
+    setWindowTitle(tr("升级程序"));
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("1071"));
@@ -21,15 +21,15 @@ CUpdateDlg::CUpdateDlg(FilePicker& files, QWidget* parent) : QDialog(parent), m_
     m_browse->setObjectName(QStringLiteral("1072"));
     m_browse->setAutoDefault(false);
     m_browse->setFixedWidth(32);
-    m_upgrade = new QPushButton(QStringLiteral("升级"), this);
+    m_upgrade = new QPushButton(tr("升级"), this);
     m_upgrade->setObjectName(QStringLiteral("1"));
     m_upgrade->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    auto* cancel = new QPushButton(tr("取消"), this);
     cancel->setObjectName(QStringLiteral("2"));
     cancel->setAutoDefault(false);
 
     auto* pathRow = new QHBoxLayout;
-    pathRow->addWidget(new QLabel(QStringLiteral("升级程序路径:"), this));
+    pathRow->addWidget(new QLabel(tr("升级程序路径:"), this));
     pathRow->addWidget(m_edit, 1);
     pathRow->addWidget(m_browse);
     auto* buttons = new QHBoxLayout;
@@ -46,8 +46,7 @@ CUpdateDlg::CUpdateDlg(FilePicker& files, QWidget* parent) : QDialog(parent), m_
 }
 
 void CUpdateDlg::browse() {
-    const QString chosen =
-        m_files.openFile(QStringLiteral("升级程序(*.bin)"), QStringLiteral("bin"));
+    const QString chosen = m_files.openFile(tr("升级程序(*.bin)"), QStringLiteral("bin"));
     m_path = chosen;
     if (!chosen.isEmpty()) m_edit->setText(chosen);
 }

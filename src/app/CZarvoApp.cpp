@@ -153,8 +153,6 @@ int CZarvoApp::InitInstance(const Options& options) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.lumaro.Zarvo"));
     QApplication::setWindowIcon(artwork::programIcon());
     QtTranslations qtTexts;
-    if (!qtTexts.install(QLocale()))
-        std::fprintf(stderr, "zarvo: Qt's translations are missing (qt6-translations-l10n)\n");
 
     QFont font(QStringList{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("宋体"),
                            QStringLiteral("SimSun")},
@@ -166,6 +164,13 @@ int CZarvoApp::InitInstance(const Options& options) {
                     Startup::SimulatedTime::Real);
     QString error;
     IniSettings settings;
+    // The program's texts and Qt's own in one language: the profile's choice or the locale's.
+    const Language language = startup.installLanguage(settings);
+    // A language chosen against the locale's: the help document and the widgets follow it too.
+    if (chooseLanguage(kLanguageAuto, QLocale()) != language)
+        QLocale::setDefault(localeOf(language));
+    if (!qtTexts.install(localeOf(language)))
+        std::fprintf(stderr, "zarvo: Qt's translations are missing (qt6-translations-l10n)\n");
     QtPrompter prompter;
     // A damaged state file is kept aside and a fresh host starts, after a box that says so.
     QString notice;

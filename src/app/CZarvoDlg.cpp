@@ -28,6 +28,7 @@
 #include "operations/CorrespondenceSetter.h"
 #include "operations/FrequencySearch.h"
 #include "operations/HostMaintenance.h"
+#include "operations/ProgramLanguage.h"
 #include "operations/RowClick.h"
 #include "operations/SaveCommands.h"
 #include "operations/SerialNumbers.h"
@@ -105,11 +106,11 @@ struct PreviewButton {
 };
 // Left to right: play, pause, forward, backward, stop.
 constexpr std::array<PreviewButton, 5> kPreviewButtons{{
-    {1006, QStyle::SP_MediaPlay, "播放"},
-    {1008, QStyle::SP_MediaPause, "暂停"},
-    {1009, QStyle::SP_MediaSeekForward, "快进"},
-    {1010, QStyle::SP_MediaSeekBackward, "快退"},
-    {1007, QStyle::SP_MediaStop, "停止"},
+    {1006, QStyle::SP_MediaPlay, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "播放")},
+    {1008, QStyle::SP_MediaPause, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "暂停")},
+    {1009, QStyle::SP_MediaSeekForward, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "快进")},
+    {1010, QStyle::SP_MediaSeekBackward, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "快退")},
+    {1007, QStyle::SP_MediaStop, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "停止")},
 }};
 
 // The search loop's view of the progress window.
@@ -240,17 +241,17 @@ void CZarvoDlg::buildControls() {
     };
 
     // Group boxes first, so that the controls inside them lie above.
-    auto* tableGroup = new QGroupBox(QStringLiteral("呼叫器--呼叫--取消对应关系表"), m_client);
+    auto* tableGroup = new QGroupBox(tr("呼叫器--呼叫--取消对应关系表"), m_client);
     tableGroup->setGeometry(dlu(3, 2, 611, 296));
-    auto* slotGroup = new QGroupBox(QStringLiteral("语音文件设置"), m_client);
+    auto* slotGroup = new QGroupBox(tr("语音文件设置"), m_client);
     slotGroup->setGeometry(dlu(133, 226, 481, 72));
-    auto* previewGroup = new QGroupBox(QStringLiteral("语音试听"), m_client);
+    auto* previewGroup = new QGroupBox(tr("语音试听"), m_client);
     previewGroup->setGeometry(dlu(0, 300, 615, 42));
 
     m_grid = new GridView(m_ws.table, m_ws.prompter, m_client);
     put(m_grid, 1064, dlu(8, 11, 602, 212));
 
-    label(QStringLiteral("呼叫器键值个数:"), dlu(9, 233, 70, 13));
+    label(tr("呼叫器键值个数:"), dlu(9, 233, 70, 13));
     m_keyCount = new QComboBox(m_client);
     m_keyCount->setEditable(true);
     m_keyCount->setInsertPolicy(QComboBox::NoInsert);
@@ -261,9 +262,9 @@ void CZarvoDlg::buildControls() {
     m_keyCount->installEventFilter(this);
     m_keyCount->lineEdit()->installEventFilter(this);
 
-    QPushButton* learn = button(QStringLiteral("获取特征码"), 1066, dlu(77, 254, 48, 14));
-    QPushButton* set = button(QStringLiteral("设置对应关系"), 1026, dlu(9, 278, 56, 16));
-    QPushButton* reset = button(QStringLiteral("重置语音文件"), 1030, dlu(73, 278, 56, 16));
+    QPushButton* learn = button(tr("获取特征码"), 1066, dlu(77, 254, 48, 14));
+    QPushButton* set = button(tr("设置对应关系"), 1026, dlu(9, 278, 56, 16));
+    QPushButton* reset = button(tr("重置语音文件"), 1030, dlu(73, 278, 56, 16));
     learn->setEnabled(m_ws.file.commandsEnabled());
     set->setEnabled(m_ws.file.commandsEnabled());
     connect(learn, &QPushButton::clicked, this, &CZarvoDlg::onLearnCaller);
@@ -274,7 +275,7 @@ void CZarvoDlg::buildControls() {
         auto* slot = new SlotButton(place.index, m_client);
         put(slot, VoiceSlots::kButtonIds[static_cast<std::size_t>(place.index)],
             dlu(place.x, place.y, 126, 17));
-        label(VoiceSlots::label(place.index), dlu(place.x - 36, place.y, 34, 17),
+        label(VoiceSlots::shownLabel(place.index), dlu(place.x - 36, place.y, 34, 17),
               Qt::AlignRight | Qt::AlignVCenter);
         m_slotButtons[static_cast<std::size_t>(place.index)] = slot;
         connect(slot, &SlotButton::activated, this,
@@ -287,7 +288,7 @@ void CZarvoDlg::buildControls() {
         const PreviewButton& pb = kPreviewButtons[i];
         auto* b = button(QString(), pb.id, dlu(63 + 17.75 * static_cast<double>(i), 317, 17, 17));
         b->setIcon(style()->standardIcon(pb.icon));
-        b->setToolTip(QString::fromUtf8(pb.tip));
+        b->setToolTip(tr(pb.tip));
         b->setEnabled(false);
     }
     connect(controlAs<QPushButton>(1006), &QPushButton::clicked, this,
@@ -307,9 +308,9 @@ void CZarvoDlg::buildControls() {
     put(m_trackbar, 1044, dlu(164, 313, 442, 22));
     m_trackbar->installEventFilter(this);
 
-    m_status = label(QStringLiteral("待命"), dlu(4, 345, 229, 12));
+    m_status = label(tr("待命"), dlu(4, 345, 229, 12));
     put(m_status, 1005, m_status->geometry());
-    m_presenceText = label(QStringLiteral("没有找到设备"), dlu(234, 345, 54, 12), Qt::AlignCenter);
+    m_presenceText = label(tr("没有找到设备"), dlu(234, 345, 54, 12), Qt::AlignCenter);
     put(m_presenceText, 1173, m_presenceText->geometry());
     m_presencePicture = new QLabel(m_client);
     m_presencePicture->setAlignment(Qt::AlignCenter);
@@ -318,19 +319,19 @@ void CZarvoDlg::buildControls() {
     m_progress->setTextVisible(false);
     put(m_progress, 1051, dlu(303, 345, 298, 12));
     // While a transfer runs, the bar carries its figures and gives room to its 取消 button.
-    m_stopTransfer = new QPushButton(QStringLiteral("取消"), m_client);
+    m_stopTransfer = new QPushButton(tr("取消"), m_client);
     m_stopTransfer->setAutoDefault(false);
     m_stopTransfer->setGeometry(dlu(565, 345, 36, 12));
     m_stopTransfer->hide();
-    m_marker = label(QStringLiteral("专"), dlu(605, 345, 10, 12), Qt::AlignCenter);
+    m_marker = label(tr("专"), dlu(605, 345, 10, 12), Qt::AlignCenter);
     put(m_marker, 1057, m_marker->geometry());
     m_marker->hide();
 
     // The test area: below the status line, outside the window until Control+P.
-    QPushButton* writeSerial = button(QStringLiteral("修改呼叫器"), 1045, dlu(229, 360, 55, 14));
-    QPushButton* readSerial = button(QStringLiteral("跳转到对应表>>"), 1065, dlu(398, 360, 65, 14));
-    m_clearLog = button(QStringLiteral("清空测试数据"), 1029, dlu(56, 361, 60, 13));
-    label(QStringLiteral("测试数据窗口"), dlu(0, 362, 55, 12));
+    QPushButton* writeSerial = button(tr("修改呼叫器"), 1045, dlu(229, 360, 55, 14));
+    QPushButton* readSerial = button(tr("跳转到对应表>>"), 1065, dlu(398, 360, 65, 14));
+    m_clearLog = button(tr("清空测试数据"), 1029, dlu(56, 361, 60, 13));
+    label(tr("测试数据窗口"), dlu(0, 362, 55, 12));
     m_log = new QListWidget(m_client);
     m_log->setSortingEnabled(false);
     m_log->setUniformItemSizes(true);
@@ -361,38 +362,48 @@ QAction* CZarvoDlg::addCommand(QMenu* menu, const QString& text, int command,
 void CZarvoDlg::buildMenus() {
     m_menuBar = new QMenuBar(this);
     m_menuBar->setNativeMenuBar(false);
-    QMenu* file = m_menuBar->addMenu(QStringLiteral("文件(&F)"));
-    addCommand(file, QStringLiteral("新建\tCtrl+N"), CmdNew, &CZarvoDlg::onNew);
-    addCommand(file, QStringLiteral("打开\tCtrl+O"), CmdOpen, &CZarvoDlg::onOpen);
+    QMenu* file = m_menuBar->addMenu(tr("文件(&F)"));
+    addCommand(file, tr("新建\tCtrl+N"), CmdNew, &CZarvoDlg::onNew);
+    addCommand(file, tr("打开\tCtrl+O"), CmdOpen, &CZarvoDlg::onOpen);
     file->addSeparator();
-    addCommand(file, QStringLiteral("保存 zvc 文件\tCtrl+S"), CmdSave, &CZarvoDlg::onSave);
-    addCommand(file, QStringLiteral("zvc 文件另存为…\tCtrl+Shift+S"), CmdSaveAs,
-               &CZarvoDlg::onSaveAs);
+    addCommand(file, tr("保存 zvc 文件\tCtrl+S"), CmdSave, &CZarvoDlg::onSave);
+    addCommand(file, tr("zvc 文件另存为…\tCtrl+Shift+S"), CmdSaveAs, &CZarvoDlg::onSaveAs);
     file->addSeparator();
-    addCommand(file, QStringLiteral("导出表格…"), CmdExportTable, &CZarvoDlg::onExportTable);
-    addCommand(file, QStringLiteral("导入表格…"), CmdImportTable, &CZarvoDlg::onImportTable);
+    addCommand(file, tr("导出表格…"), CmdExportTable, &CZarvoDlg::onExportTable);
+    addCommand(file, tr("导入表格…"), CmdImportTable, &CZarvoDlg::onImportTable);
     file->addSeparator();
     // Ctrl+X is Cut in every text field of the window.
-    addCommand(file, QStringLiteral("退出\tCtrl+Q"), CmdExit, &CZarvoDlg::onExit);
-    QMenu* host = m_menuBar->addMenu(QStringLiteral("主机操作(&A)"));
-    addCommand(host, QStringLiteral("系统参数设置"), CmdSystemParameters,
-               &CZarvoDlg::onSystemParameters);
-    addCommand(host, QStringLiteral("上传备份数据"), CmdUploadBackup, &CZarvoDlg::onUploadBackup);
-    addCommand(host, QStringLiteral("下载备份数据"), CmdDownloadTable, &CZarvoDlg::onDownloadTable);
-    addCommand(host, QStringLiteral("初始化主机"), CmdInitHost, &CZarvoDlg::onInitHost);
-    addCommand(host, QStringLiteral("读取程序版本号"), CmdReadVersion, &CZarvoDlg::onReadVersion);
-    addCommand(host, QStringLiteral("升级程序"), CmdUpgrade, &CZarvoDlg::onUpgrade);
+    addCommand(file, tr("退出\tCtrl+Q"), CmdExit, &CZarvoDlg::onExit);
+    QMenu* host = m_menuBar->addMenu(tr("主机操作(&A)"));
+    addCommand(host, tr("系统参数设置"), CmdSystemParameters, &CZarvoDlg::onSystemParameters);
+    addCommand(host, tr("上传备份数据"), CmdUploadBackup, &CZarvoDlg::onUploadBackup);
+    addCommand(host, tr("下载备份数据"), CmdDownloadTable, &CZarvoDlg::onDownloadTable);
+    addCommand(host, tr("初始化主机"), CmdInitHost, &CZarvoDlg::onInitHost);
+    addCommand(host, tr("读取程序版本号"), CmdReadVersion, &CZarvoDlg::onReadVersion);
+    addCommand(host, tr("升级程序"), CmdUpgrade, &CZarvoDlg::onUpgrade);
     host->addSeparator();
     // Start codes 0x5A and 0x5B; the result window shows the last search's channel again.
-    addCommand(host, QStringLiteral("搜索频率"), CmdSearchA, &CZarvoDlg::onSearchA);
-    addCommand(host, QStringLiteral("搜索频率(5B)"), CmdSearchB, &CZarvoDlg::onSearchB);
-    addCommand(host, QStringLiteral("查看搜索结果"), CmdSearchResult, &CZarvoDlg::onSearchResult);
+    addCommand(host, tr("搜索频率"), CmdSearchA, &CZarvoDlg::onSearchA);
+    addCommand(host, tr("搜索频率(5B)"), CmdSearchB, &CZarvoDlg::onSearchB);
+    addCommand(host, tr("查看搜索结果"), CmdSearchResult, &CZarvoDlg::onSearchResult);
     host->addSeparator();
-    addCommand(host, QStringLiteral("连续登记呼叫器…"), CmdContinuousLearn,
-               &CZarvoDlg::onContinuousLearn);
-    QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
-    addCommand(help, QStringLiteral("目录和索引....."), CmdHelp, &CZarvoDlg::onHelp);
-    addCommand(help, QStringLiteral("关于无线语音..."), CmdAbout, &CZarvoDlg::onAbout);
+    addCommand(host, tr("连续登记呼叫器…"), CmdContinuousLearn, &CZarvoDlg::onContinuousLearn);
+    QMenu* help = m_menuBar->addMenu(tr("帮助(&H)"));
+    addCommand(help, tr("目录和索引....."), CmdHelp, &CZarvoDlg::onHelp);
+    addCommand(help, tr("关于无线语音..."), CmdAbout, &CZarvoDlg::onAbout);
+    // The language menu keeps both names, and each language's own name, so that it can be
+    // found whatever the window speaks.
+    QMenu* language = help->addMenu(QStringLiteral("语言/Language"));
+    for (const auto& [command, handler] :
+         {std::pair{CmdLanguageAuto, &CZarvoDlg::onLanguageAuto},
+          std::pair{CmdLanguageChinese, &CZarvoDlg::onLanguageChinese},
+          std::pair{CmdLanguageEnglish, &CZarvoDlg::onLanguageEnglish}}) {
+        const QString text = command == CmdLanguageAuto      ? tr("跟随系统")
+                             : command == CmdLanguageChinese ? QStringLiteral("中文")
+                                                             : QStringLiteral("English");
+        addCommand(language, text, command, handler)->setCheckable(true);
+    }
+    markLanguage(languageSetting(m_ws.settings));
 
     // A command without a menu item.
     addCommand(nullptr, QStringLiteral("FindHost"), CmdFindHost, &CZarvoDlg::onFindHost);
@@ -498,7 +509,7 @@ void CZarvoDlg::presenceTick() {
     if (m_ws.link.FindHost() != 0) {
         m_presenceTimer.stop();
         bitmap = artwork::kHostFoundBitmap;
-        m_presenceText->setText(QStringLiteral("设备已连接"));
+        m_presenceText->setText(tr("设备已连接"));
         m_hostPresent = 1;
     }
     showPresencePicture(bitmap);
@@ -512,7 +523,7 @@ void CZarvoDlg::deviceRemoved() {
 void CZarvoDlg::removalTick() {
     if (m_hostPresent != 0) return;
     m_ws.link.setHostConnected(0);
-    m_presenceText->setText(QStringLiteral("设备已断开"));
+    m_presenceText->setText(tr("设备已断开"));
     m_presenceTimer.start(kPresencePeriodMs);
     m_removalTimer.stop();
 }
@@ -629,9 +640,9 @@ void CZarvoDlg::onSlotDoubleClicked(int index) {
 
 void CZarvoDlg::onSlotMenu(int index, const QPoint& globalPos) {
     QMenu menu(this);
-    QAction* remove = menu.addAction(QStringLiteral("删除mp3"));
+    QAction* remove = menu.addAction(tr("删除mp3"));
     remove->setData(int(CmdDeleteMp3));
-    menu.addAction(QStringLiteral("取消"))->setData(int(CmdDeleteMp3Cancel));
+    menu.addAction(tr("取消"))->setData(int(CmdDeleteMp3Cancel));
     if (menu.exec(globalPos) == remove) m_ws.preview.deleteMp3(index);
 }
 
@@ -656,12 +667,12 @@ void CZarvoDlg::onGridClicked() {
 void CZarvoDlg::onGridRightClicked(const QPoint& globalPos) {
     if (m_ws.table.selectedRow() < 0) return;
     QMenu menu(this);
-    QAction* one = menu.addAction(QStringLiteral("删除选中呼叫器"));
+    QAction* one = menu.addAction(tr("删除选中呼叫器"));
     one->setData(int(CmdDeleteSelectedCaller));
-    QAction* all = menu.addAction(QStringLiteral("删除全部呼叫器"));
+    QAction* all = menu.addAction(tr("删除全部呼叫器"));
     all->setData(int(CmdDeleteAllCallers));
     menu.addSeparator();
-    menu.addAction(QStringLiteral("取消"))->setData(int(CmdRowMenuCancel));
+    menu.addAction(tr("取消"))->setData(int(CmdRowMenuCancel));
     // Right-aligned to the pointer.
     const QPoint at(globalPos.x() - menu.sizeHint().width(), globalPos.y());
     QAction* chosen = menu.exec(at);
@@ -840,12 +851,38 @@ void CZarvoDlg::onHelp() {
             return;
         }
     }
-    m_ws.prompter.show(QStringLiteral("无法打开帮助文档！"), kAppTitle);
+    m_ws.prompter.show(tr("无法打开帮助文档！"), kAppTitle);
 }
 
 void CZarvoDlg::onAbout() {
     AboutDlg dlg(this);
     dlg.exec();
+}
+
+void CZarvoDlg::onLanguageAuto() {
+    chooseLanguage(kLanguageAuto);
+}
+
+void CZarvoDlg::onLanguageChinese() {
+    chooseLanguage(kLanguageChinese);
+}
+
+void CZarvoDlg::onLanguageEnglish() {
+    chooseLanguage(kLanguageEnglish);
+}
+
+// The check mark stays on the language the profile holds.
+void CZarvoDlg::chooseLanguage(const QString& value) {
+    const QString before = languageSetting(m_ws.settings);
+    markLanguage(ChooseLanguage(m_ws.settings, m_ws.prompter, value) ? value : before);
+}
+
+void CZarvoDlg::markLanguage(const QString& setting) {
+    const int chosen = setting == kLanguageChinese   ? CmdLanguageChinese
+                       : setting == kLanguageEnglish ? CmdLanguageEnglish
+                                                     : CmdLanguageAuto;
+    for (const int c : {CmdLanguageAuto, CmdLanguageChinese, CmdLanguageEnglish})
+        if (QAction* a = action(c)) a->setChecked(c == chosen);
 }
 
 }  // namespace zarvo

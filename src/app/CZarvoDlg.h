@@ -79,6 +79,9 @@ public:
         CmdDeleteAllCallers = 32821,
         CmdRowMenuCancel = 32817,
         CmdContinuousLearn = 32852,
+        CmdLanguageAuto = 33000,
+        CmdLanguageChinese = 33001,
+        CmdLanguageEnglish = 33002,
     };
 
     static constexpr int kPresencePeriodMs = 1000;
@@ -168,6 +171,11 @@ private:
     void onUpgrade();
     void onHelp();
     void onAbout();
+    void onLanguageAuto();
+    void onLanguageChinese();
+    void onLanguageEnglish();
+    void chooseLanguage(const QString& value);
+    void markLanguage(const QString& setting);
     void onSave();
     void onSaveAs();
     void onExportTable();

@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,13 +20,14 @@ namespace zarvo {
 namespace {
 
 QString countText(int callers) {
-    return QStringLiteral("已登记 %1 个呼叫器").arg(callers);
+    return QCoreApplication::translate("zarvo::ContinuousLearnDlg", "已登记 %1 个呼叫器")
+        .arg(callers);
 }
 
 }  // namespace
 
 ContinuousLearnDlg::ContinuousLearnDlg(Workspace& ws, QWidget* parent) : QDialog(parent), m_ws(ws) {
-    setWindowTitle(QStringLiteral("连续登记呼叫器"));
+    setWindowTitle(tr("连续登记呼叫器"));
 
     m_keyCount = new QComboBox(this);
     m_keyCount->setEditable(true);
@@ -33,18 +35,18 @@ ContinuousLearnDlg::ContinuousLearnDlg(Workspace& ws, QWidget* parent) : QDialog
     for (int n = 1; n <= kMaxKeyCount; ++n) m_keyCount->addItem(QString::number(n));
     m_keyCount->setEditText(ws.keyCountText.isEmpty() ? QStringLiteral("1") : ws.keyCountText);
     m_names = new QLineEdit(this);
-    m_names->setPlaceholderText(QStringLiteral("不命名；如 A01 或 101"));
+    m_names->setPlaceholderText(tr("不命名；如 A01 或 101"));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("呼叫器键值个数"), m_keyCount);
-    form->addRow(QStringLiteral("名称序列起始"), m_names);
+    form->addRow(tr("呼叫器键值个数"), m_keyCount);
+    form->addRow(tr("名称序列起始"), m_names);
 
     m_list = new QListWidget(this);
     m_list->setUniformItemSizes(true);
     m_count = new QLabel(countText(0), this);
 
-    m_start = new QPushButton(QStringLiteral("开始"), this);
-    m_stop = new QPushButton(QStringLiteral("停止"), this);
+    m_start = new QPushButton(tr("开始"), this);
+    m_stop = new QPushButton(tr("停止"), this);
     m_start->setAutoDefault(false);
     m_stop->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

@@ -73,7 +73,7 @@ QVariant CorrespondenceModel::headerData(int section, Qt::Orientation orientatio
         return QAbstractTableModel::headerData(section, orientation, role);
     switch (role) {
         case Qt::DisplayRole:
-            return CorrespondenceTable::headings().at(section);
+            return CorrespondenceTable::shownHeadings().at(section);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
         default:

@@ -28,7 +28,7 @@ bool QtAudioPlayer::open(const QString& path) {
     close();
     const qint64 length = QFileInfo(path).isFile() ? mp3LengthMs(path) : -1;
     if (length < 0) {
-        m_prompter.show(QStringLiteral("无法打开语音文件:\n") + path, kAppTitle, MsgIcon::Error);
+        m_prompter.show(tr("无法打开语音文件:\n") + path, kAppTitle, MsgIcon::Error);
         return false;
     }
     m_length = length;

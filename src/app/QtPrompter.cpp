@@ -1,5 +1,6 @@
 #include "app/QtPrompter.h"
 
+#include <QCoreApplication>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -27,9 +28,12 @@ MsgResult QtPrompter::show(const QString& text, const QString& title, MsgIcon ic
     QPointer<QWidget> parent = m_parent;
     QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, parent);
     if (buttons == MsgButtons::YesNoCancel) {
-        QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-        QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
-        QPushButton* cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        QPushButton* yes = box.addButton(QCoreApplication::translate("QtPrompter", "是(&Y)"),
+                                         QMessageBox::YesRole);
+        QPushButton* no =
+            box.addButton(QCoreApplication::translate("QtPrompter", "否(&N)"), QMessageBox::NoRole);
+        QPushButton* cancel = box.addButton(QCoreApplication::translate("QtPrompter", "取消"),
+                                            QMessageBox::RejectRole);
         box.setEscapeButton(cancel);
         box.setDefaultButton(yes);
         box.exec();
@@ -37,10 +41,12 @@ MsgResult QtPrompter::show(const QString& text, const QString& title, MsgIcon ic
         if (box.clickedButton() == no) return MsgResult::No;
         return MsgResult::Cancel;
     }
-    QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    QPushButton* ok =
+        box.addButton(QCoreApplication::translate("QtPrompter", "确定"), QMessageBox::AcceptRole);
     QPushButton* cancel = nullptr;
     if (buttons == MsgButtons::OkCancel) {
-        cancel = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        cancel = box.addButton(QCoreApplication::translate("QtPrompter", "取消"),
+                               QMessageBox::RejectRole);
         box.setEscapeButton(cancel);
     } else {
         box.setEscapeButton(ok);

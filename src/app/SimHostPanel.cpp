@@ -57,12 +57,12 @@ SimHostPanel::SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& fi
       m_file(file),
       m_audio(audio),
       m_wasPlugged(host.isPlugged()) {
-    setWindowTitle(QStringLiteral("模拟主机"));
+    setWindowTitle(tr("模拟主机"));
     setObjectName(QStringLiteral("SimHostPanel"));
     auto* layout = new QVBoxLayout(this);
 
     // The caller keypad.
-    auto* keypad = new QGroupBox(QStringLiteral("呼叫器"), this);
+    auto* keypad = new QGroupBox(tr("呼叫器"), this);
     auto* keys = new QHBoxLayout(keypad);
     m_code = new QComboBox(keypad);
     m_code->setObjectName(QStringLiteral("featureCode"));
@@ -70,15 +70,15 @@ SimHostPanel::SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& fi
     m_code->setMinimumContentsLength(8);
     m_code->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9A-Fa-f]{0,6}")), m_code));
-    m_code->lineEdit()->setPlaceholderText(QStringLiteral("特征码"));
+    m_code->lineEdit()->setPlaceholderText(tr("特征码"));
     m_key = new QLineEdit(keypad);
     m_key->setMaxLength(1);
     m_key->setFixedWidth(36);
-    m_key->setPlaceholderText(QStringLiteral("键"));
-    auto* pressButton = new QPushButton(QStringLiteral("按下"), keypad);
-    keys->addWidget(new QLabel(QStringLiteral("特征码"), keypad));
+    m_key->setPlaceholderText(tr("键"));
+    auto* pressButton = new QPushButton(tr("按下"), keypad);
+    keys->addWidget(new QLabel(tr("特征码"), keypad));
     keys->addWidget(m_code, 1);
-    keys->addWidget(new QLabel(QStringLiteral("键"), keypad));
+    keys->addWidget(new QLabel(tr("键"), keypad));
     keys->addWidget(m_key);
     keys->addWidget(pressButton);
     layout->addWidget(keypad);
@@ -89,37 +89,37 @@ SimHostPanel::SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& fi
     connect(m_key, &QLineEdit::returnPressed, this, &SimHostPanel::press);
 
     // The double-sided display and the calls waiting.
-    auto* display = new QGroupBox(QStringLiteral("显示屏"), this);
+    auto* display = new QGroupBox(tr("显示屏"), this);
     auto* faces = new QFormLayout(display);
     m_front = ledFace(display);
     m_back = ledFace(display);
-    faces->addRow(QStringLiteral("正面"), m_front);
-    faces->addRow(QStringLiteral("背面"), m_back);
+    faces->addRow(tr("正面"), m_front);
+    faces->addRow(tr("背面"), m_back);
     m_waiting = new QListWidget(display);
     m_waiting->setMaximumHeight(80);
-    faces->addRow(QStringLiteral("等待"), m_waiting);
+    faces->addRow(tr("等待"), m_waiting);
     layout->addWidget(display);
 
     // The host at a glance.
-    auto* state = new QGroupBox(QStringLiteral("主机状态"), this);
+    auto* state = new QGroupBox(tr("主机状态"), this);
     auto* stateLayout = new QVBoxLayout(state);
     m_state = new QLabel(state);
     m_state->setTextInteractionFlags(Qt::TextSelectableByMouse);
     stateLayout->addWidget(m_state);
-    auto* tableButton = new QPushButton(QStringLiteral("主机数据表"), state);
+    auto* tableButton = new QPushButton(tr("主机数据表"), state);
     stateLayout->addWidget(tableButton, 0, Qt::AlignLeft);
     connect(tableButton, &QPushButton::clicked, this, &SimHostPanel::showTable);
     layout->addWidget(state);
 
     // Faults.
-    auto* faults = new QGroupBox(QStringLiteral("故障"), this);
+    auto* faults = new QGroupBox(tr("故障"), this);
     auto* faultLayout = new QGridLayout(faults);
     m_fault = new QComboBox(faults);
     for (const FaultKind& k : faultKinds()) m_fault->addItem(k.spelling, k.example);
     m_faultEffect = new QLabel(faults);
     m_faultEffect->setWordWrap(true);
-    auto* arm = new QPushButton(QStringLiteral("注入"), faults);
-    auto* plug = new QPushButton(QStringLiteral("拔出/插入"), faults);
+    auto* arm = new QPushButton(tr("注入"), faults);
+    auto* plug = new QPushButton(tr("拔出/插入"), faults);
     faultLayout->addWidget(m_fault, 0, 0);
     faultLayout->addWidget(arm, 0, 1);
     faultLayout->addWidget(plug, 0, 2);
@@ -155,23 +155,23 @@ void SimHostPanel::press() {
     m_file.update([&](EmulatedHost& host) { k = pressCallerKey(host, m_calls, code, key, now); });
     switch (k.result) {
         case KeypadPress::Result::BadCode:
-            m_status->setText(QStringLiteral("特征码为六位十六进制数"));
+            m_status->setText(tr("特征码为六位十六进制数"));
             break;
         case KeypadPress::Result::Learned:
-            m_status->setText(QStringLiteral("%1 已按下（获取特征码）").arg(code.toUpper()));
+            m_status->setText(tr("%1 已按下（获取特征码）").arg(code.toUpper()));
             break;
         case KeypadPress::Result::Acted:
             switch (k.press.outcome) {
                 case HostCalls::Outcome::Unregistered:
-                    m_status->setText(QStringLiteral("未登记"));
+                    m_status->setText(tr("未登记"));
                     break;
                 case HostCalls::Outcome::Call:
-                    m_status->setText(QStringLiteral("呼叫 %1").arg(k.press.text));
+                    m_status->setText(tr("呼叫 %1").arg(k.press.text));
                     playVoice(k.press.voiceFile);
                     break;
                 case HostCalls::Outcome::CancelOwn:
                 case HostCalls::Outcome::CancelOthers:
-                    m_status->setText(QStringLiteral("取消 %1 个呼叫").arg(k.press.removed));
+                    m_status->setText(tr("取消 %1 个呼叫").arg(k.press.removed));
                     break;
             }
             break;
@@ -185,12 +185,12 @@ void SimHostPanel::playVoice(const QString& voiceFile) {
     // the window has open now.
     const QString folder = m_host.voiceFolder();
     if (folder.isEmpty()) {
-        m_status->setText(m_status->text() + QStringLiteral("  ♪ %1（未下载语音）").arg(voiceFile));
+        m_status->setText(m_status->text() + tr("  ♪ %1（未下载语音）").arg(voiceFile));
         return;
     }
     const QString path = QDir(folder).filePath(voiceFile);
     if (!QFile::exists(path)) {
-        m_status->setText(m_status->text() + QStringLiteral("  ♪ %1（无此文件）").arg(voiceFile));
+        m_status->setText(m_status->text() + tr("  ♪ %1（无此文件）").arg(voiceFile));
         return;
     }
     m_status->setText(m_status->text() + QStringLiteral("  ♪ %1").arg(voiceFile));
@@ -202,7 +202,7 @@ void SimHostPanel::toggleFault() {
     QString error;
     bool ok = false;
     m_file.update([&](EmulatedHost& host) { ok = host.armFault(spec, &error); });
-    m_status->setText(ok ? QStringLiteral("故障 %1").arg(spec) : error);
+    m_status->setText(ok ? tr("故障 %1").arg(spec) : error);
     refresh();
 }
 
@@ -219,13 +219,11 @@ void SimHostPanel::togglePlug() {
 void SimHostPanel::showTable() {
     // The records the host holds, decoded as an upload decodes them; read only.
     QDialog dialog(this);
-    dialog.setWindowTitle(QStringLiteral("主机数据表"));
+    dialog.setWindowTitle(tr("主机数据表"));
     auto* layout = new QVBoxLayout(&dialog);
     auto* list = new QTableWidget(&dialog);
-    const QStringList headers = {QStringLiteral("特征码"),   QStringLiteral("类型"),
-                                 QStringLiteral("显示内容"), QStringLiteral("显示方式"),
-                                 QStringLiteral("语音目录"), QStringLiteral("语音文件"),
-                                 QStringLiteral("取消")};
+    const QStringList headers = {tr("特征码"),   tr("类型"),     tr("显示内容"), tr("显示方式"),
+                                 tr("语音目录"), tr("语音文件"), tr("取消")};
     list->setColumnCount(static_cast<int>(headers.size()));
     list->setHorizontalHeaderLabels(headers);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -304,12 +302,12 @@ void SimHostPanel::refresh() {
     const RadioChannel ch = m_host.channel();
     const QByteArray fw = m_host.firmware();
     m_state->setText(
-        QStringLiteral("%1  版本 %2  序列号 %3\n"
-                       "频率 %4 ×100 Hz  DCS %5  周期 %6 µs\n"
-                       "SOUND %7  TIME %8  NUM %9  PAUSE %10  VOICE %11  记录 %12 条\n"
-                       "固件 %13 字节  SHA-256 %14")
-            .arg(m_host.isPlugged() ? QStringLiteral("已插入") : QStringLiteral("已拔出"),
-                 m_host.version(), QString::fromLatin1(m_host.serial().toHex().toUpper()))
+        tr("%1  版本 %2  序列号 %3\n"
+           "频率 %4 ×100 Hz  DCS %5  周期 %6 µs\n"
+           "SOUND %7  TIME %8  NUM %9  PAUSE %10  VOICE %11  记录 %12 条\n"
+           "固件 %13 字节  SHA-256 %14")
+            .arg(m_host.isPlugged() ? tr("已插入") : tr("已拔出"), m_host.version(),
+                 QString::fromLatin1(m_host.serial().toHex().toUpper()))
             .arg(ch.frequency)
             .arg(ch.dcs)
             .arg(ch.ctcssPeriodUs)

@@ -61,7 +61,8 @@ bool CliApp::lockFile(const QString& name) {
 bool CliApp::requireFile(const QString& name) {
     Workspace& w = ws();
     if (w.store.ListFileNames().contains(name)) return true;
-    w.prompter.show(QStringLiteral("配置文件 %1 不存在。").arg(name), kAppTitle, MsgIcon::Error);
+    w.prompter.show(QCoreApplication::translate("CliApp", "配置文件 %1 不存在。").arg(name),
+                    kAppTitle, MsgIcon::Error);
     return false;
 }
 
@@ -124,6 +125,7 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
         return kExitFailed;
     }
     m_settings = std::make_unique<IniSettings>();
+    m_startup->installLanguage(*m_settings);
     m_prompter = std::make_unique<CliPrompter>(out, m_answer);
     m_ws = std::make_unique<Workspace>(
         m_startup->ports({*m_settings, *m_prompter, m_log, m_files, m_player}),

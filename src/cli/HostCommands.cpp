@@ -11,6 +11,8 @@
 #include "operations/TableDownload.h"
 #include "operations/Workspace.h"
 
+#include <QCoreApplication>
+
 namespace zarvo::cli {
 
 namespace {
@@ -125,9 +127,10 @@ int download(CliApp& app, QStringList args) {
     // DownloadTable ends quietly when there is nothing to send; the window's user sees why in
     // the grid, a script's user needs the line.
     if (ws.store.SelectTableRows(name).empty()) {
-        ws.prompter.show(
-            QStringLiteral("配置文件 %1 中没有设置了类型的行，没有可下发的数据。").arg(name),
-            kAppTitle, MsgIcon::Error);
+        ws.prompter.show(QCoreApplication::translate(
+                             "HostCommands", "配置文件 %1 中没有设置了类型的行，没有可下发的数据。")
+                             .arg(name),
+                         kAppTitle, MsgIcon::Error);
         return kExitFailed;
     }
     return DownloadTable(ws) ? kExitOk : kExitFailed;
@@ -141,9 +144,10 @@ int init(CliApp& app, QStringList args) {
     if (hasOpen) {
         if (!ws.OpenStore() || !app.requireFile(name) || !app.lockFile(name)) return kExitFailed;
         app.loadFile(name);
-    } else if (ws.prompter.show(QStringLiteral("确定要删除此主机中已设置好的对应表?"),
-                                QStringLiteral("警告"), MsgIcon::Exclamation,
-                                MsgButtons::OkCancel) != MsgResult::Ok) {
+    } else if (ws.prompter.show(QCoreApplication::translate("HostCommands",
+                                                            "确定要删除此主机中已设置好的对应表?"),
+                                QCoreApplication::translate("HostCommands", "警告"),
+                                MsgIcon::Exclamation, MsgButtons::OkCancel) != MsgResult::Ok) {
         // The window asks nothing without an open file; a script clears a host's table only
         // when told to, as it deletes callers only with --yes.
         return kExitFailed;

@@ -2,6 +2,8 @@
 #include "link/Transact.h"
 #include "operations/Workspace.h"
 
+#include <QCoreApplication>
+
 namespace zarvo::cli {
 
 namespace {
@@ -14,7 +16,8 @@ int devices(CliApp& app, QStringList args) {
     const int found = ws.link.FindHost();
     app.log().enabled = wasEnabled;
     if (found == 1) return kExitOk;
-    ws.prompter.show(QStringLiteral("设备未连接，请连接设备！"), QStringLiteral("失败1"));
+    ws.prompter.show(QCoreApplication::translate("LinkCommands", "设备未连接，请连接设备！"),
+                     QCoreApplication::translate("LinkCommands", "失败1"));
     return kExitFailed;
 }
 

@@ -13,6 +13,7 @@
 #include "operations/TableImport.h"
 #include "operations/Workspace.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace zarvo::cli {
@@ -90,7 +91,8 @@ int setRow(CliApp& app, QStringList args) {
     if (!app.lockFile(name)) return kExitFailed;
     app.loadFile(name);
     if (row > ws.table.rows()) {
-        ws.prompter.show(QStringLiteral("第 %1 行不存在。").arg(row), kAppTitle, MsgIcon::Error);
+        ws.prompter.show(QCoreApplication::translate("TableCommands", "第 %1 行不存在。").arg(row),
+                         kAppTitle, MsgIcon::Error);
         return kExitFailed;
     }
     const int r = row - 1;
@@ -142,8 +144,9 @@ int deleteCallers(CliApp& app, QStringList args) {
     if (all) return DeleteAllCallers(ws) ? kExitOk : kExitFailed;
     const int found = ws.table.findCaller(code);
     if (found < 0) {
-        ws.prompter.show(QStringLiteral("特征码 ") + code + QStringLiteral(" 不在此文件中。"),
-                         kAppTitle, MsgIcon::Error);
+        ws.prompter.show(
+            QCoreApplication::translate("TableCommands", "特征码 %1 不在此文件中。").arg(code),
+            kAppTitle, MsgIcon::Error);
         return kExitFailed;
     }
     return DeleteCaller(ws, found) ? kExitOk : kExitFailed;
@@ -183,7 +186,9 @@ int learnContinuously(CliApp& app, const QString& keys, const QString& firstName
     const ContinuousLearnResult result = LearnCallersContinuously(ws, options);
     app.interruptStop().disarm();
     ws.clearCancel();
-    app.out << QStringLiteral("共登记 %1 个呼叫器").arg(result.callers) << Qt::endl;
+    app.out
+        << QCoreApplication::translate("TableCommands", "共登记 %1 个呼叫器").arg(result.callers)
+        << Qt::endl;
     if (result.end == ContinuousLearnEnd::Stopped || result.end == ContinuousLearnEnd::CountReached)
         return kExitOk;
     app.err << result.message << Qt::endl;

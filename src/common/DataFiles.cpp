@@ -65,6 +65,19 @@ QString helpDocument(const QString& helpFolder, const QLocale& locale) {
     return {};
 }
 
+QString findTranslationsFolder(const DataLayout& layout) {
+    const QString exe = clean(layout.executableDir);
+    if (exe.isEmpty()) return {};
+    const QString installed = QDir::cleanPath(exe + QLatin1Char('/') + layout.dataFromBinDir +
+                                              QStringLiteral("/translations"));
+    if (QFileInfo(installed).isDir()) return installed;
+    // lrelease writes the catalogues into the build tree, not the source tree.
+    const QString built = clean(layout.binaryDir);
+    if (isInside(exe, built) && QFileInfo(built + QStringLiteral("/translations")).isDir())
+        return built + QStringLiteral("/translations");
+    return {};
+}
+
 QString findUdevRule(const DataLayout& layout) {
     return firstExisting(layout, layout.udevRulesFromBinDir + QLatin1Char('/') + kUdevRule,
                          QStringLiteral("res/") + kUdevRule, false);

@@ -26,6 +26,10 @@ QString findHelpFolder(const DataLayout& layout);
 // the folder has it, Chinese otherwise. Empty when the folder has no such document.
 QString helpDocument(const QString& helpFolder, const QLocale& locale);
 
+// The folder of the program's translation catalogues (zarvo_en.qm): the installed one, else the
+// build tree's for a program inside it; empty when neither exists.
+QString findTranslationsFolder(const DataLayout& layout);
+
 // The udev rule that gives the logged-in user access to the host: the installed file, else the
 // source tree's for a program inside its build tree; empty when neither exists.
 QString findUdevRule(const DataLayout& layout);

@@ -2,6 +2,7 @@
 
 #include "common/WriteFailure.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 
 namespace zarvo {
@@ -53,8 +54,9 @@ bool IniSettings::write(const QString& key, const QVariant& value) {
     // A format error is about what was read; the file was written all the same.
     if (m_settings->status() != QSettings::AccessError) return true;
     const QString path = m_settings->fileName();
-    m_failure = QStringLiteral("设置文件 %1 无法写入（%2），设置没有保存！")
-                    .arg(path, writeFailureCause(path));
+    m_failure =
+        QCoreApplication::translate("Settings", "设置文件 %1 无法写入（%2），设置没有保存！")
+            .arg(path, writeFailureCause(path));
     return false;
 }
 

@@ -26,6 +26,8 @@ inline const QString kCdc1 = QStringLiteral("CDC1");
 inline const QString kCdc2 = QStringLiteral("CDC2");
 inline const QString kCtc1 = QStringLiteral("CTC1");
 inline const QString kCtc2 = QStringLiteral("CTC2");
+// In kZarvo: the language chosen in 帮助 → 语言/Language ("auto", "zh_CN" or "en").
+inline const QString kLanguage = QStringLiteral("LANGUAGE");
 
 inline constexpr int kSoundDefault = 9;
 inline constexpr int kTimeDefault = 60;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include "common/TrText.h"
 
 namespace zarvo {
 
@@ -11,11 +12,14 @@ namespace zarvo {
 QString writeFailureCause(const QString& path, int err = 0, const QString& fallback = {});
 
 namespace cause {
-inline const QString kDiskFull = QStringLiteral("磁盘已满");
-inline const QString kReadOnly = QStringLiteral("文件系统为只读");
-inline const QString kNoPermission = QStringLiteral("没有写入权限");
-inline const QString kIsFolder = QStringLiteral("该位置是一个文件夹");
-inline const QString kUnknown = QStringLiteral("原因不明");
+inline constexpr TrText kDiskFull{"WriteFailure", QT_TRANSLATE_NOOP("WriteFailure", "磁盘已满")};
+inline constexpr TrText kReadOnly{"WriteFailure",
+                                  QT_TRANSLATE_NOOP("WriteFailure", "文件系统为只读")};
+inline constexpr TrText kNoPermission{"WriteFailure",
+                                      QT_TRANSLATE_NOOP("WriteFailure", "没有写入权限")};
+inline constexpr TrText kIsFolder{"WriteFailure",
+                                  QT_TRANSLATE_NOOP("WriteFailure", "该位置是一个文件夹")};
+inline constexpr TrText kUnknown{"WriteFailure", QT_TRANSLATE_NOOP("WriteFailure", "原因不明")};
 }  // namespace cause
 
 }  // namespace zarvo

@@ -4,6 +4,8 @@
 #include "common/LogSink.h"
 #include "common/Prompter.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace zarvo {
@@ -59,12 +61,14 @@ int HostLink::FindHost() {
         if (!device) {
             if (m_openFailureNode != info.path) {
                 m_openFailureNode = info.path;
-                m_prompter.show(
-                    QStringLiteral("无法打开通信端口") + QLatin1Char('\n') +
-                        QStringLiteral("设备 %1 无法访问：缺少 udev 规则 res/70-zarvo-host.rules，"
-                                       "请将它复制到 /etc/udev/rules.d/ 后重新插入主机。")
-                            .arg(info.path),
-                    kAppTitle, MsgIcon::None, MsgButtons::Ok);
+                m_prompter.show(QCoreApplication::translate("HostLink", "无法打开通信端口") +
+                                    QLatin1Char('\n') +
+                                    QCoreApplication::translate(
+                                        "HostLink",
+                                        "设备 %1 无法访问：缺少 udev 规则 res/70-zarvo-host.rules，"
+                                        "请将它复制到 /etc/udev/rules.d/ 后重新插入主机。")
+                                        .arg(info.path),
+                                kAppTitle, MsgIcon::None, MsgButtons::Ok);
             }
             return m_connected;
         }
@@ -73,11 +77,13 @@ int HostLink::FindHost() {
         const int out = device->outputReportLength();
         if (in < 1 || in > kReportSize || out < 1 || out > kReportSize) {
             // Both report buffers hold 65 bytes; a longer report would overrun them.
-            m_log.append(QStringLiteral("设备 %1 的报告长度（输入 %2 字节，输出 %3 字节）"
-                                        "超出 65 字节的报告缓冲区，不予连接")
-                             .arg(info.path)
-                             .arg(in)
-                             .arg(out));
+            m_log.append(
+                QCoreApplication::translate("HostLink",
+                                            "设备 %1 的报告长度（输入 %2 字节，输出 %3 字节）"
+                                            "超出 65 字节的报告缓冲区，不予连接")
+                    .arg(info.path)
+                    .arg(in)
+                    .arg(out));
             continue;
         }
 
@@ -89,7 +95,8 @@ int HostLink::FindHost() {
         return m_connected;
     }
 
-    if (!devices.empty()) m_log.append(QStringLiteral("列举HID设备完毕！\r\n"));
+    if (!devices.empty())
+        m_log.append(QCoreApplication::translate("HostLink", "列举HID设备完毕！\r\n"));
     return m_connected;
 }
 
@@ -129,17 +136,18 @@ int HostLink::ReadReport() {
         std::copy_n(buffer.begin(), std::min(result, kReportSize), ReplyReport.begin());
     } else if (result == 0) {
         CloseHost();
-        m_log.append(QStringLiteral("从设备读取数据超时，无法读取"));
+        m_log.append(QCoreApplication::translate("HostLink", "从设备读取数据超时，无法读取"));
         m_connected = 0;
     } else {
-        m_log.append(QStringLiteral("其他错误"));
+        m_log.append(QCoreApplication::translate("HostLink", "其他错误"));
         logDeviceError();
         CloseHost();
         m_connected = 0;
     }
 
     if (m_connected != 0) {
-        m_log.append(QStringLiteral("读:") + hexBytes(ReplyReport.data(), InputReportLength));
+        m_log.append(QCoreApplication::translate("HostLink", "读:") +
+                     hexBytes(ReplyReport.data(), InputReportLength));
     }
     return m_connected;
 }
@@ -160,17 +168,18 @@ int HostLink::WriteReport() {
         m_device->write(RequestReport.data(), OutputReportLength, m_backend.timeouts().writeMs);
     if (result == 0) {
         CloseHost();
-        m_log.append(QStringLiteral("向设备写数据超时，无法写入"));
+        m_log.append(QCoreApplication::translate("HostLink", "向设备写数据超时，无法写入"));
         m_connected = 0;
     } else if (result < OutputReportLength) {
         // A report cut short is not the request: the host would get a truncated frame.
-        m_log.append(QStringLiteral("其他错误"));
+        m_log.append(QCoreApplication::translate("HostLink", "其他错误"));
         logDeviceError();
         CloseHost();
         m_connected = 0;
     }
 
-    m_log.append(QStringLiteral("写:") + hexBytes(RequestReport.data(), OutputReportLength));
+    m_log.append(QCoreApplication::translate("HostLink", "写:") +
+                 hexBytes(RequestReport.data(), OutputReportLength));
     return m_connected;
 }
 

@@ -1,5 +1,6 @@
 #include "link/Transact.h"
 
+#include <QCoreApplication>
 #include "common/LogSink.h"
 #include "common/Prompter.h"
 #include "common/TransactView.h"
@@ -14,8 +15,9 @@ int SendFrame(HostLink& link, const QByteArray& payload) {
 
     link.setRequest(payload);
     if (link.WriteReport() == 0) {
-        link.prompter().show(QStringLiteral("设备未连接，请连接设备！"), QStringLiteral("失败1"),
-                             MsgIcon::None, MsgButtons::Ok);
+        link.prompter().show(QCoreApplication::translate("Transact", "设备未连接，请连接设备！"),
+                             QCoreApplication::translate("Transact", "失败1"), MsgIcon::None,
+                             MsgButtons::Ok);
         return 0;
     }
     return 1;
@@ -32,14 +34,16 @@ int Transact(HostLink& link, TransactView& view, const QByteArray& payload, bool
 
     for (;;) {
         if (link.ReadReport() == 0) {
-            prompter.show(QStringLiteral("读取数据失败，请重新发送！"), QStringLiteral("失败2"),
-                          MsgIcon::Exclamation, MsgButtons::Ok);
+            prompter.show(QCoreApplication::translate("Transact", "读取数据失败，请重新发送！"),
+                          QCoreApplication::translate("Transact", "失败2"), MsgIcon::Exclamation,
+                          MsgButtons::Ok);
             return 0;
         }
         link.log().selectLast();
         if (!IsValidReply(link.ReplyReport)) {
-            prompter.show(QStringLiteral("发送数据失败，请重新发送！"), QStringLiteral("发送失败3"),
-                          MsgIcon::Error, MsgButtons::Ok);
+            prompter.show(QCoreApplication::translate("Transact", "发送数据失败，请重新发送！"),
+                          QCoreApplication::translate("Transact", "发送失败3"), MsgIcon::Error,
+                          MsgButtons::Ok);
             view.setProgress(0);
             view.clearVoiceSlots();
             return 0;
@@ -48,8 +52,9 @@ int Transact(HostLink& link, TransactView& view, const QByteArray& payload, bool
     }
 
     view.setProgress(99);
-    prompter.show(QStringLiteral("数据发送成功！"), QStringLiteral("发送成功"),
-                  MsgIcon::Exclamation, MsgButtons::Ok);
+    prompter.show(QCoreApplication::translate("Transact", "数据发送成功！"),
+                  QCoreApplication::translate("Transact", "发送成功"), MsgIcon::Exclamation,
+                  MsgButtons::Ok);
     view.setProgress(0);
     return 1;
 }

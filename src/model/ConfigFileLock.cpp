@@ -1,5 +1,6 @@
 #include "model/ConfigFileLock.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -44,7 +45,7 @@ QString ConfigFileLock::lockFilePath(const QString& name) const {
 
 bool ConfigFileLock::ensureFolder() {
     if (QDir().mkpath(m_folder)) return true;
-    m_error = QStringLiteral("无法创建文件锁目录：") + m_folder;
+    m_error = QCoreApplication::translate("ConfigFileLock", "无法创建文件锁目录：") + m_folder;
     return false;
 }
 
@@ -75,10 +76,12 @@ bool ConfigFileLock::acquire(const QString& name) {
         lock->setStaleLockTime(0);
         if (!tryLock(*lock, path)) {
             if (lock->error() == QLockFile::LockFailedError) {
-                m_error = QStringLiteral("此文件正在被编辑，不能再打开!");
+                m_error =
+                    QCoreApplication::translate("ConfigFileLock", "此文件正在被编辑，不能再打开!");
                 return false;
             }
-            m_error = QStringLiteral("无法创建文件锁：") + lockFilePath(name);
+            m_error = QCoreApplication::translate("ConfigFileLock", "无法创建文件锁：") +
+                      lockFilePath(name);
             lock.reset();
         }
     }

@@ -1,5 +1,7 @@
 #include "model/ConfigNames.h"
 
+#include <QCoreApplication>
+
 namespace zarvo {
 
 bool isSinglePathComponent(const QString& name) {
@@ -13,7 +15,8 @@ bool isSinglePathComponent(const QString& name) {
 
 QString unsafeConfigNameMessage(const QString& name) {
     if (name.isEmpty() || isSinglePathComponent(name)) return {};
-    return QStringLiteral("文件名称不能包含 / \\ 或控制字符，也不能是 . 或 ..！");
+    return QCoreApplication::translate("ConfigNames",
+                                       "文件名称不能包含 / \\ 或控制字符，也不能是 . 或 ..！");
 }
 
 }  // namespace zarvo

@@ -15,6 +15,12 @@ QStringList CorrespondenceTable::headings() {
             QStringLiteral("取消5")};
 }
 
+QStringList CorrespondenceTable::shownHeadings() {
+    return {tr("编号"),     tr("特征码"),   tr("键值"),     tr("类型"),  tr("显示内容"),
+            tr("显示方式"), tr("语音目录"), tr("语音文件"), tr("取消1"), tr("取消2"),
+            tr("取消3"),    tr("取消4"),    tr("取消5")};
+}
+
 bool CorrespondenceTable::isEditableColumn(int col) {
     switch (col) {
         case ColKey:

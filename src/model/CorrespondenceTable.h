@@ -48,7 +48,10 @@ class CorrespondenceTable : public QObject {
 public:
     explicit CorrespondenceTable(QObject* parent = nullptr);
 
+    // The column names of the table files (CSV heading row), always Chinese.
     static QStringList headings();
+    // The same names in the program's language, for the grid's column headings.
+    static QStringList shownHeadings();
     static bool isEditableColumn(int col);  // col = GridColumn
 
     int rows() const { return static_cast<int>(m_rows.size()); }

@@ -4,6 +4,7 @@
 #include "common/ProgramFolder.h"
 #include "model/ConfigNames.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace zarvo {
@@ -12,8 +13,9 @@ CreateDialogLogic::CreateDialogLogic(Mode mode, const QString& programFolder, Pr
     : m_mode(mode), m_programFolder(programFolder), m_prompter(prompter) {}
 
 QString CreateDialogLogic::title() const {
-    return m_mode == Mode::Open ? QStringLiteral("打开语音主机文件")
-                                : QStringLiteral("新建语音主机文件");
+    return m_mode == Mode::Open
+               ? QCoreApplication::translate("CreateDialogLogic", "打开语音主机文件")
+               : QCoreApplication::translate("CreateDialogLogic", "新建语音主机文件");
 }
 
 void CreateDialogLogic::start() {
@@ -23,7 +25,8 @@ void CreateDialogLogic::start() {
     // reported instead of being created empty.
     if (!QFileInfo::exists(db) ||
         !m_store.open(db, QByteArray(build::kDatabasePassword), nullptr)) {
-        m_prompter.show(QStringLiteral("无法找到数据库文件"), kAppTitle);
+        m_prompter.show(QCoreApplication::translate("CreateDialogLogic", "无法找到数据库文件"),
+                        kAppTitle);
         return;
     }
     m_items = m_store.ListFileNames();
@@ -40,7 +43,9 @@ void CreateDialogLogic::itemClicked(int index) {
 bool CreateDialogLogic::confirm() {
     m_name = m_nameBox;
     if (m_name.isEmpty()) {
-        m_prompter.show(QStringLiteral("请填写文件名称再进行操作！"), kAppTitle);
+        m_prompter.show(
+            QCoreApplication::translate("CreateDialogLogic", "请填写文件名称再进行操作！"),
+            kAppTitle);
         return false;
     }
     if (m_mode == Mode::New) {
@@ -51,15 +56,19 @@ bool CreateDialogLogic::confirm() {
             return false;
         }
         if (m_items.contains(m_name, Qt::CaseSensitive)) {
-            m_prompter.show(QStringLiteral("所起的文件名已存在，请重新设置！"), kAppTitle);
+            m_prompter.show(QCoreApplication::translate("CreateDialogLogic",
+                                                        "所起的文件名已存在，请重新设置！"),
+                            kAppTitle);
             m_nameBox.clear();
             return false;
         }
         return true;
     }
     if (!m_items.contains(m_name, Qt::CaseSensitive)) {
-        m_prompter.show(QStringLiteral("要打开的文件在 已存在文件 列表中不存在，请核对后再打开！"),
-                        kAppTitle);
+        m_prompter.show(
+            QCoreApplication::translate("CreateDialogLogic",
+                                        "要打开的文件在 已存在文件 列表中不存在，请核对后再打开！"),
+            kAppTitle);
         m_nameBox.clear();
         return false;
     }

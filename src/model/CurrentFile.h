@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/TrText.h"
 #include "model/ConfigFileLock.h"
 
 #include <QObject>
@@ -7,7 +8,8 @@
 
 namespace zarvo {
 
-inline const QString kWindowCaption = QStringLiteral("Lumaro1.0版");
+inline constexpr TrText kWindowCaption{"CurrentFile",
+                                       QT_TRANSLATE_NOOP("CurrentFile", "Lumaro1.0版")};
 
 // The configuration file this copy of the program works on: its name, the lock that keeps
 // other copies off it, the window caption and whether the commands that need a file (buttons

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include "common/TrText.h"
 
 namespace zarvo {
 
-inline const QString kDisplayTextTitle = QStringLiteral("显示内容");
-inline const QString kDisplayTextMessage =
-    QStringLiteral("最多可以输入四个字符(字符为A～Z,0～9,空格的组合)!!");
+inline constexpr TrText kDisplayTextTitle{"GridRules", QT_TRANSLATE_NOOP("GridRules", "显示内容")};
+inline constexpr TrText kDisplayTextMessage{
+    "GridRules",
+    QT_TRANSLATE_NOOP("GridRules", "最多可以输入四个字符(字符为A～Z,0～9,空格的组合)!!")};
 // The host shows four bytes of GBK text.
 inline constexpr int kDisplayTextMaxBytes = 4;
 

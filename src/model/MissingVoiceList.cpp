@@ -2,6 +2,7 @@
 
 #include "model/VoiceSlots.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,8 +62,9 @@ void MissingVoiceList::CheckVoiceFile(const QString& path, int rowNumber, int sl
 }
 
 QString MissingVoiceList::where(const Entry& e) {
-    return QStringLiteral("错误语音对应项为:序号 ") + QString::number(e.rowNumber) +
-           QStringLiteral(",语音文件:") + VoiceSlots::label(e.slot);
+    return QCoreApplication::translate("MissingVoiceList", "错误语音对应项为:序号 %1,语音文件:%2")
+        .arg(e.rowNumber)
+        .arg(VoiceSlots::shownLabel(e.slot));
 }
 
 void MissingVoiceList::setState(WindowState state) {
@@ -135,8 +137,10 @@ QVariant MissingVoiceList::data(const QModelIndex& index, int role) const {
 QVariant MissingVoiceList::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal) return {};
     if (role == Qt::DisplayRole) {
-        if (section == kColumnPath) return QStringLiteral("mp3文件路径及名称");
-        if (section == kColumnWhere) return QStringLiteral("mp3文件的位置");
+        if (section == kColumnPath)
+            return QCoreApplication::translate("MissingVoiceList", "mp3文件路径及名称");
+        if (section == kColumnWhere)
+            return QCoreApplication::translate("MissingVoiceList", "mp3文件的位置");
         return {};
     }
     if (role == Qt::TextAlignmentRole && (section == 0 || section == 1))

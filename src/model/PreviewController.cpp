@@ -44,7 +44,7 @@ void PreviewController::closePreviewSteps() {
         stopTimer();
         m_player.stop();
         m_open = false;
-        m_status = QStringLiteral("停止");
+        m_status = tr("停止");
     }
     // Resume before closing: a paused instance would otherwise keep the device busy.
     if (m_player.isOpen()) {
@@ -73,7 +73,7 @@ void PreviewController::LoadSlotIntoPreview(int index) {
     } else {
         m_player.stop();
         m_player.close();
-        m_status = QStringLiteral("无语音文件");
+        m_status = tr("无语音文件");
         stopTimer();
         m_trackbarPosition = 0;
         setIdleButtons(false);
@@ -104,7 +104,7 @@ void PreviewController::play() {
         startTimer(kTickMs);
         m_player.resume();
         setPlayingButtons();
-        m_status = QStringLiteral("继续播放\"") + m_currentFile + QStringLiteral("\"...");
+        m_status = tr("继续播放\"%1\"...").arg(m_currentFile);
     } else {
         m_buttons.play = false;
         if (m_open) {
@@ -126,7 +126,7 @@ void PreviewController::play() {
         startTimer(kTickMs);
         m_trackbarPosition = 0;
         m_player.play();
-        m_status = QStringLiteral("播放") + path;
+        m_status = tr("播放") + path;
     }
     Q_EMIT stateChanged();
 }
@@ -139,7 +139,7 @@ void PreviewController::pause() {
     m_buttons.backward = false;
     m_buttons.forward = false;
     m_paused = true;
-    m_status = QStringLiteral("暂停");
+    m_status = tr("暂停");
     Q_EMIT stateChanged();
 }
 
@@ -149,7 +149,7 @@ void PreviewController::stop() {
     m_player.stop();
     m_paused = false;
     setIdleButtons(true);
-    m_status = QStringLiteral("停止");
+    m_status = tr("停止");
     Q_EMIT stateChanged();
 }
 

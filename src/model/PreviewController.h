@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/AudioPlayer.h"
+#include "common/TrText.h"
 #include "model/VoiceSlots.h"
 
 #include <QObject>
@@ -10,7 +11,8 @@
 namespace zarvo {
 
 // Filter and default suffix of the open-file dialog behind a double click on a slot.
-inline const QString kMp3Filter = QStringLiteral("语音文件(*.mp3)");
+inline constexpr TrText kMp3Filter{"PreviewController",
+                                   QT_TRANSLATE_NOOP("PreviewController", "语音文件(*.mp3)")};
 inline const QString kMp3Suffix = QStringLiteral("mp3");
 
 // The MP3 preview of the main window: the player's life, the five buttons, the position
@@ -89,7 +91,7 @@ private:
     bool m_trackbarEnabled = false;
     qint64 m_trackbarPosition = 0;
     qint64 m_trackbarMaximum = 0;
-    QString m_status = QStringLiteral("待命");
+    QString m_status = tr("待命");
     int m_cursorId = kCursorArrow;
 };
 

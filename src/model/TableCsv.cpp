@@ -3,6 +3,7 @@
 #include "model/CorrespondenceTable.h"
 #include "model/VoiceSlots.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -89,7 +90,7 @@ std::vector<Record> splitRecords(const QString& text, std::vector<TableFileProbl
         }
     }
     if (inQuotes) {
-        problems.push_back({rec.line, QStringLiteral("引号没有结束")});
+        problems.push_back({rec.line, QCoreApplication::translate("TableCsv", "引号没有结束")});
         return records;
     }
     if (any) {
@@ -109,7 +110,9 @@ std::optional<QString> restoredCode(const QString& cell, QString* fault) {
     // Five hexadecimal digits are a code as written, 12E45 among them.
     if (hex5.match(code).hasMatch()) return code;
     if (scientific.match(code).hasMatch()) {
-        *fault = QStringLiteral("特征码\"%1\"是科学计数法，原来的特征码已无法恢复").arg(cell);
+        *fault = QCoreApplication::translate("TableCsv",
+                                             "特征码\"%1\"是科学计数法，原来的特征码已无法恢复")
+                     .arg(cell);
         return std::nullopt;
     }
     if (decimal.match(code).hasMatch()) return code.rightJustified(5, QLatin1Char('0'));
@@ -152,27 +155,30 @@ TableFileContent decodeTableCsv(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(body);
     if (utf8.hasError()) {
-        content.problems.push_back({1, QStringLiteral("文件不是UTF-8编码")});
+        content.problems.push_back(
+            {1, QCoreApplication::translate("TableCsv", "文件不是UTF-8编码")});
         return content;
     }
     std::vector<Record> records = splitRecords(text, content.problems);
     if (records.empty()) {
         if (content.problems.empty())
-            content.problems.push_back({1, QStringLiteral("文件中没有标题行")});
+            content.problems.push_back(
+                {1, QCoreApplication::translate("TableCsv", "文件中没有标题行")});
         return content;
     }
     if (records.front().fields != tableCsvHeadings()) {
         content.problems.push_back(
-            {records.front().line,
-             QStringLiteral("标题行应为：%1").arg(tableCsvHeadings().join(QLatin1Char(',')))});
+            {records.front().line, QCoreApplication::translate("TableCsv", "标题行应为：%1")
+                                       .arg(tableCsvHeadings().join(QLatin1Char(',')))});
         return content;
     }
     for (size_t i = 1; i < records.size(); ++i) {
         const Record& rec = records[i];
         if (rec.fields.size() != kColumns) {
             content.problems.push_back(
-                {rec.line,
-                 QStringLiteral("应有%1列，实有%2列").arg(kColumns).arg(rec.fields.size())});
+                {rec.line, QCoreApplication::translate("TableCsv", "应有%1列，实有%2列")
+                               .arg(kColumns)
+                               .arg(rec.fields.size())});
             continue;
         }
         QString fault;

@@ -7,6 +7,7 @@
 #include "model/TableCsv.h"
 #include "model/TableJson.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -21,7 +22,7 @@ TableFileFormat tableFileFormatFor(const QString& path) {
 
 QString TableFileProblem::message() const {
     if (line <= 0) return text;
-    return QStringLiteral("第%1行：%2").arg(line).arg(text);
+    return QCoreApplication::translate("TableFile", "第%1行：%2").arg(line).arg(text);
 }
 
 void checkTableRows(TableFileContent& content) {
@@ -35,23 +36,29 @@ void checkTableRows(TableFileContent& content) {
         const int line = i < content.rowLines.size() ? content.rowLines[i] : 0;
         auto fault = [&](const QString& text) { content.problems.push_back({line, text}); };
         if (!hex5.match(r.code).hasMatch())
-            fault(QStringLiteral("特征码\"%1\"应为5位十六进制数字").arg(r.code));
+            fault(QCoreApplication::translate("TableFile", "特征码\"%1\"应为5位十六进制数字")
+                      .arg(r.code));
         if (!keys.contains(r.key))
-            fault(QStringLiteral("键值\"%1\"应为1到9").arg(r.key));
+            fault(QCoreApplication::translate("TableFile", "键值\"%1\"应为1到9").arg(r.key));
         else if (hex5.match(r.code).hasMatch()) {
             const QString id = r.code.toUpper() + QLatin1Char('/') + r.key;
-            if (seen.contains(id)) fault(QStringLiteral("特征码%1的键值%2重复").arg(r.code, r.key));
+            if (seen.contains(id))
+                fault(QCoreApplication::translate("TableFile", "特征码%1的键值%2重复")
+                          .arg(r.code, r.key));
             seen.insert(id);
         }
-        if (!types.contains(r.type)) fault(QStringLiteral("类型\"%1\"无效").arg(r.type));
+        if (!types.contains(r.type))
+            fault(QCoreApplication::translate("TableFile", "类型\"%1\"无效").arg(r.type));
         if (!acceptDisplayText(r.name, nullptr))
-            fault(QStringLiteral("显示内容\"%1\"：%2").arg(r.name, kDisplayTextMessage));
-        if (!modes.contains(r.display)) fault(QStringLiteral("显示方式\"%1\"无效").arg(r.display));
+            fault(QCoreApplication::translate("TableFile", "显示内容\"%1\"：%2")
+                      .arg(r.name, kDisplayTextMessage.text()));
+        if (!modes.contains(r.display))
+            fault(QCoreApplication::translate("TableFile", "显示方式\"%1\"无效").arg(r.display));
         for (size_t c = 0; c < r.cancels.size(); ++c) {
             if (!acceptDisplayText(r.cancels[c], nullptr))
-                fault(QStringLiteral("取消%1\"%2\"：%3")
+                fault(QCoreApplication::translate("TableFile", "取消%1\"%2\"：%3")
                           .arg(c + 1)
-                          .arg(r.cancels[c], kDisplayTextMessage));
+                          .arg(r.cancels[c], kDisplayTextMessage.text()));
         }
     }
 }
@@ -77,18 +84,21 @@ TableFileContent readTableFile(const QString& path) {
     const RegularFile::Status status = file.open(path);
     TableFileContent content;
     if (status != RegularFile::Status::Ok) {
-        content.problems.push_back({0, status == RegularFile::Status::NotRegular
-                                           ? QStringLiteral("%1不是普通文件").arg(path)
-                                           : QStringLiteral("无法打开文件%1").arg(path)});
+        content.problems.push_back(
+            {0, status == RegularFile::Status::NotRegular
+                    ? QCoreApplication::translate("TableFile", "%1不是普通文件").arg(path)
+                    : QCoreApplication::translate("TableFile", "无法打开文件%1").arg(path)});
         return content;
     }
     if (file.size() > kTableFileSizeLimit) {
-        content.problems.push_back({0, QStringLiteral("文件%1太大").arg(path)});
+        content.problems.push_back(
+            {0, QCoreApplication::translate("TableFile", "文件%1太大").arg(path)});
         return content;
     }
     const std::optional<QByteArray> bytes = file.readRest();
     if (!bytes) {
-        content.problems.push_back({0, QStringLiteral("无法读取文件%1").arg(path)});
+        content.problems.push_back(
+            {0, QCoreApplication::translate("TableFile", "无法读取文件%1").arg(path)});
         return content;
     }
     return decodeTableFile(tableFileFormatFor(path), *bytes);

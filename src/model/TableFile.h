@@ -2,6 +2,7 @@
 
 #include "common/RelationRow.h"
 #include "common/SystemParameters.h"
+#include "common/TrText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,8 +19,10 @@ enum class TableFileFormat { Csv, Json };
 TableFileFormat tableFileFormatFor(const QString& path);
 
 // Save and open dialog filter of the table files.
-inline const QString kTableFileFilter =
-    QStringLiteral("表格文件(*.csv *.json);;CSV文件(*.csv);;JSON文件(*.json);;所有文件(*)");
+inline constexpr TrText kTableFileFilter{
+    "TableFile",
+    QT_TRANSLATE_NOOP("TableFile",
+                      "表格文件(*.csv *.json);;CSV文件(*.csv);;JSON文件(*.json);;所有文件(*)")};
 
 // The largest table file an import reads.
 inline constexpr qint64 kTableFileSizeLimit = 64 * 1024 * 1024;

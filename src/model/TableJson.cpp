@@ -2,6 +2,7 @@
 
 #include "model/ParameterFields.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -188,19 +189,21 @@ TableFileContent decodeTableJson(const QByteArray& bytes) {
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         content.problems.push_back({lineAt(bytes, error.offset),
-                                    QStringLiteral("JSON格式错误：%1").arg(error.errorString())});
+                                    QCoreApplication::translate("TableJson", "JSON格式错误：%1")
+                                        .arg(error.errorString())});
         return content;
     }
     if (!doc.isObject() || doc.object().value(QStringLiteral("format")) != kTableJsonFormat) {
         content.problems.push_back(
-            {1, QStringLiteral("不是Zarvo表格文件(format应为\"%1\")").arg(kTableJsonFormat)});
+            {1, QCoreApplication::translate("TableJson", "不是Zarvo表格文件(format应为\"%1\")")
+                    .arg(kTableJsonFormat)});
         return content;
     }
     const QJsonObject top = doc.object();
     const QJsonValue version = top.value(QStringLiteral("version"));
     if (!isInteger(version) || version.toInteger() != kTableJsonVersion) {
         content.problems.push_back(
-            {1, QStringLiteral("不支持的版本：%1")
+            {1, QCoreApplication::translate("TableJson", "不支持的版本：%1")
                     .arg(QString::fromUtf8(QJsonDocument(QJsonArray{version})
                                                .toJson(QJsonDocument::Compact)
                                                .mid(1)
@@ -212,7 +215,8 @@ TableFileContent decodeTableJson(const QByteArray& bytes) {
         const QJsonValue pv = top.value(QStringLiteral("parameters"));
         const int line = lineAt(bytes, bytes.indexOf("\"parameters\""));
         if (!pv.isObject()) {
-            content.problems.push_back({line, QStringLiteral("parameters应为对象")});
+            content.problems.push_back(
+                {line, QCoreApplication::translate("TableJson", "parameters应为对象")});
         } else {
             SystemParameters p;
             bool good = true;
@@ -220,7 +224,8 @@ TableFileContent decodeTableJson(const QByteArray& bytes) {
                 const QJsonValue v = pv.toObject().value(QLatin1String(kParameterKeys[i]));
                 const auto [low, high] = parameterRange(i);
                 if (!isInteger(v) || v.toInteger() < low || v.toInteger() > high) {
-                    content.problems.push_back({line, QStringLiteral("参数%1应为%2到%3之间的整数")
+                    content.problems.push_back({line, QCoreApplication::translate(
+                                                          "TableJson", "参数%1应为%2到%3之间的整数")
                                                           .arg(QLatin1String(kParameterKeys[i]))
                                                           .arg(low)
                                                           .arg(high)});
@@ -235,7 +240,7 @@ TableFileContent decodeTableJson(const QByteArray& bytes) {
 
     const QJsonValue rowsValue = top.value(QStringLiteral("rows"));
     if (!rowsValue.isArray()) {
-        content.problems.push_back({1, QStringLiteral("缺少rows数组")});
+        content.problems.push_back({1, QCoreApplication::translate("TableJson", "缺少rows数组")});
         return content;
     }
     const QJsonArray rows = rowsValue.toArray();
@@ -243,14 +248,17 @@ TableFileContent decodeTableJson(const QByteArray& bytes) {
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const int line = size_t(i) < lines.size() ? lines[size_t(i)] : lineAt(bytes, 0);
         if (!rows[i].isObject()) {
-            content.problems.push_back({line, QStringLiteral("记录应为对象")});
+            content.problems.push_back(
+                {line, QCoreApplication::translate("TableJson", "记录应为对象")});
             continue;
         }
         const QJsonObject o = rows[i].toObject();
         QStringList faults;
         auto text = [&](const char* key) {
             const QJsonValue v = o.value(QLatin1String(key));
-            if (!v.isString()) faults << QStringLiteral("%1应为字符串").arg(QLatin1String(key));
+            if (!v.isString())
+                faults << QCoreApplication::translate("TableJson", "%1应为字符串")
+                              .arg(QLatin1String(key));
             return v.toString();
         };
         auto texts = [&]<size_t N>(const char* key, std::array<QString, N>& into) {
@@ -259,7 +267,9 @@ TableFileContent decodeTableJson(const QByteArray& bytes) {
             bool good = v.isArray() && a.size() == qsizetype(N);
             for (qsizetype k = 0; good && k < a.size(); ++k) good = a[k].isString();
             if (!good) {
-                faults << QStringLiteral("%1应为%2个字符串").arg(QLatin1String(key)).arg(N);
+                faults << QCoreApplication::translate("TableJson", "%1应为%2个字符串")
+                              .arg(QLatin1String(key))
+                              .arg(N);
                 return;
             }
             for (size_t k = 0; k < N; ++k) into[k] = a[qsizetype(k)].toString();

@@ -1,9 +1,11 @@
 #include "model/VoiceFileBuilder.h"
 
 #include "common/RegularFile.h"
+#include "common/TrText.h"
 #include "common/WriteFailure.h"
 #include "model/ConfigNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,7 +24,7 @@ constexpr qint64 kBlockSize = 1 << 20;
 // Room kept for the voice file name ("000.mp3") and QSaveFile's temporary suffix.
 constexpr qint64 kFileNameReserve = 32;
 
-const QString kWarnTitle = QStringLiteral("警告");
+constexpr TrText kWarnTitle{"VoiceFileBuilder", QT_TRANSLATE_NOOP("VoiceFileBuilder", "警告")};
 
 // NAME_MAX of the file system holding path (or of its nearest existing ancestor).
 long nameMaxFor(const QString& path) {
@@ -38,7 +40,7 @@ long nameMaxFor(const QString& path) {
 }
 
 QString tooLongMessage(const QString& path) {
-    return QStringLiteral("语音目录路径过长，无法创建：") + path;
+    return QCoreApplication::translate("VoiceFileBuilder", "语音目录路径过长，无法创建：") + path;
 }
 
 }  // namespace
@@ -56,13 +58,14 @@ QString voiceFileNameError(const QString& name) {
     static const QRegularExpression kVoiceFile(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{3}\\.mp3")));
     if (kVoiceFile.match(name).hasMatch()) return {};
-    return QStringLiteral("语音文件名称不正确：") + name;
+    return QCoreApplication::translate("VoiceFileBuilder", "语音文件名称不正确：") + name;
 }
 
 VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& voiceFolderName) {
     VoiceFolderResult r;
     if (voiceFolderName.isEmpty() || !isSinglePathComponent(voiceFolderName)) {
-        r.error = QStringLiteral("语音目录名称不正确：") + voiceFolderName;
+        r.error = QCoreApplication::translate("VoiceFileBuilder", "语音目录名称不正确：") +
+                  voiceFolderName;
         return r;
     }
     QString base = configFolder;
@@ -82,7 +85,7 @@ VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& vo
         }
     }
     if (!QDir().mkpath(folder)) {
-        r.error = QStringLiteral("无法创建语音目录：") + folder;
+        r.error = QCoreApplication::translate("VoiceFileBuilder", "无法创建语音目录：") + folder;
         return r;
     }
     r.ok = true;
@@ -98,8 +101,10 @@ VoiceBuildResult writeFailure(VoiceBuildResult r, const QString& outputPath,
     r.wroteFile = false;
     r.writeFailed = true;
     r.pending.reset();
-    r.error = QStringLiteral("语音文件写入失败：") + outputPath + QStringLiteral("（") +
-              writeFailureCause(outputPath, 0, qtReason) + QStringLiteral("）");
+    r.error = QCoreApplication::translate("VoiceFileBuilder", "语音文件写入失败：") + outputPath +
+              QCoreApplication::translate("VoiceFileBuilder", "（") +
+              writeFailureCause(outputPath, 0, qtReason) +
+              QCoreApplication::translate("VoiceFileBuilder", "）");
     prompter.show(r.error, kWarnTitle, MsgIcon::Error);
     return r;
 }
@@ -145,17 +150,20 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
     bool allRead = true;
     int opened = 0;
     for (const QString& path : paths) {
-        const QString unreadable = QStringLiteral("语音文件") + path +
-                                   QStringLiteral("不存在或者路径不正确或者正在其他播放器中播放！");
+        const QString unreadable =
+            QCoreApplication::translate("VoiceFileBuilder",
+                                        "语音文件%1不存在或者路径不正确或者正在其他播放器中播放！")
+                .arg(path);
         // Only regular files: opening a pipe or a device would block or never end.
         RegularFile in;
         const RegularFile::Status status = in.open(path);
         if (status != RegularFile::Status::Ok) {
             allRead = false;
-            r.error =
-                status == RegularFile::Status::NotRegular
-                    ? QStringLiteral("语音文件") + path + QStringLiteral("不是普通文件，不能读取！")
-                    : unreadable;
+            r.error = status == RegularFile::Status::NotRegular
+                          ? QCoreApplication::translate("VoiceFileBuilder",
+                                                        "语音文件%1不是普通文件，不能读取！")
+                                .arg(path)
+                          : unreadable;
             prompter.show(r.error, kWarnTitle, MsgIcon::Error);
             continue;
         }

@@ -13,6 +13,12 @@ QString VoiceSlots::label(int index) {
     return QStringLiteral("语音%1").arg(index + 1);
 }
 
+QString VoiceSlots::shownLabel(int index) {
+    if (index < 0 || index >= kCount) return {};
+    if (index == kNotice) return tr("提示音");
+    return tr("语音%1").arg(index + 1);
+}
+
 int VoiceSlots::indexOfButton(int id) {
     for (int i = 0; i < kCount; ++i) {
         if (kButtonIds[i] == id) return i;

@@ -26,6 +26,9 @@ public:
 
     // "语音1".."语音8", "提示音"; empty for an index out of range.
     static QString label(int index);
+    // The label in the program's language, for the window and its messages. label() stays the
+    // name in table files and on the command line.
+    static QString shownLabel(int index);
     // Slot index of a button identifier, -1 when the button is not a slot.
     static int indexOfButton(int id);
     // Slot indexes in write order: 8, 0, 1, ..., 7.

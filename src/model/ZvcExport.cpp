@@ -3,6 +3,7 @@
 #include "common/RegularFile.h"
 #include "model/ConfigNames.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,9 +39,11 @@ std::optional<QByteArray> zvcContent(const QString& programFolder, QString* erro
     }
     if (!text) {
         if (error) {
-            *error = status == RegularFile::Status::NotRegular
-                         ? QStringLiteral("文件 %1 不是普通文件，不能读取！").arg(path)
-                         : QStringLiteral("无法读取文件 %1 ！").arg(path);
+            *error =
+                status == RegularFile::Status::NotRegular
+                    ? QCoreApplication::translate("ZvcExport", "文件 %1 不是普通文件，不能读取！")
+                          .arg(path)
+                    : QCoreApplication::translate("ZvcExport", "无法读取文件 %1 ！").arg(path);
         }
         return std::nullopt;
     }
@@ -61,20 +64,22 @@ bool writeZvc(const QString& path, const QString& programFolder, Prompter& promp
     QString unreadable;
     const std::optional<QByteArray> content = zvcContent(programFolder, &unreadable);
     if (!content) {
-        prompter.show(unreadable, QStringLiteral("无法保存"), MsgIcon::Error);
+        prompter.show(unreadable, QCoreApplication::translate("ZvcExport", "无法保存"),
+                      MsgIcon::Error);
         return false;
     }
     const QByteArray& bytes = *content;
     if (path.isEmpty() || !writeWhole(path, bytes)) {
-        prompter.show(QStringLiteral("文件写入失败!"), QStringLiteral("无法保存"), MsgIcon::Error);
+        prompter.show(QCoreApplication::translate("ZvcExport", "文件写入失败!"),
+                      QCoreApplication::translate("ZvcExport", "无法保存"), MsgIcon::Error);
         return false;
     }
     // The copy beside the program is a convenience; it is written from the same bytes rather
     // than copied, so saving straight into that place cannot delete the export itself.
     const QString copy = zvcCopyPath(path, programFolder);
     if (!copy.isEmpty()) writeWhole(copy, bytes);
-    prompter.show(QStringLiteral("文件保存成功！"), QStringLiteral("保存成功"),
-                  MsgIcon::Information);
+    prompter.show(QCoreApplication::translate("ZvcExport", "文件保存成功！"),
+                  QCoreApplication::translate("ZvcExport", "保存成功"), MsgIcon::Information);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Prompter.h"
+#include "common/TrText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +11,8 @@
 namespace zarvo {
 
 // Save-dialog filter and default suffix of the ".zvc" export.
-inline const QString kZvcFilter = QStringLiteral("Zarvo文件(*.zvc);;所有文件(*)");
+inline constexpr TrText kZvcFilter{"ZvcExport",
+                                   QT_TRANSLATE_NOOP("ZvcExport", "Zarvo文件(*.zvc);;所有文件(*)")};
 inline const QString kZvcSuffix = QStringLiteral("zvc");
 // First line of every export.
 inline const QByteArray kZvcHeader = QByteArrayLiteral("pelorix\r\n");

@@ -1,5 +1,6 @@
 #include "operations/BackupUpload.h"
 
+#include "common/TrText.h"
 #include "model/ParameterProfile.h"
 #include "operations/ConfigFiles.h"
 #include "operations/TableLoader.h"
@@ -8,10 +9,13 @@
 #include "operations/Workspace.h"
 #include "protocol/UploadAssembler.h"
 
+#include <QCoreApplication>
+
 namespace zarvo {
 
 namespace {
-const QString kReceiveFailed = QStringLiteral("数据接收失败！");
+constexpr TrText kReceiveFailed{"BackupUpload",
+                                QT_TRANSLATE_NOOP("BackupUpload", "数据接收失败！")};
 
 // A stop during the upload: the host still sends the rest of its replies, so they are read
 // and dropped here, or the next command would take one of them for its answer. Nothing is
@@ -45,7 +49,8 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
     HostLink& link = ws.link;
     link.setRequest(makePayload(cmd::kUploadTable));
     if (link.WriteReport() == 0) {
-        ws.prompter.show(QStringLiteral("下发数据失败，请重新发送！"), QStringLiteral("失败1"),
+        ws.prompter.show(QCoreApplication::translate("BackupUpload", "下发数据失败，请重新发送！"),
+                         QCoreApplication::translate("BackupUpload", "失败1"),
                          MsgIcon::Exclamation);
         return false;
     }
@@ -55,8 +60,9 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
     UploadAssembler assembler;
     const UploadAssembler::First first = assembler.firstReply(link.ReplyReport);
     if (first.status == UploadAssembler::FirstStatus::BadChecksum) {
-        ws.prompter.show(QStringLiteral("接受数据不正确，请检查主机是否正常工作！"),
-                         QStringLiteral("警告"), MsgIcon::Exclamation);
+        ws.prompter.show(
+            QCoreApplication::translate("BackupUpload", "接受数据不正确，请检查主机是否正常工作！"),
+            QCoreApplication::translate("BackupUpload", "警告"), MsgIcon::Exclamation);
         return false;
     }
     if (first.status == UploadAssembler::FirstStatus::Failed) {
@@ -89,8 +95,10 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
     // A file without rows does not exist: nothing would be kept, and the name would stay free
     // for the next upload, which would "succeed" again.
     if (result.records.empty()) {
-        ws.prompter.show(QStringLiteral("主机中没有任何记录，未创建文件 %1！").arg(newName),
-                         kAppTitle, MsgIcon::Exclamation);
+        ws.prompter.show(
+            QCoreApplication::translate("BackupUpload", "主机中没有任何记录，未创建文件 %1！")
+                .arg(newName),
+            kAppTitle, MsgIcon::Exclamation);
         return false;
     }
     // The rows go in one transaction, all of them or none; the host's parameters are kept
@@ -110,7 +118,7 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
         if (!ws.store.DeleteFileRows(newName)) ws.reportStoreFailure();
         return false;
     }
-    ws.prompter.show(QStringLiteral("数据接收成功！"), kAppTitle);
+    ws.prompter.show(QCoreApplication::translate("BackupUpload", "数据接收成功！"), kAppTitle);
     LoadTable(ws);
     return true;
 }

@@ -3,14 +3,18 @@
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
 
+#include <QCoreApplication>
+
 namespace zarvo {
 
 bool DeleteCaller(Workspace& ws, int row) {
     if (!ws.table.validRow(row)) return false;
     const QString code = ws.table.row(row).code;
     const MsgResult answer = ws.prompter.show(
-        QStringLiteral("确定要删除特征码为 ") + code + QStringLiteral(" 的这组呼叫器?"),
-        QStringLiteral("提示"), MsgIcon::Information, MsgButtons::OkCancel);
+        QCoreApplication::translate("CallerDeletion", "确定要删除特征码为 %1 的这组呼叫器?")
+            .arg(code),
+        QCoreApplication::translate("CallerDeletion", "提示"), MsgIcon::Information,
+        MsgButtons::OkCancel);
     if (answer != MsgResult::Ok) return false;
     const bool deleted = ws.store.DeleteCaller(code, ws.currentName());
     if (!deleted) ws.reportStoreFailure();
@@ -20,7 +24,8 @@ bool DeleteCaller(Workspace& ws, int row) {
 
 bool DeleteAllCallers(Workspace& ws) {
     const MsgResult answer =
-        ws.prompter.show(QStringLiteral("确定要删除所有特征码?"), QStringLiteral("提示"),
+        ws.prompter.show(QCoreApplication::translate("CallerDeletion", "确定要删除所有特征码?"),
+                         QCoreApplication::translate("CallerDeletion", "提示"),
                          MsgIcon::Information, MsgButtons::OkCancel);
     if (answer != MsgResult::Ok) return false;
     if (!ws.store.DeleteFileRows(ws.currentName())) {

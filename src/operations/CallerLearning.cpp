@@ -6,6 +6,8 @@
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
 
+#include <QCoreApplication>
+
 namespace zarvo {
 
 CallerKeys callerKeys(const Workspace& ws, const QString& feature, int keyCount, bool keyFromCode) {
@@ -35,8 +37,9 @@ int LearnCaller(Workspace& ws) {
     const QString countText = ws.keyCountText;
     const int n = keyCountFromText(countText);
     if (n > kMaxKeyCount) {
-        ws.prompter.show(QStringLiteral("呼叫器键值个数不能大于9，请重新选择！"), kAppTitle,
-                         MsgIcon::Exclamation);
+        ws.prompter.show(
+            QCoreApplication::translate("CallerLearning", "呼叫器键值个数不能大于9，请重新选择！"),
+            kAppTitle, MsgIcon::Exclamation);
         return 0;
     }
 
@@ -45,13 +48,15 @@ int LearnCaller(Workspace& ws) {
     const Report& reply = ws.link.ReplyReport;
     const QString feature = hexBytes(reply.data() + 6, 3);
     if (feature == QStringLiteral("000000")) {
-        ws.prompter.show(QStringLiteral("设置呼叫器超时"), QStringLiteral("超时"));
+        ws.prompter.show(QCoreApplication::translate("CallerLearning", "设置呼叫器超时"),
+                         QCoreApplication::translate("CallerLearning", "超时"));
         return 0;
     }
 
     const CallerKeys keys = callerKeys(ws, feature, n, countText == QStringLiteral("1"));
     for (qsizetype i = 0; i < keys.known.size(); ++i)
-        ws.prompter.show(QStringLiteral("此呼叫器键值号已登记！"), kAppTitle);
+        ws.prompter.show(QCoreApplication::translate("CallerLearning", "此呼叫器键值号已登记！"),
+                         kAppTitle);
     const bool stored = StoreCallerKeys(ws, keys.code, keys.fresh);
     if (!stored) ws.reportStoreFailure();
     ReloadTable(ws);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include "common/TrText.h"
 
 namespace zarvo {
 
@@ -19,7 +20,8 @@ bool NewFile(Workspace& ws, const QString& name);
 bool OpenFile(Workspace& ws, const QString& name);
 
 // The refusal of a configuration file that is being edited elsewhere.
-inline const QString kFileInUseMessage = QStringLiteral("此文件正在被编辑，不能再打开!");
-inline const QString kFileInUseTitle = QStringLiteral("错误");
+inline constexpr TrText kFileInUseMessage{
+    "ConfigFiles", QT_TRANSLATE_NOOP("ConfigFiles", "此文件正在被编辑，不能再打开!")};
+inline constexpr TrText kFileInUseTitle{"ConfigFiles", QT_TRANSLATE_NOOP("ConfigFiles", "错误")};
 
 }  // namespace zarvo

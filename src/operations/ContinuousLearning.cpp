@@ -10,6 +10,8 @@
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 
 namespace zarvo {
@@ -62,17 +64,20 @@ ContinuousLearnResult LearnCallersContinuously(Workspace& ws,
                                                const ContinuousLearnOptions& options) {
     HostOperationGuard guard(ws);
     if (!guard) {
-        return ended(ContinuousLearnEnd::Busy, 0, QStringLiteral("另一项主机操作正在进行"));
+        return ended(ContinuousLearnEnd::Busy, 0,
+                     QCoreApplication::translate("ContinuousLearning", "另一项主机操作正在进行"));
     }
 
     const int keyCount = keyCountFromText(options.keyCountText);
     if (keyCount > kMaxKeyCount) {
         return ended(ContinuousLearnEnd::BadKeyCount, 0,
-                     QStringLiteral("呼叫器键值个数不能大于9，请重新选择！"));
+                     QCoreApplication::translate("ContinuousLearning",
+                                                 "呼叫器键值个数不能大于9，请重新选择！"));
     }
     if (keyCount < 1) {
         return ended(ContinuousLearnEnd::BadKeyCount, 0,
-                     QStringLiteral("呼叫器键值个数应为1～9，请重新选择！"));
+                     QCoreApplication::translate("ContinuousLearning",
+                                                 "呼叫器键值个数应为1～9，请重新选择！"));
     }
 
     std::optional<NameSequence> names;
@@ -80,7 +85,8 @@ ContinuousLearnResult LearnCallersContinuously(Workspace& ws,
         names = NameSequence::from(options.firstName);
         if (!names) {
             return ended(ContinuousLearnEnd::BadName, 0,
-                         QStringLiteral("名称“%1”须以数字结尾").arg(options.firstName));
+                         QCoreApplication::translate("ContinuousLearning", "名称“%1”须以数字结尾")
+                             .arg(options.firstName));
         }
     }
 
@@ -93,14 +99,16 @@ ContinuousLearnResult LearnCallersContinuously(Workspace& ws,
         QString message;
         if (names && !acceptDisplayText(names->current(), &message)) {
             return ended(ContinuousLearnEnd::BadName, callers,
-                         QStringLiteral("名称“%1”：%2").arg(names->current(), message));
+                         QCoreApplication::translate("ContinuousLearning", "名称“%1”：%2")
+                             .arg(names->current(), message));
         }
 
         QString feature;
         const Wait wait = waitForPress(ws, &feature);
         if (wait == Wait::NotConnected) {
-            return ended(ContinuousLearnEnd::NotConnected, callers,
-                         QStringLiteral("设备未连接，请连接设备！"));
+            return ended(
+                ContinuousLearnEnd::NotConnected, callers,
+                QCoreApplication::translate("ContinuousLearning", "设备未连接，请连接设备！"));
         }
         if (wait == Wait::TimedOut) continue;
 
@@ -132,13 +140,17 @@ ContinuousLearnResult LearnCallersContinuously(Workspace& ws,
 QString describeLearnedCaller(const LearnedCaller& caller) {
     QStringList parts;
     if (!caller.added.isEmpty())
-        parts << QStringLiteral("已登记键值 %1").arg(caller.added.join(QLatin1Char(' ')));
-    if (!caller.name.isEmpty()) parts << QStringLiteral("名称 %1").arg(caller.name);
+        parts << QCoreApplication::translate("ContinuousLearning", "已登记键值 %1")
+                     .arg(caller.added.join(QLatin1Char(' ')));
+    if (!caller.name.isEmpty())
+        parts << QCoreApplication::translate("ContinuousLearning", "名称 %1").arg(caller.name);
     if (!caller.skipped.isEmpty()) {
-        parts << QStringLiteral("键值 %1：此呼叫器键值号已登记！")
+        parts << QCoreApplication::translate("ContinuousLearning",
+                                             "键值 %1：此呼叫器键值号已登记！")
                      .arg(caller.skipped.join(QLatin1Char(' ')));
     }
-    return QStringLiteral("呼叫器 %1  %2").arg(caller.code, parts.join(QStringLiteral("；")));
+    return QCoreApplication::translate("ContinuousLearning", "呼叫器 %1  %2")
+        .arg(caller.code, parts.join(QCoreApplication::translate("ContinuousLearning", "；")));
 }
 
 }  // namespace zarvo

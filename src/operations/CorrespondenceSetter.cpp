@@ -7,6 +7,8 @@
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
 
+#include <QCoreApplication>
+
 namespace zarvo {
 
 namespace {
@@ -37,7 +39,8 @@ bool buildVoice(Workspace& ws, const RelationRow& v, VoiceBuildResult* built, QS
     }
     ws.voiceOutputFolder = folder.folder;
     *path = ws.voiceOutputFolder + v.mp3Name;
-    *built = BuildVoiceFile(*path, ws.voiceSlots.inWriteOrder(), ws.prompter, VoicePlacement::Later);
+    *built =
+        BuildVoiceFile(*path, ws.voiceSlots.inWriteOrder(), ws.prompter, VoicePlacement::Later);
     return !built->writeFailed;
 }
 
@@ -65,9 +68,11 @@ bool SetCorrespondence(Workspace& ws, int s) {
         if (anySlot && (v.folder.isEmpty() || v.mp3Name.isEmpty())) {
             const int k = ws.table.voiceNumber(s);
             if (k < 0) {
-                ws.prompter.show(QStringLiteral("无法为此行分配语音文件编号（编号为负数），"
+                ws.prompter.show(
+                    QCoreApplication::translate("CorrespondenceSetter",
+                                                "无法为此行分配语音文件编号（编号为负数），"
                                                 "请先为其上方的行设置语音文件名称！"),
-                                 kAppTitle, MsgIcon::Error);
+                    kAppTitle, MsgIcon::Error);
                 return false;
             }
             if (v.folder.isEmpty()) v.folder = voiceFolderName(k);

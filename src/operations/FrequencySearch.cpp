@@ -3,6 +3,8 @@
 #include "common/SettingsKeys.h"
 #include "operations/Workspace.h"
 
+#include <QCoreApplication>
+
 #include <array>
 
 namespace zarvo {
@@ -31,7 +33,8 @@ bool StartSearch(Workspace& ws, quint8 code) {
     HostLink& link = ws.link;
     link.setRequest(makePayload(code));
     if (link.WriteReport() == 0) {
-        ws.prompter.show(QStringLiteral("设备未连接，请连接设备！"), QStringLiteral("失败1"));
+        ws.prompter.show(QCoreApplication::translate("FrequencySearch", "设备未连接，请连接设备！"),
+                         QCoreApplication::translate("FrequencySearch", "失败1"));
         return false;
     }
     if (link.HostConnected() == 0) link.FindHost();
@@ -69,14 +72,15 @@ std::optional<SearchResult> RunSearch(Workspace& ws, SearchProgress& progress) {
     }
 
     if (link.HostConnected() == 1) {
-        ws.log.append(QStringLiteral("读:") +
+        ws.log.append(QCoreApplication::translate("FrequencySearch", "读:") +
                       hexBytes(link.ReplyReport.data(), link.InputReportLength));
     }
     ws.log.selectLast();
 
     const SearchResult result = decodeSearchReply(link.ReplyReport);
     if (!result.valid) {
-        ws.prompter.show(QStringLiteral("接收数据有误！"), kAppTitle);
+        ws.prompter.show(QCoreApplication::translate("FrequencySearch", "接收数据有误！"),
+                         kAppTitle);
         if (!cleared) reportSettingsFailure(ws);
         return std::nullopt;
     }

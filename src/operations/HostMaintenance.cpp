@@ -8,6 +8,8 @@
 
 #include "common/RegularFile.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <optional>
 
@@ -23,22 +25,31 @@ std::optional<QByteArray> readFirmware(Workspace& ws, const QString& path) {
         ws.prompter.show(text, kAppTitle, MsgIcon::Exclamation);
         return std::nullopt;
     };
-    if (path.isEmpty()) return refuse(QStringLiteral("没有选择升级程序文件，未发送任何数据！"));
+    if (path.isEmpty())
+        return refuse(QCoreApplication::translate("HostMaintenance",
+                                                  "没有选择升级程序文件，未发送任何数据！"));
     RegularFile file;
     switch (file.open(path)) {
         case RegularFile::Status::Ok:
             break;
         case RegularFile::Status::NotRegular:
-            return refuse(
-                QStringLiteral("升级程序文件 %1 不是普通文件，未发送任何数据！").arg(path));
+            return refuse(QCoreApplication::translate(
+                              "HostMaintenance", "升级程序文件 %1 不是普通文件，未发送任何数据！")
+                              .arg(path));
         case RegularFile::Status::CannotOpen:
-            return refuse(QStringLiteral("无法打开升级程序文件 %1 ！").arg(path));
+            return refuse(
+                QCoreApplication::translate("HostMaintenance", "无法打开升级程序文件 %1 ！")
+                    .arg(path));
     }
     const QString tooBig = ChunkFrame::sizeError(file.size());
     if (!tooBig.isEmpty())
-        return refuse(QStringLiteral("升级程序文件 %1 太大：").arg(path) + tooBig);
+        return refuse(
+            QCoreApplication::translate("HostMaintenance", "升级程序文件 %1 太大：").arg(path) +
+            tooBig);
     std::optional<QByteArray> bytes = file.readRest();
-    if (!bytes) return refuse(QStringLiteral("无法读取升级程序文件 %1 ！").arg(path));
+    if (!bytes)
+        return refuse(
+            QCoreApplication::translate("HostMaintenance", "无法读取升级程序文件 %1 ！").arg(path));
     return bytes;
 }
 
@@ -46,12 +57,13 @@ std::optional<QByteArray> readFirmware(Workspace& ws, const QString& path) {
 bool confirmUpgrade(Workspace& ws, const QString& path, qint64 size) {
     const qint64 seconds = std::max<qint64>(1, (ChunkedTransferMs(size) + 999) / 1000);
     const QString question =
-        QStringLiteral("确定要升级主机程序吗？\n文件：%1\n大小：%2 字节\n传送约需 %3 秒。")
+        QCoreApplication::translate(
+            "HostMaintenance", "确定要升级主机程序吗？\n文件：%1\n大小：%2 字节\n传送约需 %3 秒。")
             .arg(path)
             .arg(size)
             .arg(seconds);
-    return ws.prompter.show(question, QStringLiteral("升级程序"), MsgIcon::Exclamation,
-                            MsgButtons::OkCancel) == MsgResult::Ok;
+    return ws.prompter.show(question, QCoreApplication::translate("HostMaintenance", "升级程序"),
+                            MsgIcon::Exclamation, MsgButtons::OkCancel) == MsgResult::Ok;
 }
 
 }  // namespace
@@ -65,18 +77,21 @@ bool InitHost(Workspace& ws) {
     const QString name = ws.currentName();
     bool deleteFile = false;
     if (!name.isEmpty()) {
-        if (ws.prompter.show(QStringLiteral("确定要删除此主机中已设置好的对应表?"),
-                             QStringLiteral("警告"), MsgIcon::Exclamation,
-                             MsgButtons::OkCancel) == MsgResult::Cancel)
+        if (ws.prompter.show(QCoreApplication::translate("HostMaintenance",
+                                                         "确定要删除此主机中已设置好的对应表?"),
+                             QCoreApplication::translate("HostMaintenance", "警告"),
+                             MsgIcon::Exclamation, MsgButtons::OkCancel) == MsgResult::Cancel)
             return false;
-        deleteFile = ws.prompter.show(QStringLiteral("确定要删除当前打开的 ") + name +
-                                          QStringLiteral(" 文件吗?"),
-                                      QStringLiteral("提示"), MsgIcon::Exclamation,
-                                      MsgButtons::OkCancel) == MsgResult::Ok;
+        deleteFile = ws.prompter.show(QCoreApplication::translate("HostMaintenance",
+                                                                  "确定要删除当前打开的 %1 文件吗?")
+                                          .arg(name),
+                                      QCoreApplication::translate("HostMaintenance", "提示"),
+                                      MsgIcon::Exclamation, MsgButtons::OkCancel) == MsgResult::Ok;
     }
 
     if (Transact(ws.link, ws, makePayload(cmd::kInitHost, QByteArray(1, '\0')), true) == 0) {
-        ws.prompter.show(QStringLiteral("初始化主机失败！"), kAppTitle);
+        ws.prompter.show(QCoreApplication::translate("HostMaintenance", "初始化主机失败！"),
+                         kAppTitle);
         return false;
     }
     bool deleted = true;
@@ -87,10 +102,11 @@ bool InitHost(Workspace& ws) {
             ws.table.clearRows();
         }
     }
-    ws.prompter.show(QStringLiteral("成功初始化主机！"), kAppTitle);
+    ws.prompter.show(QCoreApplication::translate("HostMaintenance", "成功初始化主机！"), kAppTitle);
     if (!deleted) {
-        ws.prompter.show(QStringLiteral("无法删除文件 ") + name + QStringLiteral(" 的数据！"),
-                         kAppTitle, MsgIcon::Error);
+        ws.prompter.show(
+            QCoreApplication::translate("HostMaintenance", "无法删除文件 %1 的数据！").arg(name),
+            kAppTitle, MsgIcon::Error);
     }
     ws.preview.ClosePreview();
     ws.clearVoiceSlots();
@@ -102,7 +118,8 @@ bool ReadVersion(Workspace& ws) {
     HostOperationGuard guard(ws);
     if (!guard) return false;
     if (Transact(ws.link, ws, makePayload(cmd::kReadVersion), true) == 0) {
-        ws.prompter.show(QStringLiteral("读取版本号失败！"), kAppTitle);
+        ws.prompter.show(QCoreApplication::translate("HostMaintenance", "读取版本号失败！"),
+                         kAppTitle);
         return false;
     }
     const Report& r = ws.link.ReplyReport;

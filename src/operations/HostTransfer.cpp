@@ -6,6 +6,8 @@
 #include "operations/Workspace.h"
 #include "protocol/ChunkFrame.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace zarvo {
@@ -26,10 +28,12 @@ TransferStatus::Kind kindOf(quint8 command) {
 // is then incomplete; declining goes on with the transfer.
 bool confirmStop(Workspace& ws, quint8 command) {
     if (command != cmd::kUpgradeFirmware) return true;
-    if (ws.prompter.show(QStringLiteral("停止后主机中的程序将不完整，主机可能无法正常工作，"
+    if (ws.prompter.show(
+            QCoreApplication::translate("HostTransfer",
+                                        "停止后主机中的程序将不完整，主机可能无法正常工作，"
                                         "需要重新升级。确定要停止升级吗？"),
-                         QStringLiteral("警告"), MsgIcon::Exclamation,
-                         MsgButtons::OkCancel) == MsgResult::Ok)
+            QCoreApplication::translate("HostTransfer", "警告"), MsgIcon::Exclamation,
+            MsgButtons::OkCancel) == MsgResult::Ok)
         return true;
     ws.clearCancel();
     return false;
@@ -78,9 +82,9 @@ bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
     const Report ack = makeReplyReport(command, {});
     const bool acknowledged =
         read != 0 && std::equal(ack.begin(), ack.begin() + 7, ws.link.ReplyReport.begin());
-    ws.prompter.show(
-        acknowledged ? QStringLiteral("成功下发数据！") : QStringLiteral("下发数据失败！"),
-        kAppTitle);
+    ws.prompter.show(acknowledged ? QCoreApplication::translate("HostTransfer", "成功下发数据！")
+                                  : QCoreApplication::translate("HostTransfer", "下发数据失败！"),
+                     kAppTitle);
     ws.setProgress(0);
     return acknowledged;
 }

@@ -1,8 +1,10 @@
 #include "operations/SerialNumbers.h"
 
-#include "protocol/SerialPayloads.h"
 #include "link/Transact.h"
 #include "operations/Workspace.h"
+#include "protocol/SerialPayloads.h"
+
+#include <QCoreApplication>
 
 namespace zarvo {
 
@@ -10,7 +12,8 @@ bool WriteSerial(Workspace& ws) {
     HostOperationGuard guard(ws);
     if (!guard) return false;
     const bool ok = Transact(ws.link, ws, writeSerialPayload(), true) != 0;
-    ws.prompter.show(ok ? QStringLiteral("写串号成功！") : QStringLiteral("写串号失败！"),
+    ws.prompter.show(ok ? QCoreApplication::translate("SerialNumbers", "写串号成功！")
+                        : QCoreApplication::translate("SerialNumbers", "写串号失败！"),
                      kAppTitle);
     return ok;
 }
@@ -19,7 +22,7 @@ bool ReadSerial(Workspace& ws) {
     HostOperationGuard guard(ws);
     if (!guard) return false;
     if (Transact(ws.link, ws, readSerialPayload(), true) == 0) {
-        ws.prompter.show(QStringLiteral("读串号失败！"), kAppTitle);
+        ws.prompter.show(QCoreApplication::translate("SerialNumbers", "读串号失败！"), kAppTitle);
         return false;
     }
     ws.prompter.show(serialReplyText(ws.link.ReplyReport), kAppTitle);

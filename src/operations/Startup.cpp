@@ -1,5 +1,6 @@
 #include "operations/Startup.h"
 
+#include "common/DataFiles.h"
 #include "common/ProgramFolder.h"
 #include "link/HidapiBackend.h"
 #include "model/LeftoverTempFiles.h"
@@ -11,7 +12,7 @@
 namespace zarvo {
 
 Startup::Startup(const StartupOptions& options, const QString& executableDir, SimulatedTime time)
-    : m_folder(resolveProgramFolder(options.home, executableDir)) {
+    : m_folder(resolveProgramFolder(options.home, executableDir)), m_executableDir(executableDir) {
     // Files a killed copy left half-built beside their place go before anything else runs.
     removeLeftoverTempFiles(m_folder);
     // Waits on virtual time take none, but the time of day sent and shown stays the PC's.
@@ -74,6 +75,13 @@ bool Startup::saveState(QString* error) {
 
 void Startup::follow(Workspace& ws) {
     if (m_simulated) FollowDownloadedVoices(ws, *m_simulated, m_shared.get());
+}
+
+Language Startup::installLanguage(Settings& settings, const QLocale& system) {
+    const Language wanted = chooseLanguage(languageSetting(settings), system);
+    m_translation.install(wanted,
+                          findTranslationsFolder(DataLayout::forExecutable(m_executableDir)));
+    return m_translation.language();
 }
 
 Workspace::Ports Startup::ports(const FrontPorts& front) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "common/Clock.h"
+#include "operations/ProgramLanguage.h"
 #include "operations/StartupOptions.h"
 #include "operations/Workspace.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <memory>
@@ -56,6 +58,13 @@ public:
     // "cannot write FILE: reason" in *error, when that fails. True at once for a real host.
     bool saveState(QString* error);
 
+    // Chooses the program's language from the profile's setting and the locale (English for an
+    // English locale, Chinese for any other) and installs its catalogue, found beside the
+    // installed program or in the build tree. Chinese when the catalogue is missing.
+    Language installLanguage(Settings& settings, const QLocale& system = QLocale::system());
+    // The language installLanguage chose; Chinese before it ran.
+    Language language() const { return m_translation.language(); }
+
     const QString& programFolder() const { return m_folder; }
     // The simulated host's state file; empty for a real host.
     const QString& statePath() const { return m_statePath; }
@@ -77,6 +86,8 @@ private:
     VirtualClock m_virtualClock;
     Clock* m_clock = nullptr;
     QString m_folder;
+    QString m_executableDir;
+    ProgramTranslation m_translation;
     QString m_statePath;
     std::unique_ptr<EmulatedHost> m_simulated;
     std::unique_ptr<SharedHostFile> m_shared;

@@ -5,6 +5,7 @@
 #include "model/TableFile.h"
 #include "operations/Workspace.h"
 
+#include <QCoreApplication>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -32,18 +33,20 @@ bool ExportTable(Workspace& ws, const QString& name, const QString& path) {
         err = errno;
     }
     if (!written) {
-        ws.prompter.show(QStringLiteral("表格文件写入失败：%1（%2）")
+        ws.prompter.show(QCoreApplication::translate("TableExport", "表格文件写入失败：%1（%2）")
                              .arg(path, writeFailureCause(path, err, out.errorString())),
                          kAppTitle, MsgIcon::Error);
         return false;
     }
-    ws.prompter.show(QStringLiteral("表格导出成功！"), kAppTitle);
+    ws.prompter.show(QCoreApplication::translate("TableExport", "表格导出成功！"), kAppTitle);
     return true;
 }
 
 bool ExportCurrentTable(Workspace& ws) {
     if (ws.currentName().isEmpty()) {
-        ws.prompter.show(QStringLiteral("请先新建或打开一个配置文件再导出表格！"), kAppTitle);
+        ws.prompter.show(
+            QCoreApplication::translate("TableExport", "请先新建或打开一个配置文件再导出表格！"),
+            kAppTitle);
         return false;
     }
     const QString path =

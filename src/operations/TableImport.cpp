@@ -10,6 +10,8 @@
 #include "operations/UnstoredEdits.h"
 #include "operations/Workspace.h"
 
+#include <QCoreApplication>
+
 namespace zarvo {
 
 namespace {
@@ -89,7 +91,8 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
 
     ws.missing.startOpen();
     LoadTable(ws);
-    if (allWritten) ws.prompter.show(QStringLiteral("表格导入成功！"), kAppTitle);
+    if (allWritten)
+        ws.prompter.show(QCoreApplication::translate("TableImport", "表格导入成功！"), kAppTitle);
     return allWritten;
 }
 

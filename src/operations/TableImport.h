@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include "common/TrText.h"
 
 #include <optional>
 
@@ -37,10 +38,12 @@ QString AskTableImportPath(Workspace& ws);
 // for a JSON file, whether its parameters replace the profile's. Nothing when the user cancels.
 std::optional<ImportOptions> AskImportOptions(Workspace& ws, const QString& path);
 
-inline const QString kBuildVoicesQuestion = QStringLiteral("是否按表格中的语音路径生成语音文件？");
-inline const QString kParametersQuestion =
-    QStringLiteral("是否用文件中的系统参数替换当前的系统参数？");
+inline constexpr TrText kBuildVoicesQuestion{
+    "TableImport", QT_TRANSLATE_NOOP("TableImport", "是否按表格中的语音路径生成语音文件？")};
+inline constexpr TrText kParametersQuestion{
+    "TableImport", QT_TRANSLATE_NOOP("TableImport", "是否用文件中的系统参数替换当前的系统参数？")};
 
-inline const QString kImportFailedTitle = QStringLiteral("导入失败");
+inline constexpr TrText kImportFailedTitle{"TableImport",
+                                           QT_TRANSLATE_NOOP("TableImport", "导入失败")};
 
 }  // namespace zarvo

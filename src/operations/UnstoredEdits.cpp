@@ -4,6 +4,7 @@
 #include "operations/RowClick.h"
 #include "operations/Workspace.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <utility>
@@ -18,11 +19,12 @@ QString unstoredEditsQuestion(const std::vector<int>& rows) {
     QStringList numbers;
     for (std::size_t i = 0; i < rows.size() && i < kRowsNamed; ++i)
         numbers << QString::number(rows[i] + 1);
-    QString which = numbers.join(QStringLiteral("、"));
-    if (rows.size() > kRowsNamed) which += QStringLiteral("…行等共 %1").arg(rows.size());
-    return QStringLiteral(
-               "表格中第 %1 行的修改尚未用“设置对应关系”保存。\n\n"
-               "是：先保存这些修改\n否：放弃这些修改\n取消：返回表格")
+    QString which = numbers.join(QCoreApplication::translate("UnstoredEdits", "、"));
+    if (rows.size() > kRowsNamed)
+        which += QCoreApplication::translate("UnstoredEdits", "…行等共 %1").arg(rows.size());
+    return QCoreApplication::translate("UnstoredEdits",
+                                       "表格中第 %1 行的修改尚未用“设置对应关系”保存。\n\n"
+                                       "是：先保存这些修改\n否：放弃这些修改\n取消：返回表格")
         .arg(which);
 }
 

@@ -3,6 +3,8 @@
 #include "BuildConfig.h"
 #include "common/ProgramFolder.h"
 
+#include <QCoreApplication>
+
 namespace zarvo {
 
 Workspace::Workspace(const Ports& ports, const QString& programFolder, QObject* parent)
@@ -23,7 +25,9 @@ bool Workspace::OpenStore() {
     QString error;
     if (store.open(databasePath(programFolder), QByteArray(build::kDatabasePassword), &error))
         return true;
-    prompter.show(QStringLiteral("无法找到mdb数据库文件，请确认后再进行操作！"), kAppTitle);
+    prompter.show(
+        QCoreApplication::translate("Workspace", "无法找到mdb数据库文件，请确认后再进行操作！"),
+        kAppTitle);
     return false;
 }
 

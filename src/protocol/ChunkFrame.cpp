@@ -1,12 +1,15 @@
 #include "protocol/ChunkFrame.h"
 
+#include <QCoreApplication>
 #include "link/Frame.h"
 
 namespace zarvo {
 
 QString ChunkFrame::sizeError(qint64 byteCount) {
     if (byteCount <= kMaxBytes) return {};
-    return QStringLiteral("数据太大(%1字节)，最多只能发送%2字节！").arg(byteCount).arg(kMaxBytes);
+    return QCoreApplication::translate("ChunkFrame", "数据太大(%1字节)，最多只能发送%2字节！")
+        .arg(byteCount)
+        .arg(kMaxBytes);
 }
 
 QByteArray ChunkFrame::payload(quint8 command, const QByteArray& bytes, int sequence) {

@@ -3,6 +3,8 @@
 #include "common/GbkText.h"
 #include "common/KeyTypes.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 
 namespace zarvo {
@@ -15,7 +17,7 @@ constexpr char kFill = static_cast<char>(0xFF);
 constexpr char kLetterF = 0x46;
 
 QString refusal(const RelationRow& row, const QString& what) {
-    return QStringLiteral("特征码 %1 的%2，无法下发数据！")
+    return QCoreApplication::translate("TableRecord", "特征码 %1 的%2，无法下发数据！")
         .arg(TableRecord::featureCode(row), what);
 }
 
@@ -61,7 +63,9 @@ TableRecord::Encoded TableRecord::encode(const RelationRow& row) {
     bool hexOk = code.size() == 6;
     for (QChar c : code) hexOk = hexOk && isHexDigit(c);
     if (!hexOk) {
-        out.error = QStringLiteral("特征码 %1 不是六位十六进制数，无法下发数据！").arg(code);
+        out.error = QCoreApplication::translate("TableRecord",
+                                                "特征码 %1 不是六位十六进制数，无法下发数据！")
+                        .arg(code);
         return out;
     }
     const uint feature = code.toUInt(nullptr, 16);
@@ -74,11 +78,14 @@ TableRecord::Encoded TableRecord::encode(const RelationRow& row) {
     if (isCall) {
         const auto name = gbk::encode(row.name);
         if (!name) {
-            out.error = refusal(row, QStringLiteral("显示内容含有无法下发的字符"));
+            out.error = refusal(
+                row, QCoreApplication::translate("TableRecord", "显示内容含有无法下发的字符"));
             return out;
         }
         if (name->size() < 3) {
-            out.error = refusal(row, QStringLiteral("显示内容\"%1\"少于3个字节").arg(row.name));
+            out.error =
+                refusal(row, QCoreApplication::translate("TableRecord", "显示内容\"%1\"少于3个字节")
+                                 .arg(row.name));
             return out;
         }
         block[3] = 0;
@@ -90,12 +97,14 @@ TableRecord::Encoded TableRecord::encode(const RelationRow& row) {
         } else {
             const auto folder = gbk::encode(row.folder);
             if (!folder) {
-                out.error = refusal(row, QStringLiteral("语音目录含有无法下发的字符"));
+                out.error = refusal(
+                    row, QCoreApplication::translate("TableRecord", "语音目录含有无法下发的字符"));
                 return out;
             }
             if (folder->size() < 7) {
-                out.error =
-                    refusal(row, QStringLiteral("语音目录\"%1\"少于7个字符").arg(row.folder));
+                out.error = refusal(
+                    row, QCoreApplication::translate("TableRecord", "语音目录\"%1\"少于7个字符")
+                             .arg(row.folder));
                 return out;
             }
             putText(block, 9, *folder, 6, 2);
@@ -106,12 +115,14 @@ TableRecord::Encoded TableRecord::encode(const RelationRow& row) {
         } else {
             const auto file = gbk::encode(row.mp3Name);
             if (!file) {
-                out.error = refusal(row, QStringLiteral("语音文件含有无法下发的字符"));
+                out.error = refusal(
+                    row, QCoreApplication::translate("TableRecord", "语音文件含有无法下发的字符"));
                 return out;
             }
             if (file->size() < 2) {
-                out.error =
-                    refusal(row, QStringLiteral("语音文件\"%1\"少于2个字符").arg(row.mp3Name));
+                out.error = refusal(
+                    row, QCoreApplication::translate("TableRecord", "语音文件\"%1\"少于2个字符")
+                             .arg(row.mp3Name));
                 return out;
             }
             putText(block, 11, *file, 0, 3);
@@ -125,12 +136,16 @@ TableRecord::Encoded TableRecord::encode(const RelationRow& row) {
             if (text.isEmpty()) continue;
             const auto bytes = gbk::encode(text);
             if (!bytes) {
-                out.error = refusal(row, QStringLiteral("取消%1含有无法下发的字符").arg(n + 1));
+                out.error = refusal(
+                    row, QCoreApplication::translate("TableRecord", "取消%1含有无法下发的字符")
+                             .arg(n + 1));
                 return out;
             }
             if (bytes->size() < 3) {
-                out.error =
-                    refusal(row, QStringLiteral("取消%1\"%2\"少于3个字节").arg(n + 1).arg(text));
+                out.error = refusal(
+                    row, QCoreApplication::translate("TableRecord", "取消%1\"%2\"少于3个字节")
+                             .arg(n + 1)
+                             .arg(text));
                 return out;
             }
             putText(block, 4 + 4 * n, *bytes, 0, 4);

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+
 #include <cerrno>
 
 namespace zarvo {
@@ -261,15 +263,16 @@ QString RelationStore::failureCause() const {
         case SQLITE_FULL:
             return writeFailureCause(m_path, ENOSPC);
         case SQLITE_READONLY:
-            return writeFailureCause(m_path, 0, QStringLiteral("数据库文件为只读"));
+            return writeFailureCause(
+                m_path, 0, QCoreApplication::translate("RelationStore", "数据库文件为只读"));
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return QStringLiteral("数据库正被另一个程序使用");
+            return QCoreApplication::translate("RelationStore", "数据库正被另一个程序使用");
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
-            return QStringLiteral("数据库文件已损坏");
+            return QCoreApplication::translate("RelationStore", "数据库文件已损坏");
         case SQLITE_MISUSE:
-            if (!isOpen()) return QStringLiteral("数据库没有打开");
+            if (!isOpen()) return QCoreApplication::translate("RelationStore", "数据库没有打开");
             break;
         default:
             break;
@@ -279,7 +282,8 @@ QString RelationStore::failureCause() const {
 }
 
 QString RelationStore::writeFailedMessage() const {
-    return QStringLiteral("数据库写入失败（%1），没有保存任何更改！").arg(failureCause());
+    return QCoreApplication::translate("RelationStore", "数据库写入失败（%1），没有保存任何更改！")
+        .arg(failureCause());
 }
 
 bool RelationStore::openSelectFileRows(const QString& file) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/RelationRow.h"
+#include "common/TrText.h"
 #include "store/RowQuery.h"
 #include "store/SqlCipherDatabase.h"
 #include "store/Statement.h"
@@ -21,8 +22,9 @@ namespace zarvo {
 class RelationStore {
 public:
     // Shown by the caller when open() fails.
-    static inline const QString kOpenFailedMessage =
-        QStringLiteral("无法找到mdb数据库文件，请确认后再进行操作！");
+    static inline constexpr TrText kOpenFailedMessage{
+        "RelationStore",
+        QT_TRANSLATE_NOOP("RelationStore", "无法找到mdb数据库文件，请确认后再进行操作！")};
 
     RelationStore() = default;
     ~RelationStore();

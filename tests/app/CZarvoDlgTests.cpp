@@ -203,7 +203,7 @@ TEST_F(MainWindow, MenusCarryTheirItemsInOrder) {
     EXPECT_EQ(items[1], (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "初始化主机",
                                      "读取程序版本号", "升级程序", "-", "搜索频率", "搜索频率(5B)",
                                      "查看搜索结果", "-", "连续登记呼叫器…"}));
-    EXPECT_EQ(items[2], (QStringList{"目录和索引.....", "关于无线语音..."}));
+    EXPECT_EQ(items[2], (QStringList{"目录和索引.....", "关于无线语音...", "语言/Language"}));
 }
 
 TEST_F(MainWindow, MenuItemsRunTheirCommands) {
@@ -644,8 +644,14 @@ TEST_F(MainWindow, EveryMenuItemHasANumberOfItsOwn) {
     int items = 0;
     for (QAction* top : w.menuBar()->actions()) {
         ASSERT_NE(top->menu(), nullptr);
-        for (QAction* a : top->menu()->actions()) {
+        QList<QAction*> actions = top->menu()->actions();
+        while (!actions.isEmpty()) {
+            QAction* a = actions.takeFirst();
             if (a->isSeparator()) continue;
+            if (a->menu() != nullptr) {  // a submenu: its items are the commands
+                actions << a->menu()->actions();
+                continue;
+            }
             ++items;
             EXPECT_EQ(w.action(a->data().toInt()), a) << a->text().toStdString();
         }

@@ -35,7 +35,9 @@ protected:
         p.setWorkingDirectory(workDir.isEmpty() ? dir.path() : workDir);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("LANG"), lang);
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_MESSAGES"));
         p.setProcessEnvironment(env);
         QStringList all = {QStringLiteral("--home"), programFolder};
         if (simulated)
@@ -59,6 +61,7 @@ protected:
         return path;
     }
     QTemporaryDir dir;
+    QString lang = QStringLiteral("C.UTF-8");  // the locale of the runs
 };
 
 TEST_F(CliTest, TransactPrintsTheReportsAndTheOutcomeInOrder) {
@@ -72,6 +75,41 @@ TEST_F(CliTest, TransactPrintsTheReportsAndTheOutcomeInOrder) {
     EXPECT_TRUE(lines[write + 1].startsWith(QStringLiteral("读:0055AA02C504")))
         << r.out.toStdString();
     EXPECT_EQ(lines[write + 2], QStringLiteral("[发送成功] 数据发送成功！"));
+}
+
+// English for an English locale or when the profile chooses it; Chinese for every other one.
+TEST_F(CliTest, TheMessagesFollowTheLocaleOrTheProfilesLanguage) {
+    struct Case {
+        const char* lang;
+        const char* profile;  // the LANGUAGE setting, none when empty
+        bool english;
+    };
+    const Case cases[] = {
+        {"en_US.UTF-8", "", true}, {"en_GB.UTF-8", "", true},       {"C.UTF-8", "", false},
+        {"C", "", false},          {"zh_CN.UTF-8", "", false},      {"de_DE.UTF-8", "", false},
+        {"C.UTF-8", "en", true},   {"en_US.UTF-8", "zh_CN", false},
+    };
+    const QString profile = dir.filePath(QStringLiteral("config/Lumaro/Zarvo.ini"));
+    for (const Case& c : cases) {
+        QFile::remove(profile);
+        if (*c.profile != '\0')
+            file(QStringLiteral("config/Lumaro/Zarvo.ini"),
+                 QByteArray("[Zarvo]\nLANGUAGE=") + c.profile + "\n");
+        lang = QString::fromLatin1(c.lang);
+        const CliRun r = cli({"version"});
+        EXPECT_EQ(r.status, 0) << c.lang << " " << r.err.toStdString();
+        const QStringList expected =
+            c.english
+                ? QStringList{QStringLiteral("[Sent] Data sent!"), QStringLiteral("[Zarvo] V1.0")}
+                : QStringList{QStringLiteral("[发送成功] 数据发送成功！"),
+                              QStringLiteral("[Zarvo] V1.0")};
+        EXPECT_EQ(r.lines(), expected) << c.lang << " " << c.profile;
+        const CliRun missing = cli({"show", "nosuch"});
+        EXPECT_EQ(missing.lines().value(0),
+                  c.english ? QStringLiteral("[Zarvo] Configuration file nosuch does not exist.")
+                            : QStringLiteral("[Zarvo] 配置文件 nosuch 不存在。"))
+            << c.lang << " " << c.profile;
+    }
 }
 
 TEST_F(CliTest, UsageErrorsExitWithTwo) {

@@ -1,0 +1,1541 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>BackupUpload</name>
+    <message>
+        <source>数据接收失败！</source>
+        <translation>Receiving data failed!</translation>
+    </message>
+    <message>
+        <source>下发数据失败，请重新发送！</source>
+        <translation>Sending data to the host failed. Please send again!</translation>
+    </message>
+    <message>
+        <source>失败1</source>
+        <translation>Failure 1</translation>
+    </message>
+    <message>
+        <source>接受数据不正确，请检查主机是否正常工作！</source>
+        <translation>The data received is not correct. Please check that the host works properly!</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>主机中没有任何记录，未创建文件 %1！</source>
+        <translation>The host holds no records; file %1 was not created!</translation>
+    </message>
+    <message>
+        <source>数据接收成功！</source>
+        <translation>Data received!</translation>
+    </message>
+</context>
+<context>
+    <name>CallerDeletion</name>
+    <message>
+        <source>确定要删除特征码为 %1 的这组呼叫器?</source>
+        <translation>Delete the callers with code %1?</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>确定要删除所有特征码?</source>
+        <translation>Delete all codes?</translation>
+    </message>
+</context>
+<context>
+    <name>CallerLearning</name>
+    <message>
+        <source>呼叫器键值个数不能大于9，请重新选择！</source>
+        <translation>A caller has at most 9 keys. Please choose again!</translation>
+    </message>
+    <message>
+        <source>设置呼叫器超时</source>
+        <translation>Timed out learning the caller</translation>
+    </message>
+    <message>
+        <source>超时</source>
+        <translation>Timeout</translation>
+    </message>
+    <message>
+        <source>此呼叫器键值号已登记！</source>
+        <translation>This caller key is already registered!</translation>
+    </message>
+</context>
+<context>
+    <name>ChunkFrame</name>
+    <message>
+        <source>数据太大(%1字节)，最多只能发送%2字节！</source>
+        <translation>The data is too large (%1 bytes); at most %2 bytes can be sent!</translation>
+    </message>
+</context>
+<context>
+    <name>CliApp</name>
+    <message>
+        <source>配置文件 %1 不存在。</source>
+        <translation>Configuration file %1 does not exist.</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigFileLock</name>
+    <message>
+        <source>无法创建文件锁目录：</source>
+        <translation>Cannot create the lock folder: </translation>
+    </message>
+    <message>
+        <source>此文件正在被编辑，不能再打开!</source>
+        <translation>This file is being edited elsewhere and cannot be opened again!</translation>
+    </message>
+    <message>
+        <source>无法创建文件锁：</source>
+        <translation>Cannot create the lock file: </translation>
+    </message>
+</context>
+<context>
+    <name>ConfigFiles</name>
+    <message>
+        <source>此文件正在被编辑，不能再打开!</source>
+        <translation>This file is being edited elsewhere and cannot be opened again!</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigNames</name>
+    <message>
+        <source>文件名称不能包含 / \ 或控制字符，也不能是 . 或 ..！</source>
+        <translation>A file name cannot contain / \ or control characters, and cannot be . or ..!</translation>
+    </message>
+</context>
+<context>
+    <name>ContinuousLearning</name>
+    <message>
+        <source>另一项主机操作正在进行</source>
+        <translation>Another host operation is running</translation>
+    </message>
+    <message>
+        <source>呼叫器键值个数不能大于9，请重新选择！</source>
+        <translation>A caller has at most 9 keys. Please choose again!</translation>
+    </message>
+    <message>
+        <source>呼叫器键值个数应为1～9，请重新选择！</source>
+        <translation>A caller has 1 to 9 keys. Please choose again!</translation>
+    </message>
+    <message>
+        <source>名称“%1”须以数字结尾</source>
+        <translation>The name &quot;%1&quot; must end in a digit</translation>
+    </message>
+    <message>
+        <source>名称“%1”：%2</source>
+        <translation>Name &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>设备未连接，请连接设备！</source>
+        <translation>The device is not connected. Please connect it!</translation>
+    </message>
+    <message>
+        <source>已登记键值 %1</source>
+        <translation>registered keys %1</translation>
+    </message>
+    <message>
+        <source>名称 %1</source>
+        <translation>name %1</translation>
+    </message>
+    <message>
+        <source>键值 %1：此呼叫器键值号已登记！</source>
+        <translation>key %1: this caller key is already registered!</translation>
+    </message>
+    <message>
+        <source>呼叫器 %1  %2</source>
+        <translation>Caller %1  %2</translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation>; </translation>
+    </message>
+</context>
+<context>
+    <name>CorrespondenceSetter</name>
+    <message>
+        <source>无法为此行分配语音文件编号（编号为负数），请先为其上方的行设置语音文件名称！</source>
+        <translation>Cannot give this row a voice file number (it would be negative). Please set the voice file names of the rows above it first!</translation>
+    </message>
+</context>
+<context>
+    <name>CreateDialogLogic</name>
+    <message>
+        <source>打开语音主机文件</source>
+        <translation>Open Voice Host File</translation>
+    </message>
+    <message>
+        <source>新建语音主机文件</source>
+        <translation>New Voice Host File</translation>
+    </message>
+    <message>
+        <source>无法找到数据库文件</source>
+        <translation>Cannot find the database file</translation>
+    </message>
+    <message>
+        <source>请填写文件名称再进行操作！</source>
+        <translation>Please enter a file name first!</translation>
+    </message>
+    <message>
+        <source>所起的文件名已存在，请重新设置！</source>
+        <translation>A file of this name already exists. Please choose another name!</translation>
+    </message>
+    <message>
+        <source>要打开的文件在 已存在文件 列表中不存在，请核对后再打开！</source>
+        <translation>The file to open is not in the list of existing files. Please check the name!</translation>
+    </message>
+</context>
+<context>
+    <name>CurrentFile</name>
+    <message>
+        <source>Lumaro1.0版</source>
+        <translation>Lumaro 1.0</translation>
+    </message>
+</context>
+<context>
+    <name>FrequencySearch</name>
+    <message>
+        <source>设备未连接，请连接设备！</source>
+        <translation>The device is not connected. Please connect it!</translation>
+    </message>
+    <message>
+        <source>失败1</source>
+        <translation>Failure 1</translation>
+    </message>
+    <message>
+        <source>读:</source>
+        <translation>Read:</translation>
+    </message>
+    <message>
+        <source>接收数据有误！</source>
+        <translation>The data received is wrong!</translation>
+    </message>
+</context>
+<context>
+    <name>GridRules</name>
+    <message>
+        <source>显示内容</source>
+        <translation>Display Text</translation>
+    </message>
+    <message>
+        <source>最多可以输入四个字符(字符为A～Z,0～9,空格的组合)!!</source>
+        <translation>Enter at most four characters (A-Z, 0-9 and spaces)!!</translation>
+    </message>
+</context>
+<context>
+    <name>HostCommands</name>
+    <message>
+        <source>配置文件 %1 中没有设置了类型的行，没有可下发的数据。</source>
+        <translation>Configuration file %1 has no row with a type set; there is nothing to send.</translation>
+    </message>
+    <message>
+        <source>确定要删除此主机中已设置好的对应表?</source>
+        <translation>Delete the correspondence table set up in this host?</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+</context>
+<context>
+    <name>HostLink</name>
+    <message>
+        <source>无法打开通信端口</source>
+        <translation>Cannot open the communication port</translation>
+    </message>
+    <message>
+        <source>设备 %1 无法访问：缺少 udev 规则 res/70-zarvo-host.rules，请将它复制到 /etc/udev/rules.d/ 后重新插入主机。</source>
+        <translation>Device %1 cannot be accessed: the udev rule res/70-zarvo-host.rules is missing. Copy it to /etc/udev/rules.d/ and plug the host in again.</translation>
+    </message>
+    <message>
+        <source>设备 %1 的报告长度（输入 %2 字节，输出 %3 字节）超出 65 字节的报告缓冲区，不予连接</source>
+        <translation>The reports of device %1 (input %2 bytes, output %3 bytes) exceed the 65-byte report buffer; not connecting</translation>
+    </message>
+    <message>
+        <source>列举HID设备完毕！<byte value="xd"/>
+</source>
+        <translation>Finished listing HID devices!<byte value="xd"/>
+</translation>
+    </message>
+    <message>
+        <source>从设备读取数据超时，无法读取</source>
+        <translation>Timed out reading from the device; nothing read</translation>
+    </message>
+    <message>
+        <source>其他错误</source>
+        <translation>Other error</translation>
+    </message>
+    <message>
+        <source>读:</source>
+        <translation>Read:</translation>
+    </message>
+    <message>
+        <source>向设备写数据超时，无法写入</source>
+        <translation>Timed out writing to the device; nothing written</translation>
+    </message>
+    <message>
+        <source>写:</source>
+        <translation>Write:</translation>
+    </message>
+</context>
+<context>
+    <name>HostMaintenance</name>
+    <message>
+        <source>没有选择升级程序文件，未发送任何数据！</source>
+        <translation>No firmware file chosen; nothing was sent!</translation>
+    </message>
+    <message>
+        <source>升级程序文件 %1 不是普通文件，未发送任何数据！</source>
+        <translation>Firmware file %1 is not a regular file; nothing was sent!</translation>
+    </message>
+    <message>
+        <source>无法打开升级程序文件 %1 ！</source>
+        <translation>Cannot open firmware file %1!</translation>
+    </message>
+    <message>
+        <source>升级程序文件 %1 太大：</source>
+        <translation>Firmware file %1 is too large: </translation>
+    </message>
+    <message>
+        <source>无法读取升级程序文件 %1 ！</source>
+        <translation>Cannot read firmware file %1!</translation>
+    </message>
+    <message>
+        <source>确定要升级主机程序吗？
+文件：%1
+大小：%2 字节
+传送约需 %3 秒。</source>
+        <translation>Upgrade the host&apos;s firmware?
+File: %1
+Size: %2 bytes
+The transfer takes about %3 s.</translation>
+    </message>
+    <message>
+        <source>升级程序</source>
+        <translation>Upgrade Firmware</translation>
+    </message>
+    <message>
+        <source>确定要删除此主机中已设置好的对应表?</source>
+        <translation>Delete the correspondence table set up in this host?</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>确定要删除当前打开的 %1 文件吗?</source>
+        <translation>Delete the open file %1 too?</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>初始化主机失败！</source>
+        <translation>Initializing the host failed!</translation>
+    </message>
+    <message>
+        <source>成功初始化主机！</source>
+        <translation>Host initialized!</translation>
+    </message>
+    <message>
+        <source>无法删除文件 %1 的数据！</source>
+        <translation>Cannot delete the data of file %1!</translation>
+    </message>
+    <message>
+        <source>读取版本号失败！</source>
+        <translation>Reading the version failed!</translation>
+    </message>
+</context>
+<context>
+    <name>HostTransfer</name>
+    <message>
+        <source>停止后主机中的程序将不完整，主机可能无法正常工作，需要重新升级。确定要停止升级吗？</source>
+        <translation>If you stop now, the host&apos;s firmware is incomplete: the host may not work until it is upgraded again. Stop the upgrade?</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>成功下发数据！</source>
+        <translation>Data sent to the host!</translation>
+    </message>
+    <message>
+        <source>下发数据失败！</source>
+        <translation>Sending data to the host failed!</translation>
+    </message>
+</context>
+<context>
+    <name>LinkCommands</name>
+    <message>
+        <source>设备未连接，请连接设备！</source>
+        <translation>The device is not connected. Please connect it!</translation>
+    </message>
+    <message>
+        <source>失败1</source>
+        <translation>Failure 1</translation>
+    </message>
+</context>
+<context>
+    <name>MissingVoiceList</name>
+    <message>
+        <source>错误语音对应项为:序号 %1,语音文件:%2</source>
+        <translation>Missing voice of: row %1, voice file: %2</translation>
+    </message>
+    <message>
+        <source>mp3文件路径及名称</source>
+        <translation>MP3 file path and name</translation>
+    </message>
+    <message>
+        <source>mp3文件的位置</source>
+        <translation>Where the MP3 file is used</translation>
+    </message>
+</context>
+<context>
+    <name>PreviewController</name>
+    <message>
+        <source>语音文件(*.mp3)</source>
+        <translation>Voice files (*.mp3)</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramLanguage</name>
+    <message>
+        <source>语言的更改在程序重新启动后生效。</source>
+        <translation>The new language takes effect when the program is started again.</translation>
+    </message>
+</context>
+<context>
+    <name>QtPrompter</name>
+    <message>
+        <source>是(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>否(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>RelationStore</name>
+    <message>
+        <source>数据库文件为只读</source>
+        <translation>the database file is read-only</translation>
+    </message>
+    <message>
+        <source>数据库正被另一个程序使用</source>
+        <translation>the database is in use by another program</translation>
+    </message>
+    <message>
+        <source>数据库文件已损坏</source>
+        <translation>the database file is damaged</translation>
+    </message>
+    <message>
+        <source>数据库没有打开</source>
+        <translation>the database is not open</translation>
+    </message>
+    <message>
+        <source>数据库写入失败（%1），没有保存任何更改！</source>
+        <translation>Writing the database failed (%1); no change was saved!</translation>
+    </message>
+    <message>
+        <source>无法找到mdb数据库文件，请确认后再进行操作！</source>
+        <translation>Cannot find the database file. Please check it and try again!</translation>
+    </message>
+</context>
+<context>
+    <name>SerialNumbers</name>
+    <message>
+        <source>写串号成功！</source>
+        <translation>Serial number written!</translation>
+    </message>
+    <message>
+        <source>写串号失败！</source>
+        <translation>Writing the serial number failed!</translation>
+    </message>
+    <message>
+        <source>读串号失败！</source>
+        <translation>Reading the serial number failed!</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>设置文件 %1 无法写入（%2），设置没有保存！</source>
+        <translation>Settings file %1 cannot be written (%2); the settings were not saved!</translation>
+    </message>
+</context>
+<context>
+    <name>TableCommands</name>
+    <message>
+        <source>第 %1 行不存在。</source>
+        <translation>Row %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>特征码 %1 不在此文件中。</source>
+        <translation>Code %1 is not in this file.</translation>
+    </message>
+    <message>
+        <source>共登记 %1 个呼叫器</source>
+        <translation>%1 callers registered in all</translation>
+    </message>
+</context>
+<context>
+    <name>TableCsv</name>
+    <message>
+        <source>引号没有结束</source>
+        <translation>unterminated quote</translation>
+    </message>
+    <message>
+        <source>特征码&quot;%1&quot;是科学计数法，原来的特征码已无法恢复</source>
+        <translation>code &quot;%1&quot; is in scientific notation; the original code cannot be recovered</translation>
+    </message>
+    <message>
+        <source>文件不是UTF-8编码</source>
+        <translation>the file is not UTF-8 encoded</translation>
+    </message>
+    <message>
+        <source>文件中没有标题行</source>
+        <translation>the file has no heading row</translation>
+    </message>
+    <message>
+        <source>标题行应为：%1</source>
+        <translation>the heading row must be: %1</translation>
+    </message>
+    <message>
+        <source>应有%1列，实有%2列</source>
+        <translation>%1 columns expected, %2 found</translation>
+    </message>
+</context>
+<context>
+    <name>TableExport</name>
+    <message>
+        <source>表格文件写入失败：%1（%2）</source>
+        <translation>Writing the table file failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>表格导出成功！</source>
+        <translation>Table exported!</translation>
+    </message>
+    <message>
+        <source>请先新建或打开一个配置文件再导出表格！</source>
+        <translation>Please create or open a configuration file before exporting a table!</translation>
+    </message>
+</context>
+<context>
+    <name>TableFile</name>
+    <message>
+        <source>第%1行：%2</source>
+        <translation>Line %1: %2</translation>
+    </message>
+    <message>
+        <source>特征码&quot;%1&quot;应为5位十六进制数字</source>
+        <translation>code &quot;%1&quot; must be 5 hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>键值&quot;%1&quot;应为1到9</source>
+        <translation>key &quot;%1&quot; must be 1 to 9</translation>
+    </message>
+    <message>
+        <source>特征码%1的键值%2重复</source>
+        <translation>code %1 has key %2 twice</translation>
+    </message>
+    <message>
+        <source>类型&quot;%1&quot;无效</source>
+        <translation>type &quot;%1&quot; is not valid</translation>
+    </message>
+    <message>
+        <source>显示内容&quot;%1&quot;：%2</source>
+        <translation>display text &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>显示方式&quot;%1&quot;无效</source>
+        <translation>display mode &quot;%1&quot; is not valid</translation>
+    </message>
+    <message>
+        <source>取消%1&quot;%2&quot;：%3</source>
+        <translation>cancel %1 &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>%1不是普通文件</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>无法打开文件%1</source>
+        <translation>cannot open file %1</translation>
+    </message>
+    <message>
+        <source>文件%1太大</source>
+        <translation>file %1 is too large</translation>
+    </message>
+    <message>
+        <source>无法读取文件%1</source>
+        <translation>cannot read file %1</translation>
+    </message>
+    <message>
+        <source>表格文件(*.csv *.json);;CSV文件(*.csv);;JSON文件(*.json);;所有文件(*)</source>
+        <translation>Table files (*.csv *.json);;CSV files (*.csv);;JSON files (*.json);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>TableImport</name>
+    <message>
+        <source>表格导入成功！</source>
+        <translation>Table imported!</translation>
+    </message>
+    <message>
+        <source>是否按表格中的语音路径生成语音文件？</source>
+        <translation>Build the voice files from the voice paths in the table?</translation>
+    </message>
+    <message>
+        <source>是否用文件中的系统参数替换当前的系统参数？</source>
+        <translation>Replace the current system parameters with those in the file?</translation>
+    </message>
+    <message>
+        <source>导入失败</source>
+        <translation>Import Failed</translation>
+    </message>
+</context>
+<context>
+    <name>TableJson</name>
+    <message>
+        <source>JSON格式错误：%1</source>
+        <translation>JSON format error: %1</translation>
+    </message>
+    <message>
+        <source>不是Zarvo表格文件(format应为&quot;%1&quot;)</source>
+        <translation>not a Zarvo table file (format must be &quot;%1&quot;)</translation>
+    </message>
+    <message>
+        <source>不支持的版本：%1</source>
+        <translation>unsupported version: %1</translation>
+    </message>
+    <message>
+        <source>parameters应为对象</source>
+        <translation>parameters must be an object</translation>
+    </message>
+    <message>
+        <source>参数%1应为%2到%3之间的整数</source>
+        <translation>parameter %1 must be a whole number from %2 to %3</translation>
+    </message>
+    <message>
+        <source>缺少rows数组</source>
+        <translation>the rows array is missing</translation>
+    </message>
+    <message>
+        <source>记录应为对象</source>
+        <translation>a record must be an object</translation>
+    </message>
+    <message>
+        <source>%1应为字符串</source>
+        <translation>%1 must be a string</translation>
+    </message>
+    <message>
+        <source>%1应为%2个字符串</source>
+        <translation>%1 must be %2 strings</translation>
+    </message>
+</context>
+<context>
+    <name>TableRecord</name>
+    <message>
+        <source>特征码 %1 的%2，无法下发数据！</source>
+        <translation>Code %1: %2; the data cannot be sent!</translation>
+    </message>
+    <message>
+        <source>特征码 %1 不是六位十六进制数，无法下发数据！</source>
+        <translation>Code %1 is not six hexadecimal digits; the data cannot be sent!</translation>
+    </message>
+    <message>
+        <source>显示内容含有无法下发的字符</source>
+        <translation>the display text has characters the host cannot take</translation>
+    </message>
+    <message>
+        <source>显示内容&quot;%1&quot;少于3个字节</source>
+        <translation>the display text &quot;%1&quot; is shorter than 3 bytes</translation>
+    </message>
+    <message>
+        <source>语音目录含有无法下发的字符</source>
+        <translation>the voice folder has characters the host cannot take</translation>
+    </message>
+    <message>
+        <source>语音目录&quot;%1&quot;少于7个字符</source>
+        <translation>the voice folder &quot;%1&quot; is shorter than 7 characters</translation>
+    </message>
+    <message>
+        <source>语音文件含有无法下发的字符</source>
+        <translation>the voice file has characters the host cannot take</translation>
+    </message>
+    <message>
+        <source>语音文件&quot;%1&quot;少于2个字符</source>
+        <translation>the voice file &quot;%1&quot; is shorter than 2 characters</translation>
+    </message>
+    <message>
+        <source>取消%1含有无法下发的字符</source>
+        <translation>cancel %1 has characters the host cannot take</translation>
+    </message>
+    <message>
+        <source>取消%1&quot;%2&quot;少于3个字节</source>
+        <translation>cancel %1 &quot;%2&quot; is shorter than 3 bytes</translation>
+    </message>
+</context>
+<context>
+    <name>Transact</name>
+    <message>
+        <source>设备未连接，请连接设备！</source>
+        <translation>The device is not connected. Please connect it!</translation>
+    </message>
+    <message>
+        <source>失败1</source>
+        <translation>Failure 1</translation>
+    </message>
+    <message>
+        <source>读取数据失败，请重新发送！</source>
+        <translation>Reading data failed. Please send again!</translation>
+    </message>
+    <message>
+        <source>失败2</source>
+        <translation>Failure 2</translation>
+    </message>
+    <message>
+        <source>发送数据失败，请重新发送！</source>
+        <translation>Sending data failed. Please send again!</translation>
+    </message>
+    <message>
+        <source>发送失败3</source>
+        <translation>Send Failure 3</translation>
+    </message>
+    <message>
+        <source>数据发送成功！</source>
+        <translation>Data sent!</translation>
+    </message>
+    <message>
+        <source>发送成功</source>
+        <translation>Sent</translation>
+    </message>
+</context>
+<context>
+    <name>TransferStatus</name>
+    <message>
+        <source>下载备份数据</source>
+        <translation>Download Backup Data</translation>
+    </message>
+    <message>
+        <source>上传备份数据</source>
+        <translation>Upload Backup Data</translation>
+    </message>
+    <message>
+        <source>升级程序</source>
+        <translation>Upgrade Firmware</translation>
+    </message>
+    <message>
+        <source>接收</source>
+        <translation>received</translation>
+    </message>
+    <message>
+        <source>发送</source>
+        <translation>sent</translation>
+    </message>
+    <message>
+        <source>%1 %2%，已%3 %4/%5 帧</source>
+        <translation>%1 %2%, %3 %4/%5 frames</translation>
+    </message>
+    <message>
+        <source>，预计剩余 %1 秒</source>
+        <translation>, about %1 s left</translation>
+    </message>
+    <message>
+        <source>已取消：已%1 %2/%3 帧，未%1 %4 帧。</source>
+        <translation>Cancelled: %1 %2/%3 frames, %4 frames not %1.</translation>
+    </message>
+    <message>
+        <source>没有保存任何数据。</source>
+        <translation> Nothing was saved.</translation>
+    </message>
+</context>
+<context>
+    <name>UnstoredEdits</name>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>…行等共 %1</source>
+        <translation>… (%1 rows in all)</translation>
+    </message>
+    <message>
+        <source>表格中第 %1 行的修改尚未用“设置对应关系”保存。
+
+是：先保存这些修改
+否：放弃这些修改
+取消：返回表格</source>
+        <translation>The changes to row %1 of the table have not been stored with &quot;Set Row&quot;.
+
+Yes: store these changes first
+No: discard these changes
+Cancel: back to the table</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceFileBuilder</name>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>语音目录路径过长，无法创建：</source>
+        <translation>The voice folder path is too long to create: </translation>
+    </message>
+    <message>
+        <source>语音文件名称不正确：</source>
+        <translation>The voice file name is not valid: </translation>
+    </message>
+    <message>
+        <source>语音目录名称不正确：</source>
+        <translation>The voice folder name is not valid: </translation>
+    </message>
+    <message>
+        <source>无法创建语音目录：</source>
+        <translation>Cannot create the voice folder: </translation>
+    </message>
+    <message>
+        <source>语音文件写入失败：</source>
+        <translation>Writing the voice file failed: </translation>
+    </message>
+    <message>
+        <source>（</source>
+        <translation> (</translation>
+    </message>
+    <message>
+        <source>）</source>
+        <translation>)</translation>
+    </message>
+    <message>
+        <source>语音文件%1不存在或者路径不正确或者正在其他播放器中播放！</source>
+        <translation>Voice file %1 does not exist, its path is wrong, or another player is playing it!</translation>
+    </message>
+    <message>
+        <source>语音文件%1不是普通文件，不能读取！</source>
+        <translation>Voice file %1 is not a regular file and cannot be read!</translation>
+    </message>
+</context>
+<context>
+    <name>Workspace</name>
+    <message>
+        <source>无法找到mdb数据库文件，请确认后再进行操作！</source>
+        <translation>Cannot find the database file. Please check it and try again!</translation>
+    </message>
+</context>
+<context>
+    <name>WriteFailure</name>
+    <message>
+        <source>磁盘已满</source>
+        <translation>the disk is full</translation>
+    </message>
+    <message>
+        <source>文件系统为只读</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>没有写入权限</source>
+        <translation>no permission to write</translation>
+    </message>
+    <message>
+        <source>该位置是一个文件夹</source>
+        <translation>the location is a folder</translation>
+    </message>
+    <message>
+        <source>原因不明</source>
+        <translation>unknown cause</translation>
+    </message>
+</context>
+<context>
+    <name>ZvcExport</name>
+    <message>
+        <source>文件 %1 不是普通文件，不能读取！</source>
+        <translation>File %1 is not a regular file and cannot be read!</translation>
+    </message>
+    <message>
+        <source>无法读取文件 %1 ！</source>
+        <translation>Cannot read file %1!</translation>
+    </message>
+    <message>
+        <source>无法保存</source>
+        <translation>Cannot Save</translation>
+    </message>
+    <message>
+        <source>文件写入失败!</source>
+        <translation>Writing the file failed!</translation>
+    </message>
+    <message>
+        <source>文件保存成功！</source>
+        <translation>File saved!</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved</translation>
+    </message>
+    <message>
+        <source>Zarvo文件(*.zvc);;所有文件(*)</source>
+        <translation>Zarvo files (*.zvc);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::AboutDlg</name>
+    <message>
+        <source>关于 Zarvo</source>
+        <translation>About Zarvo</translation>
+    </message>
+    <message>
+        <source>Lumaro 无线语音呼叫系统</source>
+        <translation>Lumaro Wireless Voice Call System</translation>
+    </message>
+    <message>
+        <source>Zarvo语音主机设置软件 1.0版</source>
+        <translation>Zarvo Voice Host Configuration 1.0</translation>
+    </message>
+    <message>
+        <source>版权所有 (C) Lumaro</source>
+        <translation>Copyright (C) Lumaro</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::CBaseSetDlg</name>
+    <message>
+        <source>音量:</source>
+        <translation>Volume:</translation>
+    </message>
+    <message>
+        <source>注:参数为(0～9).</source>
+        <translation>Note: 0 to 9.</translation>
+    </message>
+    <message>
+        <source>停留时间:</source>
+        <translation>Display time:</translation>
+    </message>
+    <message>
+        <source>注:参数为(1～254秒).</source>
+        <translation>Note: 1 to 254 s.</translation>
+    </message>
+    <message>
+        <source>自动销号时间:</source>
+        <translation>Auto-cancel time:</translation>
+    </message>
+    <message>
+        <source>注:参数为(0～1200秒).</source>
+        <translation>Note: 0 to 1200 s.</translation>
+    </message>
+    <message>
+        <source>循环显示个数:</source>
+        <translation>Calls in rotation:</translation>
+    </message>
+    <message>
+        <source>注:参数为(1～16个).</source>
+        <translation>Note: 1 to 16.</translation>
+    </message>
+    <message>
+        <source>系统参数设置</source>
+        <translation>System Parameters</translation>
+    </message>
+    <message>
+        <source>屏工作参数设置</source>
+        <translation>Display Working Parameters</translation>
+    </message>
+    <message>
+        <source>MP3语音播放</source>
+        <translation>Play MP3 voices</translation>
+    </message>
+    <message>
+        <source>叮咚声播放</source>
+        <translation>Play a chime</translation>
+    </message>
+    <message>
+        <source>显示时间:</source>
+        <translation>Clock time:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::CCreateDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>文件名称:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>已存在的文件:</source>
+        <translation>Existing files:</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::CErrorDlg</name>
+    <message>
+        <source>无法找到的语音文件列表</source>
+        <translation>Voice Files Not Found</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::CProgressDlg</name>
+    <message>
+        <source>正在搜索频率........................................</source>
+        <translation>Searching the frequency........................................</translation>
+    </message>
+    <message>
+        <source>取消搜索</source>
+        <translation>Cancel Search</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::CSearchDlg</name>
+    <message>
+        <source>搜索频率</source>
+        <translation>Search Frequency</translation>
+    </message>
+    <message>
+        <source>当前频道频率:</source>
+        <translation>Channel frequency:</translation>
+    </message>
+    <message>
+        <source>当前频道CDC编码:</source>
+        <translation>Channel CDC code:</translation>
+    </message>
+    <message>
+        <source>当前频道CTC编码:</source>
+        <translation>Channel CTC code:</translation>
+    </message>
+    <message>
+        <source>退出搜索</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::CUpdateDlg</name>
+    <message>
+        <source>升级程序</source>
+        <translation>Upgrade Firmware</translation>
+    </message>
+    <message>
+        <source>升级</source>
+        <translation>Upgrade</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>升级程序路径:</source>
+        <translation>Firmware file:</translation>
+    </message>
+    <message>
+        <source>升级程序(*.bin)</source>
+        <translation>Firmware (*.bin)</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::CZarvoDlg</name>
+    <message>
+        <source>跟随系统</source>
+        <translation>Follow the System</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>快进</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>快退</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>呼叫器--呼叫--取消对应关系表</source>
+        <translation>Caller -- Call -- Cancel Correspondence Table</translation>
+    </message>
+    <message>
+        <source>语音文件设置</source>
+        <translation>Voice Files</translation>
+    </message>
+    <message>
+        <source>语音试听</source>
+        <translation>Voice Preview</translation>
+    </message>
+    <message>
+        <source>呼叫器键值个数:</source>
+        <translation>Keys per caller:</translation>
+    </message>
+    <message>
+        <source>获取特征码</source>
+        <translation>Learn Code</translation>
+    </message>
+    <message>
+        <source>设置对应关系</source>
+        <translation>Set Row</translation>
+    </message>
+    <message>
+        <source>重置语音文件</source>
+        <translation>Reset Voices</translation>
+    </message>
+    <message>
+        <source>待命</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>没有找到设备</source>
+        <translation>No device</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>专</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>修改呼叫器</source>
+        <translation>Change Caller</translation>
+    </message>
+    <message>
+        <source>跳转到对应表&gt;&gt;</source>
+        <translation>Go to Table &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>清空测试数据</source>
+        <translation>Clear Test Data</translation>
+    </message>
+    <message>
+        <source>测试数据窗口</source>
+        <translation>Test data</translation>
+    </message>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>新建	Ctrl+N</source>
+        <translation>New	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>打开	Ctrl+O</source>
+        <translation>Open	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>保存 zvc 文件	Ctrl+S</source>
+        <translation>Save zvc File	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>zvc 文件另存为…	Ctrl+Shift+S</source>
+        <translation>Save zvc File As…	Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>导出表格…</source>
+        <translation>Export Table…</translation>
+    </message>
+    <message>
+        <source>导入表格…</source>
+        <translation>Import Table…</translation>
+    </message>
+    <message>
+        <source>退出	Ctrl+Q</source>
+        <translation>Exit	Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>主机操作(&amp;A)</source>
+        <translation>Host &amp;Actions</translation>
+    </message>
+    <message>
+        <source>系统参数设置</source>
+        <translation>System Parameters</translation>
+    </message>
+    <message>
+        <source>上传备份数据</source>
+        <translation>Upload Backup Data</translation>
+    </message>
+    <message>
+        <source>下载备份数据</source>
+        <translation>Download Backup Data</translation>
+    </message>
+    <message>
+        <source>初始化主机</source>
+        <translation>Initialize Host</translation>
+    </message>
+    <message>
+        <source>读取程序版本号</source>
+        <translation>Read Firmware Version</translation>
+    </message>
+    <message>
+        <source>升级程序</source>
+        <translation>Upgrade Firmware</translation>
+    </message>
+    <message>
+        <source>搜索频率</source>
+        <translation>Search Frequency</translation>
+    </message>
+    <message>
+        <source>搜索频率(5B)</source>
+        <translation>Search Frequency (5B)</translation>
+    </message>
+    <message>
+        <source>查看搜索结果</source>
+        <translation>View Search Result</translation>
+    </message>
+    <message>
+        <source>连续登记呼叫器…</source>
+        <translation>Learn Callers Continuously…</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>目录和索引.....</source>
+        <translation>Contents and Index.....</translation>
+    </message>
+    <message>
+        <source>关于无线语音...</source>
+        <translation>About Wireless Voice...</translation>
+    </message>
+    <message>
+        <source>设备已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>设备已断开</source>
+        <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>删除mp3</source>
+        <translation>Remove MP3</translation>
+    </message>
+    <message>
+        <source>删除选中呼叫器</source>
+        <translation>Delete Selected Caller</translation>
+    </message>
+    <message>
+        <source>删除全部呼叫器</source>
+        <translation>Delete All Callers</translation>
+    </message>
+    <message>
+        <source>无法打开帮助文档！</source>
+        <translation>Cannot open the help document!</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::ContinuousLearnDlg</name>
+    <message>
+        <source>已登记 %1 个呼叫器</source>
+        <translation>%1 callers registered</translation>
+    </message>
+    <message>
+        <source>连续登记呼叫器</source>
+        <translation>Learn Callers Continuously</translation>
+    </message>
+    <message>
+        <source>不命名；如 A01 或 101</source>
+        <translation>No names; e.g. A01 or 101</translation>
+    </message>
+    <message>
+        <source>呼叫器键值个数</source>
+        <translation>Keys per caller</translation>
+    </message>
+    <message>
+        <source>名称序列起始</source>
+        <translation>First name of the series</translation>
+    </message>
+    <message>
+        <source>开始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::CorrespondenceTable</name>
+    <message>
+        <source>编号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>特征码</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>键值</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>显示内容</source>
+        <translation>Display Text</translation>
+    </message>
+    <message>
+        <source>显示方式</source>
+        <translation>Display Mode</translation>
+    </message>
+    <message>
+        <source>语音目录</source>
+        <translation>Voice Folder</translation>
+    </message>
+    <message>
+        <source>语音文件</source>
+        <translation>Voice File</translation>
+    </message>
+    <message>
+        <source>取消1</source>
+        <translation>Cancel 1</translation>
+    </message>
+    <message>
+        <source>取消2</source>
+        <translation>Cancel 2</translation>
+    </message>
+    <message>
+        <source>取消3</source>
+        <translation>Cancel 3</translation>
+    </message>
+    <message>
+        <source>取消4</source>
+        <translation>Cancel 4</translation>
+    </message>
+    <message>
+        <source>取消5</source>
+        <translation>Cancel 5</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::HelpWindow</name>
+    <message>
+        <source>输入要查找的文字</source>
+        <translation>Text to find</translation>
+    </message>
+    <message>
+        <source>目录</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::PreviewController</name>
+    <message>
+        <source>停止</source>
+        <translation>Stopped</translation>
+    </message>
+    <message>
+        <source>无语音文件</source>
+        <translation>No voice file</translation>
+    </message>
+    <message>
+        <source>继续播放&quot;%1&quot;...</source>
+        <translation>Resuming &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>播放</source>
+        <translation>Playing </translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>待命</source>
+        <translation>Ready</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::QtAudioPlayer</name>
+    <message>
+        <source>无法打开语音文件:
+</source>
+        <translation>Cannot open the voice file:
+</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::SimHostPanel</name>
+    <message>
+        <source>模拟主机</source>
+        <translation>Simulated Host</translation>
+    </message>
+    <message>
+        <source>呼叫器</source>
+        <translation>Caller</translation>
+    </message>
+    <message>
+        <source>特征码</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>键</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>按下</source>
+        <translation>Press</translation>
+    </message>
+    <message>
+        <source>显示屏</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>正面</source>
+        <translation>Front</translation>
+    </message>
+    <message>
+        <source>背面</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>等待</source>
+        <translation>Waiting</translation>
+    </message>
+    <message>
+        <source>主机状态</source>
+        <translation>Host State</translation>
+    </message>
+    <message>
+        <source>主机数据表</source>
+        <translation>Host Table</translation>
+    </message>
+    <message>
+        <source>故障</source>
+        <translation>Faults</translation>
+    </message>
+    <message>
+        <source>注入</source>
+        <translation>Inject</translation>
+    </message>
+    <message>
+        <source>拔出/插入</source>
+        <translation>Unplug/Plug In</translation>
+    </message>
+    <message>
+        <source>特征码为六位十六进制数</source>
+        <translation>A code is six hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>%1 已按下（获取特征码）</source>
+        <translation>%1 pressed (learning the code)</translation>
+    </message>
+    <message>
+        <source>未登记</source>
+        <translation>Not registered</translation>
+    </message>
+    <message>
+        <source>呼叫 %1</source>
+        <translation>Call %1</translation>
+    </message>
+    <message>
+        <source>取消 %1 个呼叫</source>
+        <translation>%1 calls cancelled</translation>
+    </message>
+    <message>
+        <source>  ♪ %1（无此文件）</source>
+        <translation>  ♪ %1 (no such file)</translation>
+    </message>
+    <message>
+        <source>故障 %1</source>
+        <translation>Fault %1</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>显示内容</source>
+        <translation>Display Text</translation>
+    </message>
+    <message>
+        <source>显示方式</source>
+        <translation>Display Mode</translation>
+    </message>
+    <message>
+        <source>语音目录</source>
+        <translation>Voice Folder</translation>
+    </message>
+    <message>
+        <source>语音文件</source>
+        <translation>Voice File</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%1  版本 %2  序列号 %3
+频率 %4 ×100 Hz  DCS %5  周期 %6 µs
+SOUND %7  TIME %8  NUM %9  PAUSE %10  VOICE %11  记录 %12 条
+固件 %13 字节  SHA-256 %14</source>
+        <translation>%1  version %2  serial number %3
+frequency %4 ×100 Hz  DCS %5  period %6 µs
+SOUND %7  TIME %8  NUM %9  PAUSE %10  VOICE %11  %12 records
+firmware %13 bytes  SHA-256 %14</translation>
+    </message>
+    <message>
+        <source>已插入</source>
+        <translation>Plugged in</translation>
+    </message>
+    <message>
+        <source>已拔出</source>
+        <translation>Unplugged</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::VoiceSlots</name>
+    <message>
+        <source>提示音</source>
+        <translation>Tone</translation>
+    </message>
+    <message>
+        <source>语音%1</source>
+        <translation>Voice %1</translation>
+    </message>
+</context>
+</TS>
