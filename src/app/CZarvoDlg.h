@@ -25,6 +25,7 @@ namespace zarvo {
 class CErrorDlg;
 class CProgressDlg;
 class CSearchDlg;
+class FindDlg;
 struct TransferStatus;
 class GridView;
 class HelpWindow;
@@ -79,6 +80,9 @@ public:
         CmdDeleteAllCallers = 32821,
         CmdRowMenuCancel = 32817,
         CmdContinuousLearn = 32852,
+        CmdUndo = 32920,
+        CmdRedo = 32921,
+        CmdFind = 32922,
     };
 
     static constexpr int kPresencePeriodMs = 1000;
@@ -176,6 +180,9 @@ private:
     void onSearchB();
     void onSearchResult();
     void onContinuousLearn();
+    void onUndo();
+    void onRedo();
+    void onFind();
     void onLearnCaller();
     void onSetCorrespondence();
     void onResetVoiceFiles();
@@ -226,6 +233,7 @@ private:
     QPointer<CErrorDlg> m_errorDlg;
     QPointer<CProgressDlg> m_progressDlg;
     QPointer<CSearchDlg> m_searchDlg;
+    QPointer<FindDlg> m_findDlg;
 };
 
 }  // namespace zarvo
