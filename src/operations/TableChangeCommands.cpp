@@ -3,6 +3,7 @@
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
 #include "operations/CorrespondenceSetter.h"
+#include "operations/UnstoredEdits.h"
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,12 @@ bool DeleteAllCallersCommand::run(Workspace& ws) {
     return recorded<DeleteAllCallersCommand>(
         ws, QT_TRANSLATE_NOOP("TableChangeCommands", "删除全部呼叫器"),
         [&] { return DeleteAllCallers(ws); });
+}
+
+bool StoreEditedRowsCommand::run(Workspace& ws) {
+    return recorded<StoreEditedRowsCommand>(
+        ws, QT_TRANSLATE_NOOP("TableChangeCommands", "保存表格中的修改"),
+        [&] { return StoreEditedRows(ws); });
 }
 
 bool UndoTableChange(Workspace& ws) {

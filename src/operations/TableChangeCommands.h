@@ -73,6 +73,15 @@ public:
     static bool run(Workspace& ws);
 };
 
+// The grid's unstored edits stored before the grid is thrown away (SettleUnstoredEdits): the
+// switch that follows may still be refused, and the file stay current.
+class StoreEditedRowsCommand final : public TableChangeCommand {
+public:
+    using TableChangeCommand::TableChangeCommand;
+    // StoreEditedRows, pushed onto the undo stack when it changed the file.
+    static bool run(Workspace& ws);
+};
+
 // 撤销 / 重做: undoes or redoes one step of the undo stack and reloads the table, keeping its
 // unstored edits. False when there is no step, a host operation runs, or the store or a voice
 // file refused (the cause has been shown; the step stays where it was, to be tried again).

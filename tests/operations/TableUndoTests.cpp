@@ -1,5 +1,6 @@
 #include "operations/ConfigFiles.h"
 #include "operations/TableChangeCommands.h"
+#include "operations/UnstoredEdits.h"
 #include "operations/WorkspaceFixture.h"
 
 #include "common/KeyTypes.h"
@@ -91,7 +92,7 @@ struct UndoCase {
     const char* name;
     const char* undoText;
     // Changes file f of twoCallers() through its command.
-    std::function<void(TableUndoTest&, Workspace&, EmulatedHost&)> change;
+    std::function<void(ScriptedPrompter&, Workspace&, EmulatedHost&)> change;
 };
 
 void PrintTo(const UndoCase& c, std::ostream* os) {
@@ -108,7 +109,7 @@ TEST_P(EachKindOfChange, UndoRestoresTheRecordsExactlyAndRedoMakesTheChangeAgain
     const std::vector<StoredRecord> otherFile = records(QStringLiteral("g"));
     const QStringList gridBefore = grid();
 
-    GetParam().change(*this, *ws, *host);
+    GetParam().change(prompter, *ws, *host);
     const std::vector<StoredRecord> after = records();
     const QStringList gridAfter = grid();
     ASSERT_NE(after, before);
@@ -136,31 +137,43 @@ TEST_P(EachKindOfChange, UndoRestoresTheRecordsExactlyAndRedoMakesTheChangeAgain
 INSTANTIATE_TEST_SUITE_P(
     TableUndo, EachKindOfChange,
     ::testing::Values(UndoCase{"SetCorrespondence", "设置对应关系",
-                               [](TableUndoTest&, Workspace& ws, EmulatedHost&) {
+                               [](ScriptedPrompter&, Workspace& ws, EmulatedHost&) {
                                    // A learned row (NULL columns) becomes a named call row.
                                    ws.table.setType(1, kCall);
                                    ws.table.setName(1, QStringLiteral("B2"));
                                    ws.voiceSlots.clear();
                                    ASSERT_TRUE(SetCorrespondenceCommand::run(ws, 1));
                                }},
+                      UndoCase{"StoreEditedRows", "保存表格中的修改",
+                               [](ScriptedPrompter& prompter, Workspace& ws, EmulatedHost&) {
+                                   // Asked before the grid is thrown away, the user stores two
+                                   // edited rows.
+                                   ws.table.setType(1, kCall);
+                                   ws.table.setName(1, QStringLiteral("B2"));
+                                   ws.table.setName(2, QStringLiteral("A9"));
+                                   ws.voiceSlots.clear();
+                                   prompter.answers = {MsgResult::Yes};
+                                   ASSERT_TRUE(SettleUnstoredEdits(ws));
+                                   ASSERT_FALSE(ws.table.hasEditedRows());
+                               }},
                       UndoCase{"LearnCaller", "获取特征码",
-                               [](TableUndoTest&, Workspace& ws, EmulatedHost& host) {
+                               [](ScriptedPrompter&, Workspace& ws, EmulatedHost& host) {
                                    // Key 1 of 0A3F7 is registered; keys 2 and 3 are new.
                                    host.queueKeyPress(QStringLiteral("0A3F71"));
                                    ws.keyCountText = QStringLiteral("3");
                                    ASSERT_EQ(LearnCallerCommand::run(ws), 1);
                                }},
                       UndoCase{"DeleteCaller", "删除选中呼叫器",
-                               [](TableUndoTest&, Workspace& ws, EmulatedHost&) {
+                               [](ScriptedPrompter&, Workspace& ws, EmulatedHost&) {
                                    // 0A3F7's keys lie before and between 11111's.
                                    ASSERT_TRUE(DeleteCallerCommand::run(ws, 0));
                                }},
                       UndoCase{"DeleteAllCallers", "删除全部呼叫器",
-                               [](TableUndoTest&, Workspace& ws, EmulatedHost&) {
+                               [](ScriptedPrompter&, Workspace& ws, EmulatedHost&) {
                                    ASSERT_TRUE(DeleteAllCallersCommand::run(ws));
                                }},
                       UndoCase{"ContinuousLearning", "连续登记呼叫器",
-                               [](TableUndoTest&, Workspace& ws, EmulatedHost& host) {
+                               [](ScriptedPrompter&, Workspace& ws, EmulatedHost& host) {
                                    ContinuousLearnOptions o;
                                    o.keyCountText = QStringLiteral("2");
                                    o.firstName = QStringLiteral("C01");
