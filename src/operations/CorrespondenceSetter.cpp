@@ -37,7 +37,8 @@ bool buildVoice(Workspace& ws, const RelationRow& v, VoiceBuildResult* built, QS
     }
     ws.voiceOutputFolder = folder.folder;
     *path = ws.voiceOutputFolder + v.mp3Name;
-    *built = BuildVoiceFile(*path, ws.voiceSlots.inWriteOrder(), ws.prompter, VoicePlacement::Later);
+    *built =
+        BuildVoiceFile(*path, ws.voiceSlots.inWriteOrder(), ws.prompter, VoicePlacement::Later);
     return !built->writeFailed;
 }
 
