@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 
+#include "app/ContinuousLearnDlg.h"
 #include "app/FindDlg.h"
 #include "app/GridFilter.h"
 #include "app/GridView.h"
@@ -143,6 +144,31 @@ TEST_F(UndoFindWindow, CtrlFFindsACodeOrADisplayTextAndTheFilterNarrowsTheRows) 
     // Closing the window shows every row again.
     find->close();
     for (int r = 0; r < 3; ++r) EXPECT_FALSE(w.grid()->isRowHidden(r)) << r;
+}
+
+// A continuous-learning run is one step: one Ctrl+Z takes every caller of it away.
+TEST_F(UndoFindWindow, OneUndoRemovesAWholeContinuousLearningRun) {
+    CZarvoDlg& w = withThreeCallers();
+    w.action(CZarvoDlg::CmdContinuousLearn)->trigger();
+    auto* learn = w.findChild<ContinuousLearnDlg*>();
+    ASSERT_NE(learn, nullptr);
+    ASSERT_TRUE(host.queueKeyPress(QStringLiteral("0C0001")));
+    ASSERT_TRUE(host.queueKeyPress(QStringLiteral("0D0001")));
+    learn->keyCountBox()->setEditText(QStringLiteral("1"));
+    learn->namesEdit()->setText(QStringLiteral("床98"));  // 床100 would be five bytes: the end
+    learn->startButton()->click();
+    ASSERT_FALSE(learn->running());
+    learn->close();
+    ASSERT_EQ(storedRows(), 5);
+    EXPECT_EQ(ws->undoStack.count(), 1);
+
+    showActive();
+    keys(Qt::Key_Z);
+    EXPECT_EQ(storedRows(), 3);
+    EXPECT_EQ(gridRows(), 3);
+    keys(Qt::Key_Y);
+    EXPECT_EQ(storedRows(), 5);
+    EXPECT_EQ(ws->store.SelectRow("0D000", "1", "大厅")->name, QStringLiteral("床99"));
 }
 
 TEST_F(UndoFindWindow, TheEditMenuSitsBetweenFileAndHostOperations) {
