@@ -10,6 +10,7 @@
 #include "app/CUpdateDlg.h"
 #include "app/ContinuousLearnDlg.h"
 #include "app/CorrespondenceModel.h"
+#include "app/FindDlg.h"
 #include "app/GridView.h"
 #include "app/HelpWindow.h"
 #include "app/ListLogSink.h"
@@ -32,6 +33,7 @@
 #include "operations/RowClick.h"
 #include "operations/SaveCommands.h"
 #include "operations/SerialNumbers.h"
+#include "operations/TableChangeCommands.h"
 #include "operations/TableDownload.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
@@ -374,6 +376,15 @@ void CZarvoDlg::buildMenus() {
     file->addSeparator();
     // Ctrl+X is Cut in every text field of the window.
     addCommand(file, tr("退出\tCtrl+Q"), CmdExit, &CZarvoDlg::onExit);
+    QMenu* edit = m_menuBar->addMenu(tr("编辑(&E)"));
+    QAction* undo = addCommand(edit, tr("撤销\tCtrl+Z"), CmdUndo, &CZarvoDlg::onUndo);
+    QAction* redo = addCommand(edit, tr("重做\tCtrl+Y"), CmdRedo, &CZarvoDlg::onRedo);
+    undo->setEnabled(m_ws.undoStack.canUndo());
+    redo->setEnabled(m_ws.undoStack.canRedo());
+    connect(&m_ws.undoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);
+    connect(&m_ws.undoStack, &QUndoStack::canRedoChanged, redo, &QAction::setEnabled);
+    edit->addSeparator();
+    addCommand(edit, tr("查找…\tCtrl+F"), CmdFind, &CZarvoDlg::onFind);
     QMenu* host = m_menuBar->addMenu(tr("主机操作(&A)"));
     addCommand(host, tr("系统参数设置"), CmdSystemParameters, &CZarvoDlg::onSystemParameters);
     addCommand(host, tr("上传备份数据"), CmdUploadBackup, &CZarvoDlg::onUploadBackup);
@@ -678,19 +689,41 @@ void CZarvoDlg::onGridRightClicked(const QPoint& globalPos) {
     QAction* chosen = menu.exec(at);
     // The reload after a deletion keeps the grid's edits, an edit still open included.
     if (chosen == one || chosen == all) m_grid->commitOpenEditor();
-    if (chosen == one) DeleteCaller(m_ws, m_ws.table.selectedRow());
-    if (chosen == all) DeleteAllCallers(m_ws);
+    if (chosen == one) DeleteCallerCommand::run(m_ws, m_ws.table.selectedRow());
+    if (chosen == all) DeleteAllCallersCommand::run(m_ws);
 }
 
 void CZarvoDlg::onLearnCaller() {
-    LearnCaller(m_ws);
+    LearnCallerCommand::run(m_ws);
 }
 
 void CZarvoDlg::onSetCorrespondence() {
     // The row is stored as the user sees it, so an edit still open ends first; a text the
     // display-text rule refused stores nothing.
     if (!m_grid->commitOpenEditor()) return;
-    SetCorrespondence(m_ws, m_ws.table.selectedRow());
+    SetCorrespondenceCommand::run(m_ws, m_ws.table.selectedRow());
+}
+
+void CZarvoDlg::onUndo() {
+    // A reload puts the grid's edits back; one still open is ended first, so it is kept too.
+    if (!m_grid->commitOpenEditor()) return;
+    UndoTableChange(m_ws);
+}
+
+void CZarvoDlg::onRedo() {
+    if (!m_grid->commitOpenEditor()) return;
+    RedoTableChange(m_ws);
+}
+
+void CZarvoDlg::onFind() {
+    if (m_findDlg == nullptr) {
+        m_findDlg = new FindDlg(m_ws, *m_grid, this);
+        placeBeside(m_findDlg);
+    }
+    m_findDlg->show();
+    m_findDlg->raise();
+    m_findDlg->activateWindow();
+    m_findDlg->focusText();
 }
 
 // ---------------------------------------------------------------------------------------------

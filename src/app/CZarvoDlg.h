@@ -25,6 +25,7 @@ namespace zarvo {
 class CErrorDlg;
 class CProgressDlg;
 class CSearchDlg;
+class FindDlg;
 struct TransferStatus;
 class GridView;
 class HelpWindow;
@@ -82,6 +83,9 @@ public:
         CmdLanguageAuto = 33000,
         CmdLanguageChinese = 33001,
         CmdLanguageEnglish = 33002,
+        CmdUndo = 32920,
+        CmdRedo = 32921,
+        CmdFind = 32922,
     };
 
     static constexpr int kPresencePeriodMs = 1000;
@@ -184,6 +188,9 @@ private:
     void onSearchB();
     void onSearchResult();
     void onContinuousLearn();
+    void onUndo();
+    void onRedo();
+    void onFind();
     void onLearnCaller();
     void onSetCorrespondence();
     void onResetVoiceFiles();
@@ -234,6 +241,7 @@ private:
     QPointer<CErrorDlg> m_errorDlg;
     QPointer<CProgressDlg> m_progressDlg;
     QPointer<CSearchDlg> m_searchDlg;
+    QPointer<FindDlg> m_findDlg;
 };
 
 }  // namespace zarvo

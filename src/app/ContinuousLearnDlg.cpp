@@ -2,6 +2,7 @@
 
 #include "model/GridRules.h"
 #include "operations/ContinuousLearning.h"
+#include "operations/TableChangeCommands.h"
 #include "operations/Workspace.h"
 
 #include <QCloseEvent>
@@ -81,7 +82,8 @@ void ContinuousLearnDlg::start() {
     options.firstName = m_names->text().trimmed();
     options.stopRequested = [this] { return m_stopAsked; };
     options.onCaller = [this](const LearnedCaller& caller) { showCaller(caller); };
-    const ContinuousLearnResult result = LearnCallersContinuously(m_ws, options);
+    // The whole run is one step of the undo stack.
+    const ContinuousLearnResult result = ContinuousLearnCommand::run(m_ws, options);
     if (!result.message.isEmpty()) m_list->addItem(result.message);
     m_list->scrollToBottom();
 

@@ -19,6 +19,7 @@ bool CurrentFile::open(const QString& name, Lock lock) {
         m_commandsEnabled = true;
         Q_EMIT commandsEnabledChanged(true);
     }
+    Q_EMIT fileChanged();
     return true;
 }
 
@@ -26,6 +27,7 @@ void CurrentFile::close() {
     m_lock.release();
     m_name.clear();
     showPlainCaption();
+    Q_EMIT fileChanged();
 }
 
 void CurrentFile::showPlainCaption() {

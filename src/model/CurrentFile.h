@@ -49,6 +49,8 @@ public:
 Q_SIGNALS:
     void captionChanged(const QString& caption);
     void commandsEnabledChanged(bool enabled);
+    // A file was made current (another one, or the same one loaded again), or none is.
+    void fileChanged();
 
 private:
     ConfigFileLock m_lock;

@@ -81,6 +81,8 @@ bool SetCorrespondence(Workspace& ws, int s) {
         // A voice file that cannot be made stores nothing: the row would name a file that is
         // not there. The slots stay, so that the user can try again.
         if (anySlot && !buildVoice(ws, v, &voice, &voicePath)) return false;
+        // An undo puts back the file this one replaces; one that cannot be kept stores nothing.
+        if (voice.pending && ws.holdVoiceFile && !ws.holdVoiceFile(voicePath)) return false;
         v.noticeVoice = ws.voiceSlots.caption(VoiceSlots::kNotice);
         for (int i = 0; i < 8; ++i) v.voices[static_cast<size_t>(i)] = ws.voiceSlots.caption(i);
     } else if (v.type == kTypeCancelOthers) {

@@ -2,6 +2,7 @@
 
 #include "operations/CorrespondenceSetter.h"
 #include "operations/RowClick.h"
+#include "operations/TableChangeCommands.h"
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>
@@ -58,7 +59,8 @@ bool SettleUnstoredEdits(Workspace& ws) {
     switch (ws.prompter.show(unstoredEditsQuestion(rows), kAppTitle, MsgIcon::Exclamation,
                              MsgButtons::YesNoCancel)) {
         case MsgResult::Yes:
-            return StoreEditedRows(ws);
+            // A step of its own: what follows may be refused and leave this file current.
+            return StoreEditedRowsCommand::run(ws);
         case MsgResult::No:
             return true;
         case MsgResult::Ok:

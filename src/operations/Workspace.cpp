@@ -17,7 +17,9 @@ Workspace::Workspace(const Ports& ports, const QString& programFolder, QObject* 
       link(ports.hid, ports.log, ports.clock, ports.prompter),
       preview(ports.audio, voiceSlots),
       file(programFolder),
-      programFolder(programFolder) {}
+      programFolder(programFolder) {
+    connect(&file, &CurrentFile::fileChanged, &undoStack, &QUndoStack::clear);
+}
 
 Workspace::~Workspace() = default;
 

@@ -19,8 +19,10 @@
 
 #include <QObject>
 #include <QString>
+#include <QUndoStack>
 
 #include <atomic>
+#include <functional>
 
 namespace zarvo {
 
@@ -62,6 +64,14 @@ public:
     QString voiceOutputFolder;    // set by MakeVoiceFolder, ends with '/'
     QString keyCountText;         // text of combo box 1069
     QString exportPath;           // where Save writes the ".zvc" export; empty until the first
+
+    // The changes to the current file that can be undone (TableChangeCommands). Emptied
+    // whenever a file is made current or none is.
+    QUndoStack undoStack;
+    // Set while a change is recorded for the undo stack: asked before 设置对应关系 replaces the
+    // voice file at the path given, to keep it as it is. False stops the change; the reason
+    // has been shown.
+    std::function<bool(const QString& voicePath)> holdVoiceFile;
 
     // Opens the store; on failure shows "无法找到mdb数据库文件，请确认后再进行操作！".
     bool OpenStore();

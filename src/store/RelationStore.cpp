@@ -122,6 +122,12 @@ bool RelationStore::prepareAll(QString* error) {
     sql[QBegin] = QStringLiteral("BEGIN IMMEDIATE");
     sql[QCommit] = QStringLiteral("COMMIT");
     sql[QRollback] = QStringLiteral("ROLLBACK");
+    sql[QSelectFileRecords] = QStringLiteral("SELECT id, ") + kColumns +
+                              QStringLiteral(" FROM Relation WHERE FileName = ?1 ORDER BY id");
+    sql[QInsertRecord] = QStringLiteral("INSERT INTO Relation (id, ") + kColumns +
+                         QStringLiteral(") VALUES (") + placeholders(1, kColumnCount + 1) +
+                         QStringLiteral(")");
+    sql[QDeleteRecord] = QStringLiteral("DELETE FROM Relation WHERE id = ?1");
 
     for (int q = 0; q < QCount; ++q) {
         if (!m_statements[q].prepare(m_db, sql[q], error)) return false;
@@ -236,6 +242,54 @@ QStringList RelationStore::ListFileNames() {
     }
     st.reset();
     return names;
+}
+
+std::optional<std::vector<StoredRecord>> RelationStore::SelectFileRecords(const QString& file) {
+    if (!isOpen()) return std::nullopt;
+    std::vector<StoredRecord> records;
+    Statement& st = m_statements[QSelectFileRecords];
+    if (!st.bind(1, file)) {
+        st.reset();
+        return std::nullopt;
+    }
+    Statement::Step s;
+    while ((s = st.step()) == Statement::Step::Row) {
+        StoredRecord r;
+        r.id = st.columnInt64(0);
+        for (int c = 0; c < kRelationColumnCount; ++c) {
+            if (!st.isNull(c + 1)) r.values[static_cast<size_t>(c)] = st.columnText(c + 1);
+        }
+        records.push_back(std::move(r));
+    }
+    if (s == Statement::Step::Error) {
+        m_lastError = st.errorMessage();
+        m_lastErrorCode = st.errorCode();
+        st.reset();
+        return std::nullopt;
+    }
+    st.reset();
+    return records;
+}
+
+bool RelationStore::InsertRecord(const StoredRecord& record) {
+    if (!isOpen()) return run(QInsertRecord, {});
+    Statement& st = m_statements[QInsertRecord];
+    bool ok = st.bindInt64(1, record.id);
+    for (int c = 0; ok && c < kRelationColumnCount; ++c) {
+        const std::optional<QString>& v = record.values[static_cast<size_t>(c)];
+        ok = v ? st.bind(c + 2, *v) : st.bindNull(c + 2);
+    }
+    const bool done = ok && st.step() == Statement::Step::Done;
+    if (!done) {
+        m_lastError = st.errorMessage();
+        m_lastErrorCode = st.errorCode();
+    }
+    st.reset();
+    return done;
+}
+
+bool RelationStore::DeleteRecord(qint64 id) {
+    return run(QDeleteRecord, {QString::number(id)});
 }
 
 bool RelationStore::beginTransaction() {

@@ -5,6 +5,7 @@
 #include "store/RowQuery.h"
 #include "store/SqlCipherDatabase.h"
 #include "store/Statement.h"
+#include "store/StoredRecord.h"
 
 #include <QByteArray>
 #include <QString>
@@ -59,6 +60,12 @@ public:
     // One entry per distinct, non-empty FileName.
     QStringList ListFileNames();
 
+    // Every row of file exactly as stored, by id; nullopt when the query failed.
+    std::optional<std::vector<StoredRecord>> SelectFileRecords(const QString& file);
+    // Writes record back with its own id and values (NULLs included).
+    bool InsertRecord(const StoredRecord& record);
+    bool DeleteRecord(qint64 id);
+
     // BEGIN IMMEDIATE: the write lock is taken at once, so a second connection's write waits
     // in its busy timeout instead of failing halfway through.
     bool beginTransaction();
@@ -100,6 +107,9 @@ private:
         QBegin,
         QCommit,
         QRollback,
+        QSelectFileRecords,
+        QInsertRecord,
+        QDeleteRecord,
         QCount
     };
 

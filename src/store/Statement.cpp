@@ -72,6 +72,10 @@ bool Statement::bindNull(int index) {
     return m_stmt && sqlite3_bind_null(m_stmt, index) == SQLITE_OK;
 }
 
+bool Statement::bindInt64(int index, qint64 value) {
+    return m_stmt && sqlite3_bind_int64(m_stmt, index, value) == SQLITE_OK;
+}
+
 bool Statement::bindAll(const QStringList& texts) {
     bool ok = m_stmt != nullptr;
     for (int i = 0; ok && i < texts.size(); ++i) ok = bind(i + 1, texts[i]);
@@ -124,6 +128,10 @@ QString Statement::columnName(int column) const {
 
 bool Statement::isNull(int column) const {
     return !m_stmt || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 Statement::columnInt64(int column) const {
+    return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0;
 }
 
 QString Statement::columnText(int column) const {

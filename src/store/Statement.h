@@ -28,6 +28,7 @@ public:
     // Parameters count from 1. A QString always binds as text (an empty one as ''), never NULL.
     bool bind(int index, const QString& text);
     bool bindNull(int index);
+    bool bindInt64(int index, qint64 value);
     // Binds texts to the parameters 1..n.
     bool bindAll(const QStringList& texts);
 
@@ -40,6 +41,7 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     bool isNull(int column) const;
+    qint64 columnInt64(int column) const;
     // The current row's value as text: NULL gives "", an integer its decimal text.
     QString columnText(int column) const;
 

@@ -2,6 +2,7 @@
 
 #include "app/CSearchDlg.h"
 #include "app/CorrespondenceModel.h"
+#include "app/FindDlg.h"
 #include "app/GridView.h"
 #include "common/KeyTypes.h"
 #include "common/SettingsKeys.h"
@@ -195,15 +196,16 @@ TEST_F(MainWindow, MenusCarryTheirItemsInOrder) {
             texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
         items << texts;
     }
-    EXPECT_EQ(titles, (QStringList{"文件(&F)", "主机操作(&A)", "帮助(&H)"}));
-    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(titles, (QStringList{"文件(&F)", "编辑(&E)", "主机操作(&A)", "帮助(&H)"}));
+    ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0], (QStringList{"新建\tCtrl+N", "打开\tCtrl+O", "-", "保存 zvc 文件\tCtrl+S",
                                      "zvc 文件另存为…\tCtrl+Shift+S", "-", "导出表格…", "导入表格…",
                                      "-", "退出\tCtrl+Q"}));
-    EXPECT_EQ(items[1], (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "初始化主机",
+    EXPECT_EQ(items[1], (QStringList{"撤销\tCtrl+Z", "重做\tCtrl+Y", "-", "查找…\tCtrl+F"}));
+    EXPECT_EQ(items[2], (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "初始化主机",
                                      "读取程序版本号", "升级程序", "-", "搜索频率", "搜索频率(5B)",
                                      "查看搜索结果", "-", "连续登记呼叫器…"}));
-    EXPECT_EQ(items[2], (QStringList{"目录和索引.....", "关于无线语音...", "语言/Language"}));
+    EXPECT_EQ(items[3], (QStringList{"目录和索引.....", "关于无线语音...", "语言/Language"}));
 }
 
 TEST_F(MainWindow, MenuItemsRunTheirCommands) {
@@ -235,27 +237,34 @@ TEST_F(MainWindow, EveryShortcutAMenuShowsRunsItsCommand) {
                 QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
         });
     };
+    // 退出 ends the window, so its keys come last.
+    QList<QAction*> actions;
+    for (QAction* top : w.menuBar()->actions()) actions << top->menu()->actions();
+    actions.removeOne(w.action(CZarvoDlg::CmdExit));
+    actions << w.action(CZarvoDlg::CmdExit);
     QStringList shown;
-    for (QAction* top : w.menuBar()->actions()) {
-        for (QAction* a : top->menu()->actions()) {
-            const qsizetype tab = a->text().indexOf(QLatin1Char('\t'));
-            if (tab < 0) continue;
-            const QString keys = a->text().mid(tab + 1);
-            shown << keys;
-            EXPECT_EQ(a->shortcut(), QKeySequence(keys)) << qPrintable(a->text());
-            // The name dialog of the key before may have left another window active.
-            QApplication::setActiveWindow(&w);
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-            bool ran = false;
-            const auto c = QObject::connect(a, &QAction::triggered, [&ran] { ran = true; });
-            cancelNextDialog();
-            QTest::keySequence(&w, QKeySequence(keys));
-            QObject::disconnect(c);
-            QCoreApplication::processEvents();
-            EXPECT_TRUE(ran) << qPrintable(keys);
-        }
+    for (QAction* a : actions) {
+        const qsizetype tab = a->text().indexOf(QLatin1Char('\t'));
+        if (tab < 0) continue;
+        const QString keys = a->text().mid(tab + 1);
+        shown << keys;
+        EXPECT_EQ(a->shortcut(), QKeySequence(keys)) << qPrintable(a->text());
+        // The name dialog of the key before may have left another window active.
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        bool ran = false;
+        const auto c = QObject::connect(a, &QAction::triggered, [&ran] { ran = true; });
+        cancelNextDialog();
+        QTest::keySequence(&w, QKeySequence(keys));
+        QObject::disconnect(c);
+        QCoreApplication::processEvents();
+        // 撤销 and 重做 stay off while the undo stack is empty.
+        EXPECT_EQ(ran, a->isEnabled()) << qPrintable(keys);
+        // The find window stays open beside the main window until closed.
+        if (auto* find = w.findChild<FindDlg*>()) find->close();
     }
-    EXPECT_EQ(shown, (QStringList{"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Q"}));
+    EXPECT_EQ(shown, (QStringList{"Ctrl+N", "Ctrl+O", "Ctrl+S", "Ctrl+Shift+S", "Ctrl+Z", "Ctrl+Y",
+                                  "Ctrl+F", "Ctrl+Q"}));
     // Ctrl+Q ended the window like 退出.
     EXPECT_FALSE(w.isVisible());
 }

@@ -346,3 +346,47 @@ TEST(RelationStoreMessages, OpenFailureText) {
     EXPECT_EQ(RelationStore::kOpenFailedMessage,
               QStringLiteral("无法找到mdb数据库文件，请确认后再进行操作！"));
 }
+
+namespace {
+
+// What an undo writes back: a row under its own id, so in its old place in table order, with
+// NULL and empty texts as they were.
+TEST_F(RelationStoreTest, StoredRecordsComeBackUnderTheirIdsWithTheirNulls) {
+    ASSERT_TRUE(m_store.InsertLearnedKey("0A3F7", "1", "f"));
+    ASSERT_TRUE(m_store.InsertRow(callRow("11111", "1", "f", "  a1")));
+    ASSERT_TRUE(m_store.InsertLearnedKey("0A3F7", "2", "f"));
+    ASSERT_TRUE(m_store.InsertLearnedKey("22222", "1", "g"));
+    const auto before = m_store.SelectFileRecords("f");
+    ASSERT_TRUE(before.has_value());
+    ASSERT_EQ(before->size(), 3u);
+    const StoredRecord learned = (*before)[0];
+    EXPECT_LT(learned.id, (*before)[1].id);
+    EXPECT_EQ(learned.values[2], std::optional<QString>(QString()));  // Type ''
+    EXPECT_EQ(learned.values[3], std::nullopt);                       // Name NULL
+    EXPECT_EQ((*before)[1].values[3], std::optional<QString>("  a1"));
+    EXPECT_EQ(learned.values[21], std::optional<QString>("f"));
+
+    // The first two rows go; put back, they come before the third again, NULLs and all.
+    ASSERT_TRUE(m_store.DeleteRecord((*before)[0].id));
+    ASSERT_TRUE(m_store.DeleteRecord((*before)[1].id));
+    ASSERT_TRUE(m_store.InsertLearnedKey("33333", "1", "f"));
+    ASSERT_TRUE(m_store.InsertRecord((*before)[1]));
+    ASSERT_TRUE(m_store.InsertRecord((*before)[0]));
+    const auto after = m_store.SelectFileRecords("f");
+    ASSERT_TRUE(after.has_value());
+    ASSERT_EQ(after->size(), 4u);
+    EXPECT_EQ((*after)[0], (*before)[0]);
+    EXPECT_EQ((*after)[1], (*before)[1]);
+    EXPECT_EQ((*after)[2], (*before)[2]);
+    EXPECT_EQ(codesAndKeys(m_store.SelectFileRows("f")),
+              (QStringList{"0A3F71", "111111", "0A3F72", "333331"}));
+    // An id already taken is refused.
+    EXPECT_FALSE(m_store.InsertRecord((*before)[2]));
+    EXPECT_EQ(m_store.SelectFileRows("g").size(), 1u);
+
+    m_store.close();
+    EXPECT_FALSE(m_store.SelectFileRecords("f").has_value());
+    EXPECT_FALSE(m_store.InsertRecord((*before)[0]));
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "app/GridFilter.h"
+
+#include "model/CorrespondenceTable.h"
+#include "model/GridSearch.h"
+
+#include <QTableView>
+
+namespace zarvo {
+
+GridFilter::GridFilter(QTableView& view, const CorrespondenceTable& table, QObject* parent)
+    : QObject(parent), m_view(view), m_table(table) {
+    // The view's model tells of the changes after the view has taken them in, so the rows to
+    // hide are there by then; a reset forgets which rows were hidden.
+    QAbstractItemModel* model = m_view.model();
+    connect(model, &QAbstractItemModel::modelReset, this, &GridFilter::apply);
+    connect(model, &QAbstractItemModel::rowsInserted, this, &GridFilter::apply);
+    connect(model, &QAbstractItemModel::dataChanged, this, &GridFilter::apply);
+}
+
+void GridFilter::setText(const QString& text) {
+    m_text = text;
+    apply();
+}
+
+int GridFilter::shownRows() const {
+    int shown = 0;
+    for (int r = 0; r < m_table.rows(); ++r) shown += m_view.isRowHidden(r) ? 0 : 1;
+    return shown;
+}
+
+void GridFilter::apply() {
+    // Without a text nothing is hidden, and an edit of a cell has nothing to change.
+    const bool narrowing = !m_text.trimmed().isEmpty();
+    if (!narrowing && !m_narrowing) return;
+    m_narrowing = narrowing;
+    for (int r = 0; r < m_table.rows(); ++r)
+        m_view.setRowHidden(r, !rowMatches(m_table.row(r), m_text));
+}
+
+}  // namespace zarvo

@@ -1,0 +1,116 @@
+#include "operations/TableChangeCommands.h"
+
+#include "operations/CallerDeletion.h"
+#include "operations/CallerLearning.h"
+#include "operations/CorrespondenceSetter.h"
+#include "operations/UnstoredEdits.h"
+#include "operations/Workspace.h"
+
+#include <QCoreApplication>
+
+namespace zarvo {
+
+namespace {
+
+// Runs an operation while its change is recorded, and pushes the change as a Command. A change
+// that cannot be told ends every undo: the steps on the stack may no longer fit the file.
+template <class Command, class Run>
+auto recorded(Workspace& ws, const char* text, Run run) {
+    TableChangeRecorder recorder(ws);
+    auto result = run();
+    std::optional<TableChange> change = recorder.finish();
+    if (!change) {
+        ws.undoStack.clear();
+    } else if (!change->isEmpty()) {
+        ws.undoStack.push(new Command(ws, std::move(*change),
+                                      QCoreApplication::translate("TableChangeCommands", text)));
+    }
+    return result;
+}
+
+TableChangeCommand* commandAt(Workspace& ws, int index) {
+    // Only table changes are ever pushed.
+    return static_cast<TableChangeCommand*>(const_cast<QUndoCommand*>(ws.undoStack.command(index)));
+}
+
+}  // namespace
+
+TableChangeCommand::TableChangeCommand(Workspace& ws, TableChange change, const QString& text)
+    : QUndoCommand(text), m_ws(ws), m_change(std::move(change)) {}
+
+void TableChangeCommand::undo() {
+    m_failed = false;
+    if (m_skip) {
+        m_skip = false;
+        return;
+    }
+    m_failed = !m_change.undo(m_ws);
+}
+
+void TableChangeCommand::redo() {
+    m_failed = false;
+    if (m_skip) {
+        m_skip = false;
+        return;
+    }
+    m_failed = !m_change.redo(m_ws);
+}
+
+bool SetCorrespondenceCommand::run(Workspace& ws, int row) {
+    return recorded<SetCorrespondenceCommand>(
+        ws, QT_TRANSLATE_NOOP("TableChangeCommands", "设置对应关系"),
+        [&] { return SetCorrespondence(ws, row); });
+}
+
+int LearnCallerCommand::run(Workspace& ws) {
+    return recorded<LearnCallerCommand>(ws, QT_TRANSLATE_NOOP("TableChangeCommands", "获取特征码"),
+                                        [&] { return LearnCaller(ws); });
+}
+
+ContinuousLearnResult ContinuousLearnCommand::run(Workspace& ws,
+                                                  const ContinuousLearnOptions& options) {
+    return recorded<ContinuousLearnCommand>(
+        ws, QT_TRANSLATE_NOOP("TableChangeCommands", "连续登记呼叫器"),
+        [&] { return LearnCallersContinuously(ws, options); });
+}
+
+bool DeleteCallerCommand::run(Workspace& ws, int row) {
+    return recorded<DeleteCallerCommand>(ws,
+                                         QT_TRANSLATE_NOOP("TableChangeCommands", "删除选中呼叫器"),
+                                         [&] { return DeleteCaller(ws, row); });
+}
+
+bool DeleteAllCallersCommand::run(Workspace& ws) {
+    return recorded<DeleteAllCallersCommand>(
+        ws, QT_TRANSLATE_NOOP("TableChangeCommands", "删除全部呼叫器"),
+        [&] { return DeleteAllCallers(ws); });
+}
+
+bool StoreEditedRowsCommand::run(Workspace& ws) {
+    return recorded<StoreEditedRowsCommand>(
+        ws, QT_TRANSLATE_NOOP("TableChangeCommands", "保存表格中的修改"),
+        [&] { return StoreEditedRows(ws); });
+}
+
+bool UndoTableChange(Workspace& ws) {
+    if (!ws.undoStack.canUndo() || ws.hostOperationRunning()) return false;
+    TableChangeCommand* command = commandAt(ws, ws.undoStack.index() - 1);
+    ws.undoStack.undo();
+    if (!command->failed()) return true;
+    // The file is still as after the step: the stack goes back over it without touching it.
+    command->skipNext();
+    ws.undoStack.redo();
+    return false;
+}
+
+bool RedoTableChange(Workspace& ws) {
+    if (!ws.undoStack.canRedo() || ws.hostOperationRunning()) return false;
+    TableChangeCommand* command = commandAt(ws, ws.undoStack.index());
+    ws.undoStack.redo();
+    if (!command->failed()) return true;
+    command->skipNext();
+    ws.undoStack.undo();
+    return false;
+}
+
+}  // namespace zarvo

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace zarvo {
+
+// Columns Code .. FileName of table Relation, the order of RelationRow.
+inline constexpr int kRelationColumnCount = 22;
+
+// One row of table Relation exactly as stored: its id, and each column's value with NULL kept
+// apart from an empty text. What an undo writes back, so that the row returns to its place in
+// table order with the very values it had.
+struct StoredRecord {
+    qint64 id = 0;
+    std::array<std::optional<QString>, kRelationColumnCount> values;
+
+    bool operator==(const StoredRecord&) const = default;
+};
+
+}  // namespace zarvo
