@@ -680,3 +680,74 @@ TEST_F(CliTest, ExportImportRoundTripsAndFaultsAreListedOnePerLine) {
     EXPECT_FALSE(cli({"files"}).lines().contains(QStringLiteral("坏")));
     EXPECT_EQ(cli({"import", "only-one"}).status, 2);
 }
+
+namespace {
+
+// Ten rows of file "f": callers 0A3F7 and 0B2C4 with five keys each.
+class CliSetRowsTest : public CliTest {
+protected:
+    void SetUp() override {
+        for (const char* press : {"0A3F71", "0B2C41"}) {
+            ASSERT_EQ(cli({"sim", "press", press}).status, 0);
+            ASSERT_EQ(cli({"learn", "f", "--keys", "5"}).status, 0);
+        }
+        ASSERT_EQ(cli({"show", "f"}).lines().size(), 10);
+    }
+    // Column col (GridColumn, from 1) of every row.
+    QStringList column(int col) {
+        QStringList out;
+        for (const QString& line : cli({"show", "f"}).lines())
+            out << line.split('\t').value(col - 1);
+        return out;
+    }
+};
+
+TEST_F(CliSetRowsTest, RowsAndOptionsThatCannotGoTogetherAreUsageErrors) {
+    const std::vector<QStringList> cases = {
+        {"set", "f", "1-3", "--key", "2"},
+        {"set", "f", "1,2", "--name", "A"},
+        {"set", "f", "1", "--name", "A", "--names", "A01"},
+        {"set", "f", "0"},
+        {"set", "f", "3-1"},
+        {"set", "f", "1-x"},
+        {"set", "f", "1--2"},
+        {"set", "f", "1,,2"},
+        {"set", "f", "1-2", "--type", "呼"},
+    };
+    for (const QStringList& args : cases) {
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();
+    }
+    const CliRun r = cli({"set", "f", "9-12", "--type", "呼叫"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 第 11 行不存在。\n"));
+    EXPECT_EQ(column(4), QStringList(10, QString()));
+}
+
+// Rows 1-3 and 5 become call rows named A01... in order, with voice files numbered by the
+// single-set rule; row 4 and the second caller stay as they were.
+TEST_F(CliSetRowsTest, ManyRowsTakeTheFieldsAndANameSequence) {
+    const QString voice = file(QStringLiteral("v.mp3"), QByteArray(400, 'x'));
+    const CliRun r = cli({"set", "f", "1-3,5", "--type", "呼叫", "--names", "A01", "--display",
+                          "闪烁", "--voice", QStringLiteral("语音1=") + voice});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    const QString none;
+    EXPECT_EQ(column(4),
+              (QStringList{"呼叫", "呼叫", "呼叫", none, "呼叫"} + QStringList(5, none)));
+    EXPECT_EQ(column(5),
+              (QStringList{" a01", " a02", " a03", none, " a04"} + QStringList(5, none)));
+    EXPECT_EQ(column(6),
+              (QStringList{"闪烁", "闪烁", "闪烁", none, "闪烁"} + QStringList(5, none)));
+    EXPECT_EQ(column(8), (QStringList{"000.mp3", "001.mp3", "002.mp3", none, "004.mp3"} +
+                          QStringList(5, none)));
+    for (const char* mp3 : {"000.mp3", "001.mp3", "002.mp3", "004.mp3"}) {
+        EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("home/f/VAVOR_00/") + mp3)).size(), 145)
+            << mp3;
+    }
+    // A single row without a sequence goes on through 设置对应关系 as before.
+    ASSERT_EQ(cli({"set", "f", "4", "--type", "呼叫", "--name", "X"}).status, 0);
+    EXPECT_EQ(column(5).value(3), QStringLiteral("   x"));
+}
+
+}  // namespace
