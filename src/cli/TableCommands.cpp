@@ -10,6 +10,7 @@
 #include "operations/ContinuousLearning.h"
 #include "operations/CorrespondenceSetter.h"
 #include "operations/SelectedRowsSetter.h"
+#include "operations/SiteSheetExport.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
 #include "operations/Workspace.h"
@@ -308,6 +309,16 @@ int importTable(CliApp& app, QStringList args) {
     return ImportTable(app.ws(), path, name, options) ? kExitOk : kExitFailed;
 }
 
+// sheet NAME FILE.pdf
+int sheet(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("sheet"));
+    if (args.isEmpty()) throw UsageError{QStringLiteral("sheet needs the path of the PDF file")};
+    const QString path = args.takeFirst();
+    noMore(args);
+    if (!app.requireFile(name)) return kExitFailed;
+    return WriteSiteSheet(app.ws(), name, path) ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 const CliCommandTable& tableCommands() {
@@ -343,6 +354,9 @@ const CliCommandTable& tableCommands() {
         {QStringLiteral("import"), QStringLiteral("FILE NAME [--build-voices] [--with-parameters]"),
          QStringLiteral("make the new configuration file NAME from FILE (.csv or .json)"),
          importTable, CliCommand::Store},
+        {QStringLiteral("sheet"), QStringLiteral("NAME FILE.pdf"),
+         QStringLiteral("write the site sheet of NAME (callers, keys, texts, voices) as a PDF"),
+         sheet, CliCommand::Store},
     };
     return table;
 }

@@ -1,11 +1,13 @@
 #include "BuildConfig.h"
 #include "model/ConfigFileLock.h"
+#include "model/TableCsv.h"
 #include "support/ScratchMount.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -748,6 +750,81 @@ TEST_F(CliSetRowsTest, ManyRowsTakeTheFieldsAndANameSequence) {
     // A single row without a sequence goes on through 设置对应关系 as before.
     ASSERT_EQ(cli({"set", "f", "4", "--type", "呼叫", "--name", "X"}).status, 0);
     EXPECT_EQ(column(5).value(3), QStringLiteral("   x"));
+}
+
+}  // namespace
+
+namespace {
+
+// Output of a poppler tool run on a PDF; empty when the tool is not installed.
+QString popplerOutput(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// 200 callers of two keys each, imported, then printed: every caller code and display text is
+// in the PDF's text, and every font is embedded.
+TEST_F(CliTest, TheSiteSheetOfTwoHundredCallersHoldsEveryCodeAndText) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+        GTEST_SKIP() << "pdftotext and pdffonts (poppler-utils) are not installed";
+    std::vector<zarvo::RelationRow> rows;
+    for (int i = 0; i < 200; ++i) {
+        zarvo::RelationRow call;
+        call.code = QString::number(0xA0000 + i * 37, 16).toUpper();
+        call.key = QStringLiteral("1");
+        call.type = QStringLiteral("呼叫");
+        call.name = i % 2 ? QStringLiteral("床%1").arg(i % 100, 2, 10, QLatin1Char('0'))
+                          : QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+        call.display = QStringLiteral("闪烁");
+        zarvo::RelationRow cancel = call;
+        cancel.key = QStringLiteral("2");
+        cancel.type = QStringLiteral("取消自身");
+        cancel.name.clear();
+        cancel.display.clear();
+        rows.push_back(call);
+        rows.push_back(cancel);
+    }
+    const QString csv = file(QStringLiteral("site.csv"), zarvo::encodeTableCsv(rows));
+    CliRun r = cli({"import", csv, "病区"});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString();
+    const QString pdf = dir.filePath(QStringLiteral("病区.pdf"));
+    r = cli({"sheet", "病区", pdf});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 对照表已保存到 %1\n").arg(pdf));
+
+    const QString text = popplerOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("呼叫器对照表：病区")));
+    EXPECT_TRUE(text.contains(QStringLiteral("主机参数：音量 9")));
+    EXPECT_TRUE(text.contains(QStringLiteral("第 1 页，共 ")));
+    // The display texts as the store holds them (lower-cased), from the file's own rows.
+    const QStringList shown = cli({"show", "病区"}).lines();
+    ASSERT_EQ(shown.size(), 400);
+    int texts = 0;
+    for (const QString& line : shown) {
+        const QStringList cells = line.split('\t');
+        EXPECT_TRUE(text.contains(cells[1])) << cells[1].toStdString();
+        const QString display = cells[4].trimmed();
+        if (display.isEmpty()) continue;
+        ++texts;
+        EXPECT_TRUE(text.contains(QStringLiteral("“%1”").arg(display))) << display.toStdString();
+    }
+    EXPECT_EQ(texts, 200);
+
+    // Below the two heading lines of pdffonts, one line per font, "yes" in its "emb" column.
+    const QStringList fonts =
+        popplerOutput(QStringLiteral("pdffonts"), {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& font : fonts) {
+        const QStringList columns = font.split(' ', Qt::SkipEmptyParts);
+        ASSERT_GE(columns.size(), 5) << font.toStdString();
+        EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << font.toStdString();
+    }
+    EXPECT_TRUE(fonts.join('\n').contains(QStringLiteral("WenQuanYi")))
+        << fonts.join('\n').toStdString();
 }
 
 }  // namespace
