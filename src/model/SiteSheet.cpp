@@ -36,12 +36,13 @@ QString siteSheetKeyText(const RelationRow& r) {
     if (!cancels.isEmpty()) parts << tr("取消 %1").arg(cancels.join(QLatin1Char('/')));
     QStringList voices;
     if (!r.mp3Name.isEmpty()) voices << r.folder + QLatin1Char('/') + r.mp3Name;
-    QStringList slots;
+    QStringList slotFiles;
     for (const QString& v :
          QStringList{r.noticeVoice} + QStringList(r.voices.begin(), r.voices.end())) {
-        if (!v.isEmpty()) slots << QFileInfo(v).fileName();
+        if (!v.isEmpty()) slotFiles << QFileInfo(v).fileName();
     }
-    if (!slots.isEmpty()) voices << QStringLiteral("(%1)").arg(slots.join(QStringLiteral(", ")));
+    if (!slotFiles.isEmpty())
+        voices << QStringLiteral("(%1)").arg(slotFiles.join(QStringLiteral(", ")));
     if (!voices.isEmpty()) parts << tr("语音 %1").arg(voices.join(QLatin1Char(' ')));
     return parts.join(QLatin1Char(' '));
 }
