@@ -32,13 +32,13 @@
 #include "operations/HostMaintenance.h"
 #include "operations/RowClick.h"
 #include "operations/SaveCommands.h"
+#include "operations/SelectedRowsSetter.h"
 #include "operations/SerialNumbers.h"
+#include "operations/SiteSheetExport.h"
 #include "operations/TableDownload.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
 #include "operations/TransferStatus.h"
-#include "operations/SelectedRowsSetter.h"
-#include "operations/SiteSheetExport.h"
 #include "operations/UnstoredEdits.h"
 #include "operations/Workspace.h"
 
@@ -56,10 +56,10 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
