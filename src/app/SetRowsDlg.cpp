@@ -93,6 +93,8 @@ SetRowsDlg::SetRowsDlg(int rowCount, const QStringList& cancelItems, FilePicker&
     layout->addLayout(form);
     layout->addWidget(voices);
     layout->addWidget(buttons);
+    // Room for a voice file's path.
+    setMinimumWidth(480);
 }
 
 QComboBox* SetRowsDlg::unchangedBox(const QStringList& items) {
