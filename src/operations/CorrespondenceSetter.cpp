@@ -18,7 +18,7 @@ namespace {
 // file that cannot be read is only a warning (BuildVoiceFile shows it); the file is built from
 // the others.
 bool buildVoiceFile(Workspace& ws, const RelationRow& v, const QStringList& slotsInWriteOrder,
-                VoiceBuildResult* built, QString* path) {
+                    VoiceBuildResult* built, QString* path) {
     // A stored name could still hold a path separator; it must not lead outside.
     const QString unsafe = unsafeConfigNameMessage(v.fileName);
     if (!unsafe.isEmpty()) {
