@@ -40,11 +40,14 @@ cli learn 病房 --keys 1
 cli set 病房 1 --type 呼叫 --name 301 --display 闪烁 --voice "语音1=$home/mp3/床头呼叫.mp3" || true
 rm "$home/mp3/床头呼叫.mp3"
 
-shoot() {  # shoot NAME COMMAND: the window after COMMAND, into $out/NAME.png
+shoot_to() {  # shoot_to FILE COMMAND: the screen after COMMAND, into FILE
     xvfb-run -a -s "-screen 0 1366x768x24" \
         "$zarvo" --home "$home" --simulated-host="$state" --no-host-panel \
-        --screenshot "$out/$1.png" --screenshot-command "$2" --screenshot-delay 3000
-    echo "$out/$1.png"
+        --screenshot "$1" --screenshot-command "$2" --screenshot-delay 3000
+    echo "$1"
+}
+shoot() {  # shoot NAME COMMAND: the window after COMMAND, into $out/NAME.png
+    shoot_to "$out/$1.png" "$2"
 }
 mkdir -p "$out"
 shoot main-window open:大厅
@@ -52,5 +55,7 @@ shoot test-area testarea
 shoot new-file 32778             # 文件 → 新建
 shoot system-parameters 32839    # 主机操作 → 系统参数设置
 shoot missing-voices open:病房
+# The README's picture: 主机操作 → 连续登记呼叫器… over the open file 大厅.
+shoot_to docs/continuous-learning.png open:大厅,32852
 cp "$build/src/app/icons/128.png" "$out/icon.png"
 echo "$out/icon.png"

@@ -18,11 +18,12 @@ packages=(
   clang libclang-rt-14-dev
   librsvg2-bin qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   file desktop-file-utils appstream lintian
+  poppler-utils
 )
 
 not_for_running=(
   git libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdg-utils clang libclang-rt-14-dev
-  umockdev libumockdev-dev file desktop-file-utils appstream lintian
+  umockdev libumockdev-dev file desktop-file-utils appstream lintian poppler-utils
 )
 if [ "${1:-}" != "--all" ]; then
   wanted=()

@@ -16,12 +16,14 @@
 #include "app/ListLogSink.h"
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
+#include "app/SetRowsDlg.h"
 #include "app/SlotButton.h"
 #include "app/TestAreaKeyFilter.h"
 #include "app/UdevRemovalMonitor.h"
 #include "common/DataFiles.h"
 #include "common/SettingsKeys.h"
 #include "model/CreateDialogLogic.h"
+#include "model/SiteSheetPdf.h"
 #include "operations/BackupUpload.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
@@ -32,8 +34,10 @@
 #include "operations/ProgramLanguage.h"
 #include "operations/RowClick.h"
 #include "operations/SaveCommands.h"
+#include "operations/SelectedRowsSetter.h"
 #include "operations/SerialNumbers.h"
 #include "operations/TableChangeCommands.h"
+#include "operations/SiteSheetExport.h"
 #include "operations/TableDownload.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
@@ -56,6 +60,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -373,6 +380,7 @@ void CZarvoDlg::buildMenus() {
     file->addSeparator();
     addCommand(file, tr("导出表格…"), CmdExportTable, &CZarvoDlg::onExportTable);
     addCommand(file, tr("导入表格…"), CmdImportTable, &CZarvoDlg::onImportTable);
+    addCommand(file, tr("打印对照表…"), CmdPrintSheet, &CZarvoDlg::onPrintSheet);
     file->addSeparator();
     // Ctrl+X is Cut in every text field of the window.
     addCommand(file, tr("退出\tCtrl+Q"), CmdExit, &CZarvoDlg::onExit);
@@ -682,6 +690,8 @@ void CZarvoDlg::onGridRightClicked(const QPoint& globalPos) {
     one->setData(int(CmdDeleteSelectedCaller));
     QAction* all = menu.addAction(tr("删除全部呼叫器"));
     all->setData(int(CmdDeleteAllCallers));
+    QAction* many = menu.addAction(tr("设置所选行…"));
+    many->setData(int(CmdSetSelectedRows));
     menu.addSeparator();
     menu.addAction(tr("取消"))->setData(int(CmdRowMenuCancel));
     // Right-aligned to the pointer.
@@ -691,6 +701,17 @@ void CZarvoDlg::onGridRightClicked(const QPoint& globalPos) {
     if (chosen == one || chosen == all) m_grid->commitOpenEditor();
     if (chosen == one) DeleteCallerCommand::run(m_ws, m_ws.table.selectedRow());
     if (chosen == all) DeleteAllCallersCommand::run(m_ws);
+    if (chosen == many) setSelectedRows();
+}
+
+void CZarvoDlg::setSelectedRows() {
+    const std::vector<int> rows = m_grid->selectedRowIndexes();
+    if (rows.empty()) return;
+    SetRowsDlg dlg(static_cast<int>(rows.size()), m_ws.table.cancelItems(), m_ws.files, this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    // The rows are stored as the user sees them, an edit still open included.
+    if (!m_grid->commitOpenEditor()) return;
+    SetSelectedRowsCommand::run(m_ws, rows, dlg.edit());
 }
 
 void CZarvoDlg::onLearnCaller() {
@@ -819,6 +840,24 @@ void CZarvoDlg::onSaveAs() {
 void CZarvoDlg::onExportTable() {
     if (!m_grid->commitOpenEditor()) return;
     ExportCurrentTable(m_ws);
+}
+
+void CZarvoDlg::onPrintSheet() {
+    if (!HasSheetToPrint(m_ws)) return;
+    if (!QPrinterInfo::availablePrinters().isEmpty()) {
+        const MsgResult where =
+            m_ws.prompter.show(tr("是否用打印机打印对照表？选择“否”则保存为 PDF 文件。"),
+                               kAppTitle, MsgIcon::Information, MsgButtons::YesNoCancel);
+        if (where == MsgResult::Cancel) return;
+        if (where == MsgResult::Yes) {
+            QPrinter printer;
+            QPrintDialog print(&printer, this);
+            if (print.exec() == QDialog::Accepted)
+                paintSiteSheet(siteSheetOf(m_ws, m_ws.currentName()), printer);
+            return;
+        }
+    }
+    WriteCurrentSiteSheet(m_ws);
 }
 
 void CZarvoDlg::onImportTable() {

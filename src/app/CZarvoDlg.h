@@ -86,6 +86,8 @@ public:
         CmdUndo = 32920,
         CmdRedo = 32921,
         CmdFind = 32922,
+        CmdSetSelectedRows = 32940,
+        CmdPrintSheet = 32941,
     };
 
     static constexpr int kPresencePeriodMs = 1000;
@@ -183,6 +185,8 @@ private:
     void onSave();
     void onSaveAs();
     void onExportTable();
+    // 打印对照表…: to a printer where one exists and the user wants it, else to a PDF.
+    void onPrintSheet();
     void onImportTable();
     void onSearchA();
     void onSearchB();
@@ -200,6 +204,8 @@ private:
     void onFindHost();
     void onGridClicked();
     void onGridRightClicked(const QPoint& globalPos);
+    // 设置所选行… of the grid's menu: the dialog, then the edit over the selected rows.
+    void setSelectedRows();
     void onSlotDoubleClicked(int index);
     void onSlotMenu(int index, const QPoint& globalPos);
     // The trackbar let go of the mouse with the pointer at screen x.

@@ -72,6 +72,14 @@ int GridView::firstSelectedRow() const {
     return first;
 }
 
+std::vector<int> GridView::selectedRowIndexes() const {
+    std::vector<int> rows;
+    if (selectionModel() == nullptr) return rows;
+    for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 bool GridView::commitOpenEditor() {
     if (state() == QAbstractItemView::EditingState) {
         if (QWidget* editor = indexWidget(currentIndex())) {

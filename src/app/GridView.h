@@ -2,6 +2,8 @@
 
 #include <QTableView>
 
+#include <vector>
+
 namespace zarvo {
 
 class ComboDelegate;
@@ -23,6 +25,8 @@ public:
 
     // Lowest selected row, -1 without a selection (the "first selected row").
     int firstSelectedRow() const;
+    // Every selected row, in row order.
+    std::vector<int> selectedRowIndexes() const;
 
     // Ends an edit still open in the grid with acceptance, as a click elsewhere does. False when
     // the display-text rule refused the text of that edit or of one just ended whose message

@@ -66,6 +66,12 @@ bool CliApp::requireFile(const QString& name) {
     return false;
 }
 
+QString CliApp::commandOf(const QStringList& args) {
+    CliCommandLine line;
+    if (line.parse(QStringList{kProgram} + args) != CommandLine::Outcome::Run) return {};
+    return line.words().value(0);
+}
+
 int CliApp::run(QStringList args) {
     try {
         // Global options may stand before or after the command; the command's own arguments

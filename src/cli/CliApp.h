@@ -40,6 +40,9 @@ public:
 
     // Parses argv (without the program name) and runs the command. Returns the exit status.
     int run(QStringList args);
+    // The command that args (without the program name) name; empty when they name none. Needs
+    // no application object, so main() can choose which one to make.
+    static QString commandOf(const QStringList& args);
 
     QTextStream& out;
     QTextStream& err;

@@ -9,12 +9,16 @@
 #include "operations/CallerLearning.h"
 #include "operations/ContinuousLearning.h"
 #include "operations/CorrespondenceSetter.h"
+#include "operations/SelectedRowsSetter.h"
+#include "operations/SiteSheetExport.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace zarvo::cli {
 
@@ -46,19 +50,55 @@ void checkItem(const QString& option, const QString& value, const QStringList& i
     }
 }
 
+// ROWS as "1-20,25": row numbers from 1, in order, each once.
+std::vector<int> parseRows(const QString& text) {
+    const UsageError bad{QStringLiteral("ROWS are row numbers from 1, as 1-20,25, not ") + text};
+    std::vector<int> rows;
+    for (const QString& part : text.split(QLatin1Char(','))) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        if (ends.size() > 2) throw bad;
+        bool okFirst = false, okLast = false;
+        const int first = ends.first().toInt(&okFirst);
+        const int last = ends.last().toInt(&okLast);
+        // No file has that many rows; the bound keeps a typing slip from filling the memory.
+        if (!okFirst || !okLast || first < 1 || last < first || last > 999999) throw bad;
+        for (int r = first; r <= last; ++r) rows.push_back(r);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void checkRowsEdit(const RowsEdit& edit, const CorrespondenceTable& table) {
+    if (edit.type) checkItem(QStringLiteral("--type"), *edit.type, keyTypeItems());
+    if (edit.displayMode)
+        checkItem(QStringLiteral("--display"), *edit.displayMode, displayModeItems());
+    for (int i = 0; i < 5; ++i) {
+        if (const auto& c = edit.cancels[static_cast<size_t>(i)])
+            checkItem(QStringLiteral("--cancel%1").arg(i + 1), *c, table.cancelItems());
+    }
+}
+
 int setRow(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
     const QString name = needName(args, QStringLiteral("set"));
-    if (args.isEmpty()) throw UsageError{QStringLiteral("set needs a row number")};
-    bool ok = false;
-    const int row = args.takeFirst().toInt(&ok);
-    if (!ok || row < 1) throw UsageError{QStringLiteral("the row number counts from 1")};
+    if (args.isEmpty()) throw UsageError{QStringLiteral("set needs row numbers")};
+    const std::vector<int> rows = parseRows(args.takeFirst());
+    const int row = rows.front();
 
     bool hasKey = false, hasType = false, hasName = false, hasDisplay = false;
     const QString key = takeOption(args, QStringLiteral("--key"), &hasKey);
     const QString type = takeOption(args, QStringLiteral("--type"), &hasType);
     const QString text = takeOption(args, QStringLiteral("--name"), &hasName);
     const QString display = takeOption(args, QStringLiteral("--display"), &hasDisplay);
+    bool hasNames = false;
+    const QString firstName = takeOption(args, QStringLiteral("--names"), &hasNames);
+    if (rows.size() > 1 && (hasKey || hasName)) {
+        throw UsageError{
+            QStringLiteral("--key and --name set one row; --names A01 numbers "
+                           "the display texts of many")};
+    }
+    if (hasName && hasNames) throw UsageError{QStringLiteral("--name or --names, not both")};
     std::array<std::pair<bool, QString>, 5> cancels;
     for (int i = 0; i < 5; ++i) {
         bool present = false;
@@ -90,10 +130,28 @@ int setRow(CliApp& app, QStringList args) {
 
     if (!app.lockFile(name)) return kExitFailed;
     app.loadFile(name);
-    if (row > ws.table.rows()) {
-        ws.prompter.show(QCoreApplication::translate("TableCommands", "第 %1 行不存在。").arg(row),
-                         kAppTitle, MsgIcon::Error);
+    if (rows.back() > ws.table.rows()) {
+        const int missing =
+            *std::find_if(rows.begin(), rows.end(), [&](int r) { return r > ws.table.rows(); });
+        ws.prompter.show(
+            QCoreApplication::translate("TableCommands", "第 %1 行不存在。").arg(missing),
+            kAppTitle, MsgIcon::Error);
         return kExitFailed;
+    }
+    if (rows.size() > 1 || hasNames) {
+        RowsEdit edit;
+        if (hasType) edit.type = type;
+        if (hasDisplay) edit.displayMode = display;
+        for (int i = 0; i < 5; ++i) {
+            const auto& [present, value] = cancels[static_cast<size_t>(i)];
+            if (present) edit.cancels[static_cast<size_t>(i)] = value;
+        }
+        for (const auto& [index, path] : voices) edit.voices[static_cast<size_t>(index)] = path;
+        edit.firstName = firstName;
+        checkRowsEdit(edit, ws.table);
+        std::vector<int> indexes;
+        for (int r : rows) indexes.push_back(r - 1);
+        return SetSelectedRows(ws, indexes, edit) ? kExitOk : kExitFailed;
     }
     const int r = row - 1;
     CorrespondenceTable& table = ws.table;
@@ -256,6 +314,16 @@ int importTable(CliApp& app, QStringList args) {
     return ImportTable(app.ws(), path, name, options) ? kExitOk : kExitFailed;
 }
 
+// sheet NAME FILE.pdf
+int sheet(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("sheet"));
+    if (args.isEmpty()) throw UsageError{QStringLiteral("sheet needs the path of the PDF file")};
+    const QString path = args.takeFirst();
+    noMore(args);
+    if (!app.requireFile(name)) return kExitFailed;
+    return WriteSiteSheet(app.ws(), name, path) ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 const CliCommandTable& tableCommands() {
@@ -274,9 +342,11 @@ const CliCommandTable& tableCommands() {
                         "Ctrl+C or N callers"),
          learn, CliCommand::Store},
         {QStringLiteral("set"),
-         QStringLiteral("NAME ROW [--key K] [--type T] [--name X] [--display M] "
+         QStringLiteral("NAME ROWS [--key K] [--type T] [--name X | --names A01] [--display M] "
                         "[--cancel1..5 X] [--voice SLOT=PATH]..."),
-         QStringLiteral("edit row ROW (from 1) and store it"), setRow, CliCommand::Store},
+         QStringLiteral("edit rows ROWS (from 1, as 1-20,25) and store them; --key and --name "
+                        "for one row only"),
+         setRow, CliCommand::Store},
         {QStringLiteral("delete"), QStringLiteral("NAME CODE | NAME --all"),
          QStringLiteral("delete one caller or all callers"), deleteCallers, CliCommand::Store},
         // The export holds the program folder's settings only: a broken database is no reason
@@ -289,6 +359,9 @@ const CliCommandTable& tableCommands() {
         {QStringLiteral("import"), QStringLiteral("FILE NAME [--build-voices] [--with-parameters]"),
          QStringLiteral("make the new configuration file NAME from FILE (.csv or .json)"),
          importTable, CliCommand::Store},
+        {QStringLiteral("sheet"), QStringLiteral("NAME FILE.pdf"),
+         QStringLiteral("write the site sheet of NAME (callers, keys, texts, voices) as a PDF"),
+         sheet, CliCommand::Store},
     };
     return table;
 }

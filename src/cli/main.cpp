@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "cli/PdfApplication.h"
 #include "cli/Terminal.h"
 
 #include <QCoreApplication>
@@ -6,7 +7,7 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = zarvo::cli::makeApplication(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Lumaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Zarvo"));
     QTextStream out(stdout);

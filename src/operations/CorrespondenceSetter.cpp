@@ -19,7 +19,8 @@ namespace {
 // the voice folder or the voice file name cannot be used, or the file cannot be written. A slot
 // file that cannot be read is only a warning (BuildVoiceFile shows it); the file is built from
 // the others.
-bool buildVoice(Workspace& ws, const RelationRow& v, VoiceBuildResult* built, QString* path) {
+bool buildVoiceFile(Workspace& ws, const RelationRow& v, const QStringList& slotsInWriteOrder,
+                    VoiceBuildResult* built, QString* path) {
     // A stored name could still hold a path separator; it must not lead outside.
     const QString unsafe = unsafeConfigNameMessage(v.fileName);
     if (!unsafe.isEmpty()) {
@@ -39,28 +40,28 @@ bool buildVoice(Workspace& ws, const RelationRow& v, VoiceBuildResult* built, QS
     }
     ws.voiceOutputFolder = folder.folder;
     *path = ws.voiceOutputFolder + v.mp3Name;
-    *built =
-        BuildVoiceFile(*path, ws.voiceSlots.inWriteOrder(), ws.prompter, VoicePlacement::Later);
+    *built = BuildVoiceFile(*path, slotsInWriteOrder, ws.prompter, VoicePlacement::Later);
     return !built->writeFailed;
 }
 
 }  // namespace
 
-bool SetCorrespondence(Workspace& ws, int s) {
-    if (!ws.table.validRow(s)) return false;
-    ws.preview.ClosePreview();
-
+bool prepareRow(Workspace& ws, int s, const QStringList& slotsInWriteOrder, PreparedRow* out,
+                bool buildVoice) {
     const GridRow g = ws.table.row(s);  // a copy: prompts below may run an event loop
-    RelationRow v;
+    RelationRow& v = out->row;
+    v = RelationRow{};
     v.code = g.code;
     v.key = g.key;
     v.type = g.type;
     v.fileName = ws.currentName();
+    out->voice = VoiceBuildResult{};
+    out->voicePath.clear();
 
-    VoiceBuildResult voice;
-    QString voicePath;
     if (v.type == kTypeCall) {
-        const bool anySlot = ws.voiceSlots.anyFilled();
+        bool anySlot = false;
+        for (const QString& slot : slotsInWriteOrder) anySlot = anySlot || !slot.isEmpty();
+        anySlot = anySlot && buildVoice;
         v.name = storedDisplayText(g.name);
         if (!v.name.isEmpty()) v.display = g.display.isEmpty() ? kDisplaySteady : g.display;
         v.folder = g.folder;
@@ -79,23 +80,40 @@ bool SetCorrespondence(Workspace& ws, int s) {
             if (v.mp3Name.isEmpty()) v.mp3Name = voiceFileName(k);
         }
         // A voice file that cannot be made stores nothing: the row would name a file that is
-        // not there. The slots stay, so that the user can try again.
-        if (anySlot && !buildVoice(ws, v, &voice, &voicePath)) return false;
+        // not there.
+        if (anySlot && !buildVoiceFile(ws, v, slotsInWriteOrder, &out->voice, &out->voicePath))
+            return false;
         // An undo puts back the file this one replaces; one that cannot be kept stores nothing.
-        if (voice.pending && ws.holdVoiceFile && !ws.holdVoiceFile(voicePath)) return false;
-        v.noticeVoice = ws.voiceSlots.caption(VoiceSlots::kNotice);
-        for (int i = 0; i < 8; ++i) v.voices[static_cast<size_t>(i)] = ws.voiceSlots.caption(i);
+        if (out->voice.pending && ws.holdVoiceFile && !ws.holdVoiceFile(out->voicePath))
+            return false;
+        v.noticeVoice = slotsInWriteOrder.value(0);
+        for (int i = 0; i < 8; ++i)
+            v.voices[static_cast<size_t>(i)] = slotsInWriteOrder.value(i + 1);
     } else if (v.type == kTypeCancelOthers) {
         v.cancels = g.cancels;
     }
+    return true;
+}
 
-    bool stored = ws.store.SelectRow(v.code, v.key, v.fileName)
-                      ? ws.store.UpdateRow(v.code, v.key, v.fileName, v)
-                      : ws.store.InsertRow(v);
+bool writeRow(Workspace& ws, const RelationRow& v) {
+    return ws.store.SelectRow(v.code, v.key, v.fileName)
+               ? ws.store.UpdateRow(v.code, v.key, v.fileName, v)
+               : ws.store.InsertRow(v);
+}
+
+bool SetCorrespondence(Workspace& ws, int s) {
+    if (!ws.table.validRow(s)) return false;
+    ws.preview.ClosePreview();
+
+    // The slots stay when nothing is stored, so that the user can try again.
+    PreparedRow prepared;
+    if (!prepareRow(ws, s, ws.voiceSlots.inWriteOrder(), &prepared)) return false;
+
+    bool stored = writeRow(ws, prepared.row);
     if (stored) {
         ws.table.markStored(s);
         // Only now does the new voice file take the old one's place; a refused row drops it.
-        stored = CommitVoiceFile(voice, voicePath, ws.prompter);
+        stored = CommitVoiceFile(prepared.voice, prepared.voicePath, ws.prompter);
     } else {
         ws.reportStoreFailure();
     }

@@ -1,5 +1,11 @@
 #pragma once
 
+#include "common/RelationRow.h"
+#include "model/VoiceFileBuilder.h"
+
+#include <QString>
+#include <QStringList>
+
 namespace zarvo {
 
 class Workspace;
@@ -11,5 +17,29 @@ class Workspace;
 // refused the row (the cause is shown). A slot file that cannot be read is warned about, and
 // the row is stored.
 bool SetCorrespondence(Workspace& ws, int row);
+
+// The per-row part of SetCorrespondence, shared with the edits over many rows.
+//
+// One table row turned into the row to store, with its voice file built beside its place
+// (voice.pending) when a slot is filled; CommitVoiceFile puts it in place once the row is
+// stored.
+struct PreparedRow {
+    RelationRow row;
+    VoiceBuildResult voice;
+    QString voicePath;  // where the voice file goes; empty when none is built
+};
+
+// Turns table row s and the slot captions (write order: notice voice, voices 1..8) into the
+// row to store: the display text as stored, the mode it implies, a voice number by
+// CorrespondenceTable::voiceNumber when the row has slots but no voice file name, and the voice
+// file built. False, with the reason shown, when no voice number can be given or the voice file
+// cannot be made; a slot file that cannot be read is only a warning. With buildVoice false the
+// captions are stored as they are and the row keeps its voice file: no number, no build.
+bool prepareRow(Workspace& ws, int s, const QStringList& slotsInWriteOrder, PreparedRow* out,
+                bool buildVoice = true);
+
+// Updates the stored row of the same caller code, key and file, or inserts it when there is
+// none. False when the store refused it (nothing shown).
+bool writeRow(Workspace& ws, const RelationRow& v);
 
 }  // namespace zarvo

@@ -62,6 +62,13 @@ bool SetCorrespondenceCommand::run(Workspace& ws, int row) {
         [&] { return SetCorrespondence(ws, row); });
 }
 
+bool SetSelectedRowsCommand::run(Workspace& ws, const std::vector<int>& rows,
+                                 const RowsEdit& edit) {
+    return recorded<SetSelectedRowsCommand>(
+        ws, QT_TRANSLATE_NOOP("TableChangeCommands", "设置所选行"),
+        [&] { return SetSelectedRows(ws, rows, edit); });
+}
+
 int LearnCallerCommand::run(Workspace& ws) {
     return recorded<LearnCallerCommand>(ws, QT_TRANSLATE_NOOP("TableChangeCommands", "获取特征码"),
                                         [&] { return LearnCaller(ws); });

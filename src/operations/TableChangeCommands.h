@@ -1,6 +1,7 @@
 #pragma once
 
 #include "operations/ContinuousLearning.h"
+#include "operations/SelectedRowsSetter.h"
 #include "operations/TableChange.h"
 
 #include <QUndoCommand>
@@ -39,6 +40,14 @@ public:
     using TableChangeCommand::TableChangeCommand;
     // SetCorrespondence, pushed onto the undo stack when it changed the file.
     static bool run(Workspace& ws, int row);
+};
+
+// 设置所选行: one edit over several rows, one step.
+class SetSelectedRowsCommand final : public TableChangeCommand {
+public:
+    using TableChangeCommand::TableChangeCommand;
+    // SetSelectedRows, pushed onto the undo stack when it changed the file.
+    static bool run(Workspace& ws, const std::vector<int>& rows, const RowsEdit& edit);
 };
 
 // The keys of one caller learned (button 1066).

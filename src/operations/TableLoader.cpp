@@ -73,7 +73,10 @@ void LoadTable(Workspace& ws) {
 }
 
 void ReloadTable(Workspace& ws) {
-    const std::vector<CorrespondenceTable::RowEdit> edits = ws.table.unstoredEdits();
+    ReloadTable(ws, ws.table.unstoredEdits());
+}
+
+void ReloadTable(Workspace& ws, const std::vector<CorrespondenceTable::RowEdit>& edits) {
     loadRows(ws);
     ws.table.restoreEdits(edits);
     ShowRowVoices(ws, ws.table.selectedRow());

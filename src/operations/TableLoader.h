@@ -1,5 +1,9 @@
 #pragma once
 
+#include "model/CorrespondenceTable.h"
+
+#include <vector>
+
 namespace zarvo {
 
 class Workspace;
@@ -12,5 +16,9 @@ void LoadTable(Workspace& ws);
 // LoadTable after a change to the store (learn, set, delete), keeping the user's unstored edits
 // of the rows still there: each goes back onto its row, found by caller code and loaded key.
 void ReloadTable(Workspace& ws);
+
+// ReloadTable with the given edits put back rather than the table's own: the table as it was
+// before an operation that changed it and was then undone.
+void ReloadTable(Workspace& ws, const std::vector<CorrespondenceTable::RowEdit>& edits);
 
 }  // namespace zarvo

@@ -14,6 +14,8 @@ QString title(TransferStatus::Kind kind) {
             return QCoreApplication::translate("TransferStatus", "上传备份数据");
         case TransferStatus::Kind::Upgrade:
             return QCoreApplication::translate("TransferStatus", "升级程序");
+        case TransferStatus::Kind::Rows:
+            return QCoreApplication::translate("TransferStatus", "设置所选行");
     }
     return {};
 }
@@ -27,6 +29,13 @@ QString moved(TransferStatus::Kind kind) {
 }  // namespace
 
 QString transferText(const TransferStatus& s) {
+    if (s.kind == TransferStatus::Kind::Rows) {
+        return QCoreApplication::translate("TransferStatus", "%1 %2%，已设置 %3/%4 行")
+            .arg(title(s.kind))
+            .arg(s.percent)
+            .arg(s.done)
+            .arg(s.frames);
+    }
     QString text = QCoreApplication::translate("TransferStatus", "%1 %2%，已%3 %4/%5 帧")
                        .arg(title(s.kind))
                        .arg(s.percent)
@@ -40,6 +49,11 @@ QString transferText(const TransferStatus& s) {
 }
 
 QString cancelledText(const TransferStatus& s) {
+    if (s.kind == TransferStatus::Kind::Rows) {
+        return QCoreApplication::translate("TransferStatus",
+                                           "已取消：%1 行中没有保存任何一行，语音文件保持原样。")
+            .arg(s.frames);
+    }
     QString text =
         QCoreApplication::translate("TransferStatus", "已取消：已%1 %2/%3 帧，未%1 %4 帧。")
             .arg(moved(s.kind))

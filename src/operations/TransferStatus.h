@@ -8,11 +8,11 @@ namespace zarvo {
 // What a long transfer has done so far, as the window's progress line and the command line
 // show it.
 struct TransferStatus {
-    enum class Kind { Download, Upload, Upgrade };
+    enum class Kind { Download, Upload, Upgrade, Rows };  // Rows: the edits over many rows
 
     Kind kind = Kind::Download;
-    int frames = 0;      // frames of the whole transfer
-    int done = 0;        // frames sent (received, for an upload) so far
+    int frames = 0;      // frames of the whole transfer (rows, for Rows)
+    int done = 0;        // frames sent (received, for an upload; rows stored) so far
     int percent = 0;     // done * 100 / frames
     qint64 msLeft = -1;  // estimated time left; -1 before the first frame
     bool running = false;

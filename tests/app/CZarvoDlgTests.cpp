@@ -377,7 +377,8 @@ TEST_F(MainWindow, GridMenuOffersTheRowCommandsForASelectedRow) {
     answerNextPopup(QStringLiteral("删除全部呼叫器"), &popup);
     Q_EMIT w.grid()->rightClicked(QPoint(200, 200));
     ASSERT_TRUE(popup.seen);
-    EXPECT_EQ(popup.texts, (QStringList{"删除选中呼叫器", "删除全部呼叫器", "-", "取消"}));
+    EXPECT_EQ(popup.texts,
+              (QStringList{"删除选中呼叫器", "删除全部呼叫器", "设置所选行…", "-", "取消"}));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("确定要删除所有特征码?"));
     EXPECT_EQ(ws->table.rows(), 0);

@@ -1,11 +1,13 @@
 #include "BuildConfig.h"
 #include "model/ConfigFileLock.h"
+#include "model/TableCsv.h"
 #include "support/ScratchMount.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -722,3 +724,149 @@ TEST_F(CliTest, ExportImportRoundTripsAndFaultsAreListedOnePerLine) {
     EXPECT_FALSE(cli({"files"}).lines().contains(QStringLiteral("坏")));
     EXPECT_EQ(cli({"import", "only-one"}).status, 2);
 }
+
+namespace {
+
+// Ten rows of file "f": callers 0A3F7 and 0B2C4 with five keys each.
+class CliSetRowsTest : public CliTest {
+protected:
+    void SetUp() override {
+        for (const char* press : {"0A3F71", "0B2C41"}) {
+            ASSERT_EQ(cli({"sim", "press", press}).status, 0);
+            ASSERT_EQ(cli({"learn", "f", "--keys", "5"}).status, 0);
+        }
+        ASSERT_EQ(cli({"show", "f"}).lines().size(), 10);
+    }
+    // Column col (GridColumn, from 1) of every row.
+    QStringList column(int col) {
+        QStringList out;
+        for (const QString& line : cli({"show", "f"}).lines())
+            out << line.split('\t').value(col - 1);
+        return out;
+    }
+};
+
+TEST_F(CliSetRowsTest, RowsAndOptionsThatCannotGoTogetherAreUsageErrors) {
+    const std::vector<QStringList> cases = {
+        {"set", "f", "1-3", "--key", "2"},
+        {"set", "f", "1,2", "--name", "A"},
+        {"set", "f", "1", "--name", "A", "--names", "A01"},
+        {"set", "f", "0"},
+        {"set", "f", "3-1"},
+        {"set", "f", "1-x"},
+        {"set", "f", "1--2"},
+        {"set", "f", "1,,2"},
+        {"set", "f", "1-2", "--type", "呼"},
+    };
+    for (const QStringList& args : cases) {
+        const CliRun r = cli(args);
+        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();
+    }
+    const CliRun r = cli({"set", "f", "9-12", "--type", "呼叫"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 第 11 行不存在。\n"));
+    EXPECT_EQ(column(4), QStringList(10, QString()));
+}
+
+// Rows 1-3 and 5 become call rows named A01... in order, with voice files numbered by the
+// single-set rule; row 4 and the second caller stay as they were.
+TEST_F(CliSetRowsTest, ManyRowsTakeTheFieldsAndANameSequence) {
+    const QString voice = file(QStringLiteral("v.mp3"), QByteArray(400, 'x'));
+    const CliRun r = cli({"set", "f", "1-3,5", "--type", "呼叫", "--names", "A01", "--display",
+                          "闪烁", "--voice", QStringLiteral("语音1=") + voice});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    const QString none;
+    EXPECT_EQ(column(4),
+              (QStringList{"呼叫", "呼叫", "呼叫", none, "呼叫"} + QStringList(5, none)));
+    EXPECT_EQ(column(5),
+              (QStringList{" a01", " a02", " a03", none, " a04"} + QStringList(5, none)));
+    EXPECT_EQ(column(6),
+              (QStringList{"闪烁", "闪烁", "闪烁", none, "闪烁"} + QStringList(5, none)));
+    EXPECT_EQ(column(8), (QStringList{"000.mp3", "001.mp3", "002.mp3", none, "004.mp3"} +
+                          QStringList(5, none)));
+    for (const char* mp3 : {"000.mp3", "001.mp3", "002.mp3", "004.mp3"}) {
+        EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("home/f/VAVOR_00/") + mp3)).size(), 145)
+            << mp3;
+    }
+    // A single row without a sequence goes on through 设置对应关系 as before.
+    ASSERT_EQ(cli({"set", "f", "4", "--type", "呼叫", "--name", "X"}).status, 0);
+    EXPECT_EQ(column(5).value(3), QStringLiteral("   x"));
+}
+
+}  // namespace
+
+namespace {
+
+// Output of a poppler tool run on a PDF; empty when the tool is not installed.
+QString popplerOutput(const QString& tool, const QStringList& args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// 200 callers of two keys each, imported, then printed: every caller code and display text is
+// in the PDF's text, and every font is embedded.
+TEST_F(CliTest, TheSiteSheetOfTwoHundredCallersHoldsEveryCodeAndText) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+        QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty())
+        GTEST_SKIP() << "pdftotext and pdffonts (poppler-utils) are not installed";
+    std::vector<zarvo::RelationRow> rows;
+    for (int i = 0; i < 200; ++i) {
+        zarvo::RelationRow call;
+        call.code = QString::number(0xA0000 + i * 37, 16).toUpper();
+        call.key = QStringLiteral("1");
+        call.type = QStringLiteral("呼叫");
+        call.name = i % 2 ? QStringLiteral("床%1").arg(i % 100, 2, 10, QLatin1Char('0'))
+                          : QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+        call.display = QStringLiteral("闪烁");
+        zarvo::RelationRow cancel = call;
+        cancel.key = QStringLiteral("2");
+        cancel.type = QStringLiteral("取消自身");
+        cancel.name.clear();
+        cancel.display.clear();
+        rows.push_back(call);
+        rows.push_back(cancel);
+    }
+    const QString csv = file(QStringLiteral("site.csv"), zarvo::encodeTableCsv(rows));
+    CliRun r = cli({"import", csv, "病区"});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString();
+    const QString pdf = dir.filePath(QStringLiteral("病区.pdf"));
+    r = cli({"sheet", "病区", pdf});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 对照表已保存到 %1\n").arg(pdf));
+
+    const QString text = popplerOutput(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_TRUE(text.contains(QStringLiteral("呼叫器对照表：病区")));
+    EXPECT_TRUE(text.contains(QStringLiteral("主机参数：音量 9")));
+    EXPECT_TRUE(text.contains(QStringLiteral("第 1 页，共 ")));
+    // The display texts as the store holds them (lower-cased), from the file's own rows.
+    const QStringList shown = cli({"show", "病区"}).lines();
+    ASSERT_EQ(shown.size(), 400);
+    int texts = 0;
+    for (const QString& line : shown) {
+        const QStringList cells = line.split('\t');
+        EXPECT_TRUE(text.contains(cells[1])) << cells[1].toStdString();
+        const QString display = cells[4].trimmed();
+        if (display.isEmpty()) continue;
+        ++texts;
+        EXPECT_TRUE(text.contains(QStringLiteral("“%1”").arg(display))) << display.toStdString();
+    }
+    EXPECT_EQ(texts, 200);
+
+    // Below the two heading lines of pdffonts, one line per font, "yes" in its "emb" column.
+    const QStringList fonts =
+        popplerOutput(QStringLiteral("pdffonts"), {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& font : fonts) {
+        const QStringList columns = font.split(' ', Qt::SkipEmptyParts);
+        ASSERT_GE(columns.size(), 5) << font.toStdString();
+        EXPECT_EQ(columns[columns.size() - 5], QStringLiteral("yes")) << font.toStdString();
+    }
+    EXPECT_TRUE(fonts.join('\n').contains(QStringLiteral("WenQuanYi")))
+        << fonts.join('\n').toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+#include "AppFixture.h"
+
+#include "app/GridView.h"
+#include "app/SetRowsDlg.h"
+#include "operations/TableLoader.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace zarvo::test {
+namespace {
+
+class SetRowsWindow : public AppFixture {
+protected:
+    // Six learned keys of caller 0A3F7 in the open file 大厅, in the grid.
+    void sixLearnedRows() {
+        ws->file.open(QStringLiteral("大厅"), CurrentFile::Lock::None);
+        for (int k = 1; k <= 6; ++k)
+            ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QString::number(k),
+                                       QStringLiteral("大厅"));
+        LoadTable(*ws);
+    }
+    void selectRows(const std::vector<int>& rows) {
+        GridView* grid = dlg->grid();
+        grid->clearSelection();
+        for (int r : rows) {
+            grid->selectionModel()->select(grid->model()->index(r, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    // Chooses 设置所选行… in the grid's menu; fill then works on the dialog it opens.
+    void setThroughMenu(const std::function<void(SetRowsDlg&)>& fill) {
+        QTimer::singleShot(0, [] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* a : menu->actions()) {
+                if (a->text() == QStringLiteral("设置所选行…")) {
+                    EXPECT_EQ(a->data().toInt(), int(CZarvoDlg::CmdSetSelectedRows));
+                    menu->setActiveAction(a);
+                }
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTimer::singleShot(50, [fill] {
+            auto* set = qobject_cast<SetRowsDlg*>(QApplication::activeModalWidget());
+            ASSERT_NE(set, nullptr);
+            fill(*set);
+        });
+        Q_EMIT dlg->grid()->rightClicked(QPoint(200, 200));
+    }
+    RelationRow stored(int k) {
+        return *ws->store.SelectRow(QStringLiteral("0A3F7"), QString::number(k),
+                                    QStringLiteral("大厅"));
+    }
+};
+
+// Rows 2, 3 and 5 selected in the grid become call rows named B07, B08, B09, blinking, with
+// 语音1 and voice files 001, 002 and 004; the other rows stay learned keys.
+TEST_F(SetRowsWindow, TheGridMenuSetsEverySelectedRow) {
+    CZarvoDlg& w = shownWithStore();
+    sixLearnedRows();
+    const QString voice = home.filePath(QStringLiteral("v.mp3"));
+    {
+        QFile f(voice);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(400, 'x'));
+    }
+    selectRows({1, 2, 4});
+    EXPECT_EQ(w.grid()->selectedRowIndexes(), (std::vector<int>{1, 2, 4}));
+
+    bool filled = false;
+    setThroughMenu([&](SetRowsDlg& set) {
+        filled = true;
+        EXPECT_EQ(set.okButton()->text(), QStringLiteral("设置 3 行"));
+        set.typeBox()->setCurrentIndex(set.typeBox()->findText(QStringLiteral("呼叫")));
+        set.modeBox()->setCurrentIndex(set.modeBox()->findText(QStringLiteral("闪烁")));
+        set.namesCheck()->setChecked(true);
+        set.namesEdit()->setText(QStringLiteral("B07"));
+        set.voiceCheck(0)->setChecked(true);
+        set.voiceEdit(0)->setText(voice);
+        set.okButton()->click();
+    });
+    ASSERT_TRUE(filled);
+
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.texts().join('\n').toStdString();
+    const std::vector<std::pair<int, QString>> set = {{2, " b07"}, {3, " b08"}, {5, " b09"}};
+    const QStringList files = {"001.mp3", "002.mp3", "004.mp3"};
+    for (size_t i = 0; i < set.size(); ++i) {
+        const RelationRow r = stored(set[i].first);
+        EXPECT_EQ(r.type, QStringLiteral("呼叫")) << i;
+        EXPECT_EQ(r.name, set[i].second) << i;
+        EXPECT_EQ(r.display, QStringLiteral("闪烁")) << i;
+        EXPECT_EQ(r.voices[0], voice) << i;
+        EXPECT_EQ(r.mp3Name, files[static_cast<qsizetype>(i)]) << i;
+        EXPECT_EQ(QFileInfo(home.filePath(QStringLiteral("大厅/VAVOR_00/") + r.mp3Name)).size(),
+                  145)
+            << i;
+    }
+    for (int k : {1, 4, 6}) EXPECT_TRUE(stored(k).type.isEmpty()) << k;
+    EXPECT_EQ(ws->table.cell(1, ColName), QStringLiteral(" b07"));
+}
+
+// Cancel in the dialog changes nothing.
+TEST_F(SetRowsWindow, CancelInTheDialogStoresNothing) {
+    shownWithStore();
+    sixLearnedRows();
+    selectRows({0, 1});
+    bool filled = false;
+    setThroughMenu([&](SetRowsDlg& set) {
+        filled = true;
+        set.typeBox()->setCurrentIndex(set.typeBox()->findText(QStringLiteral("呼叫")));
+        set.reject();
+    });
+    ASSERT_TRUE(filled);
+    for (int k = 1; k <= 6; ++k) EXPECT_TRUE(stored(k).type.isEmpty()) << k;
+}
+
+}  // namespace
+}  // namespace zarvo::test
