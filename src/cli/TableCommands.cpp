@@ -7,6 +7,7 @@
 #include "model/ZvcExport.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
+#include "operations/ConfigFileManagement.h"
 #include "operations/ContinuousLearning.h"
 #include "operations/CorrespondenceSetter.h"
 #include "operations/TableExport.h"
@@ -251,6 +252,29 @@ int importTable(CliApp& app, QStringList args) {
     return ImportTable(app.ws(), path, name, options) ? kExitOk : kExitFailed;
 }
 
+// rename NAME NEW / copy NAME NEW / remove NAME (asks; --yes answers)
+int renameFile(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("rename"));
+    if (args.isEmpty()) throw UsageError{QStringLiteral("rename needs the new name")};
+    const QString newName = args.takeFirst();
+    noMore(args);
+    return RenameConfigFile(app.ws(), name, newName) ? kExitOk : kExitFailed;
+}
+
+int copyFile(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("copy"));
+    if (args.isEmpty()) throw UsageError{QStringLiteral("copy needs the new name")};
+    const QString newName = args.takeFirst();
+    noMore(args);
+    return CopyConfigFile(app.ws(), name, newName) ? kExitOk : kExitFailed;
+}
+
+int removeFile(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("remove"));
+    noMore(args);
+    return RemoveConfigFile(app.ws(), name) ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 const CliCommandTable& tableCommands() {
@@ -284,6 +308,15 @@ const CliCommandTable& tableCommands() {
         {QStringLiteral("import"), QStringLiteral("FILE NAME [--build-voices] [--with-parameters]"),
          QStringLiteral("make the new configuration file NAME from FILE (.csv or .json)"),
          importTable, CliCommand::Store},
+        {QStringLiteral("rename"), QStringLiteral("NAME NEW"),
+         QStringLiteral("rename configuration file NAME and its voice folder to NEW"), renameFile,
+         CliCommand::Store},
+        {QStringLiteral("copy"), QStringLiteral("NAME NEW"),
+         QStringLiteral("copy configuration file NAME and its voice folder to NEW"), copyFile,
+         CliCommand::Store},
+        {QStringLiteral("remove"), QStringLiteral("NAME"),
+         QStringLiteral("delete configuration file NAME and its voice folder (asks; --yes)"),
+         removeFile, CliCommand::Store},
     };
     return table;
 }
