@@ -79,6 +79,9 @@ public:
         CmdDeleteAllCallers = 32821,
         CmdRowMenuCancel = 32817,
         CmdContinuousLearn = 32852,
+        CmdManageFiles = 32960,
+        CmdBackupAll = 32961,
+        CmdRestoreAll = 32962,
     };
 
     static constexpr int kPresencePeriodMs = 1000;
@@ -172,6 +175,9 @@ private:
     void onSaveAs();
     void onExportTable();
     void onImportTable();
+    void onManageFiles();
+    void onBackupAll();
+    void onRestoreAll();
     void onSearchA();
     void onSearchB();
     void onSearchResult();
