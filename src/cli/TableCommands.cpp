@@ -5,6 +5,7 @@
 #include "model/ConfigNames.h"
 #include "model/GridRules.h"
 #include "model/ZvcExport.h"
+#include "operations/AllTablesBackup.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
 #include "operations/ConfigFileManagement.h"
@@ -275,6 +276,21 @@ int removeFile(CliApp& app, QStringList args) {
     return RemoveConfigFile(app.ws(), name) ? kExitOk : kExitFailed;
 }
 
+// export-all FILE.json / import-all FILE.json
+int exportAll(CliApp& app, QStringList args) {
+    if (args.isEmpty()) throw UsageError{QStringLiteral("export-all needs the path of the file")};
+    const QString path = args.takeFirst();
+    noMore(args);
+    return ExportAllTables(app.ws(), path) ? kExitOk : kExitFailed;
+}
+
+int importAll(CliApp& app, QStringList args) {
+    if (args.isEmpty()) throw UsageError{QStringLiteral("import-all needs the path of the file")};
+    const QString path = args.takeFirst();
+    noMore(args);
+    return ImportAllTables(app.ws(), path) ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 const CliCommandTable& tableCommands() {
@@ -317,6 +333,12 @@ const CliCommandTable& tableCommands() {
         {QStringLiteral("remove"), QStringLiteral("NAME"),
          QStringLiteral("delete configuration file NAME and its voice folder (asks; --yes)"),
          removeFile, CliCommand::Store},
+        {QStringLiteral("export-all"), QStringLiteral("FILE.json"),
+         QStringLiteral("write every configuration file into one JSON document"), exportAll,
+         CliCommand::Store},
+        {QStringLiteral("import-all"), QStringLiteral("FILE.json"),
+         QStringLiteral("restore every file of such a document, under new names where taken"),
+         importAll, CliCommand::Store},
     };
     return table;
 }
