@@ -19,12 +19,6 @@ QString tr(const char* text) {
     return QCoreApplication::translate("AllTablesJson", text);
 }
 
-void appendText(QByteArray& out, const QString& text) {
-    // A configuration name is one plain path component, which Qt's writer keeps exactly.
-    const QByteArray quoted = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    out += quoted.mid(1, quoted.size() - 2);
-}
-
 int lineAt(const QByteArray& bytes, qsizetype offset) {
     offset = qBound<qsizetype>(0, offset, bytes.size());
     return 1 + int(std::count(bytes.constBegin(), bytes.constBegin() + offset, '\n'));
@@ -74,12 +68,12 @@ EntrySpans entrySpans(const QByteArray& bytes) {
 
 QByteArray encodeAllTablesJson(const std::vector<NamedTable>& tables) {
     QByteArray out = "{\n  \"format\": ";
-    appendText(out, kAllTablesJsonFormat);
+    out += jsonText(kAllTablesJsonFormat);
     out += ",\n  \"version\": " + QByteArray::number(kAllTablesJsonVersion) + ",\n";
     out += "  \"files\": [";
     for (size_t t = 0; t < tables.size(); ++t) {
         out += t == 0 ? "\n    {\"name\": " : ",\n    {\"name\": ";
-        appendText(out, tables[t].name);
+        out += jsonText(tables[t].name);
         out += ", \"table\": ";
         QByteArray table = encodeTableJson(tables[t].rows, std::nullopt);
         table.chop(1);  // its closing newline

@@ -28,7 +28,9 @@ std::vector<NamedTable> sample() {
              {hardRow(QStringLiteral("00123"), QStringLiteral("1")),
               hardRow(QStringLiteral("0ABCD"), QStringLiteral("2"))}},
             {QStringLiteral("空的 file"), {}},
-            {QStringLiteral("O'Neil"), {hardRow(QStringLiteral("FFFFF"), QStringLiteral("9"))}}};
+            {QStringLiteral("O'Neil"), {hardRow(QStringLiteral("FFFFF"), QStringLiteral("9"))}},
+            // A quote, a lone surrogate and a byte order mark in a name read back as they were.
+            {QStringLiteral("\"q") + QChar(0xD800) + QChar(0xFEFF), {}}};
 }
 
 TEST(AllTablesJson, RoundTripKeepsEveryFileAndGivesTheSameBytes) {
