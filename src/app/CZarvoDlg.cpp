@@ -14,6 +14,7 @@
 #include "app/GridView.h"
 #include "app/HelpWindow.h"
 #include "app/ListLogSink.h"
+#include "app/ManageFilesDlg.h"
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
 #include "app/SetRowsDlg.h"
@@ -24,6 +25,7 @@
 #include "common/SettingsKeys.h"
 #include "model/CreateDialogLogic.h"
 #include "model/SiteSheetPdf.h"
+#include "operations/AllTablesBackup.h"
 #include "operations/BackupUpload.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
@@ -381,6 +383,9 @@ void CZarvoDlg::buildMenus() {
     addCommand(file, tr("导出表格…"), CmdExportTable, &CZarvoDlg::onExportTable);
     addCommand(file, tr("导入表格…"), CmdImportTable, &CZarvoDlg::onImportTable);
     addCommand(file, tr("打印对照表…"), CmdPrintSheet, &CZarvoDlg::onPrintSheet);
+    addCommand(file, tr("管理配置文件…"), CmdManageFiles, &CZarvoDlg::onManageFiles);
+    addCommand(file, tr("备份全部…"), CmdBackupAll, &CZarvoDlg::onBackupAll);
+    addCommand(file, tr("恢复全部备份…"), CmdRestoreAll, &CZarvoDlg::onRestoreAll);
     file->addSeparator();
     // Ctrl+X is Cut in every text field of the window.
     addCommand(file, tr("退出\tCtrl+Q"), CmdExit, &CZarvoDlg::onExit);
@@ -869,6 +874,22 @@ void CZarvoDlg::onImportTable() {
     if (dlg.exec() != QDialog::Accepted) return;
     if (const std::optional<ImportOptions> options = AskImportOptions(m_ws, path))
         ImportTable(m_ws, path, logic.name(), *options);
+}
+
+void CZarvoDlg::onManageFiles() {
+    if (!m_grid->commitOpenEditor()) return;
+    ManageFilesDlg dlg(m_ws, this);
+    dlg.exec();
+}
+
+void CZarvoDlg::onBackupAll() {
+    if (!m_grid->commitOpenEditor()) return;
+    ExportAllTables(m_ws, AskAllTablesPath(m_ws, true));
+}
+
+void CZarvoDlg::onRestoreAll() {
+    if (!m_grid->commitOpenEditor()) return;
+    ImportAllTables(m_ws, AskAllTablesPath(m_ws, false));
 }
 
 void CZarvoDlg::onSearchA() {

@@ -88,6 +88,9 @@ public:
         CmdFind = 32922,
         CmdSetSelectedRows = 32940,
         CmdPrintSheet = 32941,
+        CmdManageFiles = 32960,
+        CmdBackupAll = 32961,
+        CmdRestoreAll = 32962,
     };
 
     static constexpr int kPresencePeriodMs = 1000;
@@ -188,6 +191,9 @@ private:
     // 打印对照表…: to a printer where one exists and the user wants it, else to a PDF.
     void onPrintSheet();
     void onImportTable();
+    void onManageFiles();
+    void onBackupAll();
+    void onRestoreAll();
     void onSearchA();
     void onSearchB();
     void onSearchResult();

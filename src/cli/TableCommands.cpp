@@ -5,8 +5,10 @@
 #include "model/ConfigNames.h"
 #include "model/GridRules.h"
 #include "model/ZvcExport.h"
+#include "operations/AllTablesBackup.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
+#include "operations/ConfigFileManagement.h"
 #include "operations/ContinuousLearning.h"
 #include "operations/CorrespondenceSetter.h"
 #include "operations/SelectedRowsSetter.h"
@@ -324,6 +326,44 @@ int sheet(CliApp& app, QStringList args) {
     return WriteSiteSheet(app.ws(), name, path) ? kExitOk : kExitFailed;
 }
 
+// rename NAME NEW / copy NAME NEW / remove NAME (asks; --yes answers)
+int renameFile(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("rename"));
+    if (args.isEmpty()) throw UsageError{QStringLiteral("rename needs the new name")};
+    const QString newName = args.takeFirst();
+    noMore(args);
+    return RenameConfigFile(app.ws(), name, newName) ? kExitOk : kExitFailed;
+}
+
+int copyFile(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("copy"));
+    if (args.isEmpty()) throw UsageError{QStringLiteral("copy needs the new name")};
+    const QString newName = args.takeFirst();
+    noMore(args);
+    return CopyConfigFile(app.ws(), name, newName) ? kExitOk : kExitFailed;
+}
+
+int removeFile(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("remove"));
+    noMore(args);
+    return RemoveConfigFile(app.ws(), name) ? kExitOk : kExitFailed;
+}
+
+// export-all FILE.json / import-all FILE.json
+int exportAll(CliApp& app, QStringList args) {
+    if (args.isEmpty()) throw UsageError{QStringLiteral("export-all needs the path of the file")};
+    const QString path = args.takeFirst();
+    noMore(args);
+    return ExportAllTables(app.ws(), path) ? kExitOk : kExitFailed;
+}
+
+int importAll(CliApp& app, QStringList args) {
+    if (args.isEmpty()) throw UsageError{QStringLiteral("import-all needs the path of the file")};
+    const QString path = args.takeFirst();
+    noMore(args);
+    return ImportAllTables(app.ws(), path) ? kExitOk : kExitFailed;
+}
+
 }  // namespace
 
 const CliCommandTable& tableCommands() {
@@ -362,6 +402,21 @@ const CliCommandTable& tableCommands() {
         {QStringLiteral("sheet"), QStringLiteral("NAME FILE.pdf"),
          QStringLiteral("write the site sheet of NAME (callers, keys, texts, voices) as a PDF"),
          sheet, CliCommand::Store},
+        {QStringLiteral("rename"), QStringLiteral("NAME NEW"),
+         QStringLiteral("rename configuration file NAME and its voice folder to NEW"), renameFile,
+         CliCommand::Store},
+        {QStringLiteral("copy"), QStringLiteral("NAME NEW"),
+         QStringLiteral("copy configuration file NAME and its voice folder to NEW"), copyFile,
+         CliCommand::Store},
+        {QStringLiteral("remove"), QStringLiteral("NAME"),
+         QStringLiteral("delete configuration file NAME and its voice folder (asks; --yes)"),
+         removeFile, CliCommand::Store},
+        {QStringLiteral("export-all"), QStringLiteral("FILE.json"),
+         QStringLiteral("write every configuration file into one JSON document"), exportAll,
+         CliCommand::Store},
+        {QStringLiteral("import-all"), QStringLiteral("FILE.json"),
+         QStringLiteral("restore every file of such a document, under new names where taken"),
+         importAll, CliCommand::Store},
     };
     return table;
 }

@@ -183,6 +183,12 @@ QByteArray encodeTableJson(const std::vector<RelationRow>& rows,
     return out;
 }
 
+QByteArray jsonText(const QString& text) {
+    QByteArray out;
+    appendText(out, text);
+    return out;
+}
+
 TableFileContent decodeTableJson(const QByteArray& bytes) {
     TableFileContent content;
     QJsonParseError error;

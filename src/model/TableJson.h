@@ -24,4 +24,9 @@ QByteArray encodeTableJson(const std::vector<RelationRow>& rows,
 // not checked against the grid's rules (checkTableRows).
 TableFileContent decodeTableJson(const QByteArray& bytes);
 
+// text as a JSON string, escaped as the table's own texts are (quote, backslash, control
+// characters, lone surrogates, the byte order mark and noncharacters), so that any text reads
+// back unchanged.
+QByteArray jsonText(const QString& text);
+
 }  // namespace zarvo

@@ -3,12 +3,10 @@
 #include "common/WriteFailure.h"
 #include "model/ParameterProfile.h"
 #include "model/TableFile.h"
+#include "operations/TableWork.h"
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
-
-#include <cerrno>
 
 namespace zarvo {
 
@@ -20,21 +18,18 @@ bool ExportTable(Workspace& ws, const QString& name, const QString& path) {
     if (format == TableFileFormat::Json) params = ParameterProfile::read(ws.settings, QTime());
     const QByteArray bytes = encodeTableFile(format, rows, params);
 
-    QSaveFile out(path);
-    errno = 0;
-    bool written = out.open(QIODevice::WriteOnly);
-    int err = errno;
-    if (written) {
-        written = out.write(bytes) == bytes.size();
-        err = errno;
+    TableWork work(ws, TransferStatus::Kind::TableExport, writeSteps(bytes.size()));
+    int err = 0;
+    QString errorText;
+    const StepWrite written = writeInSteps(work, path, bytes, &err, &errorText);
+    if (written == StepWrite::Cancelled) {
+        work.stopped();
+        return false;
     }
-    if (written) {
-        written = out.commit();
-        err = errno;
-    }
-    if (!written) {
+    work.finish();
+    if (written == StepWrite::Failed) {
         ws.prompter.show(QCoreApplication::translate("TableExport", "表格文件写入失败：%1（%2）")
-                             .arg(path, writeFailureCause(path, err, out.errorString())),
+                             .arg(path, writeFailureCause(path, err, errorText)),
                          kAppTitle, MsgIcon::Error);
         return false;
     }
@@ -44,9 +39,7 @@ bool ExportTable(Workspace& ws, const QString& name, const QString& path) {
 
 bool ExportCurrentTable(Workspace& ws) {
     if (ws.currentName().isEmpty()) {
-        ws.prompter.show(
-            QCoreApplication::translate("TableExport", "请先新建或打开一个配置文件再导出表格！"),
-            kAppTitle);
+        ws.prompter.show(QCoreApplication::translate("TableExport", "请先新建或打开一个配置文件再导出表格！"), kAppTitle);
         return false;
     }
     const QString path =

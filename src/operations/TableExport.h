@@ -9,8 +9,9 @@ class Workspace;
 // 导出表格: writes the rows of configuration file name to path, as CSV or JSON by the path's
 // extension (model/TableFile); a JSON file also carries the system parameters of the profile.
 // The file is replaced whole or not at all. Shows "表格导出成功！", or why the file could not be
-// written. Nothing of the workspace changes: not the current file, its name, its lock or the
-// grid.
+// written. A large file shows its progress and stops on the user's cancel (TableWork), leaving
+// the old file as it was. Nothing of the workspace changes: not the current file, its name, its
+// lock or the grid.
 bool ExportTable(Workspace& ws, const QString& name, const QString& path);
 
 // 导出表格… of the window: asks for the path with the save dialog (kTableFileFilter) and exports

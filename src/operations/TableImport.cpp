@@ -7,6 +7,7 @@
 #include "model/VoiceFileBuilder.h"
 #include "operations/ConfigFiles.h"
 #include "operations/TableLoader.h"
+#include "operations/TableWork.h"
 #include "operations/UnstoredEdits.h"
 #include "operations/Workspace.h"
 
@@ -67,10 +68,19 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
     ws.preview.ClosePreview();
 
     for (RelationRow& r : content.rows) r.fileName = name;
+    TableWork work(ws, TransferStatus::Kind::TableImport, int(content.rows.size()));
     bool stored = ws.store.beginTransaction();
-    for (size_t i = 0; stored && i < content.rows.size(); ++i)
+    for (size_t i = 0; stored && i < content.rows.size(); ++i) {
         stored = ws.store.InsertRow(content.rows[i]);
+        // A stop before the commit keeps none of the rows.
+        if (stored && !work.step() && i + 1 < content.rows.size()) {
+            ws.store.rollback();
+            work.stopped();
+            return false;
+        }
+    }
     stored = stored && ws.store.commit();
+    work.finish();
     if (!stored) {
         ws.store.rollback();
         ws.reportStoreFailure();

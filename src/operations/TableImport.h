@@ -20,7 +20,8 @@ struct ImportOptions {
 //  - Every row is checked with the grid's rules first; a file with faults stores nothing and
 //    shows all of them at once, one line each ("第N行：..."), titled kImportFailedTitle.
 //  - The unstored grid edits are settled first (a cancel stops here), then name becomes the
-//    current file and every row is stored in one transaction: all of them or none.
+//    current file and every row is stored in one transaction: all of them or none. The rows
+//    stored show progress (TableWork); the user's cancel rolls them all back.
 //  - The texts are stored as the file holds them. Voice files are built only with
 //    options.buildVoices, the profile's parameters changed only with options.withParameters
 //    (and a file that carries them).

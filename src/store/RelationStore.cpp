@@ -119,6 +119,13 @@ bool RelationStore::prepareAll(QString* error) {
     sql[QDeleteCaller] = QStringLiteral("DELETE FROM Relation WHERE Code = ?1 AND FileName = ?2");
     sql[QDeleteFile] = QStringLiteral("DELETE FROM Relation WHERE FileName = ?1");
     sql[QListFileNames] = QStringLiteral("SELECT FileName FROM Relation GROUP BY FileName");
+    sql[QRenameFile] = QStringLiteral("UPDATE Relation SET FileName = ?2 WHERE FileName = ?1");
+    // Column by column, so that a NULL stays NULL in the copy; in table order, so the copy's
+    // rows keep their order.
+    const QString copied = QString(kColumns).replace(QStringLiteral(", FileName"), QString());
+    sql[QCopyFile] = QStringLiteral("INSERT INTO Relation (") + kColumns +
+                     QStringLiteral(") SELECT ") + copied +
+                     QStringLiteral(", ?2 FROM Relation WHERE FileName = ?1") + kTableOrder;
     sql[QBegin] = QStringLiteral("BEGIN IMMEDIATE");
     sql[QCommit] = QStringLiteral("COMMIT");
     sql[QRollback] = QStringLiteral("ROLLBACK");
@@ -223,6 +230,14 @@ bool RelationStore::DeleteCaller(const QString& code, const QString& file) {
 
 bool RelationStore::DeleteFileRows(const QString& file) {
     return run(QDeleteFile, {file});
+}
+
+bool RelationStore::RenameFileRows(const QString& file, const QString& newName) {
+    return run(QRenameFile, {file, newName});
+}
+
+bool RelationStore::CopyFileRows(const QString& file, const QString& newName) {
+    return run(QCopyFile, {file, newName});
 }
 
 QStringList RelationStore::ListFileNames() {

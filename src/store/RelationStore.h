@@ -57,6 +57,9 @@ public:
     bool InsertUploadedRow(const RelationRow& v);
     bool DeleteCaller(const QString& code, const QString& file);
     bool DeleteFileRows(const QString& file);
+    // Every row of file moves to newName / is added once more under newName, in table order.
+    bool RenameFileRows(const QString& file, const QString& newName);
+    bool CopyFileRows(const QString& file, const QString& newName);
     // One entry per distinct, non-empty FileName.
     QStringList ListFileNames();
 
@@ -104,6 +107,8 @@ private:
         QDeleteCaller,
         QDeleteFile,
         QListFileNames,
+        QRenameFile,
+        QCopyFile,
         QBegin,
         QCommit,
         QRollback,

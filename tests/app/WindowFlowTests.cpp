@@ -4,6 +4,7 @@
 #include "app/ComboDelegate.h"
 #include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
+#include "app/ManageFilesDlg.h"
 #include "common/KeyTypes.h"
 #include "operations/ConfigFiles.h"
 
@@ -12,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -134,6 +136,51 @@ TEST_F(WindowFlow, ExportAndImportATableThroughTheFileMenu) {
     r.fileName = QStringLiteral("二楼");
     EXPECT_EQ(ws->store.SelectFileRows(r.fileName), std::vector<RelationRow>{r});
     EXPECT_EQ(prompter.shown.back().text, QStringLiteral("表格导入成功！"));
+}
+
+// 文件 → 管理配置文件… lists the files; 重命名… and 删除 change the selected one, the list follows.
+// 备份全部… and 恢复全部备份… go through the file dialogs.
+TEST_F(WindowFlow, ManageBackUpAndRestoreFilesThroughTheFileMenu) {
+    CZarvoDlg& w = shownWithStore();
+    RelationRow r;
+    r.code = QStringLiteral("0A3F7");
+    r.key = QStringLiteral("1");
+    r.fileName = QStringLiteral("大厅");
+    ASSERT_TRUE(ws->store.InsertRow(r));
+    r.fileName = QStringLiteral("二楼");
+    ASSERT_TRUE(ws->store.InsertRow(r));
+
+    QStringList listed;
+    QTimer::singleShot(0, &w, [&] {
+        auto* manage = qobject_cast<ManageFilesDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(manage, nullptr);
+        EXPECT_FALSE(manage->renameButton()->isEnabled());  // nothing selected yet
+        manage->askNewName = [](const QString&, bool copy) -> std::optional<QString> {
+            return copy ? QStringLiteral("副本") : QStringLiteral("前台");
+        };
+        manage->list()->setCurrentRow(1);  // 大厅
+        manage->renameButton()->click();
+        manage->list()->setCurrentRow(0);  // 二楼
+        manage->copyButton()->click();
+        EXPECT_EQ(manage->list()->currentItem()->text(), QStringLiteral("副本"));
+        manage->list()->setCurrentRow(0);  // 二楼
+        prompter.answers = {MsgResult::Ok};
+        manage->removeButton()->click();
+        for (int i = 0; i < manage->list()->count(); ++i) listed << manage->list()->item(i)->text();
+        manage->reject();
+    });
+    w.action(CZarvoDlg::CmdManageFiles)->trigger();
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("前台"), QStringLiteral("副本")}));
+    EXPECT_EQ(ws->store.ListFileNames(), listed);
+
+    const QString path = home.filePath(QStringLiteral("all.json"));
+    files.saveAnswers = {path};
+    w.action(CZarvoDlg::CmdBackupAll)->trigger();
+    EXPECT_TRUE(QFileInfo::exists(path));
+    files.openAnswers = {path};
+    w.action(CZarvoDlg::CmdRestoreAll)->trigger();
+    EXPECT_EQ(ws->store.ListFileNames().size(), 4);
+    EXPECT_EQ(ws->store.SelectFileRows(QStringLiteral("前台(2)")).size(), 1u);
 }
 
 }  // namespace

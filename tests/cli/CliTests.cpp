@@ -870,3 +870,76 @@ TEST_F(CliTest, TheSiteSheetOfTwoHundredCallersHoldsEveryCodeAndText) {
 }
 
 }  // namespace
+TEST_F(CliTest, RenameCopyRemoveChangeRowsAndVoiceFolderTogether) {
+    cli({"sim", "press", "001231"});
+    ASSERT_EQ(cli({"learn", "大厅", "--keys", "2"}).status, 0);
+    const QString shown = cli({"show", "大厅"}).out;
+    ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("/大厅/VAVOR_00")));
+
+    CliRun r = cli({"rename", "大厅", "前台"});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_EQ(cli({"show", "前台"}).out, shown);
+    EXPECT_TRUE(QFileInfo(home() + QStringLiteral("/前台/VAVOR_00")).isDir());
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/大厅")));
+
+    ASSERT_EQ(cli({"copy", "前台", "大厅"}).status, 0);
+    EXPECT_EQ(cli({"show", "大厅"}).out, shown);
+    EXPECT_TRUE(QFileInfo(home() + QStringLiteral("/大厅/VAVOR_00")).isDir());
+
+    // A file a window holds open is refused; so is a name taken.
+    {
+        zarvo::ConfigFileLock window(home() + QLatin1Char('/'));
+        ASSERT_TRUE(window.acquire(QStringLiteral("大厅")));
+        r = cli({"remove", "大厅", "--yes"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("此文件正在被编辑，不能再打开!")));
+    }
+    r = cli({"copy", "大厅", "前台"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("所起的文件名已存在，请重新设置！")));
+
+    // Delete asks first: without --yes nothing goes.
+    EXPECT_EQ(cli({"remove", "大厅"}).status, 1);
+    EXPECT_EQ(cli({"files"}).lines().size(), 2);
+    ASSERT_EQ(cli({"remove", "大厅", "--yes"}).status, 0);
+    EXPECT_EQ(cli({"files"}).lines(), QStringList{QStringLiteral("前台")});
+    EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/大厅")));
+    EXPECT_EQ(cli({"rename", "前台"}).status, 2);
+}
+
+TEST_F(CliTest, ExportAllImportAllRestoreEveryFileUnderFreeNames) {
+    cli({"sim", "press", "001231"});
+    ASSERT_EQ(cli({"learn", "大厅", "--keys", "2"}).status, 0);
+    ASSERT_EQ(cli({"set", "大厅", "1", "--type", "呼叫", "--name", "8'1"}).status, 0);
+    ASSERT_EQ(cli({"copy", "大厅", "前台"}).status, 0);
+    const QString shown = cli({"show", "大厅"}).out;
+    const QString all = dir.filePath("all.json");
+
+    CliRun r = cli({"export-all", all});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 已备份 2 个配置文件。\n"));
+
+    // Into an empty program folder under the same names, and back out to the same bytes.
+    const QString other = dir.filePath(QStringLiteral("other"));
+    r = cliAt(other, {"import-all", all});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_EQ(cliAt(other, {"show", "前台"}).out, shown);
+    ASSERT_EQ(cliAt(other, {"export-all", dir.filePath("again.json")}).status, 0);
+    QFile a(all), b(dir.filePath("again.json"));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+
+    // Where the names are taken, the restore says which names it gave.
+    r = cli({"import-all", all});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("前台 → 前台(2)\n大厅 → 大厅(2)")))
+        << r.out.toStdString();
+    EXPECT_EQ(cli({"show", "大厅(2)"}).out, shown);
+
+    // A damaged document: every fault, nothing stored, exit 1.
+    r = cli({"import-all", file("bad.json", "{\"format\": \"zarvo-all\", \"version\": 1}")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("缺少files数组")));
+    EXPECT_EQ(cli({"files"}).lines().size(), 4);
+    EXPECT_EQ(cli({"export-all"}).status, 2);
+}

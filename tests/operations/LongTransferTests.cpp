@@ -143,6 +143,18 @@ TEST(TransferStatusText, ShownAndCancelledTexts) {
         {{K::Upload, 120, 30, 25, 900, true},
          "上传备份数据 25%，已接收 30/120 帧，预计剩余 1 秒",
          "已取消：已接收 30/120 帧，未接收 90 帧。没有保存任何数据。"},
+        {{K::TableImport, 4680, 2100, 44, 2500, true},
+         "导入表格 44%，已保存 2100/4680 行，预计剩余 3 秒",
+         "已取消：没有保存任何数据。"},
+        {{K::ImportAll, 10, 1, 10, -1, true},
+         "恢复全部备份 10%，已保存 1/10 行",
+         "已取消：没有保存任何数据。"},
+        {{K::TableExport, 16, 4, 25, 1200, true},
+         "导出表格 25%，预计剩余 2 秒",
+         "已取消：文件没有写入，原有文件保持不变。"},
+        {{K::ExportAll, 16, 8, 50, -1, true},
+         "备份全部 50%",
+         "已取消：文件没有写入，原有文件保持不变。"},
     };
     for (const StatusTextCase& c : cases) {
         EXPECT_EQ(transferText(c.status), QString::fromUtf8(c.shown));

@@ -1,0 +1,157 @@
+#include "operations/AllTablesBackup.h"
+
+#include "common/RegularFile.h"
+#include "common/WriteFailure.h"
+#include "model/AllTablesJson.h"
+#include "model/ConfigFileLock.h"
+#include "operations/TableImport.h"
+#include "operations/TableWork.h"
+#include "operations/Workspace.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSet>
+
+#include <memory>
+
+namespace zarvo {
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("AllTablesBackup", text);
+}
+
+void showProblems(Workspace& ws, const std::vector<TableFileProblem>& problems) {
+    QStringList lines;
+    for (const TableFileProblem& p : problems) lines << p.message();
+    ws.prompter.show(lines.join(QLatin1Char('\n')), kImportFailedTitle, MsgIcon::Error);
+}
+
+// The names a restore may not take, and the locks of those it took, held until its rows are
+// stored so that no window starts a new file of that name meanwhile.
+class FreeNames {
+public:
+    explicit FreeNames(Workspace& ws) : m_ws(ws) {
+        const QStringList stored = ws.store.ListFileNames();
+        m_taken = QSet<QString>(stored.begin(), stored.end());
+    }
+
+    // name when it is free, else the first free "name(N)" from N = 2; empty when no lock can be
+    // had for any (a run of names all open elsewhere, which does not end).
+    QString take(const QString& name) {
+        for (int n = 1; n < 10000; ++n) {
+            const QString candidate = n == 1 ? name : QStringLiteral("%1(%2)").arg(name).arg(n);
+            if (m_taken.contains(candidate) || candidate == m_ws.currentName() ||
+                QFileInfo::exists(m_ws.programFolder + candidate))
+                continue;
+            auto lock = std::make_unique<ConfigFileLock>(m_ws.programFolder);
+            if (!lock->acquire(candidate)) continue;
+            m_taken.insert(candidate);
+            m_locks.push_back(std::move(lock));
+            return candidate;
+        }
+        return {};
+    }
+
+private:
+    Workspace& m_ws;
+    QSet<QString> m_taken;
+    std::vector<std::unique_ptr<ConfigFileLock>> m_locks;
+};
+
+}  // namespace
+
+bool ExportAllTables(Workspace& ws, const QString& path) {
+    if (path.isEmpty()) return false;
+    std::vector<NamedTable> tables;
+    for (const QString& name : ws.store.ListFileNames())
+        tables.push_back({name, ws.store.SelectFileRows(name)});
+    const QByteArray bytes = encodeAllTablesJson(tables);
+
+    TableWork work(ws, TransferStatus::Kind::ExportAll, writeSteps(bytes.size()));
+    int err = 0;
+    QString errorText;
+    const StepWrite written = writeInSteps(work, path, bytes, &err, &errorText);
+    if (written == StepWrite::Cancelled) {
+        work.stopped();
+        return false;
+    }
+    work.finish();
+    if (written == StepWrite::Failed) {
+        ws.prompter.show(
+            tr("备份文件写入失败：%1（%2）").arg(path, writeFailureCause(path, err, errorText)),
+            kAppTitle, MsgIcon::Error);
+        return false;
+    }
+    ws.prompter.show(tr("已备份 %1 个配置文件。").arg(tables.size()), kAppTitle);
+    return true;
+}
+
+bool ImportAllTables(Workspace& ws, const QString& path) {
+    if (path.isEmpty()) return false;
+    RegularFile file;
+    std::optional<QByteArray> bytes;
+    if (file.open(path) == RegularFile::Status::Ok && file.size() <= kAllTablesSizeLimit)
+        bytes = file.readRest();
+    if (!bytes) {
+        showProblems(ws, {{0, tr("无法读取文件：%1").arg(path)}});
+        return false;
+    }
+    AllTablesContent content = decodeAllTablesJson(*bytes);
+    if (!content.ok()) {
+        showProblems(ws, content.problems);
+        return false;
+    }
+
+    FreeNames names(ws);
+    QStringList given;
+    int rows = 0;
+    for (NamedTable& t : content.tables) {
+        const QString name = names.take(t.name);
+        if (name.isEmpty()) {
+            ws.prompter.show(tr("找不到可用于 %1 的文件名称。").arg(t.name), kAppTitle,
+                             MsgIcon::Error);
+            return false;
+        }
+        if (name != t.name) given << tr("%1 → %2").arg(t.name, name);
+        for (RelationRow& r : t.rows) r.fileName = name;
+        t.name = name;
+        rows += int(t.rows.size());
+    }
+
+    TableWork work(ws, TransferStatus::Kind::ImportAll, rows);
+    bool stored = ws.store.beginTransaction();
+    int done = 0;
+    for (const NamedTable& t : content.tables) {
+        for (size_t i = 0; stored && i < t.rows.size(); ++i) {
+            stored = ws.store.InsertRow(t.rows[i]);
+            // A stop before the commit keeps none of the rows.
+            if (stored && !work.step() && ++done < rows) {
+                ws.store.rollback();
+                work.stopped();
+                return false;
+            }
+        }
+    }
+    stored = stored && ws.store.commit();
+    work.finish();
+    if (!stored) {
+        ws.store.rollback();
+        ws.reportStoreFailure();
+        return false;
+    }
+    QString message = tr("已恢复 %1 个配置文件。").arg(content.tables.size());
+    if (!given.isEmpty())
+        message += QLatin1Char('\n') + tr("以下文件名称已被占用，已改用新名称：") +
+                   QLatin1Char('\n') + given.join(QLatin1Char('\n'));
+    ws.prompter.show(message, kAppTitle);
+    return true;
+}
+
+QString AskAllTablesPath(Workspace& ws, bool save) {
+    return save ? ws.files.saveFile(kAllTablesFilter, QStringLiteral("json"), ws.programFolder)
+                : ws.files.openFile(kAllTablesFilter, QStringLiteral("json"));
+}
+
+}  // namespace zarvo

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "operations/TransferMeter.h"
+#include "operations/TransferStatus.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zarvo {
+
+class Workspace;
+
+// The progress and the stop of long work on tables (imports, exports, the backup of every
+// file), told and stopped as the host transfers are: the figures go to the workspace
+// (transferChanged: the window's bar and 取消 button, the CLI's progress line and Ctrl+C), and
+// Workspace::requestCancel stops the work after the current step.
+class TableWork {
+public:
+    // Clears an earlier stop and reports the start.
+    TableWork(Workspace& ws, TransferStatus::Kind kind, int steps);
+    ~TableWork();
+    TableWork(const TableWork&) = delete;
+    TableWork& operator=(const TableWork&) = delete;
+
+    // One step done: reports the figures when what is shown changed and lets the window handle
+    // its events. False when the user asked to stop.
+    bool step();
+    // Reports the end (running false); once only.
+    void finish();
+    // After a stop: the end is reported and what was left undone is said ("已取消：...").
+    void stopped();
+
+    const TransferStatus& status() const { return m_meter.status(); }
+
+private:
+    Workspace& m_ws;
+    TransferMeter m_meter;
+    bool m_finished = false;
+};
+
+enum class StepWrite { Written, Failed, Cancelled };
+
+// Writes bytes to path in steps of kWriteStep bytes, through a file beside it that is renamed
+// into place at the end: a failure or a stop leaves the old file (or none) as it was. After a
+// failure *err and *errorText tell why (for writeFailureCause).
+StepWrite writeInSteps(TableWork& work, const QString& path, const QByteArray& bytes, int* err,
+                       QString* errorText);
+inline constexpr qsizetype kWriteStep = 64 * 1024;
+// The steps writeInSteps takes for size bytes.
+int writeSteps(qsizetype size);
+
+}  // namespace zarvo

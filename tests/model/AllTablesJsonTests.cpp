@@ -1,0 +1,101 @@
+#include "model/AllTablesJson.h"
+
+#include "model/TableJson.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArrayList>
+
+using namespace zarvo;
+
+namespace {
+
+RelationRow hardRow(const QString& code, const QString& key) {
+    RelationRow r;
+    r.code = code;
+    r.key = key;
+    r.type = QStringLiteral("呼叫");
+    r.name = QStringLiteral("8'0");
+    r.display = QStringLiteral("静止");
+    r.cancels = {QStringLiteral("包厢"), QString(), QStringLiteral("a,b"), QString(), QString()};
+    r.noticeVoice = QStringLiteral("/v/O'Brien, \"x\"\n.mp3");
+    r.voices[7] = QStringLiteral("/v/8.mp3");
+    return r;
+}
+
+std::vector<NamedTable> sample() {
+    return {{QStringLiteral("大厅"),
+             {hardRow(QStringLiteral("00123"), QStringLiteral("1")),
+              hardRow(QStringLiteral("0ABCD"), QStringLiteral("2"))}},
+            {QStringLiteral("空的 file"), {}},
+            {QStringLiteral("O'Neil"), {hardRow(QStringLiteral("FFFFF"), QStringLiteral("9"))}},
+            // A quote, a lone surrogate and a byte order mark in a name read back as they were.
+            {QStringLiteral("\"q") + QChar(0xD800) + QChar(0xFEFF), {}}};
+}
+
+TEST(AllTablesJson, RoundTripKeepsEveryFileAndGivesTheSameBytes) {
+    const QByteArray bytes = encodeAllTablesJson(sample());
+    EXPECT_TRUE(bytes.startsWith("{\n  \"format\": \"zarvo-all\",\n  \"version\": 1,\n"));
+    const AllTablesContent back = decodeAllTablesJson(bytes);
+    ASSERT_TRUE(back.ok()) << back.problems.front().message().toStdString();
+    EXPECT_EQ(back.tables, sample());
+    EXPECT_EQ(encodeAllTablesJson(back.tables), bytes);
+    // Each table is its own export's document.
+    EXPECT_TRUE(bytes.contains(QByteArray(encodeTableJson(sample()[2].rows, std::nullopt))
+                                   .replace('\n', "\n      ")
+                                   .chopped(7)));
+    EXPECT_TRUE(decodeAllTablesJson(encodeAllTablesJson({})).ok());
+}
+
+TEST(AllTablesJson, EveryFaultIsReportedAtItsLineInTheWholeDocument) {
+    const QByteArray good = encodeAllTablesJson(sample());
+    const QList<QByteArray> lines = good.split('\n');
+    auto lineOf = [&](const char* text) {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].contains(text)) return int(i + 1);
+        return 0;
+    };
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        std::vector<TableFileProblem> problems;
+    };
+    QByteArray badRows = good;
+    badRows.replace("\"code\": \"0ABCD\"", "\"code\": \"0ABCG\"")
+        .replace("\"key\": \"9\"", "\"key\": \"X\"");
+    QByteArray names = good;
+    names.replace("\"name\": \"空的 file\"", "\"name\": \"大厅\"")
+        .replace("\"name\": \"O'Neil\"", "\"name\": \"../x\"");
+    const std::vector<Case> cases = {
+        {"rows against the grid's rules",
+         badRows,
+         {{lineOf("0ABCD"), QStringLiteral("配置文件 大厅：特征码\"0ABCG\"应为5位十六进制数字")},
+          {lineOf("FFFFF"), QStringLiteral("配置文件 O'Neil：键值\"X\"应为1到9")}}},
+        {"a repeated and an unsafe name",
+         names,
+         {{lineOf("空的 file"), QStringLiteral("配置文件 大厅：名称重复")},
+          {lineOf("O'Neil"), QStringLiteral("配置文件 ../x：文件名称不能包含 / \\ 或控制字符，"
+                                            "也不能是 . 或 ..！")}}},
+        {"another format",
+         QByteArray(good).replace("zarvo-all", "zarvo-table"),
+         {{1, QStringLiteral("不是Zarvo全部配置文件的备份(format应为\"zarvo-all\")")}}},
+        {"another version",
+         QByteArray(good).replace("\"version\": 1", "\"version\": 2"),
+         {{1, QStringLiteral("不支持的版本：2")}}},
+        {"cut short", good.left(good.size() / 2), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AllTablesContent content = decodeAllTablesJson(c.bytes);
+        EXPECT_FALSE(content.ok());
+        if (c.problems.empty()) continue;
+        ASSERT_EQ(content.problems.size(), c.problems.size());
+        for (size_t i = 0; i < c.problems.size(); ++i) {
+            EXPECT_EQ(content.problems[i].line, c.problems[i].line) << i;
+            EXPECT_TRUE(content.problems[i].text.startsWith(c.problems[i].text))
+                << content.problems[i].text.toStdString();
+        }
+    }
+}
+
+}  // namespace
