@@ -10,6 +10,7 @@
 #include "app/QuitOnSignals.h"
 #include "app/SimHostPanel.h"
 #include "common/Settings.h"
+#include "model/WindowCopy.h"
 #include "operations/CommandLine.h"
 #include "operations/ConfigFiles.h"
 #include "operations/Startup.h"
@@ -80,7 +81,8 @@ public:
             {QStringLiteral("screenshot-command"),
              QStringLiteral(
                  "first run COMMAND: a menu command's ID, testarea (show the "
-                 "test area), open:NAME (open a configuration file), menu:N (drop down the menu bar's "
+                 "test area), open:NAME (open a configuration file), menu:N (drop down the menu "
+                 "bar's "
                  "menu N, counted from 0), click:ID (click a button) or press:CODE[:KEY] (press a "
                  "caller key on the simulated host); several, separated by commas"),
              QStringLiteral("COMMAND")});
@@ -248,7 +250,10 @@ int CZarvoApp::InitInstance(const Options& options) {
             }
         }
 
-        dlg.show();
+        // A second copy of the window opens a step away from the first.
+        const WindowCopy copy(WindowCopy::defaultFolder());
+        if (panel) dlg.reserveSide(placement::Side::Right);
+        dlg.showOnScreen(copy.number());
         if (panel) {
             panel->show();
             panel->placeBeside(dlg);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TestAreaToggle.h"
+#include "model/WindowPlacement.h"
 
 #include <QDialog>
 #include <QHash>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -112,6 +114,17 @@ public:
 
     // Height of the window with the test area hidden, as at start.
     int hiddenTestAreaHeight() const;
+    // The size the window opens with at 100 %: every control where the first layout had it.
+    QSize defaultSize() const;
+    // The part of the window (its own coordinates) that holds the voice slots and the buttons
+    // around them: another window placed beside this one never covers it.
+    QRect slotsAndButtonsArea() const;
+    // Shows the window at its default size shrunk to the screen, copy (WindowCopy) steps away
+    // from the first copy's place.
+    void showOnScreen(int copy);
+    // The side of the window that another window (the simulated host's panel) opens on: the
+    // missing-voice window keeps off it.
+    void reserveSide(placement::Side side) { m_reservedSide = side; }
 
 public Q_SLOTS:
     // Escape never closes the window; only the close button and "退出" end it.
@@ -138,7 +151,7 @@ private:
     void buildMenus();
     void buildShortcuts();
     void initialise();
-    void setFixedClientHeight(int height);
+    void updateMinimumSize();
 
     QAction* addCommand(QMenu* menu, const QString& text, int command,
                         void (CZarvoDlg::*handler)());
@@ -197,6 +210,10 @@ private:
 
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_client = nullptr;
+    QWidget* m_testArea = nullptr;
+    QWidget* m_slotGroup = nullptr;
+    QWidget* m_previewGroup = nullptr;
+    bool m_testAreaShown = false;
     QHash<int, QWidget*> m_controls;
     QHash<int, QAction*> m_actions;
 
@@ -223,6 +240,7 @@ private:
     TestAreaKeyFilter* m_keyFilter = nullptr;
     UdevRemovalMonitor* m_removalMonitor = nullptr;
 
+    std::optional<placement::Side> m_reservedSide;
     QPointer<CErrorDlg> m_errorDlg;
     QPointer<CProgressDlg> m_progressDlg;
     QPointer<CSearchDlg> m_searchDlg;
