@@ -813,8 +813,15 @@ void CZarvoDlg::placeBeside(QWidget* window) const {
                            frame.right() - inner.right(), frame.bottom() - inner.bottom());
     const QRect area = slotsAndButtonsArea();
     const QRect keepClear(mapToGlobal(area.topLeft()), area.size());
-    window->move(placement::besideMainWindow({frame, keepClear, window->size().grownBy(margins),
-                                              screen->availableGeometry(), m_reservedSide}));
+    // A list of a few rows is still of use.
+    constexpr int kLeastListHeight = 120;
+    const int leastHeight = std::max(window->minimumSizeHint().height(), kLeastListHeight) +
+                            margins.top() + margins.bottom();
+    const QRect placed =
+        placement::besideMainWindow({frame, keepClear, window->size().grownBy(margins), leastHeight,
+                                     screen->availableGeometry(), m_reservedSide});
+    window->resize(placed.size().shrunkBy(margins));
+    window->move(placed.topLeft());
 }
 
 void CZarvoDlg::showOnScreen(int copy) {

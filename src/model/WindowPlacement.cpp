@@ -37,9 +37,9 @@ WindowGeometry mainWindow(QSize preferred, QSize minimum, const QMargins& frame,
     return {clampOnto(wanted, size + frameExtra, available), size};
 }
 
-QPoint besideMainWindow(const BesideRequest& r) {
+QRect besideMainWindow(const BesideRequest& r) {
     const QRect& main = r.main;
-    const QSize size = r.window;
+    QSize size = r.window;
     const QRect& room = r.available;
     const int gap = kBesideGap;
 
@@ -58,12 +58,19 @@ QPoint besideMainWindow(const BesideRequest& r) {
     };
     for (const Beside& b : besides) {
         if (b.side.has_value() && b.side == r.taken) continue;
-        if (room.contains(QRect(b.at, size))) return b.at;
+        if (room.contains(QRect(b.at, size))) return QRect(b.at, size);
     }
 
-    // No room: every corner the window can take against the screen's edges, the main window's
-    // edges and the edges of the part to keep clear, and the one that hides least.
+    // No room: a window taller than the screen's band above or below the part to keep clear
+    // gives up height, down to its minimum, to fit into the larger band.
     const QRect& clear = r.keepClear;
+    const int above = clear.top() - room.top();
+    const int below = room.y() + room.height() - (clear.y() + clear.height());
+    const int band = std::max(above, below);
+    if (size.height() > band && band >= r.minimumHeight) size.setHeight(band);
+
+    // Then every corner the window can take against the screen's edges, the main window's
+    // edges and the edges of the part to keep clear, and the one that hides least.
     const int xs[] = {room.left(), room.x() + room.width() - size.width(), main.left(),
                       main.x() + main.width() - size.width()};
     const int ys[] = {room.top(),
@@ -96,7 +103,7 @@ QPoint besideMainWindow(const BesideRequest& r) {
             }
         }
     }
-    return best;
+    return QRect(best, size);
 }
 
 }  // namespace zarvo::placement

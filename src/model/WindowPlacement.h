@@ -36,14 +36,15 @@ struct BesideRequest {
     QRect main;                 // the main window's frame
     QRect keepClear;            // the part of the main window never to be covered
     QSize window;               // the frame size of the window to place
+    int minimumHeight = 0;      // the least frame height it stays usable at
     QRect available;            // the screen's free area
     std::optional<Side> taken;  // the side another window opens on
 };
 
-// The frame position of a window opened beside the main one: left of it, then right, below,
-// above, wherever the screen has room and no other window is meant to be. Without room, the
-// position on the screen that covers the least of the main window and none of keepClear (or
-// the least of it, when the window is too big to miss it).
-QPoint besideMainWindow(const BesideRequest& request);
+// The frame of a window opened beside the main one: left of it, then right, below, above,
+// wherever the screen has room and no other window is meant to be. Without room, the place on
+// the screen that covers none of keepClear (shorter, down to its minimum height, where that
+// helps; else the least of it) and then the least of the main window.
+QRect besideMainWindow(const BesideRequest& request);
 
 }  // namespace zarvo::placement

@@ -59,6 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                       MainCase{"a second screen right of the first, third copy",
                                QRect(1366, 0, 1920, 1050), 2, QPoint(1430, 64), QSize(933, 565)}));
 
+// The frame of the missing-voice window, and the least height it stays usable at.
+const QSize kWindow(644, 288);
+constexpr int kMinimumHeight = 120;
+
 struct BesideCase {
     const char* what;
     QRect available;
@@ -66,6 +70,7 @@ struct BesideCase {
     QRect keepClear;
     std::optional<Side> taken;
     QPoint expected;
+    int height = kWindow.height();  // the frame height it gets
 };
 void PrintTo(const BesideCase& c, std::ostream* os) {
     *os << c.what;
@@ -73,14 +78,12 @@ void PrintTo(const BesideCase& c, std::ostream* os) {
 
 class BesidePlacement : public ::testing::TestWithParam<BesideCase> {};
 
-// The frame of the missing-voice window.
-const QSize kWindow(644, 288);
-
 TEST_P(BesidePlacement, OpensWhereTheScreenHasRoomAndNeverOverThePartToKeepClear) {
     const BesideCase& c = GetParam();
-    const QPoint at = besideMainWindow({c.main, c.keepClear, kWindow, c.available, c.taken});
-    EXPECT_EQ(at, c.expected);
-    const QRect placed(at, kWindow);
+    const QRect placed =
+        besideMainWindow({c.main, c.keepClear, kWindow, kMinimumHeight, c.available, c.taken});
+    EXPECT_EQ(placed.topLeft(), c.expected);
+    EXPECT_EQ(placed.size(), QSize(kWindow.width(), c.height));
     EXPECT_TRUE(c.available.contains(placed));
     EXPECT_FALSE(placed.intersects(c.keepClear));
     // Never wholly on the other window's side.
@@ -113,7 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
                    QRect(0, 0, 910, 512), QRect(0, 330, 910, 160), Side::Right, QPoint(0, 0)},
         BesideCase{"no room at all: least of the main window, away from the panel",
                    QRect(0, 0, 1366, 738), QRect(214, 75, 937, 587), QRect(214, 420, 937, 200),
-                   Side::Right, QPoint(0, 0)}));
+                   Side::Right, QPoint(0, 0)},
+        BesideCase{"shorter, to fit above the part to keep clear", QRect(0, 0, 910, 512),
+                   QRect(0, 0, 910, 512), QRect(0, 230, 910, 250), Side::Right, QPoint(0, 0), 230},
+        BesideCase{"shorter, to fit into the larger band, below", QRect(0, 0, 910, 512),
+                   QRect(0, 0, 910, 512), QRect(0, 100, 910, 250), Side::Right, QPoint(0, 350),
+                   162}));
 
 }  // namespace
 }  // namespace zarvo::placement
