@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 
 #include "app/CErrorDlg.h"
+#include "app/HelpWindow.h"
 #include "model/VoiceSlots.h"
 
 #include <QCoreApplication>
@@ -73,6 +74,14 @@ TEST_F(ScreenFitChild, DISABLED_WholeWindowLiesOnTheScreen) {
     settle();
     EXPECT_EQ(w.control(1064)->height(), gridHeight - 20);
     EXPECT_EQ(globalRect(w.control(1005)).height(), status.height());
+
+    // So does the help window.
+    w.action(CZarvoDlg::CmdHelp)->trigger();
+    auto* help = w.findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_TRUE(room.contains(help->frameGeometry()));
+    help->close();
 
     // The missing-voice window opens on the screen and off the voice slots and buttons.
     ws->missing.startOpen();
