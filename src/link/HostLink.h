@@ -55,6 +55,9 @@ public:
     // Set when the matching host could not be opened; cleared once it is opened or gone.
     // Lets the window say "无法打开通信端口" once per plug-in, not every second.
     QString lastOpenFailureNode() const { return m_openFailureNode; }
+    // The udev rule the message about no access names: by default the one shipped with the
+    // program (common/DataFiles), found when the message is shown.
+    void setUdevRule(const QString& path) { m_udevRule = path; }
 
     Report RequestReport{};
     Report ReplyReport{};
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<HidDevice> m_device;
     int m_connected = 0;
     QString m_openFailureNode;
+    QString m_udevRule;
 };
 
 }  // namespace zarvo
