@@ -32,6 +32,7 @@
 #include "operations/RowClick.h"
 #include "operations/SaveCommands.h"
 #include "operations/SerialNumbers.h"
+#include "operations/SupportLog.h"
 #include "operations/TableDownload.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
@@ -467,6 +468,7 @@ void CZarvoDlg::buildMenus() {
                &CZarvoDlg::onContinuousLearn);
     QMenu* help = m_menuBar->addMenu(QStringLiteral("帮助(&H)"));
     addCommand(help, QStringLiteral("目录和索引....."), CmdHelp, &CZarvoDlg::onHelp);
+    addCommand(help, tr("保存通信记录…"), CmdSaveSupportLog, &CZarvoDlg::onSaveSupportLog);
     addCommand(help, QStringLiteral("关于无线语音..."), CmdAbout, &CZarvoDlg::onAbout);
 
     // A command without a menu item.
@@ -963,6 +965,12 @@ void CZarvoDlg::onHelp() {
         }
     }
     m_ws.prompter.show(QStringLiteral("无法打开帮助文档！"), kAppTitle);
+}
+
+void CZarvoDlg::onSaveSupportLog() {
+    QStringList lines;
+    for (int i = 0; i < m_log->count(); ++i) lines << m_log->item(i)->text();
+    SaveSupportLog(m_ws, lines);
 }
 
 void CZarvoDlg::onAbout() {

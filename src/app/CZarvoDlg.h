@@ -81,6 +81,7 @@ public:
         CmdDeleteAllCallers = 32821,
         CmdRowMenuCancel = 32817,
         CmdContinuousLearn = 32852,
+        CmdSaveSupportLog = 32980,
     };
 
     static constexpr int kPresencePeriodMs = 1000;
@@ -181,6 +182,7 @@ private:
     void onUpgrade();
     void onHelp();
     void onAbout();
+    void onSaveSupportLog();
     void onSave();
     void onSaveAs();
     void onExportTable();

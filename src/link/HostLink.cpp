@@ -86,6 +86,7 @@ int HostLink::FindHost() {
         }
 
         m_device = std::move(device);
+        m_openHost = info;
         InputReportLength = in;
         OutputReportLength = out;
         m_openFailureNode.clear();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace zarvo {
 
@@ -47,6 +48,10 @@ public:
     // The window's removal handling clears the flag without closing anything.
     void setHostConnected(int value) { m_connected = value; }
     bool readHandleOpen() const { return m_device != nullptr; }
+    // What enumeration said of the host that is open now; empty while none is.
+    std::optional<HidDeviceInfo> openHost() const {
+        return m_device ? m_openHost : std::optional<HidDeviceInfo>();
+    }
 
     // The frequency search polls: copies a report into ReplyReport if one is waiting right
     // now, without blocking and without logging. True when one was copied.
@@ -80,6 +85,7 @@ private:
     int m_connected = 0;
     QString m_openFailureNode;
     QString m_udevRule;
+    std::optional<HidDeviceInfo> m_openHost;
 };
 
 }  // namespace zarvo
