@@ -381,7 +381,7 @@ void CZarvoDlg::buildControls() {
     status->addWidget(m_marker);
 
     auto* client = new QVBoxLayout(m_client);
-    client->setContentsMargins(0, px(2), px(7), px(3));
+    client->setContentsMargins(px(2), px(2), px(5), px(3));
     client->setSpacing(px(2));
     client->addWidget(tableGroup, 1);
     client->addWidget(previewGroup);
