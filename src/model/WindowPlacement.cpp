@@ -60,6 +60,15 @@ QRect besideMainWindow(const BesideRequest& r) {
         if (b.side.has_value() && b.side == r.taken) continue;
         if (room.contains(QRect(b.at, size))) return QRect(b.at, size);
     }
+    // Below or above it, shorter but no shorter than its minimum, rather than over it.
+    const int bandBelow = room.y() + room.height() - (main.y() + main.height() + gap);
+    const int bandAbove = main.top() - gap - room.top();
+    for (const int band : {bandBelow, bandAbove}) {
+        if (band < r.minimumHeight) continue;
+        const QSize shorter(size.width(), band);
+        const QPoint at(besideX, band == bandBelow ? main.y() + main.height() + gap : room.top());
+        if (room.contains(QRect(at, shorter))) return QRect(at, shorter);
+    }
 
     // No room: a window taller than the screen's band above or below the part to keep clear
     // gives up height, down to its minimum, to fit into the larger band.

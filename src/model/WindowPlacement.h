@@ -42,7 +42,8 @@ struct BesideRequest {
 };
 
 // The frame of a window opened beside the main one: left of it, then right, below, above,
-// wherever the screen has room and no other window is meant to be. Without room, the place on
+// wherever the screen has room and no other window is meant to be; then below or above it made
+// shorter, down to its minimum height. Without room, the place on
 // the screen that covers none of keepClear (shorter, down to its minimum height, where that
 // helps; else the least of it) and then the least of the main window.
 QRect besideMainWindow(const BesideRequest& request);
