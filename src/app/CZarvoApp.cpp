@@ -10,6 +10,7 @@
 #include "app/QuitOnSignals.h"
 #include "app/SimHostPanel.h"
 #include "common/Settings.h"
+#include "model/WindowCopy.h"
 #include "operations/CommandLine.h"
 #include "operations/ConfigFiles.h"
 #include "operations/Startup.h"
@@ -51,11 +52,11 @@ QRect shownArea() {
 
 // Saves a picture of the program's windows as the screen shows them (dialogs included), or of
 // the window alone where the platform cannot grab the screen.
-void saveScreenshot(QWidget* window, const QString& file) {
+void saveScreenshot(QWidget* window, const QString& file, bool wholeScreen) {
     QPixmap shot;
     if (QScreen* screen = QGuiApplication::primaryScreen();
         screen != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
-        const QRect area = shownArea().intersected(screen->geometry());
+        const QRect area = wholeScreen ? QRect() : shownArea().intersected(screen->geometry());
         shot = area.isEmpty()
                    ? screen->grabWindow(0)
                    : screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
@@ -80,10 +81,15 @@ public:
             {QStringLiteral("screenshot-command"),
              QStringLiteral(
                  "first run COMMAND: a menu command's ID, testarea (show the "
-                 "test area), open:NAME (open a configuration file), menu:N (drop down the menu bar's "
+                 "test area), open:NAME (open a configuration file), menu:N (drop down the menu "
+                 "bar's "
                  "menu N, counted from 0), click:ID (click a button) or press:CODE[:KEY] (press a "
                  "caller key on the simulated host); several, separated by commas"),
              QStringLiteral("COMMAND")});
+        addOption({QStringLiteral("screenshot-screen"),
+                   QCoreApplication::translate("WindowCommandLine",
+                                               "with --screenshot, the whole screen rather than "
+                                               "the program's windows alone")});
         addOption({QStringLiteral("no-host-panel"),
                    QStringLiteral("with --simulated-host, open no 模拟主机 window beside the main "
                                   "window")});
@@ -126,6 +132,7 @@ CZarvoApp::Options CZarvoApp::parseArguments(const QStringList& arguments) {
             o.screenshot = line.value(QStringLiteral("screenshot"));
             o.screenshotCommand = line.value(QStringLiteral("screenshot-command"));
             o.hostPanel = !line.isSet(QStringLiteral("no-host-panel"));
+            o.wholeScreen = line.isSet(QStringLiteral("screenshot-screen"));
             if (line.isSet(QStringLiteral("screenshot-delay"))) {
                 bool ok = false;
                 o.screenshotDelayMs = line.value(QStringLiteral("screenshot-delay")).toInt(&ok);
@@ -232,8 +239,9 @@ int CZarvoApp::InitInstance(const Options& options) {
                 });
             }
             const QString file = options.screenshot;
-            QTimer::singleShot(options.screenshotDelayMs, &dlg, [&dlg, file] {
-                saveScreenshot(&dlg, file);
+            const bool wholeScreen = options.wholeScreen;
+            QTimer::singleShot(options.screenshotDelayMs, &dlg, [&dlg, file, wholeScreen] {
+                saveScreenshot(&dlg, file, wholeScreen);
                 QCoreApplication::quit();
             });
         }
@@ -256,7 +264,10 @@ int CZarvoApp::InitInstance(const Options& options) {
             }
         }
 
-        dlg.show();
+        // A second copy of the window opens a step away from the first.
+        const WindowCopy copy(WindowCopy::defaultFolder());
+        if (panel) dlg.reserveSide(placement::Side::Right);
+        dlg.showOnScreen(copy.number());
         if (panel) {
             panel->show();
             panel->placeBeside(dlg);

@@ -19,6 +19,7 @@ public:
         QString screenshot;            // --screenshot FILE (a look at the window, then quit)
         int screenshotDelayMs = 1500;  // --screenshot-delay MS
         QString screenshotCommand;     // --screenshot-command ID|testarea|open:NAME|press:CODE
+        bool wholeScreen = false;      // --screenshot-screen: the screen, not the windows alone
         bool hostPanel = true;         // false: --no-host-panel
         QString error;                 // one line naming the mistake (Action::Error)
         QString text;                  // what to print instead of a window

@@ -26,6 +26,7 @@
 #include "model/CreateDialogLogic.h"
 #include "model/SiteSheetPdf.h"
 #include "operations/AllTablesBackup.h"
+#include "model/WindowPlacement.h"
 #include "operations/BackupUpload.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
@@ -40,6 +41,7 @@
 #include "operations/SerialNumbers.h"
 #include "operations/TableChangeCommands.h"
 #include "operations/SiteSheetExport.h"
+#include "operations/SupportLog.h"
 #include "operations/TableDownload.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
@@ -53,7 +55,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +76,8 @@
 #include <QSlider>
 #include <QStyle>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -89,26 +95,12 @@ constexpr int kClientHeightUnits = 466;
 int px(double units) {
     return static_cast<int>(units * kPixelsPerUnit + 0.5);
 }
-QRect dlu(double x, double y, double w, double h) {
-    return QRect(px(x), px(y), px(w), px(h));
-}
 
 struct SlotPlace {
     int index;  // VoiceSlots index
-    double x, y;
 };
 // 提示音, 语音1, 语音2 / 语音3..5 / 语音6..8 in three rows of three.
-constexpr std::array<SlotPlace, 9> kSlotPlaces{{
-    {8, 174, 239},
-    {0, 330, 239},
-    {1, 484, 239},
-    {2, 174, 258},
-    {3, 330, 258},
-    {4, 484, 258},
-    {5, 174, 277},
-    {6, 330, 277},
-    {7, 484, 277},
-}};
+constexpr std::array<SlotPlace, 9> kSlotPlaces{{{8}, {0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}};
 
 struct PreviewButton {
     int id;
@@ -162,8 +154,8 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
     setObjectName(QStringLiteral("102"));
     setWindowTitle(m_ws.file.caption());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+                   Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     setWindowIcon(artwork::programIcon());
     if (m_attachments.prompter != nullptr) m_attachments.prompter->setParent(this);
@@ -202,14 +194,12 @@ void CZarvoDlg::showTransfer(const TransferStatus& status) {
     if (status.running) {
         m_progress->setFormat(transferText(status));
         if (m_stopTransfer->isHidden()) {
-            m_progress->setGeometry(dlu(303, 345, 260, 12));
             m_progress->setTextVisible(true);
             m_stopTransfer->show();
         }
     } else if (!m_stopTransfer->isHidden()) {
         m_stopTransfer->hide();
         m_progress->setTextVisible(false);
-        m_progress->setGeometry(dlu(303, 345, 298, 12));
     }
 }
 
@@ -225,69 +215,95 @@ CSearchDlg* CZarvoDlg::searchResultWindow() const {
 // Controls
 
 void CZarvoDlg::buildControls() {
+    // The window is laid out, not placed: at the default size every control sits where the
+    // dialog-unit positions of the first layout put it, and any other size goes to the grid.
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("client"));
-    m_client->setFixedSize(px(kClientWidthUnits), px(kClientHeightUnits));
-    const auto put = [this](QWidget* w, int id, const QRect& r) {
-        w->setGeometry(r);
-        if (id != 0) {
-            w->setObjectName(QString::number(id));
-            m_controls.insert(id, w);
-        }
+    const auto put = [this](QWidget* w, int id) {
+        w->setObjectName(QString::number(id));
+        m_controls.insert(id, w);
         return w;
     };
-    const auto label = [this](const QString& text, const QRect& r,
-                              Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
-        auto* l = new QLabel(text, m_client);
-        l->setGeometry(r);
+    const auto label = [](const QString& text, QWidget* parent,
+                          Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) {
+        auto* l = new QLabel(text, parent);
         l->setAlignment(align);
         return l;
     };
-    const auto button = [this, &put](const QString& text, int id, const QRect& r) {
-        auto* b = new QPushButton(text, m_client);
+    const auto button = [&put](const QString& text, int id, QWidget* parent) {
+        auto* b = new QPushButton(text, parent);
         // Enter in the window never presses a button it did not land on.
         b->setAutoDefault(false);
-        put(b, id, r);
+        put(b, id);
         return b;
     };
+    // A widget whose text changes while the program runs: the room it gets comes from the
+    // layout, never from its text, so a long path cannot widen the window.
+    const auto elastic = [](QWidget* w, int minimumWidth) {
+        w->setSizePolicy(QSizePolicy::Ignored, w->sizePolicy().verticalPolicy());
+        w->setMinimumWidth(minimumWidth);
+        return w;
+    };
 
-    // Group boxes first, so that the controls inside them lie above.
     auto* tableGroup = new QGroupBox(tr("呼叫器--呼叫--取消对应关系表"), m_client);
-    tableGroup->setGeometry(dlu(3, 2, 611, 296));
-    auto* slotGroup = new QGroupBox(tr("语音文件设置"), m_client);
-    slotGroup->setGeometry(dlu(133, 226, 481, 72));
+    auto* slotGroup = new QGroupBox(tr("语音文件设置"), tableGroup);
     auto* previewGroup = new QGroupBox(tr("语音试听"), m_client);
-    previewGroup->setGeometry(dlu(0, 300, 615, 42));
+    m_slotGroup = slotGroup;
+    m_previewGroup = previewGroup;
 
-    m_grid = new GridView(m_ws.table, m_ws.prompter, m_client);
-    put(m_grid, 1064, dlu(8, 11, 602, 212));
+    m_grid = new GridView(m_ws.table, m_ws.prompter, tableGroup);
+    put(m_grid, 1064);
+    m_grid->setMinimumHeight(px(60));
 
-    label(tr("呼叫器键值个数:"), dlu(9, 233, 70, 13));
-    m_keyCount = new QComboBox(m_client);
+    // Left of the voice slots: the key count, 获取特征码, and the two buttons under them.
+    auto* keyCountLabel = label(tr("呼叫器键值个数:"), tableGroup);
+    m_keyCount = new QComboBox(tableGroup);
     m_keyCount->setEditable(true);
     m_keyCount->setInsertPolicy(QComboBox::NoInsert);
     m_keyCount->setCompleter(nullptr);
     m_keyCount->addItems({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
                           QStringLiteral("7"), QStringLiteral("9")});
-    put(m_keyCount, 1069, dlu(79, 233, 37, 14));
+    put(m_keyCount, 1069);
+    m_keyCount->setMinimumWidth(px(37));
     m_keyCount->installEventFilter(this);
     m_keyCount->lineEdit()->installEventFilter(this);
 
-    QPushButton* learn = button(tr("获取特征码"), 1066, dlu(77, 254, 48, 14));
-    QPushButton* set = button(tr("设置对应关系"), 1026, dlu(9, 278, 56, 16));
-    QPushButton* reset = button(tr("重置语音文件"), 1030, dlu(73, 278, 56, 16));
+    QPushButton* learn = button(tr("获取特征码"), 1066, tableGroup);
+    QPushButton* set = button(tr("设置对应关系"), 1026, tableGroup);
+    QPushButton* reset = button(tr("重置语音文件"), 1030, tableGroup);
     learn->setEnabled(m_ws.file.commandsEnabled());
     set->setEnabled(m_ws.file.commandsEnabled());
     connect(learn, &QPushButton::clicked, this, &CZarvoDlg::onLearnCaller);
     connect(set, &QPushButton::clicked, this, &CZarvoDlg::onSetCorrespondence);
     connect(reset, &QPushButton::clicked, this, &CZarvoDlg::onResetVoiceFiles);
 
-    for (const SlotPlace& place : kSlotPlaces) {
-        auto* slot = new SlotButton(place.index, m_client);
-        put(slot, VoiceSlots::kButtonIds[static_cast<std::size_t>(place.index)],
-            dlu(place.x, place.y, 126, 17));
-        label(VoiceSlots::shownLabel(place.index), dlu(place.x - 36, place.y, 34, 17),
-              Qt::AlignRight | Qt::AlignVCenter);
+    auto* keys = new QGridLayout;
+    keys->setContentsMargins(px(3), px(4), 0, 0);
+    keys->setHorizontalSpacing(px(5));
+    keys->setVerticalSpacing(px(4));
+    keys->addWidget(keyCountLabel, 0, 0);
+    keys->addWidget(m_keyCount, 0, 1, Qt::AlignLeft);
+    keys->addWidget(learn, 1, 1);
+    keys->addWidget(set, 3, 0);
+    keys->addWidget(reset, 3, 1);
+    keys->setRowStretch(2, 1);
+
+    auto* slotGrid = new QGridLayout(slotGroup);
+    slotGrid->setHorizontalSpacing(px(2));
+    slotGrid->setVerticalSpacing(px(2));
+    for (std::size_t i = 0; i < kSlotPlaces.size(); ++i) {
+        const SlotPlace& place = kSlotPlaces[i];
+        auto* slot = new SlotButton(place.index, slotGroup);
+        put(slot, VoiceSlots::kButtonIds[static_cast<std::size_t>(place.index)]);
+        elastic(slot, px(40));
+        auto* name =
+            label(VoiceSlots::shownLabel(place.index), slotGroup, Qt::AlignRight | Qt::AlignVCenter);
+        name->setMinimumWidth(px(30));
+        const int row = static_cast<int>(i / 3);
+        const int column = static_cast<int>(i % 3) * 2;
+        slotGrid->addWidget(name, row, column);
+        slotGrid->addWidget(slot, row, column + 1);
+        slotGrid->setColumnStretch(column + 1, 1);
         m_slotButtons[static_cast<std::size_t>(place.index)] = slot;
         connect(slot, &SlotButton::activated, this,
                 [this](int index) { m_ws.preview.LoadSlotIntoPreview(index); });
@@ -295,12 +311,27 @@ void CZarvoDlg::buildControls() {
         connect(slot, &SlotButton::menuRequested, this, &CZarvoDlg::onSlotMenu);
     }
 
-    for (std::size_t i = 0; i < kPreviewButtons.size(); ++i) {
-        const PreviewButton& pb = kPreviewButtons[i];
-        auto* b = button(QString(), pb.id, dlu(63 + 17.75 * static_cast<double>(i), 317, 17, 17));
+    auto* underGrid = new QHBoxLayout;
+    underGrid->setSpacing(px(4));
+    underGrid->addLayout(keys);
+    underGrid->addWidget(slotGroup, 1);
+    auto* table = new QVBoxLayout(tableGroup);
+    table->setContentsMargins(px(4), px(2), px(3), 0);
+    table->setSpacing(px(2));
+    table->addWidget(m_grid, 1);
+    table->addLayout(underGrid);
+
+    // 语音试听: the five buttons, then the trackbar taking the rest of the row.
+    auto* preview = new QHBoxLayout(previewGroup);
+    preview->setContentsMargins(px(60), px(2), px(8), px(2));
+    preview->setSpacing(px(0.75));
+    for (const PreviewButton& pb : kPreviewButtons) {
+        QPushButton* b = button(QString(), pb.id, previewGroup);
+        b->setFixedSize(px(17), px(17));
         b->setIcon(style()->standardIcon(pb.icon));
         b->setToolTip(tr(pb.tip));
         b->setEnabled(false);
+        preview->addWidget(b);
     }
     connect(controlAs<QPushButton>(1006), &QPushButton::clicked, this,
             [this] { m_ws.preview.play(); });
@@ -313,43 +344,88 @@ void CZarvoDlg::buildControls() {
     connect(controlAs<QPushButton>(1007), &QPushButton::clicked, this,
             [this] { m_ws.preview.stop(); });
 
-    m_trackbar = new QSlider(Qt::Horizontal, m_client);
+    m_trackbar = new QSlider(Qt::Horizontal, previewGroup);
     m_trackbar->setEnabled(false);
     m_trackbar->setRange(0, 0);
-    put(m_trackbar, 1044, dlu(164, 313, 442, 22));
+    put(m_trackbar, 1044);
+    elastic(m_trackbar, px(60));
+    preview->addSpacing(px(8));
+    preview->addWidget(m_trackbar, 1);
     m_trackbar->installEventFilter(this);
 
-    m_status = label(tr("待命"), dlu(4, 345, 229, 12));
-    put(m_status, 1005, m_status->geometry());
-    m_presenceText = label(tr("没有找到设备"), dlu(234, 345, 54, 12), Qt::AlignCenter);
-    put(m_presenceText, 1173, m_presenceText->geometry());
+    // The status row: status text, presence, progress (with 取消 during a transfer), marker.
+    m_status = label(tr("待命"), m_client);
+    put(m_status, 1005);
+    elastic(m_status, px(60));
+    m_presenceText = label(tr("没有找到设备"), m_client, Qt::AlignCenter);
+    put(m_presenceText, 1173);
     m_presencePicture = new QLabel(m_client);
     m_presencePicture->setAlignment(Qt::AlignCenter);
-    put(m_presencePicture, 1053, dlu(289, 345, 13, 12));
+    m_presencePicture->setFixedSize(px(13), px(12));
+    put(m_presencePicture, 1053);
     m_progress = new QProgressBar(m_client);
     m_progress->setTextVisible(false);
-    put(m_progress, 1051, dlu(303, 345, 298, 12));
+    m_progress->setFixedHeight(px(12));
+    put(m_progress, 1051);
+    elastic(m_progress, px(60));
     // While a transfer runs, the bar carries its figures and gives room to its 取消 button.
     m_stopTransfer = new QPushButton(tr("取消"), m_client);
     m_stopTransfer->setAutoDefault(false);
-    m_stopTransfer->setGeometry(dlu(565, 345, 36, 12));
+    m_stopTransfer->setFixedHeight(px(12));
     m_stopTransfer->hide();
-    m_marker = label(tr("专"), dlu(605, 345, 10, 12), Qt::AlignCenter);
-    put(m_marker, 1057, m_marker->geometry());
+    m_marker = label(tr("专"), m_client, Qt::AlignCenter);
+    m_marker->setFixedWidth(px(10));
+    // The marker comes and goes without moving the bar.
+    QSizePolicy markerPolicy = m_marker->sizePolicy();
+    markerPolicy.setRetainSizeWhenHidden(true);
+    m_marker->setSizePolicy(markerPolicy);
+    put(m_marker, 1057);
     m_marker->hide();
+    auto* status = new QHBoxLayout;
+    status->setContentsMargins(px(4), 0, px(1), 0);
+    status->setSpacing(px(1));
+    status->addWidget(m_status, 229);
+    status->addWidget(m_presenceText);
+    status->addWidget(m_presencePicture);
+    status->addWidget(m_progress, 298);
+    status->addWidget(m_stopTransfer);
+    status->addSpacing(px(3));
+    status->addWidget(m_marker);
+
+    auto* client = new QVBoxLayout(m_client);
+    client->setContentsMargins(px(2), px(2), px(5), px(3));
+    client->setSpacing(px(2));
+    client->addWidget(tableGroup, 1);
+    client->addWidget(previewGroup);
+    client->addLayout(status);
 
     // The test area: below the status line, outside the window until Control+P.
-    QPushButton* writeSerial = button(tr("修改呼叫器"), 1045, dlu(229, 360, 55, 14));
-    QPushButton* readSerial = button(tr("跳转到对应表>>"), 1065, dlu(398, 360, 65, 14));
-    m_clearLog = button(tr("清空测试数据"), 1029, dlu(56, 361, 60, 13));
-    label(tr("测试数据窗口"), dlu(0, 362, 55, 12));
-    m_log = new QListWidget(m_client);
+    m_testArea = new QWidget(this);
+    m_testArea->setObjectName(QStringLiteral("testArea"));
+    QPushButton* writeSerial = button(tr("修改呼叫器"), 1045, m_testArea);
+    QPushButton* readSerial = button(tr("跳转到对应表>>"), 1065, m_testArea);
+    m_clearLog = button(tr("清空测试数据"), 1029, m_testArea);
+    m_log = new QListWidget(m_testArea);
     m_log->setSortingEnabled(false);
     m_log->setUniformItemSizes(true);
-    put(m_log, 1033, dlu(1, 375, 616, 87));
+    put(m_log, 1033);
     connect(writeSerial, &QPushButton::clicked, this, &CZarvoDlg::onWriteSerial);
     connect(readSerial, &QPushButton::clicked, this, &CZarvoDlg::onReadSerial);
     connect(m_clearLog, &QPushButton::clicked, this, &CZarvoDlg::onClearLog);
+    auto* strip = new QHBoxLayout;
+    strip->setSpacing(px(1));
+    strip->addWidget(label(tr("测试数据窗口"), m_testArea));
+    strip->addWidget(m_clearLog);
+    strip->addStretch(113);
+    strip->addWidget(writeSerial);
+    strip->addStretch(114);
+    strip->addWidget(readSerial);
+    strip->addStretch(154);
+    auto* testArea = new QVBoxLayout(m_testArea);
+    testArea->setContentsMargins(px(1), px(2), px(5), px(3));
+    testArea->setSpacing(px(1));
+    testArea->addLayout(strip);
+    testArea->addWidget(m_log, 1);
 
     connect(m_grid, &GridView::gridClicked, this, &CZarvoDlg::onGridClicked);
     connect(m_grid, &GridView::rightClicked, this, &CZarvoDlg::onGridRightClicked);
@@ -414,6 +490,7 @@ void CZarvoDlg::buildMenus() {
     addCommand(host, tr("连续登记呼叫器…"), CmdContinuousLearn, &CZarvoDlg::onContinuousLearn);
     QMenu* help = m_menuBar->addMenu(tr("帮助(&H)"));
     addCommand(help, tr("目录和索引....."), CmdHelp, &CZarvoDlg::onHelp);
+    addCommand(help, tr("保存通信记录…"), CmdSaveSupportLog, &CZarvoDlg::onSaveSupportLog);
     addCommand(help, tr("关于无线语音..."), CmdAbout, &CZarvoDlg::onAbout);
     // The language menu keeps both names, and each language's own name, so that it can be
     // found whatever the window speaks.
@@ -469,9 +546,11 @@ void CZarvoDlg::initialise() {
     // The store opens after the window's first paint (paintEvent): the key derivation that
     // opening it costs does not hold the window back.
 
-    // The test area starts hidden: the window is cut 160 pixels short.
+    // The test area starts hidden, below the window's lower edge.
     m_toggle.initialise();
-    setFixedClientHeight(hiddenTestAreaHeight());
+    m_testAreaShown = false;
+    updateMinimumSize();
+    resize(px(kClientWidthUnits), hiddenTestAreaHeight());
     m_log->hide();
     m_clearLog->hide();
     m_keyFilter = new TestAreaKeyFilter(this, m_toggle, this);
@@ -507,15 +586,32 @@ int CZarvoDlg::hiddenTestAreaHeight() const {
     return m_menuBar->sizeHint().height() + px(kClientHeightUnits) - kTestAreaShortening;
 }
 
-void CZarvoDlg::setFixedClientHeight(int height) {
-    setFixedSize(px(kClientWidthUnits), height);
+QSize CZarvoDlg::defaultSize() const {
+    return QSize(px(kClientWidthUnits), hiddenTestAreaHeight());
+}
+
+QRect CZarvoDlg::slotsAndButtonsArea() const {
+    const int top = std::min(m_keyCount->mapTo(this, QPoint(0, 0)).y(),
+                             m_slotGroup->mapTo(this, QPoint(0, 0)).y());
+    const int bottom = m_previewGroup->mapTo(this, QPoint(0, m_previewGroup->height())).y();
+    return QRect(0, top, width(), bottom - top);
+}
+
+void CZarvoDlg::updateMinimumSize() {
+    const QSize client = m_client->layout()->totalMinimumSize();
+    const int strip = m_testAreaShown ? kTestAreaGrowth : 0;
+    setMinimumSize(client.width(), m_menuBar->sizeHint().height() + client.height() + strip);
 }
 
 void CZarvoDlg::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
+    // Menu bar on top, the test area's strip at the bottom (below the lower edge while it is
+    // hidden), and everything else, the grid first, takes what lies between.
     const int menuHeight = m_menuBar->sizeHint().height();
+    const int strip = m_testAreaShown ? kTestAreaGrowth : 0;
     m_menuBar->setGeometry(0, 0, width(), menuHeight);
-    m_client->move(0, menuHeight);
+    m_client->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight - strip));
+    m_testArea->setGeometry(0, height() - strip, width(), kTestAreaGrowth);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -585,12 +681,16 @@ void CZarvoDlg::onExit() {
 void CZarvoDlg::applyTestAreaAction(TestAreaToggle::Action action) {
     switch (action) {
         case TestAreaToggle::Action::ShowTestArea:
-            setFixedClientHeight(height() + kTestAreaGrowth);
+            m_testAreaShown = true;
+            updateMinimumSize();
+            resize(width(), height() + kTestAreaGrowth);
             m_log->show();
             m_clearLog->show();
             break;
         case TestAreaToggle::Action::HideTestArea:
-            setFixedClientHeight(height() - kTestAreaGrowth);
+            m_testAreaShown = false;
+            updateMinimumSize();
+            resize(width(), height() - kTestAreaGrowth);
             m_log->hide();
             m_clearLog->hide();
             break;
@@ -774,19 +874,43 @@ void CZarvoDlg::showMissingVoiceWindow() {
 }
 
 void CZarvoDlg::placeBeside(QWidget* window) const {
-    // Next to the main window where the screen has room: right of it, else below it; the grid
-    // stays readable either way.
+    // Next to the main window where the screen has room, away from the simulated host's
+    // panel; else where it hides the least, never the voice slots and their buttons. The
+    // window manager's frame is taken to be this window's.
     const QScreen* screen = this->screen();
     if (screen == nullptr || !isVisible()) return;
-    const QRect free = screen->availableGeometry();
-    const QRect main = frameGeometry();
-    const QSize size = window->size();
-    if (main.right() + 8 + size.width() <= free.right())
-        window->move(main.right() + 8, main.top());
-    else if (main.bottom() + 8 + size.height() <= free.bottom())
-        window->move(main.left(), main.bottom() + 8);
-    else
-        window->move(main.left() + 40, main.bottom() - size.height());
+    const QRect frame = frameGeometry();
+    const QRect inner = geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(),
+                           frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    const QRect area = slotsAndButtonsArea();
+    const QRect keepClear(mapToGlobal(area.topLeft()), area.size());
+    // A list of a few rows is still of use.
+    constexpr int kLeastListHeight = 120;
+    const int leastHeight = std::max(window->minimumSizeHint().height(), kLeastListHeight) +
+                            margins.top() + margins.bottom();
+    const QRect placed =
+        placement::besideMainWindow({frame, keepClear, window->size().grownBy(margins), leastHeight,
+                                     screen->availableGeometry(), m_reservedSide});
+    window->resize(placed.size().shrunkBy(margins));
+    window->move(placed.topLeft());
+}
+
+void CZarvoDlg::showOnScreen(int copy) {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        // Until the window manager has framed the window its frame is not known: a usual one
+        // is assumed.
+        const QMargins frame = windowHandle() != nullptr && !windowHandle()->frameMargins().isNull()
+                                   ? windowHandle()->frameMargins()
+                                   : QMargins(4, 32, 4, 4);
+        const placement::WindowGeometry g = placement::mainWindow(
+            defaultSize(), minimumSize(), frame, screen->availableGeometry(), copy);
+        resize(g.size);
+        move(g.framePosition);
+    }
+    show();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -945,6 +1069,12 @@ void CZarvoDlg::onHelp() {
         }
     }
     m_ws.prompter.show(tr("无法打开帮助文档！"), kAppTitle);
+}
+
+void CZarvoDlg::onSaveSupportLog() {
+    QStringList lines;
+    for (int i = 0; i < m_log->count(); ++i) lines << m_log->item(i)->text();
+    SaveSupportLog(m_ws, lines);
 }
 
 void CZarvoDlg::onAbout() {

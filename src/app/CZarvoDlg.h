@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/TestAreaToggle.h"
+#include "model/WindowPlacement.h"
 
 #include <QDialog>
 #include <QHash>
@@ -9,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -91,6 +93,7 @@ public:
         CmdManageFiles = 32960,
         CmdBackupAll = 32961,
         CmdRestoreAll = 32962,
+        CmdSaveSupportLog = 32980,
     };
 
     static constexpr int kPresencePeriodMs = 1000;
@@ -124,6 +127,17 @@ public:
 
     // Height of the window with the test area hidden, as at start.
     int hiddenTestAreaHeight() const;
+    // The size the window opens with at 100 %: every control where the first layout had it.
+    QSize defaultSize() const;
+    // The part of the window (its own coordinates) that holds the voice slots and the buttons
+    // around them: another window placed beside this one never covers it.
+    QRect slotsAndButtonsArea() const;
+    // Shows the window at its default size shrunk to the screen, copy (WindowCopy) steps away
+    // from the first copy's place.
+    void showOnScreen(int copy);
+    // The side of the window that another window (the simulated host's panel) opens on: the
+    // missing-voice window keeps off it.
+    void reserveSide(placement::Side side) { m_reservedSide = side; }
 
 public Q_SLOTS:
     // Escape never closes the window; only the close button and "退出" end it.
@@ -150,7 +164,7 @@ private:
     void buildMenus();
     void buildShortcuts();
     void initialise();
-    void setFixedClientHeight(int height);
+    void updateMinimumSize();
 
     QAction* addCommand(QMenu* menu, const QString& text, int command,
                         void (CZarvoDlg::*handler)());
@@ -185,6 +199,7 @@ private:
     void onLanguageEnglish();
     void chooseLanguage(const QString& value);
     void markLanguage(const QString& setting);
+    void onSaveSupportLog();
     void onSave();
     void onSaveAs();
     void onExportTable();
@@ -224,6 +239,10 @@ private:
 
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_client = nullptr;
+    QWidget* m_testArea = nullptr;
+    QWidget* m_slotGroup = nullptr;
+    QWidget* m_previewGroup = nullptr;
+    bool m_testAreaShown = false;
     QHash<int, QWidget*> m_controls;
     QHash<int, QAction*> m_actions;
 
@@ -250,6 +269,7 @@ private:
     TestAreaKeyFilter* m_keyFilter = nullptr;
     UdevRemovalMonitor* m_removalMonitor = nullptr;
 
+    std::optional<placement::Side> m_reservedSide;
     QPointer<CErrorDlg> m_errorDlg;
     QPointer<CProgressDlg> m_progressDlg;
     QPointer<CSearchDlg> m_searchDlg;

@@ -45,8 +45,9 @@ struct LinkTimeouts {
 
 // Why a device listed by enumerate() could not be opened.
 enum class OpenFailure {
-    Refused,  // it is there but may not be opened (permissions, or any other reason)
+    Refused,  // it is there but cannot be opened for a reason other than access (busy, ...)
     Gone,     // it went away between enumeration and open
+    Denied,   // it is there but this user may not open it (EACCES, EPERM)
 };
 
 class HidBackend {
@@ -55,8 +56,8 @@ public:
     virtual std::vector<HidDeviceInfo> enumerate() = 0;
     // Opens a path that enumerate() returned; nullptr and *error set when it cannot.
     virtual std::unique_ptr<HidDevice> open(const HidDeviceInfo& info, QString* error) = 0;
-    // open() that also tells a refused device from one that is gone. A backend that cannot
-    // tell them apart counts every failure as refused.
+    // open() that also tells why: no access, gone, or refused for another reason. A backend
+    // that cannot tell them apart counts every failure as refused.
     virtual std::unique_ptr<HidDevice> tryOpen(const HidDeviceInfo& info, QString* error,
                                                OpenFailure* failure) {
         std::unique_ptr<HidDevice> device = open(info, error);

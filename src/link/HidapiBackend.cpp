@@ -2,6 +2,7 @@
 
 #include "link/HidrawReportLengths.h"
 
+#include <fcntl.h>
 #include <hidapi.h>
 #include <unistd.h>
 
@@ -140,6 +141,33 @@ std::vector<HidDeviceInfo> HidapiBackend::enumerate() {
     return devices;
 }
 
+OpenFailure HidapiBackend::failureOf(int errnoValue) {
+    switch (errnoValue) {
+        case EACCES:
+        case EPERM:
+            return OpenFailure::Denied;
+        case ENOENT:
+        case ENODEV:
+        case ENXIO:
+            return OpenFailure::Gone;
+        default:
+            return OpenFailure::Refused;
+    }
+}
+
+OpenFailure HidapiBackend::probeOpen(const QString& path, QString* reason) {
+    const QByteArray local = path.toLocal8Bit();
+    const int fd = ::open(local.constData(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        if (reason) reason->clear();
+        return OpenFailure::Refused;
+    }
+    const int savedErrno = errno;
+    if (reason) *reason = QString::fromLocal8Bit(std::strerror(savedErrno));
+    return failureOf(savedErrno);
+}
+
 std::unique_ptr<HidDevice> HidapiBackend::open(const HidDeviceInfo& info, QString* error) {
     return tryOpen(info, error, nullptr);
 }
@@ -156,16 +184,15 @@ std::unique_ptr<HidDevice> HidapiBackend::tryOpen(const HidDeviceInfo& info, QSt
     errno = 0;
     hid_device* handle = hid_open_path(path.constData());
     if (handle == nullptr) {
-        const int savedErrno = errno;
+        // hidapi formats its message after the failed open, so errno may no longer be the
+        // open's: the node is asked again, which tells no access, a removal and the rest apart.
+        QString reason;
+        const OpenFailure kind = probeOpen(info.path, &reason);
+        if (failure) *failure = kind;
         if (error) {
             const wchar_t* text = hid_error(nullptr);
-            *error = text ? QString::fromWCharArray(text)
-                          : QString::fromLocal8Bit(std::strerror(savedErrno));
+            *error = text ? QString::fromWCharArray(text) : reason;
         }
-        // hidapi formats its message after the failed open, so errno may no longer be the
-        // open's; whether the node is still there tells a removal from a refusal.
-        if (failure && ::access(path.constData(), F_OK) != 0 && errno == ENOENT)
-            *failure = OpenFailure::Gone;
         return nullptr;
     }
     return std::make_unique<HidapiDevice>(handle, hidrawReportLengths(info.path));

@@ -23,9 +23,16 @@ public:
     std::vector<HidDeviceInfo> enumerate() override;
     // Only paths returned by the latest enumerate() are opened; hidapi misbehaves on others.
     std::unique_ptr<HidDevice> open(const HidDeviceInfo& info, QString* error) override;
-    // A node that no longer exists is gone; every other failure is a refusal.
+    // No access (EACCES, EPERM) is denied, a node that no longer exists is gone; every other
+    // failure is a refusal. *error is hidapi's own text, else the system's.
     std::unique_ptr<HidDevice> tryOpen(const HidDeviceInfo& info, QString* error,
                                        OpenFailure* failure) override;
+
+    // The kind of failure an errno of open(2) on a hidraw node means.
+    static OpenFailure failureOf(int errnoValue);
+    // Why path cannot be opened for reading and writing now, asked of the system itself:
+    // hidapi keeps no errno of its failed open. Refused, with *reason empty, when it can.
+    static OpenFailure probeOpen(const QString& path, QString* reason);
 
 private:
     QSet<QString> m_enumeratedPaths;

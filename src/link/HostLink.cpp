@@ -1,8 +1,10 @@
 #include "link/HostLink.h"
 
 #include "common/Clock.h"
+#include "common/DataFiles.h"
 #include "common/LogSink.h"
 #include "common/Prompter.h"
+#include "link/OpenFailureText.h"
 
 #include <QCoreApplication>
 
@@ -61,14 +63,12 @@ int HostLink::FindHost() {
         if (!device) {
             if (m_openFailureNode != info.path) {
                 m_openFailureNode = info.path;
-                m_prompter.show(QCoreApplication::translate("HostLink", "无法打开通信端口") +
-                                    QLatin1Char('\n') +
-                                    QCoreApplication::translate(
-                                        "HostLink",
-                                        "设备 %1 无法访问：缺少 udev 规则 res/70-zarvo-host.rules，"
-                                        "请将它复制到 /etc/udev/rules.d/ 后重新插入主机。")
-                                        .arg(info.path),
-                                kAppTitle, MsgIcon::None, MsgButtons::Ok);
+                QString rule = m_udevRule;
+                if (rule.isEmpty() && failure == OpenFailure::Denied)
+                    rule = findUdevRule(
+                        DataLayout::forExecutable(QCoreApplication::applicationDirPath()));
+                m_prompter.show(openFailureText(info.path, failure, error, rule), kAppTitle,
+                                MsgIcon::None, MsgButtons::Ok);
             }
             return m_connected;
         }
@@ -88,6 +88,7 @@ int HostLink::FindHost() {
         }
 
         m_device = std::move(device);
+        m_openHost = info;
         InputReportLength = in;
         OutputReportLength = out;
         m_openFailureNode.clear();

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace zarvo {
 
@@ -47,6 +48,10 @@ public:
     // The window's removal handling clears the flag without closing anything.
     void setHostConnected(int value) { m_connected = value; }
     bool readHandleOpen() const { return m_device != nullptr; }
+    // What enumeration said of the host that is open now; empty while none is.
+    std::optional<HidDeviceInfo> openHost() const {
+        return m_device ? m_openHost : std::optional<HidDeviceInfo>();
+    }
 
     // The frequency search polls: copies a report into ReplyReport if one is waiting right
     // now, without blocking and without logging. True when one was copied.
@@ -55,6 +60,9 @@ public:
     // Set when the matching host could not be opened; cleared once it is opened or gone.
     // Lets the window say "无法打开通信端口" once per plug-in, not every second.
     QString lastOpenFailureNode() const { return m_openFailureNode; }
+    // The udev rule the message about no access names: by default the one shipped with the
+    // program (common/DataFiles), found when the message is shown.
+    void setUdevRule(const QString& path) { m_udevRule = path; }
 
     Report RequestReport{};
     Report ReplyReport{};
@@ -76,6 +84,8 @@ private:
     std::unique_ptr<HidDevice> m_device;
     int m_connected = 0;
     QString m_openFailureNode;
+    QString m_udevRule;
+    std::optional<HidDeviceInfo> m_openHost;
 };
 
 }  // namespace zarvo

@@ -407,6 +407,16 @@ std::unique_ptr<HidDevice> EmulatedHost::open(const HidDeviceInfo& info, QString
     return std::make_unique<EmulatedDevice>(d, d->generation);
 }
 
+std::unique_ptr<HidDevice> EmulatedHost::tryOpen(const HidDeviceInfo& info, QString* error,
+                                                 OpenFailure* failure) {
+    std::unique_ptr<HidDevice> device = open(info, error);
+    if (!device && failure)
+        *failure = d->openRefused && d->plugged && info.path == hostInfo().path
+                       ? OpenFailure::Denied
+                       : OpenFailure::Gone;
+    return device;
+}
+
 HidDeviceInfo EmulatedHost::hostInfo() {
     HidDeviceInfo info;
     info.path = QStringLiteral("emulated:zarvo-host");

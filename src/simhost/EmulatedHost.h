@@ -60,6 +60,10 @@ public:
     std::vector<HidDeviceInfo> enumerate() override;
     // Opens the host; every other path, an unplugged host or a refused open fail.
     std::unique_ptr<HidDevice> open(const HidDeviceInfo& info, QString* error) override;
+    // A refused open (the open-refused fault) is the one of a node without access; a path
+    // that is not the plugged host's is gone.
+    std::unique_ptr<HidDevice> tryOpen(const HidDeviceInfo& info, QString* error,
+                                       OpenFailure* failure) override;
 
     static HidDeviceInfo hostInfo();
     // The n-th made-up foreign device (keyboards, mice...; n from 0).

@@ -64,8 +64,13 @@ std::vector<HidDeviceInfo> SharedHostBackend::enumerate() {
 }
 
 std::unique_ptr<HidDevice> SharedHostBackend::open(const HidDeviceInfo& info, QString* error) {
+    return tryOpen(info, error, nullptr);
+}
+
+std::unique_ptr<HidDevice> SharedHostBackend::tryOpen(const HidDeviceInfo& info, QString* error,
+                                                      OpenFailure* failure) {
     std::unique_ptr<HidDevice> device;
-    m_file.update([&](EmulatedHost& host) { device = host.open(info, error); });
+    m_file.update([&](EmulatedHost& host) { device = host.tryOpen(info, error, failure); });
     if (!device) return nullptr;
     return std::make_unique<SharedDevice>(std::move(device), m_file, m_clock);
 }

@@ -24,6 +24,8 @@ public:
 
     std::vector<HidDeviceInfo> enumerate() override;
     std::unique_ptr<HidDevice> open(const HidDeviceInfo& info, QString* error) override;
+    std::unique_ptr<HidDevice> tryOpen(const HidDeviceInfo& info, QString* error,
+                                       OpenFailure* failure) override;
 
 private:
     SharedHostFile& m_file;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -206,7 +207,26 @@ TEST_F(MainWindow, MenusCarryTheirItemsInOrder) {
     EXPECT_EQ(items[2], (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "初始化主机",
                                      "读取程序版本号", "升级程序", "-", "搜索频率", "搜索频率(5B)",
                                      "查看搜索结果", "-", "连续登记呼叫器…"}));
-    EXPECT_EQ(items[3], (QStringList{"目录和索引.....", "关于无线语音...", "语言/Language"}));
+    EXPECT_EQ(items[3], (QStringList{"目录和索引.....", "保存通信记录…", "关于无线语音...", "语言/Language"}));
+}
+
+// 帮助 → 保存通信记录… saves what the test-data window holds, hidden or not.
+TEST_F(MainWindow, SaveSupportLogWritesTheLinesOfTheTestDataWindow) {
+    CZarvoDlg& w = window();
+    const QStringList lines{QStringLiteral("Lumaro"), QStringLiteral("0X0483"),
+                            QStringLiteral("0X1234")};
+    w.controlAs<QListWidget>(1033)->addItems(lines);
+    const QString path = home.filePath(QStringLiteral("support.txt"));
+    files.saveAnswers.push_back(path);
+    w.action(CZarvoDlg::CmdSaveSupportLog)->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList text = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    const qsizetype at = text.indexOf(QStringLiteral("测试数据："));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(text.mid(at + 1, 3), lines);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("通信记录已保存：") + path);
 }
 
 TEST_F(MainWindow, MenuItemsRunTheirCommands) {

@@ -178,6 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HidrawLinkTest, NodeThatRefusesToOpenGetsThePermissionMessageOnce) {
     node().withHost([](EmulatedHost& host) { host.setOpenRefused(true); });
+    ws->link.setUdevRule(QStringLiteral("/opt/zarvo/lib/udev/rules.d/70-zarvo-host.rules"));
     {
         WithoutFileOverride unprivileged;
         // What hidapi meets: the kernel's own refusal.
@@ -189,9 +190,12 @@ TEST_F(HidrawLinkTest, NodeThatRefusesToOpenGetsThePermissionMessageOnce) {
     }
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text,
-              QStringLiteral("无法打开通信端口\n设备 /dev/hidraw0 无法访问：缺少 udev 规则 "
-                             "res/70-zarvo-host.rules，请将它复制到 /etc/udev/rules.d/ "
-                             "后重新插入主机。"));
+              QStringLiteral("无法打开通信端口\n没有权限访问设备 /dev/hidraw0。\n"
+                             "请安装随程序提供的 udev 规则 "
+                             "/opt/zarvo/lib/udev/rules.d/70-zarvo-host.rules，然后重新插入主机：\n"
+                             "sudo install -m 644 /opt/zarvo/lib/udev/rules.d/70-zarvo-host.rules "
+                             "/etc/udev/rules.d/\n"
+                             "sudo udevadm control --reload-rules && sudo udevadm trigger"));
     EXPECT_EQ(prompter.shown[0].title, kAppTitle);
     EXPECT_EQ(ws->link.lastOpenFailureNode(), QStringLiteral("/dev/hidraw0"));
     EXPECT_EQ(log.lines, kHostLines + kHostLines);

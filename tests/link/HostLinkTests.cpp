@@ -1,5 +1,9 @@
+#include "common/DataFiles.h"
 #include "link/LinkFixture.h"
 #include "link/Transact.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -105,6 +109,82 @@ TEST_F(FindHostTest, RefusedOpenIsToldOncePerPlugIn) {
     EXPECT_EQ(link.FindHost(), 1);
     EXPECT_TRUE(link.lastOpenFailureNode().isEmpty());
     EXPECT_EQ(prompter.shown.size(), 2u);
+}
+
+// The box says why the host cannot be opened: no access names the node and how to install the
+// shipped rule (never the system's words); any other reason gives the system's own words and
+// no udev hint.
+struct OpenFailureCase {
+    const char* name;
+    OpenFailure kind;
+    const char* reason;  // what the backend says
+    const char* rule;    // where the shipped rule lies
+    const char* text;    // the box, after its heading
+};
+
+class OpenFailureTest : public LinkFixture,
+                        public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(OpenFailureTest, TheBoxSaysWhy) {
+    const OpenFailureCase& c = GetParam();
+    link.setUdevRule(QString::fromUtf8(c.rule));
+    hid.refuseOpen(QString::fromUtf8(c.reason), c.kind);
+    EXPECT_EQ(link.FindHost(), 0);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text,
+              QStringLiteral("无法打开通信端口\n") + QString::fromUtf8(c.text));
+    EXPECT_EQ(link.lastOpenFailureNode(), hostDevice().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, OpenFailureTest,
+    ::testing::Values(
+        OpenFailureCase{
+            "NoAccessRuleOfAUserInstall", OpenFailure::Denied,
+            "Failed to open a device with path '/dev/hidraw2': Permission denied",
+            "/home/ana/.local/lib/udev/rules.d/70-zarvo-host.rules",
+            "没有权限访问设备 /dev/hidraw2。\n"
+            "请安装随程序提供的 udev 规则 "
+            "/home/ana/.local/lib/udev/rules.d/70-zarvo-host.rules，然后重新插入主机：\n"
+            "sudo install -m 644 /home/ana/.local/lib/udev/rules.d/70-zarvo-host.rules "
+            "/etc/udev/rules.d/\n"
+            "sudo udevadm control --reload-rules && sudo udevadm trigger"},
+        OpenFailureCase{
+            "NoAccessRuleOfTheSourceTree", OpenFailure::Denied, "EACCES",
+            "/src/zarvo/res/70-zarvo-host.rules",
+            "没有权限访问设备 /dev/hidraw2。\n"
+            "请安装随程序提供的 udev 规则 /src/zarvo/res/70-zarvo-host.rules，"
+            "然后重新插入主机：\n"
+            "sudo install -m 644 /src/zarvo/res/70-zarvo-host.rules /etc/udev/rules.d/\n"
+            "sudo udevadm control --reload-rules && sudo udevadm trigger"},
+        OpenFailureCase{"NoAccessRuleOfThePackage", OpenFailure::Denied, "EPERM",
+                        "/usr/lib/udev/rules.d/70-zarvo-host.rules",
+                        "没有权限访问设备 /dev/hidraw2。\n"
+                        "udev 规则 /usr/lib/udev/rules.d/70-zarvo-host.rules 已安装，"
+                        "请让 udev 重新读取规则，然后重新插入主机：\n"
+                        "sudo udevadm control --reload-rules && sudo udevadm trigger"},
+        OpenFailureCase{"Busy", OpenFailure::Refused,
+                        "Failed to open a device with path '/dev/hidraw2': Device or resource busy",
+                        "/usr/lib/udev/rules.d/70-zarvo-host.rules",
+                        "设备 /dev/hidraw2 无法打开：Failed to open a device with path "
+                        "'/dev/hidraw2': Device or resource busy"},
+        OpenFailureCase{"OtherError", OpenFailure::Refused, "Input/output error",
+                        "/usr/lib/udev/rules.d/70-zarvo-host.rules",
+                        "设备 /dev/hidraw2 无法打开：Input/output error"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without a rule named, the box names the one shipped with the program: from the build folder,
+// the source tree's.
+TEST_F(FindHostTest, NoAccessNamesTheShippedRule) {
+    const QString rule =
+        findUdevRule(DataLayout::forExecutable(QCoreApplication::applicationDirPath()));
+    ASSERT_FALSE(rule.isEmpty());
+    EXPECT_TRUE(QFileInfo(rule).isFile()) << rule.toStdString();
+    hid.refuseOpen(QStringLiteral("Permission denied"));
+    link.FindHost();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral("sudo install -m 644 ") + rule +
+                                                QStringLiteral(" /etc/udev/rules.d/")));
 }
 
 // A node that went away between the list and the open is no missing udev rule: no box, the

@@ -25,6 +25,7 @@ struct ScriptedHidBackend::Script {
     int writesBeforeUnplug = 0;
     QString failureText;
     QString openRefusal;
+    OpenFailure openRefusalKind = OpenFailure::Denied;
     QStringList vanished;
     int shortWriteBytes = 0;
     int inputLength = kReportSize;
@@ -144,6 +145,7 @@ std::unique_ptr<HidDevice> ScriptedHidBackend::tryOpen(const HidDeviceInfo& info
     }
     if (!refusal.isEmpty()) {
         if (error) *error = refusal;
+        if (failure && !m_script->openRefusal.isEmpty()) *failure = m_script->openRefusalKind;
         return nullptr;
     }
     return std::make_unique<ScriptedDevice>(m_script, info.path);
@@ -169,8 +171,9 @@ void ScriptedHidBackend::setFailureText(const QString& text) {
     m_script->failureText = text;
 }
 
-void ScriptedHidBackend::refuseOpen(const QString& error) {
+void ScriptedHidBackend::refuseOpen(const QString& error, OpenFailure kind) {
     m_script->openRefusal = error;
+    m_script->openRefusalKind = kind;
 }
 
 void ScriptedHidBackend::vanishBeforeOpen(const QString& path) {

@@ -47,8 +47,9 @@ public:
     // What an opened device's lastError() says after a failed read or write; empty: nothing.
     void setFailureText(const QString& text);
 
-    // Non-empty: every open fails with this error text.
-    void refuseOpen(const QString& error);
+    // Non-empty: every open fails with this error text, for the reason kind (no access unless
+    // told otherwise).
+    void refuseOpen(const QString& error, OpenFailure kind = OpenFailure::Denied);
     // The device stays listed but its node is gone: opening it fails as gone.
     void vanishBeforeOpen(const QString& path);
     // Report lengths opened devices announce, ID byte included (65 / 65 at first).
