@@ -6,6 +6,7 @@
 #include "model/ParameterProfile.h"
 #include "operations/BackupUpload.h"
 #include "operations/FrequencySearch.h"
+#include "operations/HostComparison.h"
 #include "operations/HostMaintenance.h"
 #include "operations/SerialNumbers.h"
 #include "operations/TableDownload.h"
@@ -133,6 +134,19 @@ int download(CliApp& app, QStringList args) {
     return DownloadTable(ws) ? kExitOk : kExitFailed;
 }
 
+// diff NAME: what a download of NAME would change on the host, one line each, then the count.
+int diff(CliApp& app, QStringList args) {
+    Workspace& ws = app.ws();
+    const QString name = needName(args, QStringLiteral("diff"));
+    noMore(args);
+    if (!ws.OpenStore() || !app.requireFile(name)) return kExitFailed;
+    const std::optional<TableDiff> d = CompareWithHost(ws, name);
+    if (!d) return kExitFailed;
+    for (const QString& line : d->lines()) app.out << line << '\n';
+    app.out << d->summary() << Qt::endl;
+    return kExitOk;
+}
+
 int init(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
     bool hasOpen = false;
@@ -179,6 +193,8 @@ const CliCommandTable& hostCommands() {
          QStringLiteral("send NAME's table, the parameters and the clock"), download},
         {QStringLiteral("upload"), QStringLiteral("NAME"),
          QStringLiteral("fetch the host's table into the new file NAME"), upload},
+        {QStringLiteral("diff"), QStringLiteral("NAME"),
+         QStringLiteral("show what a download of NAME would change on the host"), diff},
         {QStringLiteral("params"),
          QStringLiteral("[--sound N] [--pause N] [--time N] [--num N] [--voice 0|1]"),
          QStringLiteral("show or change the system parameters"), params},

@@ -11,6 +11,7 @@
 #include "operations/CorrespondenceSetter.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
+#include "operations/TableVerification.h"
 #include "operations/Workspace.h"
 
 #include <QFileInfo>
@@ -251,6 +252,17 @@ int importTable(CliApp& app, QStringList args) {
     return ImportTable(app.ws(), path, name, options) ? kExitOk : kExitFailed;
 }
 
+// check NAME: every problem of NAME's rows, one per line, then the count; 1 with an error.
+int check(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("check"));
+    noMore(args);
+    if (!app.requireFile(name)) return kExitFailed;
+    const TableCheckResult result = CheckStoredTable(app.ws(), name);
+    for (const TableCheckProblem& p : result.problems) app.out << p.message() << '\n';
+    app.out << result.summary() << Qt::endl;
+    return result.hasErrors() ? kExitFailed : kExitOk;
+}
+
 }  // namespace
 
 const CliCommandTable& tableCommands() {
@@ -284,6 +296,9 @@ const CliCommandTable& tableCommands() {
         {QStringLiteral("import"), QStringLiteral("FILE NAME [--build-voices] [--with-parameters]"),
          QStringLiteral("make the new configuration file NAME from FILE (.csv or .json)"),
          importTable, CliCommand::Store},
+        {QStringLiteral("check"), QStringLiteral("NAME"),
+         QStringLiteral("check the rows of NAME as a download would, without a host"), check,
+         CliCommand::Store},
     };
     return table;
 }

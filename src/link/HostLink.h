@@ -47,6 +47,9 @@ public:
     // The window's removal handling clears the flag without closing anything.
     void setHostConnected(int value) { m_connected = value; }
     bool readHandleOpen() const { return m_device != nullptr; }
+    // The USB serial string of the host last opened, as enumeration gave it; empty when it has
+    // none.
+    QString hostSerialNumber() const { return m_serialNumber; }
 
     // The frequency search polls: copies a report into ReplyReport if one is waiting right
     // now, without blocking and without logging. True when one was copied.
@@ -76,6 +79,7 @@ private:
     std::unique_ptr<HidDevice> m_device;
     int m_connected = 0;
     QString m_openFailureNode;
+    QString m_serialNumber;
 };
 
 }  // namespace zarvo
