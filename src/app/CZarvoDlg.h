@@ -31,6 +31,7 @@ class HelpWindow;
 class ListLogSink;
 class QtFilePicker;
 class QtPrompter;
+class ResultListDlg;
 class SlotButton;
 class TestAreaKeyFilter;
 class UdevRemovalMonitor;
@@ -79,6 +80,9 @@ public:
         CmdDeleteAllCallers = 32821,
         CmdRowMenuCancel = 32817,
         CmdContinuousLearn = 32852,
+        CmdCheckTable = 32900,
+        CmdCompareWithHost = 32901,
+        CmdRestoreBackup = 32902,
     };
 
     static constexpr int kPresencePeriodMs = 1000;
@@ -109,6 +113,8 @@ public:
     // The 取消 button of a running transfer; hidden otherwise.
     QPushButton* stopTransferButton() const { return m_stopTransfer; }
     CSearchDlg* searchResultWindow() const;
+    // The list window of the last 检查对应关系表 or 与主机比较; nullptr once closed.
+    ResultListDlg* resultListWindow() const;
 
     // Height of the window with the test area hidden, as at start.
     int hiddenTestAreaHeight() const;
@@ -176,6 +182,10 @@ private:
     void onSearchB();
     void onSearchResult();
     void onContinuousLearn();
+    void onCheckTable();
+    void onCompareWithHost();
+    void onRestoreBackup();
+    void showResultList(const QString& title, const QString& summary, const QStringList& lines);
     void onLearnCaller();
     void onSetCorrespondence();
     void onResetVoiceFiles();
@@ -226,6 +236,7 @@ private:
     QPointer<CErrorDlg> m_errorDlg;
     QPointer<CProgressDlg> m_progressDlg;
     QPointer<CSearchDlg> m_searchDlg;
+    QPointer<ResultListDlg> m_resultList;
 };
 
 }  // namespace zarvo

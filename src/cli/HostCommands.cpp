@@ -6,10 +6,12 @@
 #include "model/ParameterProfile.h"
 #include "operations/BackupUpload.h"
 #include "operations/FrequencySearch.h"
+#include "operations/HostBackup.h"
 #include "operations/HostComparison.h"
 #include "operations/HostMaintenance.h"
 #include "operations/SerialNumbers.h"
 #include "operations/TableDownload.h"
+#include "operations/TableImport.h"
 #include "operations/Workspace.h"
 
 namespace zarvo::cli {
@@ -147,6 +149,27 @@ int diff(CliApp& app, QStringList args) {
     return kExitOk;
 }
 
+// backups: the host backups, newest first, one file name a line.
+int backups(CliApp& app, QStringList args) {
+    noMore(args);
+    for (const QString& name : ListHostBackups(app.ws().programFolder)) app.out << name << '\n';
+    app.out.flush();
+    return kExitOk;
+}
+
+// restore BACKUP NAME [--with-parameters]: a backup imported as the new configuration file NAME.
+int restore(CliApp& app, QStringList args) {
+    ImportOptions options;
+    options.withParameters = takeFlag(args, QStringLiteral("--with-parameters"));
+    if (args.size() < 2) throw UsageError{QStringLiteral("restore needs BACKUP and NAME")};
+    const QString backup = args.takeFirst();
+    const QString name = args.takeFirst();
+    noMore(args);
+    Workspace& ws = app.ws();
+    return ImportTable(ws, hostBackupPath(ws.programFolder, backup), name, options) ? kExitOk
+                                                                                    : kExitFailed;
+}
+
 int init(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
     bool hasOpen = false;
@@ -195,6 +218,13 @@ const CliCommandTable& hostCommands() {
          QStringLiteral("fetch the host's table into the new file NAME"), upload},
         {QStringLiteral("diff"), QStringLiteral("NAME"),
          QStringLiteral("show what a download of NAME would change on the host"), diff},
+        {QStringLiteral("backups"),
+         {},
+         QStringLiteral("list the host's backups taken before downloads and inits"),
+         backups},
+        {QStringLiteral("restore"), QStringLiteral("BACKUP NAME [--with-parameters]"),
+         QStringLiteral("make the new configuration file NAME from a host backup"), restore,
+         CliCommand::Store},
         {QStringLiteral("params"),
          QStringLiteral("[--sound N] [--pause N] [--time N] [--num N] [--voice 0|1]"),
          QStringLiteral("show or change the system parameters"), params},

@@ -11,7 +11,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
+#include <vector>
 
 namespace zarvo {
 
@@ -76,6 +78,27 @@ HostBackupOutcome askToGoOn(Workspace& ws, const QString& why) {
 
 }  // namespace
 
+QStringList ListHostBackups(const QString& programFolder) {
+    std::vector<HostBackupName> found;
+    const QStringList names =
+        QDir(programFolder + kHostBackupFolder).entryList(QDir::Files, QDir::Name);
+    for (const QString& name : names) {
+        if (const auto b = HostBackupName::parse(name)) found.push_back(*b);
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const HostBackupName& a, const HostBackupName& b) {
+                         return a.taken != b.taken ? a.taken > b.taken : a.fileName > b.fileName;
+                     });
+    QStringList out;
+    for (const HostBackupName& b : found) out << b.fileName;
+    return out;
+}
+
+QString hostBackupPath(const QString& programFolder, const QString& fileName) {
+    if (fileName.contains(QLatin1Char('/'))) return fileName;
+    return programFolder + kHostBackupFolder + QLatin1Char('/') + fileName;
+}
+
 HostBackupOutcome BackupHostBeforeWrite(Workspace& ws) {
     if (!profile::backupHost(ws.settings)) return HostBackupOutcome::Off;
 
@@ -91,7 +114,7 @@ HostBackupOutcome BackupHostBeforeWrite(Workspace& ws) {
         return askToGoOn(ws, fetched.failureText());
     }
 
-    const QString folder = ws.programFolder + kHostBackupFolder + QLatin1Char('/');
+    const QString folder = hostBackupPath(ws.programFolder, QString());
     const QByteArray bytes =
         encodeTableFile(TableFileFormat::Json, fetched.records, fetched.params);
     QString failure;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 namespace zarvo {
 
@@ -29,6 +30,11 @@ enum class HostBackupOutcome {
 // without the backup (OK and Cancel; the CLI answers OK only with --yes); a cancel during the
 // fetch stops the operation. The caller holds the host operation.
 HostBackupOutcome BackupHostBeforeWrite(Workspace& ws);
+
+// The backups under programFolder's backups/ (file names only), newest first.
+QStringList ListHostBackups(const QString& programFolder);
+// Where backup fileName is; a name with a '/' is taken as a path of its own.
+QString hostBackupPath(const QString& programFolder, const QString& fileName);
 
 // True when the operation may go on after outcome.
 inline bool mayOverwriteHost(HostBackupOutcome outcome) {

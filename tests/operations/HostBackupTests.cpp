@@ -4,6 +4,7 @@
 #include "operations/HostFixture.h"
 #include "operations/HostMaintenance.h"
 #include "operations/TableDownload.h"
+#include "operations/TableImport.h"
 #include "protocol/ProtocolTestUtil.h"
 #include "protocol/TableImage.h"
 
@@ -162,6 +163,32 @@ TEST_F(HostBackupTest, AFailedBackupAsksWhetherToGoOn) {
             }
         }
     }
+}
+
+// The backups are listed newest first, and one is restored as a new configuration file with
+// the host's rows as they were.
+TEST_F(HostBackupTest, ABackupIsListedAndRestoredAsANewFile) {
+    openFileWith("一楼", fileRows);
+    ASSERT_TRUE(DownloadTable(*ws));
+    clock.advance(2000);
+    ASSERT_TRUE(DownloadTable(*ws));  // the host now holds the file's row
+    const QStringList listed = ListHostBackups(ws->programFolder);
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed,
+              (QStringList{"20260101-000002-SIM00001.json", "20260101-000000-SIM00001.json"}));
+
+    prompter.shown.clear();
+    ASSERT_TRUE(ImportTable(*ws, hostBackupPath(ws->programFolder, listed[1]), "旧表"));
+    const auto restored = ws->store.SelectFileRows("旧表");
+    const auto want = hostRowsAsKept();
+    ASSERT_EQ(restored.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+        RelationRow r = want[i];
+        r.fileName = "旧表";
+        EXPECT_EQ(restored[i], r) << i;
+    }
+    EXPECT_EQ(ws->currentName(), "旧表");
+    EXPECT_TRUE(settings.writeOrder.isEmpty());  // the host's parameters only when asked
 }
 
 // Each host keeps its newest 50 backups (the rule over ages is model_tests'); other files in
