@@ -199,10 +199,11 @@ TEST_F(MainWindow, MenusCarryTheirItemsInOrder) {
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0], (QStringList{"新建\tCtrl+N", "打开\tCtrl+O", "-", "保存 zvc 文件\tCtrl+S",
                                      "zvc 文件另存为…\tCtrl+Shift+S", "-", "导出表格…", "导入表格…",
-                                     "-", "退出\tCtrl+Q"}));
-    EXPECT_EQ(items[1], (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "初始化主机",
-                                     "读取程序版本号", "升级程序", "-", "搜索频率", "搜索频率(5B)",
-                                     "查看搜索结果", "-", "连续登记呼叫器…"}));
+                                     "恢复主机备份…", "-", "退出\tCtrl+Q"}));
+    EXPECT_EQ(items[1],
+              (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "检查对应关系表",
+                           "与主机比较", "初始化主机", "读取程序版本号", "升级程序", "-",
+                           "搜索频率", "搜索频率(5B)", "查看搜索结果", "-", "连续登记呼叫器…"}));
     EXPECT_EQ(items[2], (QStringList{"目录和索引.....", "关于无线语音..."}));
 }
 
