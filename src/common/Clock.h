@@ -57,8 +57,10 @@ public:
     void advance(qint64 ms) { m_now += ms; }
     // The time of day now; an invalid time stays invalid.
     void setTimeOfDay(const QTime& time);
-    // The date set (1 January 2026 until then) at the time of day.
-    QDateTime localDateTime() override { return QDateTime(m_date, timeOfDay()); }
+    // The date set (1 January 2026 until then), moved on past each midnight of the time of
+    // day, at the time of day.
+    QDateTime localDateTime() override;
+    // The date of the time of day as it was last set.
     void setDate(const QDate& date) { m_date = date; }
 
     // Called on every pumpMessages(), with the current virtual time.

@@ -165,6 +165,36 @@ TEST_F(HostBackupTest, AFailedBackupAsksWhetherToGoOn) {
     }
 }
 
+// A stop asked for while the backup's replies arrive (取消, Ctrl+C) ends the download there:
+// the rest of the replies are read and dropped, nothing is sent and no backup is kept.
+TEST_F(HostBackupTest, ACancelDuringTheBackupStopsTheDownload) {
+    std::vector<RelationRow> many;
+    for (int i = 0; i < 200; ++i)
+        many.push_back(callRow(QString::asprintf("%05X", i), "1", "ABCD", {}, {}, {}));
+    host->setTableImage(TableImage::build(hostParams, many).bytes);
+    const QByteArray before = host->tableImage();
+    openFileWith("一楼", fileRows);
+    std::vector<TransferStatus> seen;
+    QObject::connect(ws.get(), &Workspace::transferChanged,
+                     [&](const TransferStatus& s) { seen.push_back(s); });
+    int pumps = 0;
+    clock.onPump = [&](qint64) {
+        if (++pumps == 12) ws->requestCancel();
+    };
+    EXPECT_FALSE(DownloadTable(*ws));
+    ASSERT_EQ(prompter.shown.size(), 1u) << prompter.texts().join('|').toStdString();
+    EXPECT_EQ(prompter.shown[0].title, "备份主机数据");
+    EXPECT_TRUE(prompter.shown[0].text.startsWith("已取消：已接收 "));
+    EXPECT_EQ(host->pendingReplyCount(), 0);
+    EXPECT_EQ(writtenPayloads(), std::vector<QByteArray>{kUploadRequest});
+    EXPECT_EQ(host->tableImage(), before);
+    EXPECT_TRUE(backups().isEmpty());
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front().kind, TransferStatus::Kind::Upload);
+    EXPECT_FALSE(seen.back().running);
+    EXPECT_FALSE(ws->cancelRequested());
+}
+
 // The backups are listed newest first, and one is restored as a new configuration file with
 // the host's rows as they were.
 TEST_F(HostBackupTest, ABackupIsListedAndRestoredAsANewFile) {
