@@ -11,6 +11,7 @@
 #include "app/CZarvoDlg.h"
 #include "app/ListLogSink.h"
 #include "common/Clock.h"
+#include "common/SettingsKeys.h"
 #include "operations/FramePacer.h"
 #include "operations/HostMaintenance.h"
 #include "operations/TableDownload.h"
@@ -40,6 +41,8 @@ constexpr int kPauseMs = 10;
 struct Setup {
     explicit Setup(bool withWindow)
         : ws({settings, prompter, log, clock, files, player, host}, home.path() + '/') {
+        // The pacing is measured on the transfer alone, without the backup taken before it.
+        settings.writeInt(keys::kZarvo, keys::kBackupHost, 0);
         if (withWindow) {
             CZarvoDlg::Attachments attachments;
             attachments.log = &log;

@@ -3,10 +3,12 @@
 #include "common/Clock.h"
 #include "common/Prompter.h"
 #include "common/Settings.h"
+#include "common/SettingsKeys.h"
 #include "model/ParameterFields.h"
 #include "model/ParameterProfile.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -99,8 +101,13 @@ CBaseSetDlg::CBaseSetDlg(Settings& settings, Prompter& prompter, Clock& clock, Q
     buttons->addWidget(ok);
     buttons->addWidget(cancel);
 
+    m_backup = new QCheckBox(tr("写入前备份主机数据"), this);
+    m_backup->setObjectName(QStringLiteral("backupHost"));
+    m_backup->setChecked(profile::backupHost(m_settings));
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
+    layout->addWidget(m_backup);
     layout->addLayout(buttons);
 }
 
@@ -130,8 +137,11 @@ void CBaseSetDlg::accept() {
     if (m_mp3->isChecked()) m_params.voice = 0;
     if (m_chime->isChecked()) m_params.voice = 1;
     QDialog::accept();
-    if (!ParameterProfile::write(m_settings, m_params))
-        m_prompter.show(m_settings.failureMessage(), kAppTitle, MsgIcon::Error);
+    bool written = ParameterProfile::write(m_settings, m_params);
+    if (m_backup->isChecked() != profile::backupHost(m_settings))
+        written =
+            m_settings.writeInt(keys::kZarvo, keys::kBackupHost, m_backup->isChecked()) && written;
+    if (!written) m_prompter.show(m_settings.failureMessage(), kAppTitle, MsgIcon::Error);
 }
 
 }  // namespace zarvo

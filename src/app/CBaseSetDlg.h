@@ -6,6 +6,7 @@
 
 #include <array>
 
+class QCheckBox;
 class QLineEdit;
 class QRadioButton;
 class QTimeEdit;
@@ -30,6 +31,8 @@ public:
     QRadioButton* mp3Radio() const { return m_mp3; }
     QRadioButton* chimeRadio() const { return m_chime; }
     QTimeEdit* timePicker() const { return m_time; }
+    // "写入前备份主机数据": the profile's BACKUPHOST, written only when changed.
+    QCheckBox* backupBox() const { return m_backup; }
 
     void accept() override;
 
@@ -41,6 +44,7 @@ private:
     QRadioButton* m_mp3;
     QRadioButton* m_chime;
     QTimeEdit* m_time;
+    QCheckBox* m_backup;
 };
 
 }  // namespace zarvo

@@ -18,6 +18,7 @@
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
 #include "app/SetRowsDlg.h"
+#include "app/ResultListDlg.h"
 #include "app/SlotButton.h"
 #include "app/TestAreaKeyFilter.h"
 #include "app/UdevRemovalMonitor.h"
@@ -33,6 +34,8 @@
 #include "operations/ConfigFiles.h"
 #include "operations/CorrespondenceSetter.h"
 #include "operations/FrequencySearch.h"
+#include "operations/HostBackup.h"
+#include "operations/HostComparison.h"
 #include "operations/HostMaintenance.h"
 #include "operations/ProgramLanguage.h"
 #include "operations/RowClick.h"
@@ -45,6 +48,7 @@
 #include "operations/TableDownload.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
+#include "operations/TableVerification.h"
 #include "operations/TransferStatus.h"
 #include "operations/UnstoredEdits.h"
 #include "operations/Workspace.h"
@@ -58,6 +62,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -481,6 +486,24 @@ void CZarvoDlg::buildMenus() {
     addCommand(host, tr("初始化主机"), CmdInitHost, &CZarvoDlg::onInitHost);
     addCommand(host, tr("读取程序版本号"), CmdReadVersion, &CZarvoDlg::onReadVersion);
     addCommand(host, tr("升级程序"), CmdUpgrade, &CZarvoDlg::onUpgrade);
+}
+
+    addCommand(file, QStringLiteral("导出表格…"), CmdExportTable, &CZarvoDlg::onExportTable);
+    addCommand(file, QStringLiteral("导入表格…"), CmdImportTable, &CZarvoDlg::onImportTable);
+    addCommand(file, tr("恢复主机备份…"), CmdRestoreBackup, &CZarvoDlg::onRestoreBackup);
+    file->addSeparator();
+    // Ctrl+X is Cut in every text field of the window.
+    addCommand(file, QStringLiteral("退出\tCtrl+Q"), CmdExit, &CZarvoDlg::onExit);
+    QMenu* host = m_menuBar->addMenu(QStringLiteral("主机操作(&A)"));
+    addCommand(host, QStringLiteral("系统参数设置"), CmdSystemParameters,
+               &CZarvoDlg::onSystemParameters);
+    addCommand(host, QStringLiteral("上传备份数据"), CmdUploadBackup, &CZarvoDlg::onUploadBackup);
+    addCommand(host, QStringLiteral("下载备份数据"), CmdDownloadTable, &CZarvoDlg::onDownloadTable);
+    addCommand(host, tr("检查对应关系表"), CmdCheckTable, &CZarvoDlg::onCheckTable);
+    addCommand(host, tr("与主机比较"), CmdCompareWithHost, &CZarvoDlg::onCompareWithHost);
+    addCommand(host, QStringLiteral("初始化主机"), CmdInitHost, &CZarvoDlg::onInitHost);
+    addCommand(host, QStringLiteral("读取程序版本号"), CmdReadVersion, &CZarvoDlg::onReadVersion);
+    addCommand(host, QStringLiteral("升级程序"), CmdUpgrade, &CZarvoDlg::onUpgrade);
     host->addSeparator();
     // Start codes 0x5A and 0x5B; the result window shows the last search's channel again.
     addCommand(host, tr("搜索频率"), CmdSearchA, &CZarvoDlg::onSearchA);
@@ -945,6 +968,40 @@ void CZarvoDlg::onDownloadTable() {
     DownloadTable(m_ws);
 }
 
+void CZarvoDlg::onCheckTable() {
+    const QString name = m_ws.currentName();
+    if (name.isEmpty()) {
+        m_ws.prompter.show(tr("请先打开配置文件。"), kAppTitle, MsgIcon::Exclamation);
+        return;
+    }
+    const TableCheckResult result = CheckStoredTable(m_ws, name);
+    QStringList lines;
+    for (const TableCheckProblem& p : result.problems) lines << p.message();
+    showResultList(tableCheckTitle(), result.summary(), lines);
+}
+
+void CZarvoDlg::onCompareWithHost() {
+    const QString name = m_ws.currentName();
+    if (name.isEmpty()) {
+        m_ws.prompter.show(tr("请先打开配置文件。"), kAppTitle, MsgIcon::Exclamation);
+        return;
+    }
+    if (const std::optional<TableDiff> diff = CompareWithHost(m_ws, name))
+        showResultList(hostComparisonTitle(), diff->summary(), diff->lines());
+}
+
+ResultListDlg* CZarvoDlg::resultListWindow() const {
+    return m_resultList;
+}
+
+void CZarvoDlg::showResultList(const QString& title, const QString& summary,
+                               const QStringList& lines) {
+    if (m_resultList) m_resultList->close();
+    m_resultList = new ResultListDlg(title, summary, lines, this);
+    m_resultList->setAttribute(Qt::WA_DeleteOnClose);
+    m_resultList->show();
+}
+
 void CZarvoDlg::onInitHost() {
     InitHost(m_ws);
 }
@@ -1014,6 +1071,26 @@ void CZarvoDlg::onBackupAll() {
 void CZarvoDlg::onRestoreAll() {
     if (!m_grid->commitOpenEditor()) return;
     ImportAllTables(m_ws, AskAllTablesPath(m_ws, false));
+}
+
+void CZarvoDlg::onRestoreBackup() {
+    if (!m_grid->commitOpenEditor()) return;
+    const QStringList backups = ListHostBackups(m_ws.programFolder);
+    if (backups.isEmpty()) {
+        m_ws.prompter.show(tr("没有主机备份。"), kAppTitle, MsgIcon::Information);
+        return;
+    }
+    bool chosen = false;
+    const QString backup =
+        QInputDialog::getItem(this, tr("恢复主机备份"), tr("选择一个主机备份（最新的在前）："),
+                              backups, 0, false, &chosen);
+    if (!chosen || backup.isEmpty()) return;
+    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter);
+    CCreateDlg dlg(logic, this);
+    if (dlg.exec() != QDialog::Accepted) return;
+    const QString path = hostBackupPath(m_ws.programFolder, backup);
+    if (const std::optional<ImportOptions> options = AskImportOptions(m_ws, path))
+        ImportTable(m_ws, path, logic.name(), *options);
 }
 
 void CZarvoDlg::onSearchA() {

@@ -34,6 +34,7 @@ class HelpWindow;
 class ListLogSink;
 class QtFilePicker;
 class QtPrompter;
+class ResultListDlg;
 class SlotButton;
 class TestAreaKeyFilter;
 class UdevRemovalMonitor;
@@ -94,6 +95,9 @@ public:
         CmdBackupAll = 32961,
         CmdRestoreAll = 32962,
         CmdSaveSupportLog = 32980,
+        CmdCheckTable = 32900,
+        CmdCompareWithHost = 32901,
+        CmdRestoreBackup = 32902,
     };
 
     static constexpr int kPresencePeriodMs = 1000;
@@ -124,6 +128,8 @@ public:
     // The 取消 button of a running transfer; hidden otherwise.
     QPushButton* stopTransferButton() const { return m_stopTransfer; }
     CSearchDlg* searchResultWindow() const;
+    // The list window of the last 检查对应关系表 or 与主机比较; nullptr once closed.
+    ResultListDlg* resultListWindow() const;
 
     // Height of the window with the test area hidden, as at start.
     int hiddenTestAreaHeight() const;
@@ -216,6 +222,10 @@ private:
     void onUndo();
     void onRedo();
     void onFind();
+    void onCheckTable();
+    void onCompareWithHost();
+    void onRestoreBackup();
+    void showResultList(const QString& title, const QString& summary, const QStringList& lines);
     void onLearnCaller();
     void onSetCorrespondence();
     void onResetVoiceFiles();
@@ -274,6 +284,7 @@ private:
     QPointer<CProgressDlg> m_progressDlg;
     QPointer<CSearchDlg> m_searchDlg;
     QPointer<FindDlg> m_findDlg;
+    QPointer<ResultListDlg> m_resultList;
 };
 
 }  // namespace zarvo

@@ -6,9 +6,12 @@
 #include "model/ParameterProfile.h"
 #include "operations/BackupUpload.h"
 #include "operations/FrequencySearch.h"
+#include "operations/HostBackup.h"
+#include "operations/HostComparison.h"
 #include "operations/HostMaintenance.h"
 #include "operations/SerialNumbers.h"
 #include "operations/TableDownload.h"
+#include "operations/TableImport.h"
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>
@@ -136,6 +139,40 @@ int download(CliApp& app, QStringList args) {
     return DownloadTable(ws) ? kExitOk : kExitFailed;
 }
 
+// diff NAME: what a download of NAME would change on the host, one line each, then the count.
+int diff(CliApp& app, QStringList args) {
+    Workspace& ws = app.ws();
+    const QString name = needName(args, QStringLiteral("diff"));
+    noMore(args);
+    if (!ws.OpenStore() || !app.requireFile(name)) return kExitFailed;
+    const std::optional<TableDiff> d = CompareWithHost(ws, name);
+    if (!d) return kExitFailed;
+    for (const QString& line : d->lines()) app.out << line << '\n';
+    app.out << d->summary() << Qt::endl;
+    return kExitOk;
+}
+
+// backups: the host backups, newest first, one file name a line.
+int backups(CliApp& app, QStringList args) {
+    noMore(args);
+    for (const QString& name : ListHostBackups(app.ws().programFolder)) app.out << name << '\n';
+    app.out.flush();
+    return kExitOk;
+}
+
+// restore BACKUP NAME [--with-parameters]: a backup imported as the new configuration file NAME.
+int restore(CliApp& app, QStringList args) {
+    ImportOptions options;
+    options.withParameters = takeFlag(args, QStringLiteral("--with-parameters"));
+    if (args.size() < 2) throw UsageError{QStringLiteral("restore needs BACKUP and NAME")};
+    const QString backup = args.takeFirst();
+    const QString name = args.takeFirst();
+    noMore(args);
+    Workspace& ws = app.ws();
+    return ImportTable(ws, hostBackupPath(ws.programFolder, backup), name, options) ? kExitOk
+                                                                                    : kExitFailed;
+}
+
 int init(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
     bool hasOpen = false;
@@ -183,6 +220,15 @@ const CliCommandTable& hostCommands() {
          QStringLiteral("send NAME's table, the parameters and the clock"), download},
         {QStringLiteral("upload"), QStringLiteral("NAME"),
          QStringLiteral("fetch the host's table into the new file NAME"), upload},
+        {QStringLiteral("diff"), QStringLiteral("NAME"),
+         QStringLiteral("show what a download of NAME would change on the host"), diff},
+        {QStringLiteral("backups"),
+         {},
+         QStringLiteral("list the host's backups taken before downloads and inits"),
+         backups},
+        {QStringLiteral("restore"), QStringLiteral("BACKUP NAME [--with-parameters]"),
+         QStringLiteral("make the new configuration file NAME from a host backup"), restore,
+         CliCommand::Store},
         {QStringLiteral("params"),
          QStringLiteral("[--sound N] [--pause N] [--time N] [--num N] [--voice 0|1]"),
          QStringLiteral("show or change the system parameters"), params},

@@ -15,6 +15,7 @@
 #include "operations/SiteSheetExport.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
+#include "operations/TableVerification.h"
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>
@@ -364,6 +365,17 @@ int importAll(CliApp& app, QStringList args) {
     return ImportAllTables(app.ws(), path) ? kExitOk : kExitFailed;
 }
 
+// check NAME: every problem of NAME's rows, one per line, then the count; 1 with an error.
+int check(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("check"));
+    noMore(args);
+    if (!app.requireFile(name)) return kExitFailed;
+    const TableCheckResult result = CheckStoredTable(app.ws(), name);
+    for (const TableCheckProblem& p : result.problems) app.out << p.message() << '\n';
+    app.out << result.summary() << Qt::endl;
+    return result.hasErrors() ? kExitFailed : kExitOk;
+}
+
 }  // namespace
 
 const CliCommandTable& tableCommands() {
@@ -417,6 +429,9 @@ const CliCommandTable& tableCommands() {
         {QStringLiteral("import-all"), QStringLiteral("FILE.json"),
          QStringLiteral("restore every file of such a document, under new names where taken"),
          importAll, CliCommand::Store},
+        {QStringLiteral("check"), QStringLiteral("NAME"),
+         QStringLiteral("check the rows of NAME as a download would, without a host"), check,
+         CliCommand::Store},
     };
     return table;
 }

@@ -58,6 +58,13 @@ QTime VirtualClock::timeOfDay() {
     return m_timeOfDay.addMSecs(static_cast<int>((m_now - m_timeOfDaySetAt) % kDayMs));
 }
 
+QDateTime VirtualClock::localDateTime() {
+    constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+    const QTime start = m_timeOfDay.isValid() ? m_timeOfDay : QTime(0, 0);
+    const qint64 days = (start.msecsSinceStartOfDay() + (m_now - m_timeOfDaySetAt)) / kDayMs;
+    return QDateTime(m_date.addDays(days), timeOfDay());
+}
+
 void VirtualClock::setTimeOfDay(const QTime& time) {
     m_timeOfDay = time;
     m_timeOfDaySetAt = m_now;

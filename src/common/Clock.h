@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTime>
 #include <QtGlobal>
@@ -20,6 +21,8 @@ public:
     virtual bool pumpMessages() = 0;
     // The local time of day; invalid when it cannot be had.
     virtual QTime timeOfDay() = 0;
+    // The local date and time, as the names and the ages of the host's backups take it.
+    virtual QDateTime localDateTime() { return QDateTime::currentDateTime(); }
 
     // Microseconds on the time line of nowMs(), for pacing frames to a deadline.
     virtual qint64 nowUs() { return nowMs() * 1000; }
@@ -54,6 +57,11 @@ public:
     void advance(qint64 ms) { m_now += ms; }
     // The time of day now; an invalid time stays invalid.
     void setTimeOfDay(const QTime& time);
+    // The date set (1 January 2026 until then), moved on past each midnight of the time of
+    // day, at the time of day.
+    QDateTime localDateTime() override;
+    // The date of the time of day as it was last set.
+    void setDate(const QDate& date) { m_date = date; }
 
     // Called on every pumpMessages(), with the current virtual time.
     std::function<void(qint64)> onPump;
@@ -62,6 +70,7 @@ public:
 private:
     qint64 m_now = 0;
     QTime m_timeOfDay = QTime(0, 0);
+    QDate m_date = QDate(2026, 1, 1);
     qint64 m_timeOfDaySetAt = 0;
 };
 

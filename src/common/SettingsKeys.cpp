@@ -36,4 +36,8 @@ QString searchText(Settings& s, const QString& name) {
     return s.readText(keys::kZarvo, name, keys::kNothing);
 }
 
+bool backupHost(Settings& s) {
+    return s.readInt(keys::kZarvo, keys::kBackupHost, keys::kBackupHostDefault) != 0;
+}
+
 }  // namespace zarvo::profile

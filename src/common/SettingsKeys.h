@@ -36,6 +36,11 @@ inline constexpr int kNumDefault = 8;
 inline constexpr int kVoiceDefault = 0;
 inline const QString kKeyNumDefault = QStringLiteral("1");
 inline const QString kNothing = QStringLiteral("无");
+
+// Section "Zarvo": 1 (the default) backs the host's table up before a download or an
+// initialisation overwrites it, 0 does not.
+inline const QString kBackupHost = QStringLiteral("BACKUPHOST");
+inline constexpr int kBackupHostDefault = 1;
 }  // namespace keys
 
 // Typed readers, each with its default, for the values read in more than one place.
@@ -53,6 +58,8 @@ int second(Settings& s, const QTime& now);
 QString keyNum(Settings& s);
 // PINLV, CDC1, CDC2, CTC1, CTC2 in this order, each defaulting to "无".
 QString searchText(Settings& s, const QString& name);
+// BACKUPHOST of section "Zarvo": whether the host is backed up before it is overwritten.
+bool backupHost(Settings& s);
 }  // namespace profile
 
 }  // namespace zarvo

@@ -15,6 +15,7 @@ struct HidDeviceInfo {
     quint16 release = 0;
     QString manufacturer;
     QString product;
+    QString serialNumber;  // the USB serial string; empty when the device has none
 };
 
 // An opened HID device. Reports travel with byte 0 = report ID 0, 65 bytes for the host.

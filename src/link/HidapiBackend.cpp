@@ -134,6 +134,7 @@ std::vector<HidDeviceInfo> HidapiBackend::enumerate() {
         info.release = d->release_number;
         info.manufacturer = fromWide(d->manufacturer_string);
         info.product = fromWide(d->product_string);
+        info.serialNumber = fromWide(d->serial_number);
         m_enumeratedPaths.insert(info.path);
         devices.push_back(std::move(info));
     }

@@ -89,6 +89,7 @@ int HostLink::FindHost() {
 
         m_device = std::move(device);
         m_openHost = info;
+        m_serialNumber = info.serialNumber;
         InputReportLength = in;
         OutputReportLength = out;
         m_openFailureNode.clear();

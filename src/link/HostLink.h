@@ -52,6 +52,9 @@ public:
     std::optional<HidDeviceInfo> openHost() const {
         return m_device ? m_openHost : std::optional<HidDeviceInfo>();
     }
+    // The USB serial string of the host last opened, as enumeration gave it; empty when it has
+    // none.
+    QString hostSerialNumber() const { return m_serialNumber; }
 
     // The frequency search polls: copies a report into ReplyReport if one is waiting right
     // now, without blocking and without logging. True when one was copied.
@@ -86,6 +89,7 @@ private:
     QString m_openFailureNode;
     QString m_udevRule;
     std::optional<HidDeviceInfo> m_openHost;
+    QString m_serialNumber;
 };
 
 }  // namespace zarvo

@@ -2,6 +2,7 @@
 
 #include "common/GbkText.h"
 #include "link/Transact.h"
+#include "operations/HostBackup.h"
 #include "operations/HostTransfer.h"
 #include "operations/Workspace.h"
 #include "protocol/ChunkFrame.h"
@@ -89,6 +90,7 @@ bool InitHost(Workspace& ws) {
                                       MsgIcon::Exclamation, MsgButtons::OkCancel) == MsgResult::Ok;
     }
 
+    if (!mayOverwriteHost(BackupHostBeforeWrite(ws))) return false;
     if (Transact(ws.link, ws, makePayload(cmd::kInitHost, QByteArray(1, '\0')), true) == 0) {
         ws.prompter.show(QCoreApplication::translate("HostMaintenance", "初始化主机失败！"),
                          kAppTitle);

@@ -7,8 +7,8 @@ namespace zarvo {
 class Workspace;
 
 // "初始化主机" (32830): clears the host's table (0xC0). With a configuration file open, asks
-// first whether to go on and then whether to delete that file's rows as well. True when the
-// host confirmed.
+// first whether to go on and then whether to delete that file's rows as well. The host's table
+// is backed up before it is cleared (BackupHostBeforeWrite). True when the host confirmed.
 bool InitHost(Workspace& ws);
 
 // "读取程序版本号" (32844): reads the version text of the host's program and shows it.

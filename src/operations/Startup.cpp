@@ -17,6 +17,7 @@ Startup::Startup(const StartupOptions& options, const QString& executableDir, Si
     removeLeftoverTempFiles(m_folder);
     // Waits on virtual time take none, but the time of day sent and shown stays the PC's.
     m_virtualClock.setTimeOfDay(m_realClock.timeOfDay());
+    m_virtualClock.setDate(m_realClock.localDateTime().date());
     if (options.simulatedHost) {
         m_clock =
             time == SimulatedTime::Virtual ? static_cast<Clock*>(&m_virtualClock) : &m_realClock;

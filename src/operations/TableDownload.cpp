@@ -1,7 +1,9 @@
 #include "operations/TableDownload.h"
 
 #include "model/ParameterProfile.h"
+#include "operations/HostBackup.h"
 #include "operations/HostTransfer.h"
+#include "operations/TableVerification.h"
 #include "operations/Workspace.h"
 #include "protocol/ChunkFrame.h"
 #include "protocol/TableImage.h"
@@ -12,12 +14,17 @@ bool DownloadTable(Workspace& ws) {
     HostOperationGuard guard(ws);
     if (!guard) return false;
     if (ws.table.rows() == 0) return false;
+    // Every row is checked before the first frame; an error leaves the host as it was.
+    if (!VerifyBeforeDownload(ws, ws.currentName())) return false;
 
-    // The clock is read once, before the profile, as the download reads it when it starts.
-    const SystemParameters params =
-        ParameterProfile::readForDownload(ws.settings, ws.clock.timeOfDay());
     const std::vector<RelationRow> rows = ws.store.SelectTableRows(ws.currentName());
     if (rows.empty()) return false;
+    if (!mayOverwriteHost(BackupHostBeforeWrite(ws))) return false;
+
+    // The clock is read once, before the profile and after the backup, so that the host gets
+    // the time at which the frames go.
+    const SystemParameters params =
+        ParameterProfile::readForDownload(ws.settings, ws.clock.timeOfDay());
 
     const TableImage::Built image = TableImage::build(params, rows);
     if (!image.ok()) {

@@ -425,6 +425,7 @@ HidDeviceInfo EmulatedHost::hostInfo() {
     info.release = 0x0100;
     info.manufacturer = QStringLiteral("Lumaro");
     info.product = QStringLiteral("Zarvo 双面语音屏");
+    info.serialNumber = QStringLiteral("SIM00001");
     return info;
 }
 

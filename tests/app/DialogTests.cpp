@@ -15,6 +15,7 @@
 #include "support/Fakes.h"
 
 #include <QAbstractItemModelTester>
+#include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -134,6 +135,26 @@ TEST_F(BaseSetDialog, DisplayTimeDefaultsToTheClocksTimeOfDay) {
     EXPECT_EQ(settings.values.value(key("HOUR")).toInt(), 10);
     EXPECT_EQ(settings.values.value(key("MINUTE")).toInt(), 11);
     EXPECT_EQ(settings.values.value(key("SECOND")).toInt(), 12);
+}
+
+// "写入前备份主机数据": on until switched off; written only when changed.
+TEST_F(BaseSetDialog, BackupBeforeWritingIsACheckBoxOnByDefault) {
+    const QString backupKey = QStringLiteral("Zarvo/BACKUPHOST");
+    CBaseSetDlg dlg(settings, prompter, clock);
+    EXPECT_EQ(dlg.backupBox()->text(), QStringLiteral("写入前备份主机数据"));
+    EXPECT_TRUE(dlg.backupBox()->isChecked());
+    dlg.accept();
+    EXPECT_FALSE(settings.writeOrder.contains(backupKey));
+
+    CBaseSetDlg off(settings, prompter, clock);
+    off.backupBox()->setChecked(false);
+    off.accept();
+    EXPECT_TRUE(settings.writeOrder.contains(backupKey));
+    EXPECT_EQ(settings.values.value(backupKey).toInt(), 0);
+    EXPECT_FALSE(profile::backupHost(settings));
+    CBaseSetDlg again(settings, prompter, clock);
+    EXPECT_FALSE(again.backupBox()->isChecked());
+    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(BaseSetDialog, CancelWritesNothing) {

@@ -5,13 +5,18 @@
 #include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
 #include "app/ManageFilesDlg.h"
+#include "app/ResultListDlg.h"
 #include "common/KeyTypes.h"
+#include "model/TableFile.h"
 #include "operations/ConfigFiles.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -181,6 +186,93 @@ TEST_F(WindowFlow, ManageBackUpAndRestoreFilesThroughTheFileMenu) {
     w.action(CZarvoDlg::CmdRestoreAll)->trigger();
     EXPECT_EQ(ws->store.ListFileNames().size(), 4);
     EXPECT_EQ(ws->store.SelectFileRows(QStringLiteral("前台(2)")).size(), 1u);
+// 主机操作 → 检查对应关系表 lists the open file's problems without a host; 与主机比较 lists what
+// a download would change on the host. Each opens a list window; nothing is stored.
+TEST_F(WindowFlow, CheckAndCompareThroughTheHostMenu) {
+    CZarvoDlg& w = shownWithStore();
+    auto row = [](const QString& code, const QString& type, const QString& name) {
+        RelationRow r;
+        r.code = code;
+        r.key = QStringLiteral("1");
+        r.type = type;
+        r.name = name;
+        r.display = type == kTypeCall ? kDisplaySteady : QString();
+        r.fileName = QStringLiteral("大厅");
+        return r;
+    };
+    for (const RelationRow& r :
+         {row("0A3F7", kTypeCall, "ABCD"), row("0A3F8", {}, {}), row("0A3F9", kTypeCall, "AB")})
+        ASSERT_TRUE(ws->store.InsertRow(r));
+    ASSERT_TRUE(OpenFile(*ws, QStringLiteral("大厅")));
+    const auto stored = ws->store.SelectFileRows(QStringLiteral("大厅"));
+
+    w.action(CZarvoDlg::CmdCheckTable)->trigger();
+    ResultListDlg* list = w.resultListWindow();
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("检查对应关系表"));
+    EXPECT_EQ(list->summaryLabel()->text(), QStringLiteral("错误 1 个，警告 1 个"));
+    EXPECT_EQ(
+        list->lines(),
+        (QStringList{QStringLiteral("第2行 特征码 0A3F81 警告：没有设置类型，下发时不发送此行"),
+                     QStringLiteral("第3行 特征码 0A3F91 错误：显示内容\"AB\"少于3个字节")}));
+    EXPECT_TRUE(host.written().empty());
+
+    w.action(CZarvoDlg::CmdCompareWithHost)->trigger();
+    list = w.resultListWindow();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("与主机比较"));
+    // The host holds no record: the one row a download would send is new to it.
+    EXPECT_EQ(list->lines(),
+              QStringList{QStringLiteral("新增 特征码 0A3F71：类型=呼叫，显示内容=ABCD，"
+                                         "显示方式=静止")});
+    EXPECT_EQ(ws->store.SelectFileRows(QStringLiteral("大厅")), stored);
+    EXPECT_EQ(ws->store.ListFileNames(), QStringList{QStringLiteral("大厅")});
+}
+
+// 文件 → 恢复主机备份… offers the backups newest first, takes a new name from the name dialog
+// and opens what it stored.
+TEST_F(WindowFlow, RestoreAHostBackupThroughTheFileMenu) {
+    CZarvoDlg& w = shownWithStore();
+    w.action(CZarvoDlg::CmdRestoreBackup)->trigger();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("没有主机备份。"));
+
+    RelationRow r;
+    r.code = QStringLiteral("0A3F7");
+    r.key = QStringLiteral("1");
+    r.type = kTypeCancelOwn;
+    const QString folder = ws->programFolder + QStringLiteral("backups/");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"20260101-000000-SN1.json", "20260102-000000-SN1.json"}) {
+        QFile f(folder + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(encodeTableFile(TableFileFormat::Json, {r}, SystemParameters{}));
+        r.key = QStringLiteral("2");
+    }
+
+    QStringList offered;
+    QTimer::singleShot(0, &w, [&] {
+        auto* choose = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (choose == nullptr) return;
+        offered = choose->comboBoxItems();
+        choose->setTextValue(offered.value(1));
+        QTimer::singleShot(0, &w, [] {
+            if (auto* names = qobject_cast<CCreateDlg*>(QApplication::activeModalWidget())) {
+                names->nameEdit()->setText(QStringLiteral("旧表"));
+                names->accept();
+            }
+        });
+        choose->accept();
+    });
+    prompter.answers = {MsgResult::No, MsgResult::No};  // no voices, keep the parameters
+    w.action(CZarvoDlg::CmdRestoreBackup)->trigger();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("20260102-000000-SN1.json"),
+                                    QStringLiteral("20260101-000000-SN1.json")}));
+    EXPECT_EQ(ws->currentName(), QStringLiteral("旧表"));
+    r.key = QStringLiteral("1");
+    r.fileName = QStringLiteral("旧表");
+    EXPECT_EQ(ws->store.SelectFileRows(r.fileName), std::vector<RelationRow>{r});
 }
 
 }  // namespace

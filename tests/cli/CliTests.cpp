@@ -459,6 +459,67 @@ TEST_F(CliTest, EmptyOrMissingThingsSayWhyAndExitOne) {
     EXPECT_EQ(r.lines(), QStringList{"[失败1] 设备未连接，请连接设备！"});
 }
 
+// check lists every problem of a file without a host and exits 1 only for an error; diff shows
+// what a download would change; a download backs the host up under backups/ first and sends
+// nothing while an error remains.
+TEST_F(CliTest, CheckDiffAndTheBackupBeforeADownload) {
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "2"}).status, 0);
+    ASSERT_EQ(
+        cli({"set", "f", "1", "--type", "呼叫", "--name", "ABCD", "--display", "静止"}).status, 0);
+    const QString left = QStringLiteral("第2行 特征码 0A3F72 警告：没有设置类型，下发时不发送此行");
+    CliRun r = cli({"check", "f"}, false);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.lines(), (QStringList{left, "错误 0 个，警告 1 个"}));
+
+    r = cli({"diff", "f"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_EQ(r.lines().value(0),
+              QStringLiteral("新增 特征码 0A3F71：类型=呼叫，显示内容=abcd，显示方式=静止"));
+    EXPECT_TRUE(r.lines().last().startsWith(QStringLiteral("新增 1 条，删除 0 条，修改 0 条")));
+
+    r = cli({"download", "f"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_EQ(r.lines(), (QStringList{"[检查对应关系表] 以下行不会下发到主机：", left,
+                                      "[Zarvo] 成功下发数据！"}));
+    const QDir backups(home() + QStringLiteral("/backups"));
+    EXPECT_EQ(backups.entryList(QDir::Files).size(), 1);
+    r = cli({"diff", "f"});
+    EXPECT_EQ(r.lines(), QStringList{"与主机相同"});
+
+    // A display text of two bytes, imported as the file holds it: an error.
+    const QString csv = dir.filePath(QStringLiteral("f.csv"));
+    ASSERT_EQ(cli({"export", "f", csv}, false).status, 0);
+    QFile exported(csv);
+    ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
+    QByteArray bytes = exported.readAll();
+    ASSERT_TRUE(bytes.contains(",abcd,"));
+    bytes.replace(",abcd,", ",ab,");
+    ASSERT_EQ(cli({"import", file("g.csv", bytes), "g"}, false).status, 0);
+    const QString fault = QStringLiteral("第1行 特征码 0A3F71 错误：显示内容\"ab\"少于3个字节");
+    r = cli({"check", "g"}, false);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines(), (QStringList{fault, left, "错误 1 个，警告 1 个"}));
+    r = cli({"download", "g"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines(),
+              (QStringList{"[检查对应关系表] 对应关系表中有错误，未下发任何数据：", fault}));
+    EXPECT_EQ(backups.entryList(QDir::Files).size(), 1);
+
+    // The next download's backup holds the host's record; restore makes a file of it.
+    ASSERT_EQ(cli({"download", "f"}).status, 0);
+    const QStringList listed = cli({"backups"}, false).lines();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_TRUE(listed[0].endsWith(QStringLiteral("-SIM00001.json"))) << listed[0].toStdString();
+    r = cli({"restore", listed[0], "旧表"}, false);
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    const QStringList restored = cli({"show", "旧表"}, false).lines();
+    ASSERT_EQ(restored.size(), 1);
+    EXPECT_EQ(restored[0].split('\t').mid(1, 5),
+              (QStringList{"0A3F7", "1", "呼叫", "abcd", "静止"}));
+    EXPECT_EQ(cli({"restore", "nope.json", "x"}, false).status, 1);
+}
+
 TEST_F(CliTest, SaveNeedsNoDatabase) {
     file(QStringLiteral("home/set.txt"), QByteArray("abc"));
     file(QStringLiteral("home/Database/MMZarvo.db"), QByteArray(4096, 'x'));  // broken

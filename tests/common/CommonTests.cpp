@@ -68,6 +68,19 @@ TEST(VirtualClock, TimeOfDayIsSetAndMovesOnWithVirtualTime) {
     EXPECT_FALSE(clock.timeOfDay().isValid());
 }
 
+// The date the backups are named with moves on at each midnight of the time of day.
+TEST(VirtualClock, LocalDateTimeMovesOnPastMidnight) {
+    VirtualClock clock;
+    EXPECT_EQ(clock.localDateTime(), QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    clock.setDate(QDate(2026, 12, 31));
+    clock.setTimeOfDay(QTime(23, 59, 59));
+    EXPECT_EQ(clock.localDateTime(), QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+    clock.advance(2000);
+    EXPECT_EQ(clock.localDateTime(), QDateTime(QDate(2027, 1, 1), QTime(0, 0, 1)));
+    clock.advance(3LL * 24 * 60 * 60 * 1000);
+    EXPECT_EQ(clock.localDateTime(), QDateTime(QDate(2027, 1, 4), QTime(0, 0, 1)));
+}
+
 TEST(ProgramFolder, HomeWinsThenPortableThenXdg) {
     QTemporaryDir home, exe, xdg;
     EXPECT_EQ(resolveProgramFolder(home.path(), exe.path()), home.path() + QLatin1Char('/'));

@@ -1,5 +1,7 @@
 #include "hidraw/HidrawFixture.h"
 
+#include "common/SettingsKeys.h"
+
 namespace zarvo::test {
 
 void HidrawFixture::SetUp() {
@@ -7,6 +9,8 @@ void HidrawFixture::SetUp() {
     bed = HidrawTestbed::start(&whyNot);
     if (!bed) GTEST_SKIP() << "umockdev cannot run here: " << whyNot.toStdString();
     ASSERT_TRUE(dir.isValid());
+    // The transfers are measured without the backup taken before a download (on by default).
+    settings.values.insert(keys::kZarvo + QLatin1Char('/') + keys::kBackupHost, 0);
     hid = std::make_unique<HidapiBackend>(kTimeouts);
     ws = std::make_unique<Workspace>(
         Workspace::Ports{settings, prompter, log, clock, files, player, *hid},

@@ -47,6 +47,8 @@ TEST_F(FindHostTest, HostThirdLeavesFifteenLinesWithoutClosingLine) {
               deviceLines(keyboard()) + deviceLines(mouse()) + deviceLines(hostDevice()));
     // The other devices are only looked at, never opened.
     EXPECT_EQ(hid.opened(), QStringList{hostDevice().path});
+    // The serial string of the host opened, from the enumeration (it names its backups).
+    EXPECT_EQ(link.hostSerialNumber(), QStringLiteral("ZV0042"));
 }
 
 TEST_F(FindHostTest, HostAbsentWithTwoOthersEndsWithClosingLine) {

@@ -24,17 +24,22 @@ protected:
     HostLink link{hid, log, clock, prompter};
 
     static HidDeviceInfo hostDevice() {
-        return {QStringLiteral("/dev/hidraw2"),    0x0483, 0x1234, 0x0100, QStringLiteral("Lumaro"),
-                QStringLiteral("Zarvo 双面语音屏")};
+        return {QStringLiteral("/dev/hidraw2"),
+                0x0483,
+                0x1234,
+                0x0100,
+                QStringLiteral("Lumaro"),
+                QStringLiteral("Zarvo 双面语音屏"),
+                QStringLiteral("ZV0042")};
     }
     static HidDeviceInfo keyboard() {
         return {QStringLiteral("/dev/hidraw0"), 0x1A2C, 0x0E24, 0x0110, QStringLiteral("Acme"),
-                QStringLiteral("USB Keyboard")};
+                QStringLiteral("USB Keyboard"), {}};
     }
     static HidDeviceInfo mouse() {
         return {
-            QStringLiteral("/dev/hidraw1"),     0x093A, 0x2510, 0x0100, QStringLiteral("PixArt"),
-            QStringLiteral("USB Optical Mouse")};
+            QStringLiteral("/dev/hidraw1"),      0x093A, 0x2510, 0x0100, QStringLiteral("PixArt"),
+            QStringLiteral("USB Optical Mouse"), {}};
     }
     // The host's vendor, another product.
     static HidDeviceInfo otherProductOfVendor() {
@@ -43,7 +48,8 @@ protected:
                 0x5750,
                 0x0200,
                 QStringLiteral("STMicroelectronics"),
-                QStringLiteral("Custom HID")};
+                QStringLiteral("Custom HID"),
+                {}};
     }
 
     // The host's reply to command, arriving delayMs from now.

@@ -41,9 +41,14 @@ TEST_F(TableTransferTest, DownloadSendsTheImageAndReportsTheAcknowledgement) {
                      [this](int v) { progressSeen.push_back(v); });
 
     EXPECT_TRUE(DownloadTable(*ws));
-    EXPECT_EQ(prompter.texts(), QStringList({"成功下发数据！"}));
-    EXPECT_EQ(prompter.shown[0].title, kAppTitle);
-    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::None);
+    // The untyped row is named before the frames: the download leaves it out.
+    EXPECT_EQ(prompter.texts(),
+              QStringList({"以下行不会下发到主机：\n"
+                           "第4行 特征码 0F0F03 警告：没有设置类型，下发时不发送此行",
+                           "成功下发数据！"}));
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_EQ(prompter.shown[1].title, kAppTitle);
+    EXPECT_EQ(prompter.shown[1].icon, MsgIcon::None);
 
     const QByteArray image = host->tableImage();
     ASSERT_EQ(image.size(), 5 * 32);  // four typed rows and the parameters
@@ -86,7 +91,8 @@ TEST_F(TableTransferTest, DownloadWithoutAcknowledgement) {
     openFileWith("一楼", sampleRows());
     host->armSilent();
     EXPECT_FALSE(DownloadTable(*ws));
-    EXPECT_EQ(prompter.texts(), QStringList({"下发数据失败！"}));
+    // After the check's note on the untyped row.
+    EXPECT_EQ(prompter.texts().mid(1), QStringList({"下发数据失败！"}));
     EXPECT_TRUE(log.lines.contains("从设备读取数据超时，无法读取"));
 }
 
@@ -94,14 +100,16 @@ TEST_F(TableTransferTest, DownloadWithWrongAcknowledgement) {
     openFileWith("一楼", sampleRows());
     host->armWrongAck();
     EXPECT_FALSE(DownloadTable(*ws));
-    EXPECT_EQ(prompter.texts(), QStringList({"下发数据失败！"}));
+    // After the check's note on the untyped row.
+    EXPECT_EQ(prompter.texts().mid(1), QStringList({"下发数据失败！"}));
 }
 
 TEST_F(TableTransferTest, DownloadAcknowledgementWithBadChecksum) {
     openFileWith("一楼", sampleRows());
     host->armBadChecksum();
     EXPECT_FALSE(DownloadTable(*ws));
-    EXPECT_EQ(prompter.texts(), QStringList({"下发数据失败！"}));
+    // After the check's note on the untyped row.
+    EXPECT_EQ(prompter.texts().mid(1), QStringList({"下发数据失败！"}));
 }
 
 TEST_F(TableTransferTest, NothingToSendEndsQuietly) {
@@ -112,8 +120,35 @@ TEST_F(TableTransferTest, NothingToSendEndsQuietly) {
     openFileWith("空", {unset});
     EXPECT_EQ(ws->table.rows(), 1);
     EXPECT_FALSE(DownloadTable(*ws));  // no typed rows
-    EXPECT_TRUE(prompter.shown.empty());
+    // Only the check's note that the row is left out.
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Exclamation);
+    EXPECT_TRUE(prompter.shown[0].text.contains("第1行 特征码 123451 警告"));
     EXPECT_TRUE(host->written().empty());
+}
+
+// Every fault of every row is listed at once, and nothing reaches the host; the host's table
+// stays what it was.
+TEST_F(TableTransferTest, DownloadListsEveryErrorAndSendsNothing) {
+    const QByteArray before = TableImage::build(SystemParameters{}, {}).bytes;
+    host->setTableImage(before);
+    auto rows = sampleRows();
+    rows.push_back(callRow("77777", "1", "AB", QStringLiteral("静止"), "VAV", {}));
+    rows.push_back(cancelOthersRow("66666", "1", {"A1", "", "ABC", "", "XY"}));
+    rows.push_back(callRow("A1B2C", "1", "EFGH", QStringLiteral("静止"), {}, {}));
+    openFileWith("一楼", rows);
+    EXPECT_FALSE(DownloadTable(*ws));
+    EXPECT_TRUE(host->written().empty());
+    EXPECT_EQ(host->tableImage(), before);
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+    EXPECT_EQ(prompter.shown[0].text,
+              "对应关系表中有错误，未下发任何数据：\n"
+              "第6行 特征码 777771 错误：显示内容\"AB\"少于3个字节\n"
+              "第6行 特征码 777771 错误：语音目录\"VAV\"少于7个字符\n"
+              "第7行 特征码 666661 错误：取消1\"A1\"少于3个字节\n"
+              "第7行 特征码 666661 错误：取消5\"XY\"少于3个字节\n"
+              "第8行 特征码 A1B2C1 错误：与第1行的特征码重复");
 }
 
 TEST_F(TableTransferTest, RowTooShortIsReportedBeforeAnyFrame) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/Clock.h"
+#include "common/SettingsKeys.h"
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
 #include "simhost/EmulatedHost.h"
@@ -19,6 +20,10 @@ class WorkspaceFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        // The download's and the initialisation's own tests run without the backup taken
+        // before them (on by default); the backup's tests take the value out again. Set in the
+        // map, not written, so that no test sees it among the profile's writes.
+        settings.values.insert(keys::kZarvo + QLatin1Char('/') + keys::kBackupHost, 0);
         host = std::make_unique<EmulatedHost>(clock);
         ws = std::make_unique<Workspace>(
             Workspace::Ports{settings, prompter, log, clock, files, player, *host},

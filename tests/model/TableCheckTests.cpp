@@ -1,0 +1,134 @@
+#include "model/TableCheck.h"
+
+#include "common/KeyTypes.h"
+#include "protocol/TableRecord.h"
+
+#include <gtest/gtest.h>
+
+using namespace zarvo;
+
+namespace {
+
+using Severity = TableCheckProblem::Severity;
+
+RelationRow callRow(const QString& name, const QString& folder = QStringLiteral("VAVOR_01"),
+                    const QString& mp3 = QStringLiteral("001.mp3")) {
+    RelationRow r;
+    r.code = QStringLiteral("A1B2C");
+    r.key = QStringLiteral("1");
+    r.type = kTypeCall;
+    r.name = name;
+    r.display = kDisplaySteady;
+    r.folder = folder;
+    r.mp3Name = mp3;
+    return r;
+}
+
+RelationRow withCode(RelationRow r, const QString& code, const QString& key) {
+    r.code = code;
+    r.key = key;
+    return r;
+}
+
+std::vector<std::pair<Severity, QString>> found(const TableCheckResult& result) {
+    std::vector<std::pair<Severity, QString>> out;
+    for (const TableCheckProblem& p : result.problems) out.emplace_back(p.severity, p.text);
+    return out;
+}
+
+}  // namespace
+
+// Each row alone: every fault the row has is listed, errors apart from warnings.
+TEST(TableCheck, ListsEveryProblemOfARow) {
+    RelationRow untyped = callRow(QStringLiteral("ABCD"));
+    untyped.type.clear();
+    RelationRow badType = callRow(QStringLiteral("ABCD"));
+    badType.type = QStringLiteral("广播");
+    RelationRow badMode = callRow(QStringLiteral("ABCD"));
+    badMode.display = QStringLiteral("滚动");
+    RelationRow own = withCode(callRow({}, {}, {}), QStringLiteral("0F0F0"), QStringLiteral("2"));
+    own.type = kTypeCancelOwn;
+    RelationRow others = callRow({}, {}, {});
+    others.type = kTypeCancelOthers;
+    others.display.clear();
+    others.cancels = {QStringLiteral("A1"), QStringLiteral("AB1"), QString(),
+                      QStringLiteral("ABCDE"), QStringLiteral("二号")};
+
+    struct Case {
+        const char* what;
+        RelationRow row;
+        std::vector<std::pair<Severity, QString>> want;
+    };
+    const Case cases[] = {
+        {"a call that can be sent", callRow(QStringLiteral(" abc")), {}},
+        {"without folder and file", callRow(QStringLiteral("呼叫"), {}, {}), {}},
+        {"cancel own", own, {}},
+        {"untyped: left out", untyped, {{Severity::Warning, "没有设置类型，下发时不发送此行"}}},
+        {"call without display text: left out",
+         callRow({}, QStringLiteral("V"), QStringLiteral("1")),
+         {{Severity::Warning, "呼叫行没有显示内容，下发时不发送此行"}}},
+        {"three faults at once",
+         callRow(QStringLiteral("AB"), QStringLiteral("VAVOR"), QStringLiteral("1")),
+         {{Severity::Error, "显示内容\"AB\"少于3个字节"},
+          {Severity::Error, "语音目录\"VAVOR\"少于7个字符"},
+          {Severity::Error, "语音文件\"1\"少于2个字符"}}},
+        {"display text too long",
+         callRow(QStringLiteral("ABCDE")),
+         {{Severity::Error, "显示内容\"ABCDE\"超过4个字节"}}},
+        {"display text GBK cannot carry",
+         callRow(QString::fromUtf8("\xF0\x9F\x98\x80")),
+         {{Severity::Error, QString::fromUtf8("显示内容\"\xF0\x9F\x98\x80\"含有无法下发的字符")}}},
+        {"code and key",
+         withCode(callRow(QStringLiteral("ABCD")), QStringLiteral("12G4"), QStringLiteral("0")),
+         {{Severity::Error, "特征码\"12G4\"应为5位十六进制数字"},
+          {Severity::Error, "键值\"0\"应为1到9"}}},
+        {"unknown type", badType, {{Severity::Error, "类型\"广播\"无效"}}},
+        {"unknown display mode", badMode, {{Severity::Error, "显示方式\"滚动\"无效"}}},
+        {"cancel texts",
+         others,
+         {{Severity::Error, "取消1\"A1\"少于3个字节"},
+          {Severity::Error, "取消4\"ABCDE\"超过4个字节"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TableCheckResult result = checkTable({c.row});
+        EXPECT_EQ(found(result), c.want);
+        for (const TableCheckProblem& p : result.problems) {
+            EXPECT_EQ(p.row, 1);
+            EXPECT_EQ(p.code, c.row.code + c.row.key);
+        }
+        // Whatever the download's record building refuses is an error of the check.
+        if (TableRecord::encode(c.row).kind == TableRecord::Kind::Refused) {
+            EXPECT_TRUE(result.hasErrors());
+        }
+    }
+}
+
+TEST(TableCheck, NumbersRowsInTableOrderAndFindsRepeatedCodes) {
+    RelationRow untyped = withCode(callRow({}), QStringLiteral("A1B2C"), QStringLiteral("2"));
+    untyped.type.clear();
+    const std::vector<RelationRow> rows = {
+        callRow(QStringLiteral("ABCD")),
+        untyped,
+        callRow(QStringLiteral("AB")),
+        withCode(callRow(QStringLiteral("EFGH")), QStringLiteral("a1b2c"), QStringLiteral("1")),
+        untyped,  // an untyped repeat is left out, not a clash
+    };
+    const TableCheckResult result = checkTable(rows);
+    ASSERT_EQ(result.problems.size(), 5u);
+    EXPECT_EQ(result.errorCount(), 3);
+    EXPECT_EQ(result.warningCount(), 2);
+    EXPECT_TRUE(result.hasErrors());
+    std::vector<int> numbers;
+    for (const auto& p : result.problems) numbers.push_back(p.row);
+    EXPECT_EQ(numbers, std::vector<int>({2, 3, 3, 4, 5}));
+    EXPECT_EQ(result.problems[1].text, "与第1行的特征码重复");
+    EXPECT_EQ(result.problems[3].text, "与第1行的特征码重复");  // case does not matter
+    EXPECT_EQ(result.problems[2].message(), "第3行 特征码 A1B2C1 错误：显示内容\"AB\"少于3个字节");
+    EXPECT_EQ(result.messages(Severity::Warning),
+              QStringList({"第2行 特征码 A1B2C2 警告：没有设置类型，下发时不发送此行",
+                           "第5行 特征码 A1B2C2 警告：没有设置类型，下发时不发送此行"}));
+    EXPECT_EQ(result.summary(), "错误 3 个，警告 2 个");
+    EXPECT_FALSE(checkTable({rows[0]}).hasErrors());
+    EXPECT_TRUE(checkTable({}).problems.empty());
+}
