@@ -467,6 +467,7 @@ void CZarvoDlg::buildMenus() {
     addCommand(file, tr("管理配置文件…"), CmdManageFiles, &CZarvoDlg::onManageFiles);
     addCommand(file, tr("备份全部…"), CmdBackupAll, &CZarvoDlg::onBackupAll);
     addCommand(file, tr("恢复全部备份…"), CmdRestoreAll, &CZarvoDlg::onRestoreAll);
+    addCommand(file, tr("恢复主机备份…"), CmdRestoreBackup, &CZarvoDlg::onRestoreBackup);
     file->addSeparator();
     // Ctrl+X is Cut in every text field of the window.
     addCommand(file, tr("退出\tCtrl+Q"), CmdExit, &CZarvoDlg::onExit);
@@ -483,27 +484,11 @@ void CZarvoDlg::buildMenus() {
     addCommand(host, tr("系统参数设置"), CmdSystemParameters, &CZarvoDlg::onSystemParameters);
     addCommand(host, tr("上传备份数据"), CmdUploadBackup, &CZarvoDlg::onUploadBackup);
     addCommand(host, tr("下载备份数据"), CmdDownloadTable, &CZarvoDlg::onDownloadTable);
+    addCommand(host, tr("检查对应关系表"), CmdCheckTable, &CZarvoDlg::onCheckTable);
+    addCommand(host, tr("与主机比较"), CmdCompareWithHost, &CZarvoDlg::onCompareWithHost);
     addCommand(host, tr("初始化主机"), CmdInitHost, &CZarvoDlg::onInitHost);
     addCommand(host, tr("读取程序版本号"), CmdReadVersion, &CZarvoDlg::onReadVersion);
     addCommand(host, tr("升级程序"), CmdUpgrade, &CZarvoDlg::onUpgrade);
-}
-
-    addCommand(file, QStringLiteral("导出表格…"), CmdExportTable, &CZarvoDlg::onExportTable);
-    addCommand(file, QStringLiteral("导入表格…"), CmdImportTable, &CZarvoDlg::onImportTable);
-    addCommand(file, tr("恢复主机备份…"), CmdRestoreBackup, &CZarvoDlg::onRestoreBackup);
-    file->addSeparator();
-    // Ctrl+X is Cut in every text field of the window.
-    addCommand(file, QStringLiteral("退出\tCtrl+Q"), CmdExit, &CZarvoDlg::onExit);
-    QMenu* host = m_menuBar->addMenu(QStringLiteral("主机操作(&A)"));
-    addCommand(host, QStringLiteral("系统参数设置"), CmdSystemParameters,
-               &CZarvoDlg::onSystemParameters);
-    addCommand(host, QStringLiteral("上传备份数据"), CmdUploadBackup, &CZarvoDlg::onUploadBackup);
-    addCommand(host, QStringLiteral("下载备份数据"), CmdDownloadTable, &CZarvoDlg::onDownloadTable);
-    addCommand(host, tr("检查对应关系表"), CmdCheckTable, &CZarvoDlg::onCheckTable);
-    addCommand(host, tr("与主机比较"), CmdCompareWithHost, &CZarvoDlg::onCompareWithHost);
-    addCommand(host, QStringLiteral("初始化主机"), CmdInitHost, &CZarvoDlg::onInitHost);
-    addCommand(host, QStringLiteral("读取程序版本号"), CmdReadVersion, &CZarvoDlg::onReadVersion);
-    addCommand(host, QStringLiteral("升级程序"), CmdUpgrade, &CZarvoDlg::onUpgrade);
     host->addSeparator();
     // Start codes 0x5A and 0x5B; the result window shows the last search's channel again.
     addCommand(host, tr("搜索频率"), CmdSearchA, &CZarvoDlg::onSearchA);

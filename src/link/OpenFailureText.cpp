@@ -18,7 +18,7 @@ bool isInUdevRulesFolder(const QString& path) {
 
 QString openFailureText(const QString& node, OpenFailure failure, const QString& reason,
                         const QString& udevRule) {
-    const QString heading = QStringLiteral("无法打开通信端口") + QLatin1Char('\n');
+    const QString heading = QCoreApplication::translate("HostLink", "无法打开通信端口") + QLatin1Char('\n');
     if (failure != OpenFailure::Denied) {
         return heading +
                QCoreApplication::translate("HostLink", "设备 %1 无法打开：%2").arg(node, reason);

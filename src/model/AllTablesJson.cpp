@@ -91,7 +91,7 @@ AllTablesContent decodeAllTablesJson(const QByteArray& bytes) {
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         content.problems.push_back({lineAt(bytes, error.offset),
-                                    QStringLiteral("JSON格式错误：%1").arg(error.errorString())});
+                                    QCoreApplication::translate("AllTablesJson", "JSON格式错误：%1").arg(error.errorString())});
         return content;
     }
     if (!doc.isObject() || doc.object().value(QStringLiteral("format")) != kAllTablesJsonFormat) {

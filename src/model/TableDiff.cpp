@@ -38,7 +38,7 @@ QString describe(const RelationRow& r) {
     QStringList parts;
     for (const auto& [field, value] : fieldsOf(r))
         if (!value.isEmpty()) parts << field + QLatin1Char('=') + value;
-    return parts.join(QStringLiteral("，"));
+    return parts.join(QCoreApplication::translate("TableDiff", "，"));
 }
 
 std::vector<std::pair<QString, int>> parameterValues(const SystemParameters& p) {
@@ -67,7 +67,7 @@ QStringList TableDiff::lines() const {
             fields << QCoreApplication::translate("TableDiff", "%1 \"%2\" → \"%3\"")
                           .arg(f.field, f.host, f.file);
         out << QCoreApplication::translate("TableDiff", "修改 特征码 %1：%2")
-                   .arg(c.code, fields.join(QStringLiteral("，")));
+                   .arg(c.code, fields.join(QCoreApplication::translate("TableDiff", "，")));
     }
     for (const FieldChange& f : parameters)
         out << QCoreApplication::translate("TableDiff", "参数 %1：%2 → %3")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/TrText.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -30,6 +32,7 @@ QString AskAllTablesPath(Workspace& ws, bool save);
 // The largest such document a restore reads.
 inline constexpr qint64 kAllTablesSizeLimit = 256 * 1024 * 1024;
 
-inline const QString kAllTablesFilter = QStringLiteral("JSON文件(*.json);;所有文件(*)");
+inline constexpr TrText kAllTablesFilter{
+    "AllTablesBackup", QT_TRANSLATE_NOOP("AllTablesBackup", "JSON文件(*.json);;所有文件(*)")};
 
 }  // namespace zarvo

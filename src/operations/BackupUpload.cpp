@@ -1,5 +1,7 @@
 #include "operations/BackupUpload.h"
 
+#include <QCoreApplication>
+
 #include "model/ParameterProfile.h"
 #include "operations/ConfigFiles.h"
 #include "operations/HostTableFetch.h"
@@ -27,10 +29,10 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
         case HostTableFetch::Status::Ok:
             break;
         case HostTableFetch::Status::WriteFailed:
-            ws.prompter.show(fetched.failureText(), QStringLiteral("失败1"), MsgIcon::Exclamation);
+            ws.prompter.show(fetched.failureText(), QCoreApplication::translate("BackupUpload", "失败1"), MsgIcon::Exclamation);
             return false;
         case HostTableFetch::Status::BadChecksum:
-            ws.prompter.show(fetched.failureText(), QStringLiteral("警告"), MsgIcon::Exclamation);
+            ws.prompter.show(fetched.failureText(), QCoreApplication::translate("BackupUpload", "警告"), MsgIcon::Exclamation);
             return false;
         case HostTableFetch::Status::Failed:
             ws.prompter.show(fetched.failureText(), kAppTitle);
@@ -48,7 +50,7 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
     // A file without rows does not exist: nothing would be kept, and the name would stay free
     // for the next upload, which would "succeed" again.
     if (records.empty()) {
-        ws.prompter.show(QStringLiteral("主机中没有任何记录，未创建文件 %1！").arg(newName),
+        ws.prompter.show(QCoreApplication::translate("BackupUpload", "主机中没有任何记录，未创建文件 %1！").arg(newName),
                          kAppTitle, MsgIcon::Exclamation);
         return false;
     }
@@ -69,7 +71,7 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
         if (!ws.store.DeleteFileRows(newName)) ws.reportStoreFailure();
         return false;
     }
-    ws.prompter.show(QStringLiteral("数据接收成功！"), kAppTitle);
+    ws.prompter.show(QCoreApplication::translate("BackupUpload", "数据接收成功！"), kAppTitle);
     LoadTable(ws);
     return true;
 }

@@ -23,13 +23,13 @@ QString HostTableFetch::failureText() const {
         case Status::Ok:
             return {};
         case Status::WriteFailed:
-            return QStringLiteral("下发数据失败，请重新发送！");
+            return QCoreApplication::translate("BackupUpload", "下发数据失败，请重新发送！");
         case Status::NoReply:
             return QCoreApplication::translate("HostTableFetch", "主机没有应答");
         case Status::BadChecksum:
-            return QStringLiteral("接受数据不正确，请检查主机是否正常工作！");
+            return QCoreApplication::translate("BackupUpload", "接受数据不正确，请检查主机是否正常工作！");
         case Status::Failed:
-            return QStringLiteral("数据接收失败！");
+            return QCoreApplication::translate("BackupUpload", "数据接收失败！");
         case Status::Incomplete:
             return QCoreApplication::translate("HostTableFetch", "主机的应答不完整");
         case Status::Cancelled:

@@ -208,7 +208,7 @@ bool SetSelectedRows(Workspace& ws, std::vector<int> rows, const RowsEdit& edit)
             if (!replaced.keep(prepared.voicePath)) {
                 ws.prompter.show(
                     tr("语音文件写入失败：%1（无法保留原文件）").arg(prepared.voicePath),
-                    QStringLiteral("警告"), MsgIcon::Error);
+                    tr("警告"), MsgIcon::Error);
                 return fail();
             }
             if (!CommitVoiceFile(prepared.voice, prepared.voicePath, ws.prompter)) return fail();

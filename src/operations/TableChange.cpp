@@ -1,5 +1,7 @@
 #include "operations/TableChange.h"
 
+#include <QCoreApplication>
+
 #include "operations/TableLoader.h"
 #include "operations/Workspace.h"
 
@@ -9,12 +11,11 @@ namespace zarvo {
 
 namespace {
 
-const QString kWarnTitle = QStringLiteral("警告");
 
 void showVoiceFailure(Workspace& ws, const QString& path, const QString& cause) {
-    ws.prompter.show(QStringLiteral("语音文件写入失败：") + path + QStringLiteral("（") + cause +
-                         QStringLiteral("）"),
-                     kWarnTitle, MsgIcon::Error);
+    ws.prompter.show(
+        QCoreApplication::translate("TableChange", "语音文件写入失败：%1（%2）").arg(path, cause),
+        QCoreApplication::translate("TableChange", "警告"), MsgIcon::Error);
 }
 
 // The records of `from` that `other` lacks or holds with other values, by id.
