@@ -63,9 +63,9 @@ Probe runWindow(const QString& mode) {
     bench::ChildOptions options;
     options.environment = fixture().folder.environment();
     options.stdoutFile = fixture().folder.home.filePath(QStringLiteral("probe.out"));
-    const bench::ChildRun run = bench::runChild(
-        QStringLiteral(ZARVO_WINDOW_PROBE),
-        {mode, QStringLiteral("--home"), fixture().folder.folder()}, options);
+    const bench::ChildRun run =
+        bench::runChild(QStringLiteral(ZARVO_WINDOW_PROBE),
+                        {mode, QStringLiteral("--home"), fixture().folder.folder()}, options);
     Probe p;
     const qint64 paintNs = bench::reportedValue(run.output, "paint_ns");
     if (!run.ok || paintNs < run.startNs) return p;
@@ -77,9 +77,9 @@ Probe runWindow(const QString& mode) {
 
 // Peak memory of the sqlcipher shell selecting the big file's rows; 0 when it failed.
 long shellSelectKiB() {
-    static const QString script = fixture().folder.shellScript(
-        QStringLiteral("SELECT * FROM Relation WHERE FileName = '") + kBigFile +
-        QStringLiteral("';"));
+    static const QString script =
+        fixture().folder.shellScript(QStringLiteral("SELECT * FROM Relation WHERE FileName = '") +
+                                     kBigFile + QStringLiteral("';"));
     bench::ChildOptions options;
     options.stdinFile = script;
     const bench::ChildRun run =
@@ -131,9 +131,10 @@ int main(int argc, char** argv) {
         reporter.counter("OpenBigTable", "memory_ratio", &memoryRatio)) {
         std::printf("window open of 100000 rows, ratio to an empty window: %.3f (goal <= 3)\n",
                     timeRatio);
-        std::printf("peak memory of that open, ratio to sqlcipher SELECT + empty window: %.3f "
-                    "(goal <= 1.5)\n",
-                    memoryRatio);
+        std::printf(
+            "peak memory of that open, ratio to sqlcipher SELECT + empty window: %.3f "
+            "(goal <= 1.5)\n",
+            memoryRatio);
     } else {
         std::printf("window open of 100000 rows, ratio to an empty window: not measured\n");
     }

@@ -32,19 +32,19 @@ inline qint64 monotonicNs() {
 }
 
 struct ChildRun {
-    bool ok = false;        // started, and ended with exit status 0
-    qint64 startNs = 0;     // monotonic, just before the process was created
-    qint64 endNs = 0;       // monotonic, once it had ended
-    long peakKiB = 0;       // its peak resident set size
-    QByteArray output;      // what it wrote to its standard output, when kept
+    bool ok = false;     // started, and ended with exit status 0
+    qint64 startNs = 0;  // monotonic, just before the process was created
+    qint64 endNs = 0;    // monotonic, once it had ended
+    long peakKiB = 0;    // its peak resident set size
+    QByteArray output;   // what it wrote to its standard output, when kept
 
     double wallMs() const { return double(endNs - startNs) / 1e6; }
 };
 
 struct ChildOptions {
-    QString stdinFile;           // empty: /dev/null
-    QString stdoutFile;          // empty: /dev/null; else kept in ChildRun::output
-    QStringList environment;     // NAME=VALUE added to (or replacing in) this process's
+    QString stdinFile;        // empty: /dev/null
+    QString stdoutFile;       // empty: /dev/null; else kept in ChildRun::output
+    QStringList environment;  // NAME=VALUE added to (or replacing in) this process's
 };
 
 inline ChildRun runChild(const QString& program, const QStringList& arguments,
@@ -82,8 +82,7 @@ inline ChildRun runChild(const QString& program, const QStringList& arguments,
 
     run.startNs = monotonicNs();
     pid_t pid = 0;
-    const int spawned =
-        posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return run;
     int status = 0;

@@ -28,8 +28,8 @@ struct Fixture {
         for (int f = 0; f < kFiles; ++f)
             if (!folder.addFile(QStringLiteral("配置%1").arg(f), kRowsPerFile, bench::callRow))
                 return;
-        script = folder.shellScript(
-            QStringLiteral("SELECT FileName FROM Relation GROUP BY FileName;"));
+        script =
+            folder.shellScript(QStringLiteral("SELECT FileName FROM Relation GROUP BY FileName;"));
         ready = !script.isEmpty();
     }
 };
@@ -91,12 +91,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double ratio = 0;
     if (reporter.counter("CliFiles", "ratio", &ratio))
-        std::printf("zarvo-cli files, ratio to the sqlcipher shell listing the names: %.3f "
-                    "(goal <= 1.3)\n",
-                    ratio);
+        std::printf(
+            "zarvo-cli files, ratio to the sqlcipher shell listing the names: %.3f "
+            "(goal <= 1.3)\n",
+            ratio);
     else
-        std::printf("zarvo-cli files, ratio to the sqlcipher shell listing the names: not "
-                    "measured\n");
+        std::printf(
+            "zarvo-cli files, ratio to the sqlcipher shell listing the names: not "
+            "measured\n");
     benchmark::Shutdown();
     return 0;
 }

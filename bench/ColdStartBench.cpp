@@ -45,9 +45,9 @@ double bareMs() {
 }
 
 double windowMs() {
-    return msToFirstPaint(QStringLiteral(ZARVO_WINDOW_PROBE),
-                          {QStringLiteral("window"), QStringLiteral("--home"),
-                           fixture().folder.folder()});
+    return msToFirstPaint(
+        QStringLiteral(ZARVO_WINDOW_PROBE),
+        {QStringLiteral("window"), QStringLiteral("--home"), fixture().folder.folder()});
 }
 
 void ColdStart(benchmark::State& state) {
@@ -64,11 +64,7 @@ void ColdStart(benchmark::State& state) {
     state.counters["ratio"] = ratio;
 }
 
-BENCHMARK(ColdStart)
-    ->Iterations(1)
-    ->Repetitions(9)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ColdStart)->Iterations(1)->Repetitions(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -85,12 +81,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double ratio = 0;
     if (reporter.counter("ColdStart", "ratio", &ratio))
-        std::printf("cold start to first paint, ratio to a bare QMainWindow program: %.3f "
-                    "(goal <= 1.5)\n",
-                    ratio);
+        std::printf(
+            "cold start to first paint, ratio to a bare QMainWindow program: %.3f "
+            "(goal <= 1.5)\n",
+            ratio);
     else
-        std::printf("cold start to first paint, ratio to a bare QMainWindow program: not "
-                    "measured\n");
+        std::printf(
+            "cold start to first paint, ratio to a bare QMainWindow program: not "
+            "measured\n");
     benchmark::Shutdown();
     return 0;
 }

@@ -82,8 +82,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString mode = QString::fromLocal8Bit(argv[1]);
-    const QString openName =
-        mode.startsWith(QLatin1String("open=")) ? mode.mid(5) : QString();
+    const QString openName = mode.startsWith(QLatin1String("open=")) ? mode.mid(5) : QString();
     // The window's own arguments, without the mode.
     std::memmove(argv + 1, argv + 2, sizeof(char*) * size_t(argc - 1));
     --argc;
