@@ -121,6 +121,12 @@ BENCHMARK(OpenBigTable)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // ZARVO_BENCH_KEEP=1 keeps the program folder and names it, to run window_probe on it
+    // by hand (under perf, say).
+    if (qEnvironmentVariableIntValue("ZARVO_BENCH_KEEP") == 1 && fixture().ready) {
+        fixture().folder.home.setAutoRemove(false);
+        std::printf("program folder kept: %s\n", qPrintable(fixture().folder.folder()));
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (fixture().ready) runWindow(QStringLiteral("window"));  // libraries read from disk once
