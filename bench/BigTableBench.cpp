@@ -55,6 +55,7 @@ Fixture& fixture() {
 
 struct Probe {
     double ms = -1;  // process creation to the grid's paint
+    double cpuMs = 0;
     long peakKiB = 0;
     int rows = -1;
 };
@@ -70,36 +71,46 @@ Probe runWindow(const QString& mode) {
     const qint64 paintNs = bench::reportedValue(run.output, "paint_ns");
     if (!run.ok || paintNs < run.startNs) return p;
     p.ms = double(paintNs - run.startNs) / 1e6;
-    p.peakKiB = run.peakKiB;
+    p.cpuMs = run.cpuMs;
+    p.peakKiB = long(bench::reportedValue(run.output, "peak_kib"));
     p.rows = int(bench::reportedValue(run.output, "rows"));
     return p;
 }
 
-// Peak memory of the sqlcipher shell selecting the big file's rows; 0 when it failed.
+// Peak memory of the sqlcipher shell selecting the big file's rows; 0 when it failed. GNU
+// time measures it: it forks a small process for the shell, whose peak is then the shell's
+// own (a process started by this program would carry this program's peak with it).
 long shellSelectKiB() {
     static const QString script =
         fixture().folder.shellScript(QStringLiteral("SELECT * FROM Relation WHERE FileName = '") +
                                      kBigFile + QStringLiteral("';"));
+    const QString report = fixture().folder.home.filePath(QStringLiteral("time.out"));
     bench::ChildOptions options;
     options.stdinFile = script;
     const bench::ChildRun run =
-        bench::runChild(QStringLiteral("sqlcipher"), {fixture().folder.database()}, options);
-    return run.ok ? run.peakKiB : 0;
+        bench::runChild(QStringLiteral("/usr/bin/time"),
+                        {QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), report,
+                         QStringLiteral("sqlcipher"), fixture().folder.database()},
+                        options);
+    QFile f(report);
+    if (!run.ok || !f.open(QIODevice::ReadOnly)) return 0;
+    return f.readAll().trimmed().toLong();
 }
 
 void OpenBigTable(benchmark::State& state) {
     if (!fixture().ready) return state.SkipWithError("fixture");
-    double timeRatio = 0, memoryRatio = 0;
+    double timeRatio = 0, memoryRatio = 0, cpuRatio = 0;
     Probe empty, big;
     long shell = 0;
     for (auto _ : state) {
         empty = runWindow(QStringLiteral("window"));
         big = runWindow(QStringLiteral("open=") + kBigFile);
         shell = shellSelectKiB();
-        if (empty.ms <= 0 || big.ms <= 0 || shell <= 0)
+        if (empty.ms <= 0 || big.ms <= 0 || shell <= 0 || big.peakKiB <= 0)
             return state.SkipWithError("a program failed");
         if (big.rows != kRows) return state.SkipWithError("the grid did not show every row");
         timeRatio = big.ms / empty.ms;
+        cpuRatio = big.cpuMs / empty.cpuMs;
         memoryRatio = double(big.peakKiB) / double(shell + empty.peakKiB);
         state.SetIterationTime(big.ms / 1000);
     }
@@ -108,6 +119,7 @@ void OpenBigTable(benchmark::State& state) {
     state.counters["empty_MiB"] = double(empty.peakKiB) / 1024;
     state.counters["sqlcipher_MiB"] = double(shell) / 1024;
     state.counters["time_ratio"] = timeRatio;
+    state.counters["cpu_ratio"] = cpuRatio;
     state.counters["memory_ratio"] = memoryRatio;
 }
 
@@ -132,11 +144,14 @@ int main(int argc, char** argv) {
     if (fixture().ready) runWindow(QStringLiteral("window"));  // libraries read from disk once
     bench::MedianRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double timeRatio = 0, memoryRatio = 0;
+    double timeRatio = 0, memoryRatio = 0, cpuRatio = 0;
     if (reporter.counter("OpenBigTable", "time_ratio", &timeRatio) &&
+        reporter.counter("OpenBigTable", "cpu_ratio", &cpuRatio) &&
         reporter.counter("OpenBigTable", "memory_ratio", &memoryRatio)) {
-        std::printf("window open of 100000 rows, ratio to an empty window: %.3f (goal <= 3)\n",
-                    timeRatio);
+        std::printf(
+            "window open of 100000 rows, ratio to an empty window: %.3f (goal <= 3; CPU "
+            "time ratio %.3f)\n",
+            timeRatio, cpuRatio);
         std::printf(
             "peak memory of that open, ratio to sqlcipher SELECT + empty window: %.3f "
             "(goal <= 1.5)\n",

@@ -35,8 +35,11 @@ struct ChildRun {
     bool ok = false;     // started, and ended with exit status 0
     qint64 startNs = 0;  // monotonic, just before the process was created
     qint64 endNs = 0;    // monotonic, once it had ended
-    long peakKiB = 0;    // its peak resident set size
-    QByteArray output;   // what it wrote to its standard output, when kept
+    double cpuMs = 0;    // user and system time it used
+    // Its peak resident set size; but never below this program's own when it was started
+    // (the kernel carries the peak of the program a process was started from over its exec).
+    long peakKiB = 0;
+    QByteArray output;  // what it wrote to its standard output, when kept
 
     double wallMs() const { return double(endNs - startNs) / 1e6; }
 };
@@ -90,6 +93,8 @@ inline ChildRun runChild(const QString& program, const QStringList& arguments,
     if (wait4(pid, &status, 0, &usage) != pid) return run;
     run.endNs = monotonicNs();
     run.peakKiB = usage.ru_maxrss;
+    run.cpuMs = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     if (!options.stdoutFile.isEmpty()) {
         QFile f(options.stdoutFile);

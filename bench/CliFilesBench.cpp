@@ -39,40 +39,47 @@ Fixture& fixture() {
     return f;
 }
 
-// Wall milliseconds of a run that listed every name; -1 otherwise.
-double listingMs(const QString& program, const QStringList& arguments, const QString& stdinFile) {
+struct Listing {
+    double ms = -1;  // wall time of a run that listed every name
+    double cpuMs = 0;
+};
+
+Listing listing(const QString& program, const QStringList& arguments, const QString& stdinFile) {
     bench::ChildOptions options;
     options.environment = fixture().folder.environment();
     options.stdinFile = stdinFile;
     options.stdoutFile = fixture().folder.home.filePath(QStringLiteral("names.out"));
     const bench::ChildRun run = bench::runChild(program, arguments, options);
     const QString out = QString::fromUtf8(run.output);
-    if (!run.ok || out.count(QStringLiteral("配置")) != kFiles) return -1;
-    return run.wallMs();
+    if (!run.ok || out.count(QStringLiteral("配置")) != kFiles) return {};
+    return {run.wallMs(), run.cpuMs};
 }
 
-double cliMs() {
-    return listingMs(QStringLiteral(ZARVO_CLI),
-                     {QStringLiteral("--home"), fixture().folder.folder(), QStringLiteral("files")},
-                     {});
+Listing cli() {
+    return listing(QStringLiteral(ZARVO_CLI),
+                   {QStringLiteral("--home"), fixture().folder.folder(), QStringLiteral("files")},
+                   {});
 }
 
-double shellMs() {
-    return listingMs(QStringLiteral("sqlcipher"), {fixture().folder.database()}, fixture().script);
+Listing shell() {
+    return listing(QStringLiteral("sqlcipher"), {fixture().folder.database()}, fixture().script);
 }
 
 void CliFiles(benchmark::State& state) {
     if (!fixture().ready) return state.SkipWithError("fixture");
-    double ratio = 0, shell = 0, cli = 0;
+    double ratio = 0, cpuRatio = 0;
+    Listing byShell, byCli;
     for (auto _ : state) {
-        shell = shellMs();
-        cli = cliMs();
-        if (shell <= 0 || cli <= 0) return state.SkipWithError("a listing failed");
-        ratio = cli / shell;
-        state.SetIterationTime(cli / 1000);
+        byShell = shell();
+        byCli = cli();
+        if (byShell.ms <= 0 || byCli.ms <= 0) return state.SkipWithError("a listing failed");
+        ratio = byCli.ms / byShell.ms;
+        cpuRatio = byCli.cpuMs / byShell.cpuMs;
+        state.SetIterationTime(byCli.ms / 1000);
     }
-    state.counters["sqlcipher_ms"] = shell;
+    state.counters["sqlcipher_ms"] = byShell.ms;
     state.counters["ratio"] = ratio;
+    state.counters["cpu_ratio"] = cpuRatio;
 }
 
 BENCHMARK(CliFiles)->Iterations(1)->Repetitions(15)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -84,8 +91,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     if (fixture().ready) {  // libraries read from disk once
-        shellMs();
-        cliMs();
+        shell();
+        cli();
     }
     bench::MedianRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -29,39 +29,46 @@ Fixture& fixture() {
     return f;
 }
 
-// Milliseconds from the process's creation to the first paint it reported; -1 when it did not.
-double msToFirstPaint(const QString& program, const QStringList& arguments) {
+struct Start {
+    double ms = -1;  // from the process's creation to the first paint it reported
+    double cpuMs = 0;
+};
+
+Start firstPaint(const QString& program, const QStringList& arguments) {
     bench::ChildOptions options;
     options.environment = fixture().folder.environment();
     options.stdoutFile = fixture().folder.home.filePath(QStringLiteral("probe.out"));
     const bench::ChildRun run = bench::runChild(program, arguments, options);
     const qint64 paintNs = bench::reportedValue(run.output, "paint_ns");
-    if (!run.ok || paintNs < run.startNs) return -1;
-    return double(paintNs - run.startNs) / 1e6;
+    if (!run.ok || paintNs < run.startNs) return {};
+    return {double(paintNs - run.startNs) / 1e6, run.cpuMs};
 }
 
-double bareMs() {
-    return msToFirstPaint(QStringLiteral(ZARVO_BARE_WINDOW_PROBE), {});
+Start bareStart() {
+    return firstPaint(QStringLiteral(ZARVO_BARE_WINDOW_PROBE), {});
 }
 
-double windowMs() {
-    return msToFirstPaint(
+Start windowStart() {
+    return firstPaint(
         QStringLiteral(ZARVO_WINDOW_PROBE),
         {QStringLiteral("window"), QStringLiteral("--home"), fixture().folder.folder()});
 }
 
 void ColdStart(benchmark::State& state) {
     if (!fixture().ready) return state.SkipWithError("fixture");
-    double ratio = 0, bare = 0, window = 0;
+    double ratio = 0, cpuRatio = 0;
+    Start bare, window;
     for (auto _ : state) {
-        bare = bareMs();
-        window = windowMs();
-        if (bare <= 0 || window <= 0) return state.SkipWithError("a probe did not paint");
-        ratio = window / bare;
-        state.SetIterationTime(window / 1000);
+        bare = bareStart();
+        window = windowStart();
+        if (bare.ms <= 0 || window.ms <= 0) return state.SkipWithError("a probe did not paint");
+        ratio = window.ms / bare.ms;
+        cpuRatio = window.cpuMs / bare.cpuMs;
+        state.SetIterationTime(window.ms / 1000);
     }
-    state.counters["bare_ms"] = bare;
+    state.counters["bare_ms"] = bare.ms;
     state.counters["ratio"] = ratio;
+    state.counters["cpu_ratio"] = cpuRatio;
 }
 
 BENCHMARK(ColdStart)->Iterations(1)->Repetitions(9)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -74,8 +81,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // One start of each first, so that neither pays for reading its libraries from disk alone.
     if (fixture().ready) {
-        bareMs();
-        windowMs();
+        bareStart();
+        windowStart();
     }
     bench::MedianRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

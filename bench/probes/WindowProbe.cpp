@@ -1,6 +1,7 @@
 // The window program as it starts, with an event filter that notes the grid's first paint:
 // the zarvo window's own start-up (CZarvoApp) runs unchanged. It prints the monotonic time
-// at the end of that paint (paint_ns=...) and the grid's rows, then ends at once.
+// at the end of that paint (paint_ns=...), the grid's rows and the peak memory so far
+// (peak_kib=...), then ends at once.
 //
 //   window_probe window [zarvo's options]      the grid's first paint (an empty window)
 //   window_probe open=NAME [zarvo's options]   opens NAME through 文件 → 打开 after the first
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -26,6 +28,16 @@
 using namespace zarvo;
 
 namespace {
+
+// VmHWM of this process. Measured here, since a process started with posix_spawn (vfork)
+// reports the starting program's peak too when it is the higher one.
+long peakKiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
 
 class GridPaintProbe : public QObject {
 public:
@@ -62,8 +74,8 @@ protected:
         QCoreApplication::sendEvent(object, event);
         timespec t{};
         clock_gettime(CLOCK_MONOTONIC, &t);
-        std::printf("paint_ns=%lld rows=%d\n",
-                    static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec, rows);
+        std::printf("paint_ns=%lld rows=%d peak_kib=%ld\n",
+                    static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec, rows, peakKiB());
         std::fflush(stdout);
         std::_Exit(0);
     }
