@@ -55,6 +55,9 @@ bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
     ws.reportTransfer(meter.status());
     for (int i = 1; i <= frames; ++i) {
         const QByteArray payload = ChunkFrame::payload(command, bytes, i);
+        // Work the window put off until the next pass of its event loop (a list's layout after
+        // the log line) runs here, inside the pause, not in the write's own pump after it.
+        if (i > 1) ws.link.PumpMessages();
         pacer.waitForTurn();
         if (SendFrame(ws.link, payload) == 0) {
             finish();
