@@ -153,7 +153,9 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::MSWindowsFixedSizeDialogHint);
     setSizeGripEnabled(false);
-    setWindowIcon(artwork::programIcon());
+    // The program's start-up has given the application the icon, which a window shows unless it
+    // has one of its own; reading its pictures a second time would only delay the first paint.
+    if (QApplication::windowIcon().isNull()) setWindowIcon(artwork::programIcon());
     if (m_attachments.prompter != nullptr) m_attachments.prompter->setParent(this);
     if (m_attachments.files != nullptr) m_attachments.files->setParent(this);
 
