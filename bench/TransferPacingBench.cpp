@@ -5,7 +5,8 @@
 // same machine load (the machine is shared); the ratio printed is the median of the
 // repetitions' ratios. The "window" cases run with the
 // main window shown (QT_QPA_PLATFORM=offscreen needs no display): its progress bar, the
-// transfer's figures and the test-area log take their share between frames.
+// transfer's figures and the test-area log take their share between frames. The automatic
+// host backup has no setting yet; once it has one, it belongs off here (MapSettings).
 
 #include "BenchPorts.h"
 #include "MedianRatios.h"
