@@ -1,10 +1,12 @@
 // The long transfers on the real clock against the host's pacing: a download of 1 000 rows
 // and an upgrade of 256 KiB to the simulated host, each against a floor loop that paces the
 // same number of frames with the same primitive (FramePacer, 10 ms) and does nothing else.
-// Floor and transfer alternate within each repetition, so both see the same machine load;
-// the ratio printed is the median of the repetitions' ratios. The "window" cases run with the
+// The floor runs at the same time as the transfer, on a thread of its own, so both see the
+// same machine load (the machine is shared); the ratio printed is the median of the
+// repetitions' ratios. The "window" cases run with the
 // main window shown (QT_QPA_PLATFORM=offscreen needs no display): its progress bar, the
-// transfer's figures and the test-area log take their share between frames.
+// transfer's figures and the test-area log take their share between frames. The automatic
+// host backup has no setting yet; once it has one, it belongs off here (MapSettings).
 
 #include "BenchPorts.h"
 #include "MedianRatios.h"
@@ -29,6 +31,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 using namespace zarvo;
 
@@ -120,11 +123,17 @@ void runAgainstFloor(benchmark::State& state, bool upgrade, bool withWindow) {
     }
     double ratio = 0;
     for (auto _ : state) {
-        const double floorMs = floorLoopMs(setup.clock, frames);
+        // The floor runs beside the transfer, started at the same moment on a thread of its
+        // own: whatever else the machine does then slows both alike.
+        double floorMs = 0;
+        RealClock floorClock;
+        std::thread floor(
+            [&floorMs, &floorClock, frames] { floorMs = floorLoopMs(floorClock, frames); });
         QElapsedTimer timer;
         timer.start();
         const bool ok = upgrade ? Upgrade(ws, firmware) : DownloadTable(ws);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
+        floor.join();
         if (!ok) state.SkipWithError("the host did not acknowledge");
         ratio = ms / floorMs;
         state.SetIterationTime(ms / 1000);

@@ -7,11 +7,13 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARVO_BUI
   -DZARVO_BUILD_TESTS=OFF >/dev/null
 cmake --build build-bench -j2
 log=build-bench/bench.log
-: >"$log"
+# The machine's load beside the figures: the ratios are taken side by side, the times are not.
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)" >"$log"
 for b in build-bench/bench/*_bench; do
   echo "== $(basename "$b")" | tee -a "$log"
   QT_QPA_PLATFORM=offscreen "$b" >>"$log" 2>&1 || echo "$(basename "$b") failed" | tee -a "$log"
 done
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
 echo
 echo "Ratios (median of repetitions):"
-grep -E 'ratio|goal|/ plain SELECT' "$log" | grep -v '^ratio' || true
+grep -E '\(goal|: not measured|/ plain SELECT| failed$|^load ' "$log" || true

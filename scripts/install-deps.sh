@@ -12,7 +12,7 @@ packages=(
   libmpg123-dev libhidapi-dev libudev-dev
   libsqlcipher-dev sqlcipher
   fonts-wqy-microhei
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev time
   xvfb xauth xdg-utils
   umockdev libumockdev-dev
   clang libclang-rt-14-dev
@@ -22,7 +22,7 @@ packages=(
 )
 
 not_for_running=(
-  git libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdg-utils clang libclang-rt-14-dev
+  git libgtest-dev libgmock-dev libbenchmark-dev time xvfb xauth xdg-utils clang libclang-rt-14-dev
   umockdev libumockdev-dev file desktop-file-utils appstream lintian poppler-utils
 )
 if [ "${1:-}" != "--all" ]; then

@@ -162,7 +162,9 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
-    setWindowIcon(artwork::programIcon());
+    // The program's start-up has given the application the icon, which a window shows unless it
+    // has one of its own; reading its pictures a second time would only delay the first paint.
+    if (QApplication::windowIcon().isNull()) setWindowIcon(artwork::programIcon());
     if (m_attachments.prompter != nullptr) m_attachments.prompter->setParent(this);
     if (m_attachments.files != nullptr) m_attachments.files->setParent(this);
 

@@ -166,6 +166,7 @@ int HostLink::WriteReport() {
     }
 
     ReplyReport.fill(0);
+    m_lastWriteUs = m_clock.nowUs();
     const int result =
         m_device->write(RequestReport.data(), OutputReportLength, m_backend.timeouts().writeMs);
     if (result == 0) {

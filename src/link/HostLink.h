@@ -41,6 +41,9 @@ public:
     // RequestReport, OutputReportLength bytes; 1 when all of them were written within the
     // backend's write timeout (30 ms). A write that takes only part of the report fails.
     int WriteReport();
+    // When the last report went to the device (Clock::nowUs, taken just before the write);
+    // -1 before any. Frames are paced from this moment, not from when the log line is done.
+    qint64 lastWriteUs() const { return m_lastWriteUs; }
     void CloseHost();
     bool PumpMessages();
 
@@ -86,6 +89,7 @@ private:
     Prompter& m_prompter;
     std::unique_ptr<HidDevice> m_device;
     int m_connected = 0;
+    qint64 m_lastWriteUs = -1;
     QString m_openFailureNode;
     QString m_udevRule;
     std::optional<HidDeviceInfo> m_openHost;

@@ -12,7 +12,11 @@ void FramePacer::waitForTurn() {
 }
 
 void FramePacer::frameSent() {
-    m_nextUs = m_clock.nowUs() + m_intervalUs;
+    frameSentAt(m_clock.nowUs());
+}
+
+void FramePacer::frameSentAt(qint64 atUs) {
+    m_nextUs = atUs + m_intervalUs;
 }
 
 }  // namespace zarvo

@@ -18,6 +18,10 @@ public:
     void waitForTurn();
     // The frame has just gone out: the next may go one interval from now.
     void frameSent();
+    // The frame went out at atUs (on the clock's nowUs time line): the next may go one
+    // interval after that. What ran since then (the log line, the progress bar) is already
+    // part of the pause.
+    void frameSentAt(qint64 atUs);
 
 private:
     Clock& m_clock;

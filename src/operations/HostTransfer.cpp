@@ -58,12 +58,18 @@ bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
     ws.clearCancel();
     ws.reportTransfer(meter.status());
     for (int i = 1; i <= frames; ++i) {
+        const QByteArray payload = ChunkFrame::payload(command, bytes, i);
+        // Work the window put off until the next pass of its event loop (a list's layout after
+        // the log line) runs here, inside the pause, not in the write's own pump after it.
+        if (i > 1) ws.link.PumpMessages();
         pacer.waitForTurn();
-        if (SendFrame(ws.link, ChunkFrame::payload(command, bytes, i)) == 0) {
+        if (SendFrame(ws.link, payload) == 0) {
             finish();
             return false;
         }
-        pacer.frameSent();
+        // Paced from the write itself: the frame's log line and what follows it run inside
+        // the pause before the next frame.
+        pacer.frameSentAt(ws.link.lastWriteUs());
         ws.setProgress(static_cast<int>(qint64(i) * 100 / frames));
         if (meter.advance()) ws.reportTransfer(meter.status());
         ws.link.PumpMessages();

@@ -4,6 +4,7 @@
 #include "operations/Workspace.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <vector>
 
@@ -11,56 +12,93 @@ namespace zarvo {
 
 namespace {
 
+// One copy of each text that many rows repeat (the type, the key, the display mode, the
+// folder): a big file then holds a few strings for those columns, not one per row.
+class SharedTexts {
+public:
+    void share(QString& text) {
+        if (text.isEmpty()) return;
+        const auto it = m_texts.constFind(text);
+        if (it != m_texts.constEnd())
+            text = *it;
+        else
+            m_texts.insert(text);
+    }
+
+private:
+    QSet<QString> m_texts;
+};
+
+struct MissingEntry {
+    QString path;
+    int rowNumber;
+    int slot;
+};
+
 void loadRows(Workspace& ws) {
     CorrespondenceTable& table = ws.table;
     table.clearRows();
 
-    const std::vector<RelationRow> rows = ws.store.SelectFileRows(ws.currentName());
-
-    // Both editor kinds list the file's display texts in table order, duplicates kept. The
-    // cancel editors close with an empty item, the display-text editor with the last row's text.
-    QStringList names;
-    for (const RelationRow& r : rows) {
-        if (!r.name.isEmpty()) names << r.name;
-    }
-    QStringList cancelItems = names;
-    cancelItems << QString();
-    QStringList displayItems = names;
-    displayItems << (rows.empty() ? QString() : rows.back().name);
-    table.setEditorItems(displayItems, cancelItems);
-
     std::vector<GridRow> gridRows;
-    gridRows.reserve(rows.size());
+    QStringList names;
+    QString lastName;
 
     // Rows of one installation share most of their source files (the notice voice above all),
     // so each distinct path is looked at on disk once per load. A present path costs a lookup
-    // and nothing more; a missing one is recorded with its row and slot, once.
+    // and nothing more; a missing one is noted with its row and slot, once. The rows come
+    // from the store one at a time and keep no voice path, so a big file never sits in
+    // memory twice.
     QHash<QString, bool> present;
-    auto check = [&](const QString& path, size_t r, int slot) {
+    std::vector<MissingEntry> missing;
+    auto check = [&](const QString& path, int rowNumber, int slot) {
         if (path.isEmpty()) return;
         auto it = present.constFind(path);
         if (it == present.constEnd())
             it = present.insert(path, MissingVoiceList::FindVoiceFile(path));
-        if (!*it) ws.missing.recordMissing(path, static_cast<int>(r + 1), slot);
+        if (!*it) missing.push_back({path, rowNumber, slot});
     };
 
+    SharedTexts shared;
     int marker = 1;
     QString previousCode;
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const RelationRow& row = rows[r];
+    const bool read = ws.store.VisitFileRows(ws.currentName(), [&](RelationRow&& row) {
         if (row.code != previousCode) {
             marker ^= 1;
             previousCode = row.code;
         }
-        gridRows.push_back(GridRow{row.code, row.key, row.type, row.name, row.display, row.folder,
-                                   row.mp3Name, row.cancels, marker});
+        const int rowNumber = static_cast<int>(gridRows.size()) + 1;
+        check(row.noticeVoice, rowNumber, VoiceSlots::kNotice);
+        for (int v = 0; v < 8; ++v) check(row.voices[static_cast<size_t>(v)], rowNumber, v);
 
-        check(row.noticeVoice, r, VoiceSlots::kNotice);
-        for (int v = 0; v < 8; ++v) check(row.voices[static_cast<size_t>(v)], r, v);
+        if (!row.name.isEmpty()) names << row.name;
+        lastName = row.name;
+        for (QString* text : {&row.key, &row.type, &row.display, &row.folder}) shared.share(*text);
+        gridRows.push_back(GridRow{std::move(row.code), std::move(row.key), std::move(row.type),
+                                   std::move(row.name), std::move(row.display),
+                                   std::move(row.folder), std::move(row.mp3Name),
+                                   std::move(row.cancels), marker});
+    });
+    // Half a file would look like the whole of it: a failed read shows none.
+    if (!read) {
+        gridRows.clear();
+        names.clear();
+        lastName.clear();
+        missing.clear();
     }
+
+    // Both editor kinds list the file's display texts in table order, duplicates kept. The
+    // cancel editors close with an empty item, the display-text editor with the last row's text.
+    QStringList cancelItems = names;
+    cancelItems << QString();
+    QStringList displayItems = std::move(names);
+    displayItems << lastName;
+    table.setEditorItems(displayItems, cancelItems);
+
+    for (const MissingEntry& m : missing) ws.missing.recordMissing(m.path, m.rowNumber, m.slot);
+    const int rows = static_cast<int>(gridRows.size());
     table.setRows(std::move(gridRows));
 
-    if (!rows.empty()) table.setSelectedRow(static_cast<int>(rows.size()) - 1);
+    if (rows > 0) table.setSelectedRow(rows - 1);
     // An empty file records no missing path either, so its missing-voice window goes too.
     ws.missing.endOfLoad();
 }

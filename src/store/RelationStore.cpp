@@ -154,14 +154,13 @@ bool RelationStore::run(Query q, const QStringList& binds) {
     return false;
 }
 
-std::vector<RelationRow> RelationStore::collect(Query q, const QStringList& binds) {
-    std::vector<RelationRow> rows;
-    if (!isOpen()) return rows;
-    rows.reserve(m_sizeHints[q]);
+bool RelationStore::visit(Query q, const QStringList& binds,
+                          const std::function<void(RelationRow&&)>& onRow) {
+    if (!isOpen()) return false;
     Statement& st = m_statements[q];
     if (!st.bindAll(binds)) {
         st.reset();
-        return rows;
+        return false;
     }
     Statement::Step s;
     while ((s = st.step()) == Statement::Step::Row) {
@@ -177,17 +176,30 @@ std::vector<RelationRow> RelationStore::collect(Query q, const QStringList& bind
         r.noticeVoice = st.columnText(12);
         for (int i = 0; i < 8; ++i) r.voices[i] = st.columnText(13 + i);
         r.fileName = st.columnText(21);
-        rows.push_back(std::move(r));
+        onRow(std::move(r));
     }
-    if (s == Statement::Step::Error) {
-        // Half a result would look like a complete one to the reader.
+    const bool ok = s != Statement::Step::Error;
+    if (!ok) {
         m_lastError = st.errorMessage();
         m_lastErrorCode = st.errorCode();
-        rows.clear();
     }
     st.reset();
+    return ok;
+}
+
+std::vector<RelationRow> RelationStore::collect(Query q, const QStringList& binds) {
+    std::vector<RelationRow> rows;
+    if (!isOpen()) return rows;
+    rows.reserve(m_sizeHints[q]);
+    // Half a result would look like a complete one to the reader.
+    if (!visit(q, binds, [&rows](RelationRow&& r) { rows.push_back(std::move(r)); })) rows.clear();
     m_sizeHints[q] = rows.size();
     return rows;
+}
+
+bool RelationStore::VisitFileRows(const QString& file,
+                                  const std::function<void(RelationRow&&)>& onRow) {
+    return visit(QSelectFile, {file}, onRow);
 }
 
 std::vector<RelationRow> RelationStore::SelectFileRows(const QString& file) {

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
 
     // Table order: id, Code, FileName, Key (the order in which the rows were added).
     std::vector<RelationRow> SelectFileRows(const QString& file);
+    // The same rows handed to onRow one at a time, none kept here: a big file is read without
+    // holding all of its rows at once. False when the query failed, perhaps after some rows.
+    bool VisitFileRows(const QString& file, const std::function<void(RelationRow&&)>& onRow);
     // Rows whose Type is a stored, non-empty text; table order.
     std::vector<RelationRow> SelectTableRows(const QString& file);
     std::optional<RelationRow> SelectRow(const QString& code, const QString& key,
@@ -122,6 +126,7 @@ private:
     bool prepareAll(QString* error);
     bool run(Query q, const QStringList& binds);
     std::vector<RelationRow> collect(Query q, const QStringList& binds);
+    bool visit(Query q, const QStringList& binds, const std::function<void(RelationRow&&)>& onRow);
 
     SqlCipherDatabase m_db;
     std::array<Statement, QCount> m_statements;

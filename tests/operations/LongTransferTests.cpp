@@ -74,6 +74,33 @@ TEST_F(LongTransferTest, FramesArePacedToADeadline) {
     }
 }
 
+// A frame's own log line (the window's list) is written after the report went out; the next
+// frame is paced from the write, so that line's time hides in the pause too, up to the whole
+// interval.
+TEST_F(LongTransferTest, FramesArePacedFromTheirWriteNotFromTheirLogLine) {
+    openTable(200);
+    for (int lineMs : {0, 4, 10, 13}) {
+        host->clearWritten();
+        std::vector<qint64> writtenAt;
+        log.onAppend = [&](const QString& line) {
+            if (!line.startsWith(QStringLiteral("写:"))) return;
+            writtenAt.push_back(clock.nowMs());
+            clock.advance(lineMs);
+        };
+        const qint64 start = clock.nowMs();
+        ASSERT_TRUE(DownloadTable(*ws)) << lineMs;
+        const qint64 took = clock.nowMs() - start;
+        log.onAppend = nullptr;
+        const int frames = TableImage::frameCountForRows(200);
+        ASSERT_EQ(writtenAt.size(), size_t(frames));
+        for (size_t i = 1; i < writtenAt.size(); ++i)
+            ASSERT_EQ(writtenAt[i] - writtenAt[i - 1], std::max(10, lineMs))
+                << "line " << lineMs << " ms, frame " << i;
+        // The whole transfer: one interval per frame, the last one before the acknowledgement.
+        EXPECT_EQ(took, qint64(frames) * std::max(10, lineMs)) << lineMs;
+    }
+}
+
 TEST_F(LongTransferTest, PacerWaitsOnlyForWhatIsLeftOfTheInterval) {
     FramePacer pacer(clock, 10);
     pacer.waitForTurn();  // nothing before the first frame

@@ -13,7 +13,7 @@ namespace {
 
 const HidDeviceInfo kHost{
     QStringLiteral("/dev/hidraw2"),    0x0483, 0x1234, 0x0100, QStringLiteral("Lumaro"),
-    QStringLiteral("Zarvo 双面语音屏")};
+    QStringLiteral("Zarvo 双面语音屏"), QString()};
 
 struct TextCase {
     const char* name;

@@ -74,6 +74,28 @@ TEST_F(RelationStoreTest, LearnedKeyReadsBackEmptyAndStaysOutOfTableRowsUntilTyp
     EXPECT_EQ(table[0], typed);
 }
 
+// The rows one at a time are the rows of SelectFileRows, in the same order, other files
+// left out; a closed store reads none and says so.
+TEST_F(RelationStoreTest, VisitedFileRowsAreTheSelectedOnesInTableOrder) {
+    const QString file = QStringLiteral("大楼");
+    for (int i = 0; i < 7; ++i) {
+        RelationRow r = callRow(QStringLiteral("%1").arg(7 - i, 6, 10, QLatin1Char('0')),
+                                QString::number(i % 3 + 1), file, QStringLiteral("名%1").arg(i));
+        r.voices[size_t(i)] = QStringLiteral("/v/%1.mp3").arg(i);
+        ASSERT_TRUE(m_store.InsertRow(r));
+        ASSERT_TRUE(m_store.InsertRow(callRow(r.code, r.key, QStringLiteral("别的"), r.name)));
+    }
+    std::vector<RelationRow> visited;
+    ASSERT_TRUE(m_store.VisitFileRows(file, [&](RelationRow&& r) { visited.push_back(r); }));
+    EXPECT_EQ(visited, m_store.SelectFileRows(file));
+    EXPECT_EQ(visited.size(), 7u);
+
+    m_store.close();
+    visited.clear();
+    EXPECT_FALSE(m_store.VisitFileRows(file, [&](RelationRow&& r) { visited.push_back(r); }));
+    EXPECT_TRUE(visited.empty());
+}
+
 TEST_F(RelationStoreTest, InsertUpdateAndUploadedRowsRoundTrip) {
     const QString file = QStringLiteral("f");
     const RelationRow full =

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace zarvo::test {
@@ -38,8 +39,13 @@ public:
 
 class VectorLog : public LogSink {
 public:
-    void append(const QString& line) override { lines.push_back(line); }
+    void append(const QString& line) override {
+        lines.push_back(line);
+        if (onAppend) onAppend(line);
+    }
     void selectLast() override { ++selectLastCount; }
+    // Called after each line is kept (a test's work "while" the line is written).
+    std::function<void(const QString&)> onAppend;
     QStringList lines;
     int selectLastCount = 0;
 };
