@@ -2,6 +2,80 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AllTablesBackup</name>
+    <message>
+        <source>备份文件写入失败：%1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已备份 %1 个配置文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法读取文件：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>找不到可用于 %1 的文件名称。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 → %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已恢复 %1 个配置文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下文件名称已被占用，已改用新名称：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>JSON文件(*.json);;所有文件(*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>AllTablesJson</name>
+    <message>
+        <source>JSON格式错误：%1</source>
+        <translation type="unfinished">JSON format error: %1</translation>
+    </message>
+    <message>
+        <source>不是Zarvo全部配置文件的备份(format应为&quot;%1&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>不支持的版本：%1</source>
+        <translation type="unfinished">unsupported version: %1</translation>
+    </message>
+    <message>
+        <source>(无)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>缺少files数组</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>每个配置文件应为含name字符串和table对象的对象</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配置文件 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配置文件名称为空</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>名称重复</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BackupUpload</name>
     <message>
         <source>数据接收失败！</source>
@@ -93,6 +167,37 @@
     <message>
         <source>无法创建文件锁：</source>
         <translation>Cannot create the lock file: </translation>
+    </message>
+</context>
+<context>
+    <name>ConfigFileManagement</name>
+    <message>
+        <source>文件夹 %1 已存在，请换一个名称！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文件夹 %1 无法修改，配置文件保持不变。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配置文件 %1 不存在。</source>
+        <translation type="unfinished">Configuration file %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>配置文件 %1 已改名为 %2。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配置文件 %1 已复制为 %2。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>确定要删除配置文件 %1 及其语音文件夹吗？删除后无法恢复。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>配置文件 %1 已删除。</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -232,6 +337,26 @@
     </message>
 </context>
 <context>
+    <name>HostBackup</name>
+    <message>
+        <source>无法删除旧的主机备份 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份主机数据失败：%1
+是否不备份，继续操作？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主机数据已备份到 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份主机数据</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HostCommands</name>
     <message>
         <source>配置文件 %1 中没有设置了类型的行，没有可下发的数据。</source>
@@ -247,14 +372,17 @@
     </message>
 </context>
 <context>
+    <name>HostComparison</name>
+    <message>
+        <source>与主机比较</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>HostLink</name>
     <message>
         <source>无法打开通信端口</source>
         <translation>Cannot open the communication port</translation>
-    </message>
-    <message>
-        <source>设备 %1 无法访问：缺少 udev 规则 res/70-zarvo-host.rules，请将它复制到 /etc/udev/rules.d/ 后重新插入主机。</source>
-        <translation>Device %1 cannot be accessed: the udev rule res/70-zarvo-host.rules is missing. Copy it to /etc/udev/rules.d/ and plug the host in again.</translation>
     </message>
     <message>
         <source>设备 %1 的报告长度（输入 %2 字节，输出 %3 字节）超出 65 字节的报告缓冲区，不予连接</source>
@@ -285,6 +413,23 @@
     <message>
         <source>写:</source>
         <translation>Write:</translation>
+    </message>
+    <message>
+        <source>设备 %1 无法打开：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有权限访问设备 %1。
+udev 规则 %2 已安装，请让 udev 重新读取规则，然后重新插入主机：
+sudo udevadm control --reload-rules &amp;&amp; sudo udevadm trigger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有权限访问设备 %1。
+请安装随程序提供的 udev 规则 %2，然后重新插入主机：
+sudo install -m 644 %2 /etc/udev/rules.d/
+sudo udevadm control --reload-rules &amp;&amp; sudo udevadm trigger</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -354,6 +499,17 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>读取版本号失败！</source>
         <translation>Reading the version failed!</translation>
+    </message>
+</context>
+<context>
+    <name>HostTableFetch</name>
+    <message>
+        <source>主机没有应答</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主机的应答不完整</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -462,6 +618,25 @@ The transfer takes about %3 s.</translation>
     </message>
 </context>
 <context>
+    <name>SelectedRowsSetter</name>
+    <message>
+        <source>名称“%1”须以数字结尾</source>
+        <translation type="unfinished">The name &quot;%1&quot; must end in a digit</translation>
+    </message>
+    <message>
+        <source>名称“%1”：%2</source>
+        <translation type="unfinished">Name &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>语音文件写入失败：%1（无法保留原文件）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation type="unfinished">Warning</translation>
+    </message>
+</context>
+<context>
     <name>SerialNumbers</name>
     <message>
         <source>写串号成功！</source>
@@ -481,6 +656,288 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>设置文件 %1 无法写入（%2），设置没有保存！</source>
         <translation>Settings file %1 cannot be written (%2); the settings were not saved!</translation>
+    </message>
+</context>
+<context>
+    <name>SiteSheet</name>
+    <message>
+        <source>叮咚声播放</source>
+        <translation type="unfinished">Play a chime</translation>
+    </message>
+    <message>
+        <source>MP3语音播放</source>
+        <translation type="unfinished">Play MP3 voices</translation>
+    </message>
+    <message>
+        <source>主机参数：音量 %1，自动取消时间 %2 秒，轮显条数 %3，停留时间 %4 秒，%5</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>键%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>未设置</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>语音 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>呼叫器对照表：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1. 特征码 %2：%3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>；</source>
+        <translation type="unfinished">; </translation>
+    </message>
+    <message>
+        <source>呼叫器 %1 个，键值 %2 个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>第 %1 页，共 %2 页</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SiteSheetExport</name>
+    <message>
+        <source>无法生成 PDF：没有可用的图形平台（需要 Qt 的 offscreen 插件），未写入任何文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>对照表写入失败：%1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>对照表已保存到 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先新建或打开一个配置文件再打印对照表！</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PDF 文件(*.pdf)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SupportLog</name>
+    <message>
+        <source>Zarvo 通信记录</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>版本：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>日期：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主机：已连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  设备节点：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  厂商 ID：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  产品 ID：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  版本号：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  制造商：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  产品：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  报告长度：输入 %1 字节，输出 %2 字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>主机：未连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>测试数据：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通信记录写入失败：%1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>通信记录已保存：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>文本文件 (*.txt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TableChange</name>
+    <message>
+        <source>语音文件写入失败：%1（%2）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation type="unfinished">Warning</translation>
+    </message>
+</context>
+<context>
+    <name>TableChangeCommands</name>
+    <message>
+        <source>设置对应关系</source>
+        <translation type="unfinished">Set Row</translation>
+    </message>
+    <message>
+        <source>设置所选行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>获取特征码</source>
+        <translation type="unfinished">Learn Code</translation>
+    </message>
+    <message>
+        <source>连续登记呼叫器</source>
+        <translation type="unfinished">Learn Callers Continuously</translation>
+    </message>
+    <message>
+        <source>删除选中呼叫器</source>
+        <translation type="unfinished">Delete Selected Caller</translation>
+    </message>
+    <message>
+        <source>删除全部呼叫器</source>
+        <translation type="unfinished">Delete All Callers</translation>
+    </message>
+    <message>
+        <source>保存表格中的修改</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TableCheck</name>
+    <message>
+        <source>%1&quot;%2&quot;含有无法下发的字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1&quot;%2&quot;超过4个字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1&quot;%2&quot;少于3个字节</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示内容</source>
+        <translation type="unfinished">Display Text</translation>
+    </message>
+    <message>
+        <source>显示方式&quot;%1&quot;无效</source>
+        <translation type="unfinished">display mode &quot;%1&quot; is not valid</translation>
+    </message>
+    <message>
+        <source>语音目录&quot;%1&quot;含有无法下发的字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>语音目录&quot;%1&quot;少于7个字符</source>
+        <translation type="unfinished">the voice folder &quot;%1&quot; is shorter than 7 characters</translation>
+    </message>
+    <message>
+        <source>语音文件&quot;%1&quot;含有无法下发的字符</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>语音文件&quot;%1&quot;少于2个字符</source>
+        <translation type="unfinished">the voice file &quot;%1&quot; is shorter than 2 characters</translation>
+    </message>
+    <message>
+        <source>取消%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation type="unfinished">Error</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation type="unfinished">Warning</translation>
+    </message>
+    <message>
+        <source>第%1行 特征码 %2 %3：%4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>错误 %1 个，警告 %2 个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有设置类型，下发时不发送此行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>特征码&quot;%1&quot;应为5位十六进制数字</source>
+        <translation type="unfinished">code &quot;%1&quot; must be 5 hexadecimal digits</translation>
+    </message>
+    <message>
+        <source>键值&quot;%1&quot;应为1到9</source>
+        <translation type="unfinished">key &quot;%1&quot; must be 1 to 9</translation>
+    </message>
+    <message>
+        <source>与第%1行的特征码重复</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类型&quot;%1&quot;无效</source>
+        <translation type="unfinished">type &quot;%1&quot; is not valid</translation>
+    </message>
+    <message>
+        <source>呼叫行没有显示内容，下发时不发送此行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>对应关系表中有错误，未下发任何数据：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>以下行不会下发到主机：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>检查对应关系表</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -523,6 +980,61 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>应有%1列，实有%2列</source>
         <translation>%1 columns expected, %2 found</translation>
+    </message>
+</context>
+<context>
+    <name>TableDiff</name>
+    <message>
+        <source>，</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>音量</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>自动销号时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>循环显示个数</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停留时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>播放方式</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增 特征码 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除 特征码 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 &quot;%2&quot; → &quot;%3&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>修改 特征码 %1：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>参数 %1：%2 → %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>与主机相同</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新增 %1 条，删除 %2 条，修改 %3 条，参数 %4 项</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -769,6 +1281,46 @@ The transfer takes about %3 s.</translation>
         <source>没有保存任何数据。</source>
         <translation> Nothing was saved.</translation>
     </message>
+    <message>
+        <source>设置所选行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导出表格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>导入表格</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份全部</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复全部备份</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2%，已保存 %3/%4 行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2%，已设置 %3/%4 行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已取消：%1 行中没有保存任何一行，语音文件保持原样。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已取消：文件没有写入，原有文件保持不变。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已取消：没有保存任何数据。</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>UnstoredEdits</name>
@@ -834,6 +1386,13 @@ Cancel: back to the table</translation>
     <message>
         <source>语音文件%1不是普通文件，不能读取！</source>
         <translation>Voice file %1 is not a regular file and cannot be read!</translation>
+    </message>
+</context>
+<context>
+    <name>WindowCommandLine</name>
+    <message>
+        <source>with --screenshot, the whole screen rather than the program&apos;s windows alone</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -981,6 +1540,10 @@ Cancel: back to the table</translation>
     <message>
         <source>取消</source>
         <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>写入前备份主机数据</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1260,6 +1823,78 @@ Cancel: back to the table</translation>
         <source>无法打开帮助文档！</source>
         <translation>Cannot open the help document!</translation>
     </message>
+    <message>
+        <source>打印对照表…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>管理配置文件…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份全部…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复全部备份…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复主机备份…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>撤销	Ctrl+Z</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重做	Ctrl+Y</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查找…	Ctrl+F</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>检查对应关系表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>与主机比较</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存通信记录…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置所选行…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先打开配置文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>是否用打印机打印对照表？选择“否”则保存为 PDF 文件。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有主机备份。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复主机备份</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择一个主机备份（最新的在前）：</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>zarvo::ContinuousLearnDlg</name>
@@ -1348,6 +1983,33 @@ Cancel: back to the table</translation>
     </message>
 </context>
 <context>
+    <name>zarvo::FindDlg</name>
+    <message>
+        <source>查找</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>特征码或显示内容</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>查找下一个</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>只显示匹配的行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>找不到“%1”</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>显示 %1 / %2 行</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>zarvo::HelpWindow</name>
     <message>
         <source>输入要查找的文字</source>
@@ -1360,6 +2022,37 @@ Cancel: back to the table</translation>
     <message>
         <source>搜索</source>
         <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::ManageFilesDlg</name>
+    <message>
+        <source>重命名…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>管理配置文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>复制配置文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>重命名配置文件</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>新的文件名称:</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1396,6 +2089,68 @@ Cancel: back to the table</translation>
 </source>
         <translation>Cannot open the voice file:
 </translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::ResultListDlg</name>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::SetRowsDlg</name>
+    <message>
+        <source>设置所选行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation type="unfinished">Type</translation>
+    </message>
+    <message>
+        <source>显示方式</source>
+        <translation type="unfinished">Display Mode</translation>
+    </message>
+    <message>
+        <source>取消%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>按序列填写显示内容，从</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>如 A01 或 101</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>语音（只设置勾选的语音；勾选而留空则清除）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>设置 %1 行</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">Cancel</translation>
+    </message>
+    <message>
+        <source>已选择 %1 行。未改动的项在各行中保持原样。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（不变）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>（空）</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1525,6 +2280,10 @@ firmware %13 bytes  SHA-256 %14</translation>
     <message>
         <source>已拔出</source>
         <translation>Unplugged</translation>
+    </message>
+    <message>
+        <source>  ♪ %1（未下载语音）</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -15,10 +15,6 @@ namespace zarvo {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("AllTablesJson", text);
-}
-
 int lineAt(const QByteArray& bytes, qsizetype offset) {
     offset = qBound<qsizetype>(0, offset, bytes.size());
     return 1 + int(std::count(bytes.constBegin(), bytes.constBegin() + offset, '\n'));
@@ -91,25 +87,31 @@ AllTablesContent decodeAllTablesJson(const QByteArray& bytes) {
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
         content.problems.push_back({lineAt(bytes, error.offset),
-                                    QCoreApplication::translate("AllTablesJson", "JSON格式错误：%1").arg(error.errorString())});
+                                    QCoreApplication::translate("AllTablesJson", "JSON格式错误：%1")
+                                        .arg(error.errorString())});
         return content;
     }
     if (!doc.isObject() || doc.object().value(QStringLiteral("format")) != kAllTablesJsonFormat) {
         content.problems.push_back(
-            {1, tr("不是Zarvo全部配置文件的备份(format应为\"%1\")").arg(kAllTablesJsonFormat)});
+            {1, QCoreApplication::translate("AllTablesJson",
+                                            "不是Zarvo全部配置文件的备份(format应为\"%1\")")
+                    .arg(kAllTablesJsonFormat)});
         return content;
     }
     const QJsonObject top = doc.object();
     const QJsonValue version = top.value(QStringLiteral("version"));
     if (!version.isDouble() || version.toDouble() != kAllTablesJsonVersion) {
         content.problems.push_back(
-            {1, tr("不支持的版本：%1")
-                    .arg(version.isDouble() ? QString::number(version.toDouble()) : tr("(无)"))});
+            {1,
+             QCoreApplication::translate("AllTablesJson", "不支持的版本：%1")
+                 .arg(version.isDouble() ? QString::number(version.toDouble())
+                                         : QCoreApplication::translate("AllTablesJson", "(无)"))});
         return content;
     }
     const QJsonValue filesValue = top.value(QStringLiteral("files"));
     if (!filesValue.isArray()) {
-        content.problems.push_back({1, tr("缺少files数组")});
+        content.problems.push_back(
+            {1, QCoreApplication::translate("AllTablesJson", "缺少files数组")});
         return content;
     }
     const QJsonArray files = filesValue.toArray();
@@ -122,19 +124,24 @@ AllTablesContent decodeAllTablesJson(const QByteArray& bytes) {
         const QJsonValue nameValue = entry.value(QStringLiteral("name"));
         const QJsonValue tableValue = entry.value(QStringLiteral("table"));
         if (!files[i].isObject() || !nameValue.isString() || !tableValue.isObject()) {
-            content.problems.push_back({line, tr("每个配置文件应为含name字符串和table对象的对象")});
+            content.problems.push_back(
+                {line, QCoreApplication::translate(
+                           "AllTablesJson", "每个配置文件应为含name字符串和table对象的对象")});
             continue;
         }
         const QString name = nameValue.toString();
         auto problem = [&](int atLine, const QString& text) {
-            content.problems.push_back({atLine, tr("配置文件 %1：%2").arg(name, text)});
+            content.problems.push_back(
+                {atLine,
+                 QCoreApplication::translate("AllTablesJson", "配置文件 %1：%2").arg(name, text)});
         };
         if (name.isEmpty()) {
-            content.problems.push_back({line, tr("配置文件名称为空")});
+            content.problems.push_back(
+                {line, QCoreApplication::translate("AllTablesJson", "配置文件名称为空")});
         } else if (const QString unsafe = unsafeConfigNameMessage(name); !unsafe.isEmpty()) {
             problem(line, unsafe);
         } else if (seen.contains(name)) {
-            problem(line, tr("名称重复"));
+            problem(line, QCoreApplication::translate("AllTablesJson", "名称重复"));
         }
         seen.insert(name);
 

@@ -7,13 +7,12 @@ namespace zarvo {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("SiteSheet", text);
-}
-
 QString parametersLine(const SystemParameters& p) {
-    const QString mode = p.voice == 1 ? tr("叮咚声播放") : tr("MP3语音播放");
-    return tr("主机参数：音量 %1，自动取消时间 %2 秒，轮显条数 %3，停留时间 %4 秒，%5")
+    const QString mode = p.voice == 1 ? QCoreApplication::translate("SiteSheet", "叮咚声播放")
+                                      : QCoreApplication::translate("SiteSheet", "MP3语音播放");
+    return QCoreApplication::translate(
+               "SiteSheet",
+               "主机参数：音量 %1，自动取消时间 %2 秒，轮显条数 %3，停留时间 %4 秒，%5")
         .arg(p.sound)
         .arg(p.time)
         .arg(p.num)
@@ -24,8 +23,8 @@ QString parametersLine(const SystemParameters& p) {
 }  // namespace
 
 QString siteSheetKeyText(const RelationRow& r) {
-    QStringList parts{tr("键%1").arg(r.key)};
-    parts << (r.type.isEmpty() ? tr("未设置") : r.type);
+    QStringList parts{QCoreApplication::translate("SiteSheet", "键%1").arg(r.key)};
+    parts << (r.type.isEmpty() ? QCoreApplication::translate("SiteSheet", "未设置") : r.type);
     const QString text = r.name.trimmed();
     if (!text.isEmpty()) parts << QStringLiteral("“%1”").arg(text);
     if (!r.display.isEmpty()) parts << r.display;
@@ -33,7 +32,9 @@ QString siteSheetKeyText(const RelationRow& r) {
     for (const QString& c : r.cancels) {
         if (!c.trimmed().isEmpty()) cancels << c.trimmed();
     }
-    if (!cancels.isEmpty()) parts << tr("取消 %1").arg(cancels.join(QLatin1Char('/')));
+    if (!cancels.isEmpty())
+        parts << QCoreApplication::translate("SiteSheet", "取消 %1")
+                     .arg(cancels.join(QLatin1Char('/')));
     QStringList voices;
     if (!r.mp3Name.isEmpty()) voices << r.folder + QLatin1Char('/') + r.mp3Name;
     QStringList slotFiles;
@@ -43,15 +44,19 @@ QString siteSheetKeyText(const RelationRow& r) {
     }
     if (!slotFiles.isEmpty())
         voices << QStringLiteral("(%1)").arg(slotFiles.join(QStringLiteral(", ")));
-    if (!voices.isEmpty()) parts << tr("语音 %1").arg(voices.join(QLatin1Char(' ')));
+    if (!voices.isEmpty())
+        parts << QCoreApplication::translate("SiteSheet", "语音 %1")
+                     .arg(voices.join(QLatin1Char(' ')));
     return parts.join(QLatin1Char(' '));
 }
 
 SiteSheet buildSiteSheet(const QString& fileName, const std::vector<RelationRow>& rows,
                          const SystemParameters& params, const QDate& date) {
     SiteSheet sheet;
-    sheet.title = tr("呼叫器对照表：%1").arg(fileName);
-    sheet.headingLines << tr("日期：%1").arg(date.toString(Qt::ISODate)) << parametersLine(params);
+    sheet.title = QCoreApplication::translate("SiteSheet", "呼叫器对照表：%1").arg(fileName);
+    sheet.headingLines
+        << QCoreApplication::translate("SiteSheet", "日期：%1").arg(date.toString(Qt::ISODate))
+        << parametersLine(params);
 
     // Callers in the order of their first row, each with its keys in table order.
     QStringList codes;
@@ -66,11 +71,15 @@ SiteSheet buildSiteSheet(const QString& fileName, const std::vector<RelationRow>
         keys[static_cast<size_t>(at)] << siteSheetKeyText(r);
     }
     for (qsizetype i = 0; i < codes.size(); ++i) {
-        sheet.callerLines << tr("%1. 特征码 %2：%3")
+        sheet.callerLines << QCoreApplication::translate("SiteSheet", "%1. 特征码 %2：%3")
                                  .arg(i + 1)
-                                 .arg(codes[i], keys[static_cast<size_t>(i)].join(tr("；")));
+                                 .arg(codes[i],
+                                      keys[static_cast<size_t>(i)].join(
+                                          QCoreApplication::translate("SiteSheet", "；")));
     }
-    sheet.headingLines << tr("呼叫器 %1 个，键值 %2 个").arg(codes.size()).arg(rows.size());
+    sheet.headingLines << QCoreApplication::translate("SiteSheet", "呼叫器 %1 个，键值 %2 个")
+                              .arg(codes.size())
+                              .arg(rows.size());
     sheet.keyCount = static_cast<int>(rows.size());
     return sheet;
 }

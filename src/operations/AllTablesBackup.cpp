@@ -18,10 +18,6 @@ namespace zarvo {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("AllTablesBackup", text);
-}
-
 void showProblems(Workspace& ws, const std::vector<TableFileProblem>& problems) {
     QStringList lines;
     for (const TableFileProblem& p : problems) lines << p.message();
@@ -80,11 +76,14 @@ bool ExportAllTables(Workspace& ws, const QString& path) {
     work.finish();
     if (written == StepWrite::Failed) {
         ws.prompter.show(
-            tr("备份文件写入失败：%1（%2）").arg(path, writeFailureCause(path, err, errorText)),
+            QCoreApplication::translate("AllTablesBackup", "备份文件写入失败：%1（%2）")
+                .arg(path, writeFailureCause(path, err, errorText)),
             kAppTitle, MsgIcon::Error);
         return false;
     }
-    ws.prompter.show(tr("已备份 %1 个配置文件。").arg(tables.size()), kAppTitle);
+    ws.prompter.show(
+        QCoreApplication::translate("AllTablesBackup", "已备份 %1 个配置文件。").arg(tables.size()),
+        kAppTitle);
     return true;
 }
 
@@ -95,7 +94,9 @@ bool ImportAllTables(Workspace& ws, const QString& path) {
     if (file.open(path) == RegularFile::Status::Ok && file.size() <= kAllTablesSizeLimit)
         bytes = file.readRest();
     if (!bytes) {
-        showProblems(ws, {{0, tr("无法读取文件：%1").arg(path)}});
+        showProblems(
+            ws,
+            {{0, QCoreApplication::translate("AllTablesBackup", "无法读取文件：%1").arg(path)}});
         return false;
     }
     AllTablesContent content = decodeAllTablesJson(*bytes);
@@ -110,11 +111,14 @@ bool ImportAllTables(Workspace& ws, const QString& path) {
     for (NamedTable& t : content.tables) {
         const QString name = names.take(t.name);
         if (name.isEmpty()) {
-            ws.prompter.show(tr("找不到可用于 %1 的文件名称。").arg(t.name), kAppTitle,
-                             MsgIcon::Error);
+            ws.prompter.show(
+                QCoreApplication::translate("AllTablesBackup", "找不到可用于 %1 的文件名称。")
+                    .arg(t.name),
+                kAppTitle, MsgIcon::Error);
             return false;
         }
-        if (name != t.name) given << tr("%1 → %2").arg(t.name, name);
+        if (name != t.name)
+            given << QCoreApplication::translate("AllTablesBackup", "%1 → %2").arg(t.name, name);
         for (RelationRow& r : t.rows) r.fileName = name;
         t.name = name;
         rows += int(t.rows.size());
@@ -141,10 +145,13 @@ bool ImportAllTables(Workspace& ws, const QString& path) {
         ws.reportStoreFailure();
         return false;
     }
-    QString message = tr("已恢复 %1 个配置文件。").arg(content.tables.size());
+    QString message = QCoreApplication::translate("AllTablesBackup", "已恢复 %1 个配置文件。")
+                          .arg(content.tables.size());
     if (!given.isEmpty())
-        message += QLatin1Char('\n') + tr("以下文件名称已被占用，已改用新名称：") +
-                   QLatin1Char('\n') + given.join(QLatin1Char('\n'));
+        message +=
+            QLatin1Char('\n') +
+            QCoreApplication::translate("AllTablesBackup", "以下文件名称已被占用，已改用新名称：") +
+            QLatin1Char('\n') + given.join(QLatin1Char('\n'));
     ws.prompter.show(message, kAppTitle);
     return true;
 }

@@ -18,10 +18,6 @@ namespace zarvo {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("ConfigFileManagement", text);
-}
-
 // The lock of every name a change touches, held until the change is done.
 class NameLocks {
 public:
@@ -55,8 +51,10 @@ bool acceptNewName(Workspace& ws, const QString& newName) {
     names.setNameBox(newName);
     if (!names.confirm()) return false;
     if (QFileInfo(voiceFolder(ws, newName)).exists()) {
-        ws.prompter.show(tr("文件夹 %1 已存在，请换一个名称！").arg(voiceFolder(ws, newName)),
-                         kAppTitle, MsgIcon::Error);
+        ws.prompter.show(
+            QCoreApplication::translate("ConfigFileManagement", "文件夹 %1 已存在，请换一个名称！")
+                .arg(voiceFolder(ws, newName)),
+            kAppTitle, MsgIcon::Error);
         return false;
     }
     return true;
@@ -96,8 +94,10 @@ bool copyFolder(const QString& from, const QString& to) {
 }
 
 void reportFolderFailure(Workspace& ws, const QString& folder) {
-    ws.prompter.show(tr("文件夹 %1 无法修改，配置文件保持不变。").arg(folder), kAppTitle,
-                     MsgIcon::Error);
+    ws.prompter.show(QCoreApplication::translate("ConfigFileManagement",
+                                                 "文件夹 %1 无法修改，配置文件保持不变。")
+                         .arg(folder),
+                     kAppTitle, MsgIcon::Error);
 }
 
 // Runs change in one transaction, then move (the folder's half of the change) and commits.
@@ -127,7 +127,9 @@ bool changeTogether(Workspace& ws, Change change, Move move, Undo undo) {
 
 bool requireConfigFile(Workspace& ws, const QString& name) {
     if (ws.store.ListFileNames().contains(name)) return true;
-    ws.prompter.show(tr("配置文件 %1 不存在。").arg(name), kAppTitle, MsgIcon::Error);
+    ws.prompter.show(
+        QCoreApplication::translate("ConfigFileManagement", "配置文件 %1 不存在。").arg(name),
+        kAppTitle, MsgIcon::Error);
     return false;
 }
 
@@ -148,7 +150,11 @@ bool RenameConfigFile(Workspace& ws, const QString& name, const QString& newName
         [&] {
             if (folder) QDir().rename(to, from);
         });
-    if (done) ws.prompter.show(tr("配置文件 %1 已改名为 %2。").arg(name, newName), kAppTitle);
+    if (done)
+        ws.prompter.show(
+            QCoreApplication::translate("ConfigFileManagement", "配置文件 %1 已改名为 %2。")
+                .arg(name, newName),
+            kAppTitle);
     return done;
 }
 
@@ -179,7 +185,11 @@ bool CopyConfigFile(Workspace& ws, const QString& name, const QString& newName) 
         [&] {
             if (!spare.isEmpty()) QDir(to).removeRecursively();
         });
-    if (done) ws.prompter.show(tr("配置文件 %1 已复制为 %2。").arg(name, newName), kAppTitle);
+    if (done)
+        ws.prompter.show(
+            QCoreApplication::translate("ConfigFileManagement", "配置文件 %1 已复制为 %2。")
+                .arg(name, newName),
+            kAppTitle);
     return done;
 }
 
@@ -187,9 +197,11 @@ bool RemoveConfigFile(Workspace& ws, const QString& name) {
     if (!requireConfigFile(ws, name)) return false;
     NameLocks locks(ws);
     if (!locks.take(name)) return false;
-    const MsgResult answer =
-        ws.prompter.show(tr("确定要删除配置文件 %1 及其语音文件夹吗？删除后无法恢复。").arg(name),
-                         kAppTitle, MsgIcon::Exclamation, MsgButtons::OkCancel);
+    const MsgResult answer = ws.prompter.show(
+        QCoreApplication::translate("ConfigFileManagement",
+                                    "确定要删除配置文件 %1 及其语音文件夹吗？删除后无法恢复。")
+            .arg(name),
+        kAppTitle, MsgIcon::Exclamation, MsgButtons::OkCancel);
     if (answer != MsgResult::Ok) return false;
 
     const QString folder = voiceFolder(ws, name);
@@ -211,7 +223,10 @@ bool RemoveConfigFile(Workspace& ws, const QString& name) {
         });
     // What cannot be deleted of the moved folder is left aside, hidden; the file is gone.
     if (!spare.isEmpty()) QDir(spare).removeRecursively();
-    if (done) ws.prompter.show(tr("配置文件 %1 已删除。").arg(name), kAppTitle);
+    if (done)
+        ws.prompter.show(
+            QCoreApplication::translate("ConfigFileManagement", "配置文件 %1 已删除。").arg(name),
+            kAppTitle);
     return done;
 }
 

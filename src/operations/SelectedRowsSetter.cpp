@@ -31,10 +31,6 @@ bool RowsEdit::empty() const {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("SelectedRowsSetter", text);
-}
-
 // The voice files an edit over many rows replaced, each kept aside (a hard link, or a copy
 // where links are not possible) until the rows are committed, so that a failure further on can
 // put them back.
@@ -122,8 +118,10 @@ bool applyEdit(Workspace& ws, const std::vector<int>& rows, const RowsEdit& edit
     if (!edit.firstName.isEmpty()) {
         names = NameSequence::from(edit.firstName);
         if (!names) {
-            ws.prompter.show(tr("名称“%1”须以数字结尾").arg(edit.firstName), kDisplayTextTitle,
-                             MsgIcon::Error);
+            ws.prompter.show(
+                QCoreApplication::translate("SelectedRowsSetter", "名称“%1”须以数字结尾")
+                    .arg(edit.firstName),
+                kDisplayTextTitle, MsgIcon::Error);
             return false;
         }
     }
@@ -133,7 +131,8 @@ bool applyEdit(Workspace& ws, const std::vector<int>& rows, const RowsEdit& edit
         if (names && table.row(r).type == kTypeCall) {
             QString message;
             if (!table.setName(r, names->current(), &message)) {
-                ws.prompter.show(tr("名称“%1”：%2").arg(names->current(), message),
+                ws.prompter.show(QCoreApplication::translate("SelectedRowsSetter", "名称“%1”：%2")
+                                     .arg(names->current(), message),
                                  kDisplayTextTitle, MsgIcon::Error);
                 return false;
             }
@@ -206,9 +205,11 @@ bool SetSelectedRows(Workspace& ws, std::vector<int> rows, const RowsEdit& edit)
         }
         if (prepared.voice.pending) {
             if (!replaced.keep(prepared.voicePath)) {
-                ws.prompter.show(
-                    tr("语音文件写入失败：%1（无法保留原文件）").arg(prepared.voicePath),
-                    tr("警告"), MsgIcon::Error);
+                ws.prompter.show(QCoreApplication::translate(
+                                     "SelectedRowsSetter", "语音文件写入失败：%1（无法保留原文件）")
+                                     .arg(prepared.voicePath),
+                                 QCoreApplication::translate("SelectedRowsSetter", "警告"),
+                                 MsgIcon::Error);
                 return fail();
             }
             if (!CommitVoiceFile(prepared.voice, prepared.voicePath, ws.prompter)) return fail();

@@ -10,13 +10,7 @@
 
 namespace zarvo {
 
-namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("SiteSheetExport", text);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 SiteSheet siteSheetOf(Workspace& ws, const QString& name) {
     return buildSiteSheet(name, ws.store.SelectFileRows(name),
@@ -26,31 +20,38 @@ SiteSheet siteSheetOf(Workspace& ws, const QString& name) {
 
 bool WriteSiteSheet(Workspace& ws, const QString& name, const QString& path) {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        ws.prompter.show(tr("无法生成 PDF：没有可用的图形平台（需要 Qt 的 offscreen 插件），"
-                            "未写入任何文件。"),
+        ws.prompter.show(QCoreApplication::translate(
+                             "SiteSheetExport",
+                             "无法生成 PDF：没有可用的图形平台（需要 Qt 的 offscreen 插件），"
+                             "未写入任何文件。"),
                          kAppTitle, MsgIcon::Error);
         return false;
     }
     const QString failure = writeSiteSheetPdf(siteSheetOf(ws, name), path);
     if (!failure.isEmpty()) {
-        ws.prompter.show(tr("对照表写入失败：%1（%2）").arg(path, failure), kAppTitle,
-                         MsgIcon::Error);
+        ws.prompter.show(QCoreApplication::translate("SiteSheetExport", "对照表写入失败：%1（%2）")
+                             .arg(path, failure),
+                         kAppTitle, MsgIcon::Error);
         return false;
     }
-    ws.prompter.show(tr("对照表已保存到 %1").arg(path), kAppTitle);
+    ws.prompter.show(QCoreApplication::translate("SiteSheetExport", "对照表已保存到 %1").arg(path),
+                     kAppTitle);
     return true;
 }
 
 bool HasSheetToPrint(Workspace& ws) {
     if (!ws.currentName().isEmpty()) return true;
-    ws.prompter.show(tr("请先新建或打开一个配置文件再打印对照表！"), kAppTitle);
+    ws.prompter.show(
+        QCoreApplication::translate("SiteSheetExport", "请先新建或打开一个配置文件再打印对照表！"),
+        kAppTitle);
     return false;
 }
 
 bool WriteCurrentSiteSheet(Workspace& ws) {
     if (!HasSheetToPrint(ws)) return false;
     const QString path =
-        ws.files.saveFile(tr("PDF 文件(*.pdf)"), QStringLiteral("pdf"), ws.programFolder);
+        ws.files.saveFile(QCoreApplication::translate("SiteSheetExport", "PDF 文件(*.pdf)"),
+                          QStringLiteral("pdf"), ws.programFolder);
     if (path.isEmpty()) return false;
     return WriteSiteSheet(ws, ws.currentName(), path);
 }
