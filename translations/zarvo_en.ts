@@ -5,74 +5,74 @@
     <name>AllTablesBackup</name>
     <message>
         <source>备份文件写入失败：%1（%2）</source>
-        <translation type="unfinished"></translation>
+        <translation>Writing the backup file failed: %1 (%2)</translation>
     </message>
     <message>
         <source>已备份 %1 个配置文件。</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 configuration files backed up.</translation>
     </message>
     <message>
         <source>无法读取文件：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>cannot read file: %1</translation>
     </message>
     <message>
         <source>找不到可用于 %1 的文件名称。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot find a free file name for %1.</translation>
     </message>
     <message>
         <source>%1 → %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 → %2</translation>
     </message>
     <message>
         <source>已恢复 %1 个配置文件。</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 configuration files restored.</translation>
     </message>
     <message>
         <source>以下文件名称已被占用，已改用新名称：</source>
-        <translation type="unfinished"></translation>
+        <translation>These file names were already taken, so new names were used:</translation>
     </message>
     <message>
         <source>JSON文件(*.json);;所有文件(*)</source>
-        <translation type="unfinished"></translation>
+        <translation>JSON files (*.json);;All files (*)</translation>
     </message>
 </context>
 <context>
     <name>AllTablesJson</name>
     <message>
         <source>JSON格式错误：%1</source>
-        <translation type="unfinished">JSON format error: %1</translation>
+        <translation>JSON format error: %1</translation>
     </message>
     <message>
         <source>不是Zarvo全部配置文件的备份(format应为&quot;%1&quot;)</source>
-        <translation type="unfinished"></translation>
+        <translation>not a backup of all Zarvo configuration files (format must be &quot;%1&quot;)</translation>
     </message>
     <message>
         <source>不支持的版本：%1</source>
-        <translation type="unfinished">unsupported version: %1</translation>
+        <translation>unsupported version: %1</translation>
     </message>
     <message>
         <source>(无)</source>
-        <translation type="unfinished"></translation>
+        <translation>(none)</translation>
     </message>
     <message>
         <source>缺少files数组</source>
-        <translation type="unfinished"></translation>
+        <translation>the files array is missing</translation>
     </message>
     <message>
         <source>每个配置文件应为含name字符串和table对象的对象</source>
-        <translation type="unfinished"></translation>
+        <translation>each configuration file must be an object with a name string and a table object</translation>
     </message>
     <message>
         <source>配置文件 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>configuration file %1: %2</translation>
     </message>
     <message>
         <source>配置文件名称为空</source>
-        <translation type="unfinished"></translation>
+        <translation>a configuration file name is empty</translation>
     </message>
     <message>
         <source>名称重复</source>
-        <translation type="unfinished"></translation>
+        <translation>the name appears more than once</translation>
     </message>
 </context>
 <context>
@@ -173,31 +173,31 @@
     <name>ConfigFileManagement</name>
     <message>
         <source>文件夹 %1 已存在，请换一个名称！</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder %1 already exists. Please choose another name!</translation>
     </message>
     <message>
         <source>文件夹 %1 无法修改，配置文件保持不变。</source>
-        <translation type="unfinished"></translation>
+        <translation>Folder %1 cannot be changed; the configuration file is unchanged.</translation>
     </message>
     <message>
         <source>配置文件 %1 不存在。</source>
-        <translation type="unfinished">Configuration file %1 does not exist.</translation>
+        <translation>Configuration file %1 does not exist.</translation>
     </message>
     <message>
         <source>配置文件 %1 已改名为 %2。</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuration file %1 renamed to %2.</translation>
     </message>
     <message>
         <source>配置文件 %1 已复制为 %2。</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuration file %1 copied to %2.</translation>
     </message>
     <message>
         <source>确定要删除配置文件 %1 及其语音文件夹吗？删除后无法恢复。</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete configuration file %1 and its voice folder? This cannot be undone.</translation>
     </message>
     <message>
         <source>配置文件 %1 已删除。</source>
-        <translation type="unfinished"></translation>
+        <translation>Configuration file %1 deleted.</translation>
     </message>
 </context>
 <context>
@@ -340,20 +340,21 @@
     <name>HostBackup</name>
     <message>
         <source>无法删除旧的主机备份 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot delete the old host backup %1</translation>
     </message>
     <message>
         <source>备份主机数据失败：%1
 是否不备份，继续操作？</source>
-        <translation type="unfinished"></translation>
+        <translation>Backing up the host data failed: %1
+Continue without a backup?</translation>
     </message>
     <message>
         <source>主机数据已备份到 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Host data backed up to %1</translation>
     </message>
     <message>
         <source>备份主机数据</source>
-        <translation type="unfinished"></translation>
+        <translation>Back Up Host Data</translation>
     </message>
 </context>
 <context>
@@ -375,7 +376,7 @@
     <name>HostComparison</name>
     <message>
         <source>与主机比较</source>
-        <translation type="unfinished"></translation>
+        <translation>Compare with Host</translation>
     </message>
 </context>
 <context>
@@ -416,20 +417,25 @@
     </message>
     <message>
         <source>设备 %1 无法打开：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Device %1 cannot be opened: %2</translation>
     </message>
     <message>
         <source>没有权限访问设备 %1。
 udev 规则 %2 已安装，请让 udev 重新读取规则，然后重新插入主机：
 sudo udevadm control --reload-rules &amp;&amp; sudo udevadm trigger</source>
-        <translation type="unfinished"></translation>
+        <translation>No permission to access device %1.
+The udev rule %2 is installed. Have udev read its rules again, then unplug the host and plug it in again:
+sudo udevadm control --reload-rules &amp;&amp; sudo udevadm trigger</translation>
     </message>
     <message>
         <source>没有权限访问设备 %1。
 请安装随程序提供的 udev 规则 %2，然后重新插入主机：
 sudo install -m 644 %2 /etc/udev/rules.d/
 sudo udevadm control --reload-rules &amp;&amp; sudo udevadm trigger</source>
-        <translation type="unfinished"></translation>
+        <translation>No permission to access device %1.
+Please install the udev rule %2 that comes with the program, then unplug the host and plug it in again:
+sudo install -m 644 %2 /etc/udev/rules.d/
+sudo udevadm control --reload-rules &amp;&amp; sudo udevadm trigger</translation>
     </message>
 </context>
 <context>
@@ -505,11 +511,11 @@ The transfer takes about %3 s.</translation>
     <name>HostTableFetch</name>
     <message>
         <source>主机没有应答</source>
-        <translation type="unfinished"></translation>
+        <translation>The host did not answer</translation>
     </message>
     <message>
         <source>主机的应答不完整</source>
-        <translation type="unfinished"></translation>
+        <translation>The host&apos;s answer was incomplete</translation>
     </message>
 </context>
 <context>
@@ -621,19 +627,19 @@ The transfer takes about %3 s.</translation>
     <name>SelectedRowsSetter</name>
     <message>
         <source>名称“%1”须以数字结尾</source>
-        <translation type="unfinished">The name &quot;%1&quot; must end in a digit</translation>
+        <translation>The name &quot;%1&quot; must end in a digit</translation>
     </message>
     <message>
         <source>名称“%1”：%2</source>
-        <translation type="unfinished">Name &quot;%1&quot;: %2</translation>
+        <translation>Name &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>语音文件写入失败：%1（无法保留原文件）</source>
-        <translation type="unfinished"></translation>
+        <translation>Writing the voice file failed: %1 (the original file could not be kept)</translation>
     </message>
     <message>
         <source>警告</source>
-        <translation type="unfinished">Warning</translation>
+        <translation>Warning</translation>
     </message>
 </context>
 <context>
@@ -662,282 +668,282 @@ The transfer takes about %3 s.</translation>
     <name>SiteSheet</name>
     <message>
         <source>叮咚声播放</source>
-        <translation type="unfinished">Play a chime</translation>
+        <translation>play a chime</translation>
     </message>
     <message>
         <source>MP3语音播放</source>
-        <translation type="unfinished">Play MP3 voices</translation>
+        <translation>play MP3 voices</translation>
     </message>
     <message>
         <source>主机参数：音量 %1，自动取消时间 %2 秒，轮显条数 %3，停留时间 %4 秒，%5</source>
-        <translation type="unfinished"></translation>
+        <translation>Host parameters: volume %1, auto-cancel time %2 s, calls in rotation %3, display time %4 s, %5</translation>
     </message>
     <message>
         <source>键%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Key %1</translation>
     </message>
     <message>
         <source>未设置</source>
-        <translation type="unfinished"></translation>
+        <translation>not set</translation>
     </message>
     <message>
         <source>取消 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>cancels %1</translation>
     </message>
     <message>
         <source>语音 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>voice %1</translation>
     </message>
     <message>
         <source>呼叫器对照表：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Caller Sheet: %1</translation>
     </message>
     <message>
         <source>日期：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Date: %1</translation>
     </message>
     <message>
         <source>%1. 特征码 %2：%3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1. Code %2: %3</translation>
     </message>
     <message>
         <source>；</source>
-        <translation type="unfinished">; </translation>
+        <translation>; </translation>
     </message>
     <message>
         <source>呼叫器 %1 个，键值 %2 个</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 callers, %2 keys</translation>
     </message>
     <message>
         <source>第 %1 页，共 %2 页</source>
-        <translation type="unfinished"></translation>
+        <translation>Page %1 of %2</translation>
     </message>
 </context>
 <context>
     <name>SiteSheetExport</name>
     <message>
         <source>无法生成 PDF：没有可用的图形平台（需要 Qt 的 offscreen 插件），未写入任何文件。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cannot create the PDF: no graphics platform is available (Qt&apos;s offscreen plugin is needed); no file was written.</translation>
     </message>
     <message>
         <source>对照表写入失败：%1（%2）</source>
-        <translation type="unfinished"></translation>
+        <translation>Writing the caller sheet failed: %1 (%2)</translation>
     </message>
     <message>
         <source>对照表已保存到 %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Caller sheet saved to %1</translation>
     </message>
     <message>
         <source>请先新建或打开一个配置文件再打印对照表！</source>
-        <translation type="unfinished"></translation>
+        <translation>Please create or open a configuration file before printing a caller sheet!</translation>
     </message>
     <message>
         <source>PDF 文件(*.pdf)</source>
-        <translation type="unfinished"></translation>
+        <translation>PDF files (*.pdf)</translation>
     </message>
 </context>
 <context>
     <name>SupportLog</name>
     <message>
         <source>Zarvo 通信记录</source>
-        <translation type="unfinished"></translation>
+        <translation>Zarvo Communication Log</translation>
     </message>
     <message>
         <source>版本：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version: %1</translation>
     </message>
     <message>
         <source>日期：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Date: %1</translation>
     </message>
     <message>
         <source>主机：已连接</source>
-        <translation type="unfinished"></translation>
+        <translation>Host: connected</translation>
     </message>
     <message>
         <source>  设备节点：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>  Device node: %1</translation>
     </message>
     <message>
         <source>  厂商 ID：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>  Vendor ID: %1</translation>
     </message>
     <message>
         <source>  产品 ID：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>  Product ID: %1</translation>
     </message>
     <message>
         <source>  版本号：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>  Release: %1</translation>
     </message>
     <message>
         <source>  制造商：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>  Manufacturer: %1</translation>
     </message>
     <message>
         <source>  产品：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>  Product: %1</translation>
     </message>
     <message>
         <source>  报告长度：输入 %1 字节，输出 %2 字节</source>
-        <translation type="unfinished"></translation>
+        <translation>  Report length: input %1 bytes, output %2 bytes</translation>
     </message>
     <message>
         <source>主机：未连接</source>
-        <translation type="unfinished"></translation>
+        <translation>Host: not connected</translation>
     </message>
     <message>
         <source>测试数据：</source>
-        <translation type="unfinished"></translation>
+        <translation>Test data:</translation>
     </message>
     <message>
         <source>通信记录写入失败：%1（%2）</source>
-        <translation type="unfinished"></translation>
+        <translation>Writing the communication log failed: %1 (%2)</translation>
     </message>
     <message>
         <source>通信记录已保存：%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Communication log saved: %1</translation>
     </message>
     <message>
         <source>文本文件 (*.txt)</source>
-        <translation type="unfinished"></translation>
+        <translation>Text files (*.txt)</translation>
     </message>
 </context>
 <context>
     <name>TableChange</name>
     <message>
         <source>语音文件写入失败：%1（%2）</source>
-        <translation type="unfinished"></translation>
+        <translation>Writing the voice file failed: %1 (%2)</translation>
     </message>
     <message>
         <source>警告</source>
-        <translation type="unfinished">Warning</translation>
+        <translation>Warning</translation>
     </message>
 </context>
 <context>
     <name>TableChangeCommands</name>
     <message>
         <source>设置对应关系</source>
-        <translation type="unfinished">Set Row</translation>
+        <translation>Set Row</translation>
     </message>
     <message>
         <source>设置所选行</source>
-        <translation type="unfinished"></translation>
+        <translation>Set Selected Rows</translation>
     </message>
     <message>
         <source>获取特征码</source>
-        <translation type="unfinished">Learn Code</translation>
+        <translation>Learn Code</translation>
     </message>
     <message>
         <source>连续登记呼叫器</source>
-        <translation type="unfinished">Learn Callers Continuously</translation>
+        <translation>Learn Callers Continuously</translation>
     </message>
     <message>
         <source>删除选中呼叫器</source>
-        <translation type="unfinished">Delete Selected Caller</translation>
+        <translation>Delete Selected Caller</translation>
     </message>
     <message>
         <source>删除全部呼叫器</source>
-        <translation type="unfinished">Delete All Callers</translation>
+        <translation>Delete All Callers</translation>
     </message>
     <message>
         <source>保存表格中的修改</source>
-        <translation type="unfinished"></translation>
+        <translation>Save Table Changes</translation>
     </message>
 </context>
 <context>
     <name>TableCheck</name>
     <message>
         <source>%1&quot;%2&quot;含有无法下发的字符</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 &quot;%2&quot; has characters the host cannot take</translation>
     </message>
     <message>
         <source>%1&quot;%2&quot;超过4个字节</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 &quot;%2&quot; is longer than 4 bytes</translation>
     </message>
     <message>
         <source>%1&quot;%2&quot;少于3个字节</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 &quot;%2&quot; is shorter than 3 bytes</translation>
     </message>
     <message>
         <source>显示内容</source>
-        <translation type="unfinished">Display Text</translation>
+        <translation>display text</translation>
     </message>
     <message>
         <source>显示方式&quot;%1&quot;无效</source>
-        <translation type="unfinished">display mode &quot;%1&quot; is not valid</translation>
+        <translation>display mode &quot;%1&quot; is not valid</translation>
     </message>
     <message>
         <source>语音目录&quot;%1&quot;含有无法下发的字符</source>
-        <translation type="unfinished"></translation>
+        <translation>voice folder &quot;%1&quot; has characters the host cannot take</translation>
     </message>
     <message>
         <source>语音目录&quot;%1&quot;少于7个字符</source>
-        <translation type="unfinished">the voice folder &quot;%1&quot; is shorter than 7 characters</translation>
+        <translation>voice folder &quot;%1&quot; is shorter than 7 characters</translation>
     </message>
     <message>
         <source>语音文件&quot;%1&quot;含有无法下发的字符</source>
-        <translation type="unfinished"></translation>
+        <translation>voice file &quot;%1&quot; has characters the host cannot take</translation>
     </message>
     <message>
         <source>语音文件&quot;%1&quot;少于2个字符</source>
-        <translation type="unfinished">the voice file &quot;%1&quot; is shorter than 2 characters</translation>
+        <translation>voice file &quot;%1&quot; is shorter than 2 characters</translation>
     </message>
     <message>
         <source>取消%1</source>
-        <translation type="unfinished"></translation>
+        <translation>cancel %1</translation>
     </message>
     <message>
         <source>错误</source>
-        <translation type="unfinished">Error</translation>
+        <translation>error</translation>
     </message>
     <message>
         <source>警告</source>
-        <translation type="unfinished">Warning</translation>
+        <translation>warning</translation>
     </message>
     <message>
         <source>第%1行 特征码 %2 %3：%4</source>
-        <translation type="unfinished"></translation>
+        <translation>Row %1, code %2, %3: %4</translation>
     </message>
     <message>
         <source>错误 %1 个，警告 %2 个</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 errors, %2 warnings</translation>
     </message>
     <message>
         <source>没有设置类型，下发时不发送此行</source>
-        <translation type="unfinished"></translation>
+        <translation>no type set; this row is not sent to the host</translation>
     </message>
     <message>
         <source>特征码&quot;%1&quot;应为5位十六进制数字</source>
-        <translation type="unfinished">code &quot;%1&quot; must be 5 hexadecimal digits</translation>
+        <translation>code &quot;%1&quot; must be 5 hexadecimal digits</translation>
     </message>
     <message>
         <source>键值&quot;%1&quot;应为1到9</source>
-        <translation type="unfinished">key &quot;%1&quot; must be 1 to 9</translation>
+        <translation>key &quot;%1&quot; must be 1 to 9</translation>
     </message>
     <message>
         <source>与第%1行的特征码重复</source>
-        <translation type="unfinished"></translation>
+        <translation>the code is the same as in row %1</translation>
     </message>
     <message>
         <source>类型&quot;%1&quot;无效</source>
-        <translation type="unfinished">type &quot;%1&quot; is not valid</translation>
+        <translation>type &quot;%1&quot; is not valid</translation>
     </message>
     <message>
         <source>呼叫行没有显示内容，下发时不发送此行</source>
-        <translation type="unfinished"></translation>
+        <translation>call row without display text; this row is not sent to the host</translation>
     </message>
     <message>
         <source>对应关系表中有错误，未下发任何数据：</source>
-        <translation type="unfinished"></translation>
+        <translation>The correspondence table has errors; nothing was sent to the host:</translation>
     </message>
     <message>
         <source>以下行不会下发到主机：</source>
-        <translation type="unfinished"></translation>
+        <translation>These rows will not be sent to the host:</translation>
     </message>
     <message>
         <source>检查对应关系表</source>
-        <translation type="unfinished"></translation>
+        <translation>Check Correspondence Table</translation>
     </message>
 </context>
 <context>
@@ -986,55 +992,55 @@ The transfer takes about %3 s.</translation>
     <name>TableDiff</name>
     <message>
         <source>，</source>
-        <translation type="unfinished"></translation>
+        <translation>, </translation>
     </message>
     <message>
         <source>音量</source>
-        <translation type="unfinished"></translation>
+        <translation>Volume</translation>
     </message>
     <message>
         <source>自动销号时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Auto-cancel time</translation>
     </message>
     <message>
         <source>循环显示个数</source>
-        <translation type="unfinished"></translation>
+        <translation>Calls in rotation</translation>
     </message>
     <message>
         <source>停留时间</source>
-        <translation type="unfinished"></translation>
+        <translation>Display time</translation>
     </message>
     <message>
         <source>播放方式</source>
-        <translation type="unfinished"></translation>
+        <translation>Play mode</translation>
     </message>
     <message>
         <source>新增 特征码 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Added code %1: %2</translation>
     </message>
     <message>
         <source>删除 特征码 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Removed code %1: %2</translation>
     </message>
     <message>
         <source>%1 &quot;%2&quot; → &quot;%3&quot;</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 &quot;%2&quot; → &quot;%3&quot;</translation>
     </message>
     <message>
         <source>修改 特征码 %1：%2</source>
-        <translation type="unfinished"></translation>
+        <translation>Changed code %1: %2</translation>
     </message>
     <message>
         <source>参数 %1：%2 → %3</source>
-        <translation type="unfinished"></translation>
+        <translation>Parameter %1: %2 → %3</translation>
     </message>
     <message>
         <source>与主机相同</source>
-        <translation type="unfinished"></translation>
+        <translation>Same as the host</translation>
     </message>
     <message>
         <source>新增 %1 条，删除 %2 条，修改 %3 条，参数 %4 项</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 added, %2 removed, %3 changed, %4 parameters changed</translation>
     </message>
 </context>
 <context>
@@ -1283,43 +1289,43 @@ The transfer takes about %3 s.</translation>
     </message>
     <message>
         <source>设置所选行</source>
-        <translation type="unfinished"></translation>
+        <translation>Set Selected Rows</translation>
     </message>
     <message>
         <source>导出表格</source>
-        <translation type="unfinished"></translation>
+        <translation>Export Table</translation>
     </message>
     <message>
         <source>导入表格</source>
-        <translation type="unfinished"></translation>
+        <translation>Import Table</translation>
     </message>
     <message>
         <source>备份全部</source>
-        <translation type="unfinished"></translation>
+        <translation>Back Up All Files</translation>
     </message>
     <message>
         <source>恢复全部备份</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore All Files from Backup</translation>
     </message>
     <message>
         <source>%1 %2%，已保存 %3/%4 行</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2%, %3/%4 rows saved</translation>
     </message>
     <message>
         <source>%1 %2%，已设置 %3/%4 行</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 %2%, %3/%4 rows set</translation>
     </message>
     <message>
         <source>已取消：%1 行中没有保存任何一行，语音文件保持原样。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelled: none of the %1 rows was saved; the voice files are unchanged.</translation>
     </message>
     <message>
         <source>已取消：文件没有写入，原有文件保持不变。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelled: the file was not written; the existing file is unchanged.</translation>
     </message>
     <message>
         <source>已取消：没有保存任何数据。</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancelled: nothing was saved.</translation>
     </message>
 </context>
 <context>
@@ -1392,7 +1398,7 @@ Cancel: back to the table</translation>
     <name>WindowCommandLine</name>
     <message>
         <source>with --screenshot, the whole screen rather than the program&apos;s windows alone</source>
-        <translation type="unfinished"></translation>
+        <translation>with --screenshot, the whole screen rather than the program&apos;s windows alone</translation>
     </message>
 </context>
 <context>
@@ -1543,7 +1549,7 @@ Cancel: back to the table</translation>
     </message>
     <message>
         <source>写入前备份主机数据</source>
-        <translation type="unfinished"></translation>
+        <translation>Back up the host data before writing</translation>
     </message>
 </context>
 <context>
@@ -1825,75 +1831,75 @@ Cancel: back to the table</translation>
     </message>
     <message>
         <source>打印对照表…</source>
-        <translation type="unfinished"></translation>
+        <translation>Print Caller Sheet…</translation>
     </message>
     <message>
         <source>管理配置文件…</source>
-        <translation type="unfinished"></translation>
+        <translation>Manage Configuration Files…</translation>
     </message>
     <message>
         <source>备份全部…</source>
-        <translation type="unfinished"></translation>
+        <translation>Back Up All Files…</translation>
     </message>
     <message>
         <source>恢复全部备份…</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore All Files from Backup…</translation>
     </message>
     <message>
         <source>恢复主机备份…</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore Host Backup…</translation>
     </message>
     <message>
         <source>编辑(&amp;E)</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Edit</translation>
     </message>
     <message>
         <source>撤销	Ctrl+Z</source>
-        <translation type="unfinished"></translation>
+        <translation>Undo	Ctrl+Z</translation>
     </message>
     <message>
         <source>重做	Ctrl+Y</source>
-        <translation type="unfinished"></translation>
+        <translation>Redo	Ctrl+Y</translation>
     </message>
     <message>
         <source>查找…	Ctrl+F</source>
-        <translation type="unfinished"></translation>
+        <translation>Find…	Ctrl+F</translation>
     </message>
     <message>
         <source>检查对应关系表</source>
-        <translation type="unfinished"></translation>
+        <translation>Check Correspondence Table</translation>
     </message>
     <message>
         <source>与主机比较</source>
-        <translation type="unfinished"></translation>
+        <translation>Compare with Host</translation>
     </message>
     <message>
         <source>保存通信记录…</source>
-        <translation type="unfinished"></translation>
+        <translation>Save Communication Log…</translation>
     </message>
     <message>
         <source>设置所选行…</source>
-        <translation type="unfinished"></translation>
+        <translation>Set Selected Rows…</translation>
     </message>
     <message>
         <source>请先打开配置文件。</source>
-        <translation type="unfinished"></translation>
+        <translation>Please open a configuration file first.</translation>
     </message>
     <message>
         <source>是否用打印机打印对照表？选择“否”则保存为 PDF 文件。</source>
-        <translation type="unfinished"></translation>
+        <translation>Print the caller sheet on a printer? Choose &quot;No&quot; to save it as a PDF file instead.</translation>
     </message>
     <message>
         <source>没有主机备份。</source>
-        <translation type="unfinished"></translation>
+        <translation>There are no host backups.</translation>
     </message>
     <message>
         <source>恢复主机备份</source>
-        <translation type="unfinished"></translation>
+        <translation>Restore Host Backup</translation>
     </message>
     <message>
         <source>选择一个主机备份（最新的在前）：</source>
-        <translation type="unfinished"></translation>
+        <translation>Choose a host backup (newest first):</translation>
     </message>
 </context>
 <context>
@@ -1986,27 +1992,27 @@ Cancel: back to the table</translation>
     <name>zarvo::FindDlg</name>
     <message>
         <source>查找</source>
-        <translation type="unfinished"></translation>
+        <translation>Find</translation>
     </message>
     <message>
         <source>特征码或显示内容</source>
-        <translation type="unfinished"></translation>
+        <translation>Code or display text</translation>
     </message>
     <message>
         <source>查找下一个</source>
-        <translation type="unfinished"></translation>
+        <translation>Find Next</translation>
     </message>
     <message>
         <source>只显示匹配的行</source>
-        <translation type="unfinished"></translation>
+        <translation>Show only matching rows</translation>
     </message>
     <message>
         <source>找不到“%1”</source>
-        <translation type="unfinished"></translation>
+        <translation>&quot;%1&quot; not found</translation>
     </message>
     <message>
         <source>显示 %1 / %2 行</source>
-        <translation type="unfinished"></translation>
+        <translation>Showing %1 of %2 rows</translation>
     </message>
 </context>
 <context>
@@ -2028,31 +2034,31 @@ Cancel: back to the table</translation>
     <name>zarvo::ManageFilesDlg</name>
     <message>
         <source>重命名…</source>
-        <translation type="unfinished"></translation>
+        <translation>Rename…</translation>
     </message>
     <message>
         <source>复制…</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy…</translation>
     </message>
     <message>
         <source>删除</source>
-        <translation type="unfinished"></translation>
+        <translation>Delete</translation>
     </message>
     <message>
         <source>管理配置文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Manage Configuration Files</translation>
     </message>
     <message>
         <source>复制配置文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Copy Configuration File</translation>
     </message>
     <message>
         <source>重命名配置文件</source>
-        <translation type="unfinished"></translation>
+        <translation>Rename Configuration File</translation>
     </message>
     <message>
         <source>新的文件名称:</source>
-        <translation type="unfinished"></translation>
+        <translation>New file name:</translation>
     </message>
 </context>
 <context>
@@ -2095,62 +2101,62 @@ Cancel: back to the table</translation>
     <name>zarvo::ResultListDlg</name>
     <message>
         <source>关闭</source>
-        <translation type="unfinished"></translation>
+        <translation>Close</translation>
     </message>
 </context>
 <context>
     <name>zarvo::SetRowsDlg</name>
     <message>
         <source>设置所选行</source>
-        <translation type="unfinished"></translation>
+        <translation>Set Selected Rows</translation>
     </message>
     <message>
         <source>类型</source>
-        <translation type="unfinished">Type</translation>
+        <translation>Type</translation>
     </message>
     <message>
         <source>显示方式</source>
-        <translation type="unfinished">Display Mode</translation>
+        <translation>Display Mode</translation>
     </message>
     <message>
         <source>取消%1</source>
-        <translation type="unfinished"></translation>
+        <translation>Cancel %1</translation>
     </message>
     <message>
         <source>按序列填写显示内容，从</source>
-        <translation type="unfinished"></translation>
+        <translation>Number the display texts in series, starting at</translation>
     </message>
     <message>
         <source>如 A01 或 101</source>
-        <translation type="unfinished"></translation>
+        <translation>e.g. A01 or 101</translation>
     </message>
     <message>
         <source>语音（只设置勾选的语音；勾选而留空则清除）</source>
-        <translation type="unfinished"></translation>
+        <translation>Voices (only ticked voices are set; a ticked voice left empty is cleared)</translation>
     </message>
     <message>
         <source>浏览…</source>
-        <translation type="unfinished"></translation>
+        <translation>Browse…</translation>
     </message>
     <message>
         <source>设置 %1 行</source>
-        <translation type="unfinished"></translation>
+        <translation>Set %1 Rows</translation>
     </message>
     <message>
         <source>取消</source>
-        <translation type="unfinished">Cancel</translation>
+        <translation>Cancel</translation>
     </message>
     <message>
         <source>已选择 %1 行。未改动的项在各行中保持原样。</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 rows selected. Items you leave unchanged stay as they are in each row.</translation>
     </message>
     <message>
         <source>（不变）</source>
-        <translation type="unfinished"></translation>
+        <translation>(unchanged)</translation>
     </message>
     <message>
         <source>（空）</source>
-        <translation type="unfinished"></translation>
+        <translation>(empty)</translation>
     </message>
 </context>
 <context>
@@ -2283,7 +2289,7 @@ firmware %13 bytes  SHA-256 %14</translation>
     </message>
     <message>
         <source>  ♪ %1（未下载语音）</source>
-        <translation type="unfinished"></translation>
+        <translation>  ♪ %1 (voices not downloaded)</translation>
     </message>
 </context>
 <context>

@@ -186,6 +186,8 @@ TEST_F(WindowFlow, ManageBackUpAndRestoreFilesThroughTheFileMenu) {
     w.action(CZarvoDlg::CmdRestoreAll)->trigger();
     EXPECT_EQ(ws->store.ListFileNames().size(), 4);
     EXPECT_EQ(ws->store.SelectFileRows(QStringLiteral("前台(2)")).size(), 1u);
+}
+
 // 主机操作 → 检查对应关系表 lists the open file's problems without a host; 与主机比较 lists what
 // a download would change on the host. Each opens a list window; nothing is stored.
 TEST_F(WindowFlow, CheckAndCompareThroughTheHostMenu) {
