@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -65,6 +66,23 @@ QString writeFailureCause(const QString& path, int err, const QString& fallback)
     if (::access(native.constData(), W_OK) != 0 && errno == EACCES) return cause::kNoPermission;
     if (err != 0) return QString::fromLocal8Bit(std::strerror(err));
     return fallback.isEmpty() ? cause::kUnknown : fallback;
+}
+
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* cause) {
+    QSaveFile out(path);
+    errno = 0;
+    bool written = out.open(QIODevice::WriteOnly);
+    int err = errno;
+    if (written) {
+        written = out.write(bytes) == bytes.size();
+        err = errno;
+    }
+    if (written) {
+        written = out.commit();
+        err = errno;
+    }
+    if (!written && cause) *cause = writeFailureCause(path, err, out.errorString());
+    return written;
 }
 
 }  // namespace zarvo

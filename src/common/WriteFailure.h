@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+
 #include "common/TrText.h"
 
 namespace zarvo {
@@ -10,6 +12,11 @@ namespace zarvo {
 // (a short write sets none); the file system that holds path (or its nearest existing folder) is
 // then examined. fallback is said when neither tells anything.
 QString writeFailureCause(const QString& path, int err = 0, const QString& fallback = {});
+
+// Writes bytes as the whole new content of path, through a QSaveFile: the file there stays as
+// it was until the new one is complete. False, with the cause in words (writeFailureCause) in
+// *cause, when it could not be written.
+bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* cause);
 
 namespace cause {
 inline constexpr TrText kDiskFull{"WriteFailure", QT_TRANSLATE_NOOP("WriteFailure", "磁盘已满")};

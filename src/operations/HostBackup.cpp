@@ -9,10 +9,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
-#include <cerrno>
 #include <vector>
 
 namespace zarvo {
@@ -32,22 +30,7 @@ QString writeBackup(Workspace& ws, const QString& folder, const QByteArray& byte
     for (int sequence = 1; path.isEmpty() || QFile::exists(path); ++sequence)
         path = folder + HostBackupName::make(now, serial, sequence);
 
-    QSaveFile out(path);
-    errno = 0;
-    bool written = out.open(QIODevice::WriteOnly);
-    int err = errno;
-    if (written) {
-        written = out.write(bytes) == bytes.size();
-        err = errno;
-    }
-    if (written) {
-        written = out.commit();
-        err = errno;
-    }
-    if (!written) {
-        *failure = writeFailureCause(path, err, out.errorString());
-        return {};
-    }
+    if (!writeWholeFile(path, bytes, failure)) return {};
     return path;
 }
 

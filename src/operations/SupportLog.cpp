@@ -5,9 +5,7 @@
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
-#include <cerrno>
 
 namespace zarvo {
 
@@ -64,21 +62,10 @@ bool WriteSupportLog(Workspace& ws, const QStringList& lines, const QString& pat
     facts.lines = lines;
     const QByteArray bytes = supportLogText(facts);
 
-    QSaveFile out(path);
-    errno = 0;
-    bool written = out.open(QIODevice::WriteOnly);
-    int err = errno;
-    if (written) {
-        written = out.write(bytes) == bytes.size();
-        err = errno;
-    }
-    if (written) {
-        written = out.commit();
-        err = errno;
-    }
-    if (!written) {
+    QString cause;
+    if (!writeWholeFile(path, bytes, &cause)) {
         ws.prompter.show(QCoreApplication::translate("SupportLog", "通信记录写入失败：%1（%2）")
-                             .arg(path, writeFailureCause(path, err, out.errorString())),
+                             .arg(path, cause),
                          kAppTitle, MsgIcon::Error);
         return false;
     }
