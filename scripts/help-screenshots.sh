@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Remakes the pictures of the help documents (help/images/) from the built window: under Xvfb,
+# Remakes the pictures of the help documents (help/images/), and the README's pictures of the
+# continuous-learning window and of the simulated host (docs/), from the built window: under Xvfb,
 # against the simulated host, in a throw-away program folder filled by zarvo-cli. Run it again
 # whenever the window changes.
 # Usage: scripts/help-screenshots.sh [BUILD]   (BUILD defaults to build/, built with test.sh)
@@ -57,5 +58,12 @@ shoot system-parameters 32839    # 主机操作 → 系统参数设置
 shoot missing-voices open:病房
 # The README's picture: 主机操作 → 连续登记呼叫器… over the open file 大厅.
 shoot_to docs/continuous-learning.png open:大厅,32852
+# The README's picture of the simulated host: 大厅 downloaded, then a caller pressed on the
+# panel 模拟主机 beside the main window (the whole screen, the panel being a window of its own).
+cli download 大厅
+xvfb-run -a -s "-screen 0 1366x768x24" \
+    "$zarvo" --home "$home" --simulated-host="$state" --screenshot docs/simulated-host.png \
+    --screenshot-command open:大厅,press:0A3F72 --screenshot-delay 3120 --screenshot-screen
+echo docs/simulated-host.png
 cp "$build/src/app/icons/128.png" "$out/icon.png"
 echo "$out/icon.png"
