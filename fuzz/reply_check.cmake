@@ -7,6 +7,7 @@ zarvo_fuzz_target(reply_check
   ${CMAKE_CURRENT_LIST_DIR}/reply_check.cpp
   ${_zarvo_link_src}/Frame.cpp
   ${_zarvo_link_src}/HostLink.cpp
+  ${_zarvo_link_src}/OpenFailureText.cpp
   ${_zarvo_link_src}/Transact.cpp
   ${_zarvo_protocol_src}/ChannelTables.cpp
   ${_zarvo_protocol_src}/ChunkFrame.cpp
