@@ -635,7 +635,7 @@ The transfer takes about %3 s.</translation>
     </message>
     <message>
         <source>语音文件写入失败：%1（无法保留原文件）</source>
-        <translation>Writing the voice file failed: %1 (the original file could not be kept)</translation>
+        <translation>Writing the voice file failed: %1 (the file it replaces could not be kept)</translation>
     </message>
     <message>
         <source>警告</source>
@@ -969,7 +969,7 @@ The transfer takes about %3 s.</translation>
     </message>
     <message>
         <source>特征码&quot;%1&quot;是科学计数法，原来的特征码已无法恢复</source>
-        <translation>code &quot;%1&quot; is in scientific notation; the original code cannot be recovered</translation>
+        <translation>code &quot;%1&quot; is in scientific notation; the digits it stood for cannot be recovered</translation>
     </message>
     <message>
         <source>文件不是UTF-8编码</source>
