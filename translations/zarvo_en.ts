@@ -39,10 +39,6 @@
 <context>
     <name>AllTablesJson</name>
     <message>
-        <source>JSON格式错误：%1</source>
-        <translation>JSON format error: %1</translation>
-    </message>
-    <message>
         <source>不是Zarvo全部配置文件的备份(format应为&quot;%1&quot;)</source>
         <translation>not a backup of all Zarvo configuration files (format must be &quot;%1&quot;)</translation>
     </message>

@@ -15,11 +15,6 @@ namespace zarvo {
 
 namespace {
 
-int lineAt(const QByteArray& bytes, qsizetype offset) {
-    offset = qBound<qsizetype>(0, offset, bytes.size());
-    return 1 + int(std::count(bytes.constBegin(), bytes.constBegin() + offset, '\n'));
-}
-
 // Where each entry of "files" starts, and the bytes of the object that opens inside each entry
 // (its table), in a well-formed document.
 struct EntrySpans {
@@ -83,22 +78,14 @@ QByteArray encodeAllTablesJson(const std::vector<NamedTable>& tables) {
 
 AllTablesContent decodeAllTablesJson(const QByteArray& bytes) {
     AllTablesContent content;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError) {
-        content.problems.push_back({lineAt(bytes, error.offset),
-                                    QCoreApplication::translate("AllTablesJson", "JSON格式错误：%1")
-                                        .arg(error.errorString())});
-        return content;
-    }
-    if (!doc.isObject() || doc.object().value(QStringLiteral("format")) != kAllTablesJsonFormat) {
-        content.problems.push_back(
-            {1, QCoreApplication::translate("AllTablesJson",
-                                            "不是Zarvo全部配置文件的备份(format应为\"%1\")")
-                    .arg(kAllTablesJsonFormat)});
-        return content;
-    }
-    const QJsonObject top = doc.object();
+    const std::optional<QJsonObject> opened =
+        openJsonOfFormat(bytes, kAllTablesJsonFormat,
+                         QCoreApplication::translate(
+                             "AllTablesJson", "不是Zarvo全部配置文件的备份(format应为\"%1\")")
+                             .arg(kAllTablesJsonFormat),
+                         &content.problems);
+    if (!opened) return content;
+    const QJsonObject& top = *opened;
     const QJsonValue version = top.value(QStringLiteral("version"));
     if (!version.isDouble() || version.toDouble() != kAllTablesJsonVersion) {
         content.problems.push_back(
@@ -119,7 +106,8 @@ AllTablesContent decodeAllTablesJson(const QByteArray& bytes) {
     QSet<QString> seen;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const size_t at = size_t(i);
-        const int line = at < spans.entryStarts.size() ? lineAt(bytes, spans.entryStarts[at]) : 1;
+        const int line =
+            at < spans.entryStarts.size() ? jsonLineAt(bytes, spans.entryStarts[at]) : 1;
         const QJsonObject entry = files[i].toObject();
         const QJsonValue nameValue = entry.value(QStringLiteral("name"));
         const QJsonValue tableValue = entry.value(QStringLiteral("table"));
@@ -154,7 +142,7 @@ AllTablesContent decodeAllTablesJson(const QByteArray& bytes) {
             const QByteArray slice = bytes.mid(from, to - from);
             if (QJsonDocument::fromJson(slice).object() == tableValue.toObject()) {
                 tableBytes = slice;
-                firstLine = lineAt(bytes, from);
+                firstLine = jsonLineAt(bytes, from);
             }
         }
         if (tableBytes.isEmpty()) tableBytes = QJsonDocument(tableValue.toObject()).toJson();

@@ -75,11 +75,6 @@ void appendArray(QByteArray& out, const char* key, const std::array<QString, N>&
     out += ']';
 }
 
-int lineAt(const QByteArray& bytes, qsizetype offset) {
-    offset = qBound<qsizetype>(0, offset, bytes.size());
-    return 1 + int(std::count(bytes.constBegin(), bytes.constBegin() + offset, '\n'));
-}
-
 // The line of each object that opens directly inside an array of the top-level object, in
 // order: the rows of a well-formed document.
 std::vector<int> rowObjectLines(const QByteArray& bytes) {
@@ -189,23 +184,38 @@ QByteArray jsonText(const QString& text) {
     return out;
 }
 
-TableFileContent decodeTableJson(const QByteArray& bytes) {
-    TableFileContent content;
+int jsonLineAt(const QByteArray& bytes, qsizetype offset) {
+    offset = qBound<qsizetype>(0, offset, bytes.size());
+    return 1 + int(std::count(bytes.constBegin(), bytes.constBegin() + offset, '\n'));
+}
+
+std::optional<QJsonObject> openJsonOfFormat(const QByteArray& bytes, const QString& format,
+                                            const QString& notThisFormat,
+                                            std::vector<TableFileProblem>* problems) {
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError) {
-        content.problems.push_back({lineAt(bytes, error.offset),
-                                    QCoreApplication::translate("TableJson", "JSON格式错误：%1")
-                                        .arg(error.errorString())});
-        return content;
+        problems->push_back({jsonLineAt(bytes, error.offset),
+                             QCoreApplication::translate("TableJson", "JSON格式错误：%1")
+                                 .arg(error.errorString())});
+        return std::nullopt;
     }
-    if (!doc.isObject() || doc.object().value(QStringLiteral("format")) != kTableJsonFormat) {
-        content.problems.push_back(
-            {1, QCoreApplication::translate("TableJson", "不是Zarvo表格文件(format应为\"%1\")")
-                    .arg(kTableJsonFormat)});
-        return content;
+    if (!doc.isObject() || doc.object().value(QStringLiteral("format")) != format) {
+        problems->push_back({1, notThisFormat});
+        return std::nullopt;
     }
-    const QJsonObject top = doc.object();
+    return doc.object();
+}
+
+TableFileContent decodeTableJson(const QByteArray& bytes) {
+    TableFileContent content;
+    const std::optional<QJsonObject> opened = openJsonOfFormat(
+        bytes, kTableJsonFormat,
+        QCoreApplication::translate("TableJson", "不是Zarvo表格文件(format应为\"%1\")")
+            .arg(kTableJsonFormat),
+        &content.problems);
+    if (!opened) return content;
+    const QJsonObject& top = *opened;
     const QJsonValue version = top.value(QStringLiteral("version"));
     if (!isInteger(version) || version.toInteger() != kTableJsonVersion) {
         content.problems.push_back(
@@ -219,7 +229,7 @@ TableFileContent decodeTableJson(const QByteArray& bytes) {
 
     if (top.contains(QStringLiteral("parameters"))) {
         const QJsonValue pv = top.value(QStringLiteral("parameters"));
-        const int line = lineAt(bytes, bytes.indexOf("\"parameters\""));
+        const int line = jsonLineAt(bytes, bytes.indexOf("\"parameters\""));
         if (!pv.isObject()) {
             content.problems.push_back(
                 {line, QCoreApplication::translate("TableJson", "parameters应为对象")});
@@ -252,7 +262,7 @@ TableFileContent decodeTableJson(const QByteArray& bytes) {
     const QJsonArray rows = rowsValue.toArray();
     const std::vector<int> lines = rowObjectLines(bytes);
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const int line = size_t(i) < lines.size() ? lines[size_t(i)] : lineAt(bytes, 0);
+        const int line = size_t(i) < lines.size() ? lines[size_t(i)] : jsonLineAt(bytes, 0);
         if (!rows[i].isObject()) {
             content.problems.push_back(
                 {line, QCoreApplication::translate("TableJson", "记录应为对象")});

@@ -3,6 +3,7 @@
 #include "model/TableFile.h"
 
 #include <QByteArray>
+#include <QJsonObject>
 
 #include <optional>
 #include <vector>
@@ -28,5 +29,13 @@ TableFileContent decodeTableJson(const QByteArray& bytes);
 // characters, lone surrogates, the byte order mark and noncharacters), so that any text reads
 // back unchanged.
 QByteArray jsonText(const QString& text);
+
+// The line (from 1) of byte offset in a document.
+int jsonLineAt(const QByteArray& bytes, qsizetype offset);
+// The top-level object of a JSON document whose "format" is `format`. Nothing, with one problem
+// appended (a syntax error at its line, or `notThisFormat` at line 1), for anything else.
+std::optional<QJsonObject> openJsonOfFormat(const QByteArray& bytes, const QString& format,
+                                            const QString& notThisFormat,
+                                            std::vector<TableFileProblem>* problems);
 
 }  // namespace zarvo
