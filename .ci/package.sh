@@ -75,9 +75,13 @@ for f in bin/zarvo bin/zarvo-cli lib/udev/rules.d/70-zarvo-host.rules \
     check "installed $f" expect_file "$f"
 done
 # The installed program finds its English catalogue under the prefix.
+# The output is taken whole first: grep -q would stop reading at the first match, and the
+# program's next line would then end it with SIGPIPE, failing the pipeline.
 speaks_english() {
-    LANG=en_US.UTF-8 LC_ALL= "$prefix/bin/zarvo-cli" --home "$tmp/cli-home" \
-        --simulated-host="$tmp/cli-host.json" version | grep -qx '\[Sent\] Data sent!'
+    local out
+    out=$(LANG=en_US.UTF-8 LC_ALL= "$prefix/bin/zarvo-cli" --home "$tmp/cli-home" \
+        --simulated-host="$tmp/cli-host.json" version) || return 1
+    grep -qx '\[Sent\] Data sent!' <<<"$out"
 }
 check "the installed zarvo-cli speaks English for LANG=en_US.UTF-8" speaks_english
 png_size() { file -b "$1" | grep -q "PNG image data, $2 x $2,"; }
