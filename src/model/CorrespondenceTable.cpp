@@ -3,6 +3,8 @@
 #include "common/KeyTypes.h"
 #include "model/GridRules.h"
 
+#include <algorithm>
+
 namespace zarvo {
 
 CorrespondenceTable::CorrespondenceTable(QObject* parent) : QObject(parent) {}
@@ -38,104 +40,109 @@ bool CorrespondenceTable::isEditableColumn(int col) {
     }
 }
 
-QString* CorrespondenceTable::field(int r, int col) {
-    if (!validRow(r)) return nullptr;
-    GridRow& g = m_rows[static_cast<size_t>(r)];
-    switch (col) {
-        case ColCode:
-            return &g.code;
-        case ColKey:
-            return &g.key;
-        case ColType:
-            return &g.type;
-        case ColName:
-            return &g.name;
-        case ColDisplay:
-            return &g.display;
-        case ColFolder:
-            return &g.folder;
-        case ColMp3Name:
-            return &g.mp3Name;
-        default:
-            if (col >= ColCancel1 && col <= ColCancel5)
-                return &g.cancels[static_cast<size_t>(col - ColCancel1)];
-            return nullptr;
-    }
+namespace {
+
+// The packed text of a GridColumn; -1 for the "编号" column and out of range.
+int textOf(int col) {
+    return col >= ColCode && col <= ColCancel5 ? col - ColCode : -1;
 }
+
+}  // namespace
 
 QString CorrespondenceTable::cell(int r, int col) const {
     if (!validRow(r)) return {};
     if (col == ColNumber) return QString::number(r + 1);
-    const QString* f = const_cast<CorrespondenceTable*>(this)->field(r, col);
-    return f ? *f : QString();
+    const int t = textOf(col);
+    return t >= 0 ? m_rows.text(r, t) : QString();
 }
 
 int CorrespondenceTable::marker(int r) const {
-    return validRow(r) ? row(r).marker : 0;
+    return validRow(r) ? m_rows.marker(r) : 0;
+}
+
+void CorrespondenceTable::keepLoaded(int r) {
+    m_loaded.try_emplace(r, m_rows.packed(r));
+}
+
+const GridRows::Packed& CorrespondenceTable::loaded(int r) const {
+    const auto it = m_loaded.find(r);
+    return it != m_loaded.end() ? it->second : m_rows.packed(r);
 }
 
 bool CorrespondenceTable::setField(int r, int col, const QString& text) {
-    QString* f = field(r, col);
-    if (f == nullptr) return false;
-    if (*f != text) {
-        *f = text;
+    const int t = textOf(col);
+    if (!validRow(r) || t < 0) return false;
+    if (m_rows.text(r, t) != text) {
+        keepLoaded(r);
+        m_rows.setText(r, t, text);
         Q_EMIT cellsChanged(r, col, col);
     }
     return true;
 }
 
-void CorrespondenceTable::setRows(std::vector<GridRow> rows) {
+void CorrespondenceTable::setRows(const std::vector<GridRow>& rows) {
+    GridRows packed;
+    for (const GridRow& g : rows) packed.append(g);
+    setRows(std::move(packed));
+}
+
+void CorrespondenceTable::setRows(GridRows rows) {
     Q_EMIT aboutToReset();
     m_rows = std::move(rows);
-    for (GridRow& g : m_rows) g.marker = g.marker ? 1 : 0;
-    m_loaded = m_rows;
+    m_loaded.clear();
     Q_EMIT reset();
     // The old selection named a row that is gone.
     setSelectedRow(-1);
 }
 
 void CorrespondenceTable::clearRows() {
-    setRows({});
+    setRows(GridRows());
 }
 
 std::vector<int> CorrespondenceTable::editedRows() const {
     std::vector<int> out;
-    for (int r = 0; r < rows(); ++r) {
-        if (m_rows[static_cast<size_t>(r)] != m_loaded[static_cast<size_t>(r)]) out.push_back(r);
-    }
+    for (const auto& [r, was] : m_loaded)
+        if (m_rows.packed(r) != was) out.push_back(r);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
 bool CorrespondenceTable::hasEditedRows() const {
-    return m_rows != m_loaded;
+    for (const auto& [r, was] : m_loaded)
+        if (m_rows.packed(r) != was) return true;
+    return false;
 }
 
 std::vector<CorrespondenceTable::RowEdit> CorrespondenceTable::unstoredEdits() const {
     std::vector<RowEdit> out;
     for (int r : editedRows()) {
-        const GridRow& loaded = m_loaded[static_cast<size_t>(r)];
-        out.push_back(RowEdit{loaded.code, loaded.key, row(r)});
+        const GridRow was = m_rows.unpack(m_loaded.at(r));
+        out.push_back(RowEdit{was.code, was.key, row(r)});
     }
     return out;
 }
 
 void CorrespondenceTable::markStored(int r) {
-    if (validRow(r)) m_loaded[static_cast<size_t>(r)] = row(r);
+    if (validRow(r)) m_loaded.erase(r);
 }
 
 int CorrespondenceTable::restoreEdits(const std::vector<RowEdit>& edits) {
     int restored = 0;
-    std::vector<bool> taken(m_rows.size(), false);
+    std::vector<bool> taken(size_t(rows()), false);
     for (const RowEdit& e : edits) {
+        // Texts no row has held cannot be a loaded row's code or key.
+        const auto code = m_rows.find(e.code);
+        const auto key = m_rows.find(e.loadedKey);
+        if (!code || !key) continue;
         for (int r = 0; r < rows(); ++r) {
-            const GridRow& loaded = m_loaded[static_cast<size_t>(r)];
-            if (taken[static_cast<size_t>(r)] || loaded.code != e.code || loaded.key != e.loadedKey)
+            const GridRows::Packed& was = loaded(r);
+            if (taken[static_cast<size_t>(r)] || was.texts[0] != *code || was.texts[1] != *key)
                 continue;
             taken[static_cast<size_t>(r)] = true;
-            GridRow& g = m_rows[static_cast<size_t>(r)];
-            const int marker = g.marker;
-            g = e.edited;
-            g.marker = marker;
+            keepLoaded(r);
+            GridRows::Packed edited = m_rows.pack(e.edited);
+            edited.marker = m_rows.marker(r);
+            m_rows.setPacked(r, edited);
             Q_EMIT cellsChanged(r, ColNumber, ColCancel5);
             ++restored;
             break;
@@ -156,15 +163,13 @@ bool CorrespondenceTable::setType(int r, const QString& type) {
 
 void CorrespondenceTable::applyTypeRule(int r, const QString& pickedType) {
     if (!validRow(r) || pickedType == kTypeCall) return;
-    GridRow& g = m_rows[static_cast<size_t>(r)];
     bool changed = false;
-    for (QString* f : {&g.name, &g.display, &g.folder, &g.mp3Name}) {
-        changed = changed || !f->isEmpty();
-        f->clear();
-    }
-    for (QString& c : g.cancels) {
-        changed = changed || !c.isEmpty();
-        c.clear();
+    for (int col = ColName; col <= ColCancel5; ++col) {
+        const int t = textOf(col);
+        if (m_rows.text(r, t).isEmpty()) continue;
+        if (!changed) keepLoaded(r);
+        changed = true;
+        m_rows.setText(r, t, QString());
     }
     if (changed) Q_EMIT cellsChanged(r, ColName, ColCancel5);
 }
@@ -203,10 +208,8 @@ bool CorrespondenceTable::setEditableCell(int r, int col, const QString& text, Q
 
 void CorrespondenceTable::replaceRow(int r, const GridRow& replacement) {
     if (!validRow(r)) return;
-    GridRow& g = m_rows[static_cast<size_t>(r)];
-    g = replacement;
-    g.marker = g.marker ? 1 : 0;
-    m_loaded[static_cast<size_t>(r)] = g;
+    m_rows.setPacked(r, m_rows.pack(replacement));
+    m_loaded.erase(r);
     Q_EMIT cellsChanged(r, ColNumber, ColCancel5);
 }
 
@@ -247,22 +250,28 @@ void CorrespondenceTable::setSelectedRow(int r) {
 }
 
 int CorrespondenceTable::findCaller(const QString& code) const {
+    const auto id = m_rows.find(code);
+    if (!id) return -1;
     for (int r = 0; r < rows(); ++r) {
-        if (row(r).code == code) return r;
+        if (m_rows.packed(r).texts[0] == *id) return r;
     }
     return -1;
 }
 
 bool CorrespondenceTable::hasKey(const QString& code, const QString& key) const {
-    for (const GridRow& g : m_rows) {
-        if (g.code == code && g.key == key) return true;
+    const auto codeId = m_rows.find(code);
+    const auto keyId = m_rows.find(key);
+    if (!codeId || !keyId) return false;
+    for (int r = 0; r < rows(); ++r) {
+        const GridRows::Packed& p = m_rows.packed(r);
+        if (p.texts[0] == *codeId && p.texts[1] == *keyId) return true;
     }
     return false;
 }
 
 int CorrespondenceTable::voiceNumber(int r) const {
     for (int j = rows() - 1; j >= 0; --j) {
-        const QString& file = row(j).mp3Name;
+        const QString& file = m_rows.text(j, textOf(ColMp3Name));
         if (file.isEmpty()) continue;
         return keyCountFromText(file.left(3)) + (r - j);
     }

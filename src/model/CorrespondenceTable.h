@@ -1,10 +1,13 @@
 #pragma once
 
+#include "model/GridRows.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace zarvo {
@@ -29,20 +32,12 @@ enum GridColumn {
 
 inline constexpr int kGridColumnCount = 13;
 
-// One key of one caller as the grid shows it.
-struct GridRow {
-    QString code, key, type, name, display, folder, mp3Name;
-    std::array<QString, 5> cancels;
-    int marker = 0;  // caller group of the "编号" cell: 0 (blue) or 1 (red)
-
-    bool operator==(const GridRow&) const = default;
-};
-
 // The rows of the open configuration file as the user edits them, with the grid's rules, the
 // item lists of the drop-down editors and the selected row. Edits stay here until a row is
-// written to the store; the next load replaces everything. The table keeps each row as the load
-// gave it, so it knows which rows the user has changed since. It knows no widget: the window's
-// item model adapts it to the view, and the command line edits it directly.
+// written to the store; the next load replaces everything. The table keeps each changed row as
+// the load gave it, so it knows which rows the user has changed since. It knows no widget: the
+// window's item model adapts it to the view, and the command line edits it directly. The rows
+// are packed (GridRows), so a big file costs little beyond its distinct texts.
 class CorrespondenceTable : public QObject {
     Q_OBJECT
 public:
@@ -54,17 +49,18 @@ public:
     static QStringList shownHeadings();
     static bool isEditableColumn(int col);  // col = GridColumn
 
-    int rows() const { return static_cast<int>(m_rows.size()); }
+    int rows() const { return m_rows.size(); }
     bool validRow(int row) const { return row >= 0 && row < rows(); }
     // row must be valid.
-    const GridRow& row(int row) const { return m_rows[static_cast<size_t>(row)]; }
+    GridRow row(int row) const { return m_rows.row(row); }
     // A cell's text by GridColumn ("编号" counts from 1); "" out of range.
     QString cell(int row, int col) const;
     int marker(int row) const;
 
     // A load: replaces all rows at once (one reset, whatever the count), forgets the selection
     // and counts no row as edited. Markers are taken as 0 or 1.
-    void setRows(std::vector<GridRow> rows);
+    void setRows(const std::vector<GridRow>& rows);
+    void setRows(GridRows rows);
     void clearRows();
 
     // One row changed by the user and not yet stored: the caller code and the key it was
@@ -135,11 +131,14 @@ Q_SIGNALS:
     void editorItemsChanged();
 
 private:
-    QString* field(int row, int col);
     bool setField(int row, int col, const QString& text);
+    // Keeps row as the load gave it, before its first change.
+    void keepLoaded(int row);
+    const GridRows::Packed& loaded(int row) const;
 
-    std::vector<GridRow> m_rows;
-    std::vector<GridRow> m_loaded;  // each row as the load gave it; same size as m_rows
+    GridRows m_rows;
+    // The rows changed since the load (or their markStored), as the load gave them.
+    std::unordered_map<int, GridRows::Packed> m_loaded;
     QStringList m_displayItems{QString()};
     QStringList m_cancelItems{QString()};
     int m_selectedRow = -1;

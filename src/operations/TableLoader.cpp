@@ -4,30 +4,12 @@
 #include "operations/Workspace.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <vector>
 
 namespace zarvo {
 
 namespace {
-
-// One copy of each text that many rows repeat (the type, the key, the display mode, the
-// folder): a big file then holds a few strings for those columns, not one per row.
-class SharedTexts {
-public:
-    void share(QString& text) {
-        if (text.isEmpty()) return;
-        const auto it = m_texts.constFind(text);
-        if (it != m_texts.constEnd())
-            text = *it;
-        else
-            m_texts.insert(text);
-    }
-
-private:
-    QSet<QString> m_texts;
-};
 
 struct MissingEntry {
     QString path;
@@ -39,7 +21,7 @@ void loadRows(Workspace& ws) {
     CorrespondenceTable& table = ws.table;
     table.clearRows();
 
-    std::vector<GridRow> gridRows;
+    GridRows gridRows;
     QStringList names;
     QString lastName;
 
@@ -58,7 +40,6 @@ void loadRows(Workspace& ws) {
         if (!*it) missing.push_back({path, rowNumber, slot});
     };
 
-    SharedTexts shared;
     int marker = 1;
     QString previousCode;
     const bool read = ws.store.VisitFileRows(ws.currentName(), [&](RelationRow&& row) {
@@ -66,21 +47,21 @@ void loadRows(Workspace& ws) {
             marker ^= 1;
             previousCode = row.code;
         }
-        const int rowNumber = static_cast<int>(gridRows.size()) + 1;
+        const int rowNumber = gridRows.size() + 1;
         check(row.noticeVoice, rowNumber, VoiceSlots::kNotice);
         for (int v = 0; v < 8; ++v) check(row.voices[static_cast<size_t>(v)], rowNumber, v);
 
-        if (!row.name.isEmpty()) names << row.name;
-        lastName = row.name;
-        for (QString* text : {&row.key, &row.type, &row.display, &row.folder}) shared.share(*text);
-        gridRows.push_back(GridRow{std::move(row.code), std::move(row.key), std::move(row.type),
-                                   std::move(row.name), std::move(row.display),
-                                   std::move(row.folder), std::move(row.mp3Name),
-                                   std::move(row.cancels), marker});
+        gridRows.append(GridRow{std::move(row.code), std::move(row.key), std::move(row.type),
+                                std::move(row.name), std::move(row.display), std::move(row.folder),
+                                std::move(row.mp3Name), std::move(row.cancels), marker});
+        // The name as the packed rows hold it: one copy of each distinct text.
+        const QString& name = gridRows.text(gridRows.size() - 1, ColName - ColCode);
+        if (!name.isEmpty()) names << name;
+        lastName = name;
     });
     // Half a file would look like the whole of it: a failed read shows none.
     if (!read) {
-        gridRows.clear();
+        gridRows = GridRows();
         names.clear();
         lastName.clear();
         missing.clear();
@@ -95,7 +76,7 @@ void loadRows(Workspace& ws) {
     table.setEditorItems(displayItems, cancelItems);
 
     for (const MissingEntry& m : missing) ws.missing.recordMissing(m.path, m.rowNumber, m.slot);
-    const int rows = static_cast<int>(gridRows.size());
+    const int rows = gridRows.size();
     table.setRows(std::move(gridRows));
 
     if (rows > 0) table.setSelectedRow(rows - 1);
