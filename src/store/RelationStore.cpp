@@ -21,17 +21,24 @@ constexpr int kColumnCount = 22;
 
 const QString kTableOrder = QStringLiteral(" ORDER BY id, Code, FileName, \"Key\"");
 
-const QString kCreateSchema = QStringLiteral(
-    "BEGIN IMMEDIATE;"
-    "CREATE TABLE IF NOT EXISTS Relation ("
-    "id INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "Code TEXT, \"Key\" TEXT, Type TEXT, Name TEXT, Display TEXT, Folder TEXT, Mp3Name TEXT, "
-    "Cancel1 TEXT, Cancel2 TEXT, Cancel3 TEXT, Cancel4 TEXT, Cancel5 TEXT, NoticeVoice TEXT, "
-    "Voice1 TEXT, Voice2 TEXT, Voice3 TEXT, Voice4 TEXT, Voice5 TEXT, Voice6 TEXT, Voice7 TEXT, "
-    "Voice8 TEXT, FileName TEXT);"
-    // Every statement selects by FileName, most also by Code and Key.
-    "CREATE INDEX IF NOT EXISTS Relation_File ON Relation (FileName, Code, \"Key\");"
-    "COMMIT;");
+// A file's rows are read in the order they were stored (by id). This index gives them in that
+// order; without it, every read of a whole file sorts all of its rows first.
+const QString kOrderIndex = QStringLiteral("Relation_FileOrder");
+const QString kCreateOrderIndex =
+    QStringLiteral("CREATE INDEX IF NOT EXISTS Relation_FileOrder ON Relation (FileName, id);");
+
+const QString kCreateSchema =
+    QStringLiteral(
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS Relation ("
+        "id INTEGER PRIMARY KEY AUTOINCREMENT, "
+        "Code TEXT, \"Key\" TEXT, Type TEXT, Name TEXT, Display TEXT, Folder TEXT, Mp3Name TEXT, "
+        "Cancel1 TEXT, Cancel2 TEXT, Cancel3 TEXT, Cancel4 TEXT, Cancel5 TEXT, NoticeVoice TEXT, "
+        "Voice1 TEXT, Voice2 TEXT, Voice3 TEXT, Voice4 TEXT, Voice5 TEXT, Voice6 TEXT, "
+        "Voice7 TEXT, Voice8 TEXT, FileName TEXT);"
+        // Every statement selects by FileName, most also by Code and Key.
+        "CREATE INDEX IF NOT EXISTS Relation_File ON Relation (FileName, Code, \"Key\");") +
+    kCreateOrderIndex + QStringLiteral("COMMIT;");
 
 QString placeholders(int first, int count) {
     QStringList p;
@@ -67,6 +74,9 @@ bool RelationStore::open(const QString& dbPath, const QByteArray& password, QStr
     // the grid from reading and decrypting them again.
     if (ok) ok = m_db.exec(QStringLiteral("PRAGMA cache_size = -16384"), &why);
     if (ok && !m_db.hasTable(QStringLiteral("Relation"))) ok = createSchema(&why);
+    // A database made before the order index gets it now. One that cannot be written now
+    // (read-only, or busy in another program) is read without it: slower, nothing else.
+    if (ok && !m_db.hasIndex(kOrderIndex)) m_db.exec(kCreateOrderIndex);
     if (ok) ok = prepareAll(&why);
     if (!ok) {
         close();

@@ -92,11 +92,20 @@ bool SqlCipherDatabase::exec(const QString& sql, QString* error) {
 }
 
 bool SqlCipherDatabase::hasTable(const QString& name) {
+    return hasSchemaObject(QStringLiteral("table"), name);
+}
+
+bool SqlCipherDatabase::hasIndex(const QString& name) {
+    return hasSchemaObject(QStringLiteral("index"), name);
+}
+
+bool SqlCipherDatabase::hasSchemaObject(const QString& type, const QString& name) {
     Statement st;
-    if (!st.prepare(*this, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
-                                          "name = ?1 COLLATE NOCASE")))
+    if (!st.prepare(*this, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ?1 AND "
+                                          "name = ?2 COLLATE NOCASE")))
         return false;
-    st.bind(1, name);
+    st.bind(1, type);
+    st.bind(2, name);
     return st.step() == Statement::Step::Row;
 }
 

@@ -25,8 +25,9 @@ public:
 
     // Runs statements without values (schema, pragmas). Values always go through Statement.
     bool exec(const QString& sql, QString* error = nullptr);
-    // Whether the schema holds a table of that name.
+    // Whether the schema holds a table, or an index, of that name.
     bool hasTable(const QString& name);
+    bool hasIndex(const QString& name);
 
     QString lastError() const;
     qint64 lastInsertRowId() const;
@@ -39,6 +40,8 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
 
 private:
+    bool hasSchemaObject(const QString& type, const QString& name);
+
     sqlite3* m_db = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 #include "store/RelationStore.h"
+#include "store/Statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,6 +195,28 @@ TEST_F(RelationStoreTest, InsertionOrderIsKeptAcrossBatchesNotSortedByCode) {
                                       callRow(fc.left(5), fc.mid(5), file, QStringLiteral("x"))));
     }
     EXPECT_EQ(codesAndKeys(m_store.SelectTableRows(file)), expected);
+}
+
+TEST_F(RelationStoreTest, ADatabaseWithoutTheOrderIndexGetsItAndReadsAFileWithoutASort) {
+    const QString file = QStringLiteral("f");
+    for (const QString& code : {QStringLiteral("FFFFF"), QStringLiteral("00000")})
+        ASSERT_TRUE(m_store.InsertLearnedKey(code, QStringLiteral("1"), file));
+    // As a database made before the index was added.
+    ASSERT_TRUE(m_store.database().exec(QStringLiteral("DROP INDEX Relation_FileOrder")));
+    m_store.close();
+    openStore(m_store);
+    ASSERT_TRUE(m_store.database().hasIndex(QStringLiteral("Relation_FileOrder")));
+
+    Statement plan;
+    ASSERT_TRUE(plan.prepare(m_store.database(),
+                             QStringLiteral("EXPLAIN QUERY PLAN SELECT * FROM Relation WHERE "
+                                            "FileName = ?1 ORDER BY id, Code, FileName, \"Key\"")));
+    plan.bind(1, file);
+    QStringList steps;
+    while (plan.step() == Statement::Step::Row) steps << plan.columnText(3);
+    EXPECT_FALSE(steps.join(QLatin1Char('\n')).contains(QStringLiteral("TEMP B-TREE")))
+        << steps.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(codesAndKeys(m_store.SelectFileRows(file)), (QStringList{"FFFFF1", "000001"}));
 }
 
 TEST_F(RelationStoreTest, DeleteCallerRemovesEveryKeyOfThatCodeOnlyInThatFile) {

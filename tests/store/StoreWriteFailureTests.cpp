@@ -57,6 +57,8 @@ TEST_F(StoreFixture, AReadOnlyFolderFailsEveryWriteAndNamesIt) {
         RelationStore store;
         openStore(store);
         ASSERT_TRUE(insertAll(store, 2));
+        // A database that still lacks the order index opens read-only all the same.
+        ASSERT_TRUE(store.database().exec(QStringLiteral("DROP INDEX Relation_FileOrder")));
     }
     ScratchMount view(m_home.path());
     ZARVO_SKIP_UNLESS_MOUNTED(view);
