@@ -70,9 +70,10 @@ bool RelationStore::open(const QString& dbPath, const QByteArray& password, QStr
     m_path = dbPath;
     QString why;
     bool ok = m_db.open(dbPath, password, &why);
-    // Every page read is decrypted; a cache that holds a large file's pages keeps reloads of
-    // the grid from reading and decrypting them again.
-    if (ok) ok = m_db.exec(QStringLiteral("PRAGMA cache_size = -16384"), &why);
+    // Every page read is decrypted; a cache that holds the pages of a file of some thousand
+    // rows keeps its reloads from reading and decrypting them again. A bigger file passes
+    // through it: its pages cost memory beyond the cache, never more.
+    if (ok) ok = m_db.exec(QStringLiteral("PRAGMA cache_size = -8192"), &why);
     if (ok && !m_db.hasTable(QStringLiteral("Relation"))) ok = createSchema(&why);
     // A database made before the order index gets it now. One that cannot be written now
     // (read-only, or busy in another program) is read without it: slower, nothing else.
