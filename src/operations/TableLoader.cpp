@@ -3,13 +3,21 @@
 #include "operations/RowClick.h"
 #include "operations/Workspace.h"
 
-#include <QHash>
-
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zarvo {
 
 namespace {
+
+// Hashes a voice path's bytes, whether held or only looked at.
+struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+};
 
 struct MissingEntry {
     QString path;
@@ -27,38 +35,45 @@ void loadRows(Workspace& ws) {
 
     // Rows of one installation share most of their source files (the notice voice above all),
     // so each distinct path is looked at on disk once per load. A present path costs a lookup
-    // and nothing more; a missing one is noted with its row and slot, once. The rows come
-    // from the store one at a time and keep no voice path, so a big file never sits in
-    // memory twice.
-    QHash<QString, bool> present;
+    // of its bytes as the store holds them and nothing more; a missing one is noted with its
+    // row and slot, once. The rows come from the store one at a time and keep no voice path,
+    // so a big file never sits in memory twice.
+    std::unordered_map<std::string, bool, PathHash, std::equal_to<>> present;
     std::vector<MissingEntry> missing;
-    auto check = [&](const QString& path, int rowNumber, int slot) {
-        if (path.isEmpty()) return;
-        auto it = present.constFind(path);
-        if (it == present.constEnd())
-            it = present.insert(path, MissingVoiceList::FindVoiceFile(path));
-        if (!*it) missing.push_back({path, rowNumber, slot});
+    auto check = [&](std::string_view path, int rowNumber, int slot) {
+        if (path.empty()) return;
+        auto it = present.find(path);
+        if (it == present.end())
+            it = present
+                     .emplace(std::string(path), MissingVoiceList::FindVoiceFile(QString::fromUtf8(
+                                                     path.data(), qsizetype(path.size()))))
+                     .first;
+        if (!it->second)
+            missing.push_back(
+                {QString::fromUtf8(path.data(), qsizetype(path.size())), rowNumber, slot});
     };
 
     int marker = 1;
     QString previousCode;
-    const bool read = ws.store.VisitFileRows(ws.currentName(), [&](RelationRow&& row) {
-        if (row.code != previousCode) {
-            marker ^= 1;
-            previousCode = row.code;
-        }
-        const int rowNumber = gridRows.size() + 1;
-        check(row.noticeVoice, rowNumber, VoiceSlots::kNotice);
-        for (int v = 0; v < 8; ++v) check(row.voices[static_cast<size_t>(v)], rowNumber, v);
+    const bool read = ws.store.VisitFileRows(
+        ws.currentName(), [&](RelationRow&& row, const RelationStore::VoicePathBytes& paths) {
+            if (row.code != previousCode) {
+                marker ^= 1;
+                previousCode = row.code;
+            }
+            const int rowNumber = gridRows.size() + 1;
+            check(paths[0], rowNumber, VoiceSlots::kNotice);
+            for (int v = 0; v < 8; ++v) check(paths[static_cast<size_t>(v) + 1], rowNumber, v);
 
-        gridRows.append(GridRow{std::move(row.code), std::move(row.key), std::move(row.type),
-                                std::move(row.name), std::move(row.display), std::move(row.folder),
-                                std::move(row.mp3Name), std::move(row.cancels), marker});
-        // The name as the packed rows hold it: one copy of each distinct text.
-        const QString& name = gridRows.text(gridRows.size() - 1, ColName - ColCode);
-        if (!name.isEmpty()) names << name;
-        lastName = name;
-    });
+            gridRows.append(GridRow{std::move(row.code), std::move(row.key), std::move(row.type),
+                                    std::move(row.name), std::move(row.display),
+                                    std::move(row.folder), std::move(row.mp3Name),
+                                    std::move(row.cancels), marker});
+            // The name as the packed rows hold it: one copy of each distinct text.
+            const QString& name = gridRows.text(gridRows.size() - 1, ColName - ColCode);
+            if (!name.isEmpty()) names << name;
+            lastName = name;
+        });
     // Half a file would look like the whole of it: a failed read shows none.
     if (!read) {
         gridRows = GridRows();

@@ -167,6 +167,13 @@ bool RelationStore::run(Query q, const QStringList& binds) {
 
 bool RelationStore::visit(Query q, const QStringList& binds,
                           const std::function<void(RelationRow&&)>& onRow) {
+    return visit(
+        q, binds, [&onRow](RelationRow&& r, const VoicePathBytes&) { onRow(std::move(r)); }, true);
+}
+
+bool RelationStore::visit(Query q, const QStringList& binds,
+                          const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow,
+                          bool voicesAsText) {
     if (!isOpen()) return false;
     Statement& st = m_statements[q];
     if (!st.bindAll(binds)) {
@@ -174,6 +181,7 @@ bool RelationStore::visit(Query q, const QStringList& binds,
         return false;
     }
     Statement::Step s;
+    VoicePathBytes paths;
     while ((s = st.step()) == Statement::Step::Row) {
         RelationRow r;
         r.code = st.columnText(0);
@@ -184,10 +192,14 @@ bool RelationStore::visit(Query q, const QStringList& binds,
         r.folder = st.columnText(5);
         r.mp3Name = st.columnText(6);
         for (int i = 0; i < 5; ++i) r.cancels[i] = st.columnText(7 + i);
-        r.noticeVoice = st.columnText(12);
-        for (int i = 0; i < 8; ++i) r.voices[i] = st.columnText(13 + i);
+        if (voicesAsText) {
+            r.noticeVoice = st.columnText(12);
+            for (int i = 0; i < 8; ++i) r.voices[i] = st.columnText(13 + i);
+        } else {
+            for (int i = 0; i < 9; ++i) paths[size_t(i)] = st.columnUtf8(12 + i);
+        }
         r.fileName = st.columnText(21);
-        onRow(std::move(r));
+        onRow(std::move(r), paths);
     }
     const bool ok = s != Statement::Step::Error;
     if (!ok) {
@@ -211,6 +223,11 @@ std::vector<RelationRow> RelationStore::collect(Query q, const QStringList& bind
 bool RelationStore::VisitFileRows(const QString& file,
                                   const std::function<void(RelationRow&&)>& onRow) {
     return visit(QSelectFile, {file}, onRow);
+}
+
+bool RelationStore::VisitFileRows(
+    const QString& file, const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow) {
+    return visit(QSelectFile, {file}, onRow, false);
 }
 
 std::vector<RelationRow> RelationStore::SelectFileRows(const QString& file) {

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace zarvo {
@@ -45,6 +46,13 @@ public:
     // The same rows handed to onRow one at a time, none kept here: a big file is read without
     // holding all of its rows at once. False when the query failed, perhaps after some rows.
     bool VisitFileRows(const QString& file, const std::function<void(RelationRow&&)>& onRow);
+    // The nine voice paths of a row as the database holds them (UTF-8): the notice voice,
+    // then voices 1 to 8. Valid during the call they are handed to.
+    using VoicePathBytes = std::array<std::string_view, 9>;
+    // VisitFileRows for a reader that only looks the voice paths up: the row comes without
+    // them, and the paths come as bytes, so none is converted for nothing.
+    bool VisitFileRows(const QString& file,
+                       const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow);
     // Rows whose Type is a stored, non-empty text; table order.
     std::vector<RelationRow> SelectTableRows(const QString& file);
     std::optional<RelationRow> SelectRow(const QString& code, const QString& key,
@@ -127,6 +135,9 @@ private:
     bool run(Query q, const QStringList& binds);
     std::vector<RelationRow> collect(Query q, const QStringList& binds);
     bool visit(Query q, const QStringList& binds, const std::function<void(RelationRow&&)>& onRow);
+    bool visit(Query q, const QStringList& binds,
+               const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow,
+               bool voicesAsText);
 
     SqlCipherDatabase m_db;
     std::array<Statement, QCount> m_statements;

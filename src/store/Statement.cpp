@@ -134,6 +134,13 @@ qint64 Statement::columnInt64(int column) const {
     return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0;
 }
 
+std::string_view Statement::columnUtf8(int column) const {
+    if (!m_stmt) return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    if (text == nullptr) return {};
+    return {text, static_cast<size_t>(sqlite3_column_bytes(m_stmt, column))};
+}
+
 QString Statement::columnText(int column) const {
     if (!m_stmt) return {};
     switch (sqlite3_column_type(m_stmt, column)) {

@@ -5,6 +5,8 @@
 
 struct sqlite3_stmt;
 
+#include <string_view>
+
 namespace zarvo {
 
 class SqlCipherDatabase;
@@ -44,6 +46,8 @@ public:
     qint64 columnInt64(int column) const;
     // The current row's value as text: NULL gives "", an integer its decimal text.
     QString columnText(int column) const;
+    // The same text as the database holds it (UTF-8), valid until the next step or reset.
+    std::string_view columnUtf8(int column) const;
 
     QString errorMessage() const;
     // The SQLite result code (extended) of the last failure; 0 when none.
