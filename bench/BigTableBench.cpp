@@ -1,9 +1,11 @@
 // The window opening a configuration file of 100 000 rows, each with nine voice paths (all
 // present, 900 distinct files), against the empty window: from the moment the process is
 // created to the grid's first paint, with its rows for the big file (the file is opened
-// through 文件 → 打开 right after the first paint, as a user does). Its peak memory is held
-// against what the data and the window need at least: a bare sqlcipher shell selecting the
-// same rows, plus the empty window. Each repetition runs all three, one after the other, so
+// through 文件 → 打开 right after the first paint, as a user does); that paint shows the rows
+// the grid opens on, the last ones, before the rest of the file is read. The time to the end
+// of that whole read is printed beside it. The peak memory of the whole open is held against
+// what the data and the window need at least: a bare sqlcipher shell selecting the same rows,
+// plus the empty window. Each repetition runs all three, one after the other, so
 // they see the same machine load; the ratios printed are the medians of the repetitions'.
 
 #include "BenchFixture.h"
@@ -54,10 +56,12 @@ Fixture& fixture() {
 }
 
 struct Probe {
-    double ms = -1;  // process creation to the grid's paint
+    double ms = -1;        // process creation to the grid's paint
+    double loadedMs = -1;  // process creation to the end of the file's whole read
     double cpuMs = 0;
     long peakKiB = 0;
     int rows = -1;
+    bool complete = false;  // the grid's first row had its caller code at the end
 };
 
 Probe runWindow(const QString& mode) {
@@ -71,6 +75,8 @@ Probe runWindow(const QString& mode) {
     const qint64 paintNs = bench::reportedValue(run.output, "paint_ns");
     if (!run.ok || paintNs < run.startNs) return p;
     p.ms = double(paintNs - run.startNs) / 1e6;
+    p.loadedMs = double(bench::reportedValue(run.output, "loaded_ns") - run.startNs) / 1e6;
+    p.complete = bench::reportedValue(run.output, "complete") == 1;
     p.cpuMs = run.cpuMs;
     p.peakKiB = long(bench::reportedValue(run.output, "peak_kib"));
     p.rows = int(bench::reportedValue(run.output, "rows"));
@@ -99,7 +105,7 @@ long shellSelectKiB() {
 
 void OpenBigTable(benchmark::State& state) {
     if (!fixture().ready) return state.SkipWithError("fixture");
-    double timeRatio = 0, memoryRatio = 0, cpuRatio = 0;
+    double timeRatio = 0, memoryRatio = 0, cpuRatio = 0, loadedRatio = 0;
     Probe empty, big;
     long shell = 0;
     for (auto _ : state) {
@@ -108,8 +114,10 @@ void OpenBigTable(benchmark::State& state) {
         shell = shellSelectKiB();
         if (empty.ms <= 0 || big.ms <= 0 || shell <= 0 || big.peakKiB <= 0)
             return state.SkipWithError("a program failed");
-        if (big.rows != kRows) return state.SkipWithError("the grid did not show every row");
+        if (big.rows != kRows || !big.complete)
+            return state.SkipWithError("the grid did not show every row");
         timeRatio = big.ms / empty.ms;
+        loadedRatio = big.loadedMs / empty.loadedMs;
         cpuRatio = big.cpuMs / empty.cpuMs;
         memoryRatio = double(big.peakKiB) / double(shell + empty.peakKiB);
         state.SetIterationTime(big.ms / 1000);
@@ -120,6 +128,7 @@ void OpenBigTable(benchmark::State& state) {
     state.counters["sqlcipher_MiB"] = double(shell) / 1024;
     state.counters["time_ratio"] = timeRatio;
     state.counters["cpu_ratio"] = cpuRatio;
+    state.counters["loaded_ratio"] = loadedRatio;
     state.counters["memory_ratio"] = memoryRatio;
 }
 
@@ -144,14 +153,19 @@ int main(int argc, char** argv) {
     if (fixture().ready) runWindow(QStringLiteral("window"));  // libraries read from disk once
     bench::MedianRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double timeRatio = 0, memoryRatio = 0, cpuRatio = 0;
+    double timeRatio = 0, memoryRatio = 0, cpuRatio = 0, loadedRatio = 0;
     if (reporter.counter("OpenBigTable", "time_ratio", &timeRatio) &&
+        reporter.counter("OpenBigTable", "loaded_ratio", &loadedRatio) &&
         reporter.counter("OpenBigTable", "cpu_ratio", &cpuRatio) &&
         reporter.counter("OpenBigTable", "memory_ratio", &memoryRatio)) {
         std::printf(
             "window open of 100000 rows, ratio to an empty window: %.3f (goal <= 3; CPU "
             "time ratio %.3f)\n",
             timeRatio, cpuRatio);
+        std::printf(
+            "the same open to the end of the file's whole read, ratio to an empty window: "
+            "%.3f (no goal)\n",
+            loadedRatio);
         std::printf(
             "peak memory of that open, ratio to sqlcipher SELECT + empty window: %.3f "
             "(goal <= 1.5)\n",

@@ -1,7 +1,9 @@
 // The window program as it starts, with an event filter that notes the grid's first paint:
 // the zarvo window's own start-up (CZarvoApp) runs unchanged. It prints the monotonic time
-// at the end of that paint (paint_ns=...), the grid's rows and the peak memory so far
-// (peak_kib=...), then ends at once.
+// at the end of that paint (paint_ns=...) and the grid's rows then; once the event loop runs
+// again (a big file's whole read follows its first view before that), the time
+// (loaded_ns=...), whether the grid's first row has its caller code (complete=1) and the
+// peak memory of the whole run (peak_kib=...), then ends.
 //
 //   window_probe window [zarvo's options]      the grid's first paint (an empty window)
 //   window_probe open=NAME [zarvo's options]   opens NAME through 文件 → 打开 after the first
@@ -12,6 +14,7 @@
 #include "app/CZarvoApp.h"
 #include "app/CZarvoDlg.h"
 #include "app/GridView.h"
+#include "model/CorrespondenceTable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,6 +40,12 @@ long peakKiB() {
     for (const QByteArray& line : status.readAll().split('\n'))
         if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+long long nowNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 class GridPaintProbe : public QObject {
@@ -72,12 +81,17 @@ protected:
         // The paint itself counts: it runs here, then the time is taken.
         m_painting = true;
         QCoreApplication::sendEvent(object, event);
-        timespec t{};
-        clock_gettime(CLOCK_MONOTONIC, &t);
-        std::printf("paint_ns=%lld rows=%d peak_kib=%ld\n",
-                    static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec, rows, peakKiB());
-        std::fflush(stdout);
-        std::_Exit(0);
+        std::printf("paint_ns=%lld rows=%d\n", nowNs(), rows);
+        QTimer::singleShot(0, grid, [grid] {
+            const bool complete =
+                grid->model()->rowCount() > 0 &&
+                !grid->model()->index(0, zarvo::ColCode - 1).data().toString().isEmpty();
+            std::printf("loaded_ns=%lld complete=%d peak_kib=%ld\n", nowNs(), complete ? 1 : 0,
+                        peakKiB());
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+        return true;
     }
 
 private:

@@ -93,6 +93,11 @@ namespace {
 // The window's layout is kept in dialog units as the desktop template gave it; one unit is
 // 1.5 pixels for a 9-point font, so the template's 466 units are 699 pixels and the test area
 // strip starts just below the 160 pixels that are cut off at start.
+// The first view of a big file: more rows than the tallest screen shows, for files whose whole
+// read takes long enough to be seen (some ten thousand rows take a tenth of a second).
+constexpr int kFirstViewRows = 160;
+constexpr int kFirstViewFromFileRows = 5000;
+
 constexpr double kPixelsPerUnit = 1.5;
 constexpr int kClientWidthUnits = 622;
 constexpr int kClientHeightUnits = 466;
@@ -545,6 +550,12 @@ void CZarvoDlg::initialise() {
     m_progress->setValue(m_ws.progress());
     connect(&m_ws, &Workspace::progressChanged, m_progress, &QProgressBar::setValue);
     connect(&m_ws, &Workspace::transferChanged, this, &CZarvoDlg::showTransfer);
+    // A big file shows the rows the grid opens on while the rest of it is read.
+    m_ws.firstView = {kFirstViewRows, kFirstViewFromFileRows};
+    connect(&m_ws, &Workspace::firstViewReady, this, [this] {
+        m_grid->layOutNow();
+        repaint();
+    });
     connect(m_stopTransfer, &QPushButton::clicked, this, [this] { m_ws.requestCancel(); });
 
     connect(&m_ws.voiceSlots, &VoiceSlots::captionChanged, this, &CZarvoDlg::showSlotCaption);

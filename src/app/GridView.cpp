@@ -90,6 +90,12 @@ bool GridView::commitOpenEditor() {
     return !m_delegate->reportPendingRefusal();
 }
 
+void GridView::layOutNow() {
+    executeDelayedItemsLayout();
+    const int row = m_model->table().selectedRow();
+    if (row >= 0) scrollTo(m_model->index(row, 0));
+}
+
 void GridView::showModelSelection() {
     if (m_syncing) return;
     const int row = m_model->table().selectedRow();

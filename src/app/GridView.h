@@ -33,6 +33,10 @@ public:
     // has not come yet; the message is shown now.
     bool commitOpenEditor();
 
+    // Lays the rows out and scrolls to the selected row now, rather than on the event loop's
+    // next pass: for a paint that cannot wait for it (the first view of a big file).
+    void layOutNow();
+
 Q_SIGNALS:
     // NM_CLICK: a left click anywhere in the grid, after the selection followed it.
     void gridClicked();

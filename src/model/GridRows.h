@@ -43,6 +43,8 @@ public:
     bool empty() const { return m_rows.empty(); }
     // Adds a row at the end; its marker is taken as 0 or 1.
     void append(const GridRow& row);
+    // Adds a row of empty texts at the end.
+    void appendEmpty(int marker) { m_rows.push_back(Packed{{}, marker ? 1 : 0}); }
 
     // r must be in range; text is 0..kTexts-1.
     const QString& text(int r, int text) const { return m_texts[packed(r).texts[size_t(text)]]; }

@@ -3,6 +3,7 @@
 #include "operations/RowClick.h"
 #include "operations/Workspace.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -99,9 +100,48 @@ void loadRows(Workspace& ws) {
     ws.missing.endOfLoad();
 }
 
+// The first view of a big file (Workspace::firstView): the file's last rows with their group
+// markers, the rows above them empty, the last row selected. The codes come from an index,
+// the last rows from one short query, so this costs a small part of reading the whole file.
+void showFirstView(Workspace& ws) {
+    const Workspace::FirstView want = ws.firstView;
+    if (want.rows <= 0) return;
+    // Each row's marker by the rule loadRows applies: a new group at each change of code.
+    std::vector<std::uint8_t> markers;
+    std::string previousCode;
+    int marker = 1;
+    const bool codesRead = ws.store.VisitFileCodes(ws.currentName(), [&](std::string_view code) {
+        if (code != previousCode) {
+            marker ^= 1;
+            previousCode.assign(code);
+        }
+        markers.push_back(static_cast<std::uint8_t>(marker));
+    });
+    const int total = static_cast<int>(markers.size());
+    if (!codesRead || total <= want.fromFileRows || total <= want.rows) return;
+
+    std::vector<RelationRow> tail;
+    tail.reserve(static_cast<size_t>(want.rows));
+    if (!ws.store.VisitFileTail(ws.currentName(), want.rows,
+                                [&tail](RelationRow&& r) { tail.push_back(std::move(r)); }))
+        return;
+    const int first = total - static_cast<int>(tail.size());
+    GridRows rows;
+    for (int r = 0; r < first; ++r) rows.appendEmpty(markers[static_cast<size_t>(r)]);
+    for (auto it = tail.rbegin(); it != tail.rend(); ++it)
+        rows.append(GridRow{std::move(it->code), std::move(it->key), std::move(it->type),
+                            std::move(it->name), std::move(it->display), std::move(it->folder),
+                            std::move(it->mp3Name), std::move(it->cancels),
+                            markers[static_cast<size_t>(rows.size())]});
+    ws.table.setRows(std::move(rows));
+    ws.table.setSelectedRow(total - 1);
+    Q_EMIT ws.firstViewReady();
+}
+
 }  // namespace
 
 void LoadTable(Workspace& ws) {
+    showFirstView(ws);
     loadRows(ws);
     ShowRowVoices(ws, ws.table.selectedRow());
 }

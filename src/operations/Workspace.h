@@ -68,6 +68,15 @@ public:
     // The changes to the current file that can be undone (TableChangeCommands). Emptied
     // whenever a file is made current or none is.
     QUndoStack undoStack;
+    // A window shows the last rows of a big file, which it opens on, before the whole file is
+    // read (LoadTable, firstViewReady): `rows` rows, for files of more than `fromFileRows`
+    // rows. None (rows 0) for the command line, which shows nothing while it reads.
+    struct FirstView {
+        int rows = 0;
+        int fromFileRows = 0;
+    };
+    FirstView firstView;
+
     // Set while a change is recorded for the undo stack: asked before 设置对应关系 replaces the
     // voice file at the path given, to keep it as it is. False stops the change; the reason
     // has been shown.
@@ -107,6 +116,11 @@ Q_SIGNALS:
     // A table download to the host succeeded; `voiceFolder` holds the voice files it names
     // (the program folder's folder of the current configuration, ending with '/').
     void tableDownloaded(const QString& voiceFolder);
+    // During LoadTable of a big file (see firstView): the table holds the file's row count, its
+    // last rows in place and the rows above them still empty, and the last row is selected.
+    // A view that paints now shows the rows it opens on; the whole file replaces them before
+    // LoadTable returns, so nothing but a paint can see this state.
+    void firstViewReady();
 
 private:
     int m_progress = 0;

@@ -22,10 +22,11 @@ constexpr int kColumnCount = 22;
 const QString kTableOrder = QStringLiteral(" ORDER BY id, Code, FileName, \"Key\"");
 
 // A file's rows are read in the order they were stored (by id). This index gives them in that
-// order; without it, every read of a whole file sorts all of its rows first.
+// order; without it, every read of a whole file sorts all of its rows first. It also holds the
+// caller code, so the codes of a file in table order come from the index alone.
 const QString kOrderIndex = QStringLiteral("Relation_FileOrder");
-const QString kCreateOrderIndex =
-    QStringLiteral("CREATE INDEX IF NOT EXISTS Relation_FileOrder ON Relation (FileName, id);");
+const QString kCreateOrderIndex = QStringLiteral(
+    "CREATE INDEX IF NOT EXISTS Relation_FileOrder ON Relation (FileName, id, Code);");
 
 const QString kCreateSchema =
     QStringLiteral(
@@ -104,6 +105,11 @@ bool RelationStore::prepareAll(QString* error) {
     const QString select = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Relation");
     std::array<QString, QCount> sql;
     sql[QSelectFile] = select + QStringLiteral(" WHERE FileName = ?1") + kTableOrder;
+    sql[QSelectFileTail] = select + QStringLiteral(
+                                        " WHERE FileName = ?1 ORDER BY id DESC LIMIT "
+                                        "CAST(?2 AS INTEGER)");
+    sql[QSelectFileCodes] =
+        QStringLiteral("SELECT Code FROM Relation WHERE FileName = ?1 ORDER BY id");
     sql[QSelectTable] = select +
                         QStringLiteral(" WHERE Type IS NOT NULL AND Type <> '' AND FileName = ?1") +
                         kTableOrder;
@@ -129,7 +135,13 @@ bool RelationStore::prepareAll(QString* error) {
                            placeholders(1, 13) + QStringLiteral(")");
     sql[QDeleteCaller] = QStringLiteral("DELETE FROM Relation WHERE Code = ?1 AND FileName = ?2");
     sql[QDeleteFile] = QStringLiteral("DELETE FROM Relation WHERE FileName = ?1");
-    sql[QListFileNames] = QStringLiteral("SELECT FileName FROM Relation GROUP BY FileName");
+    // Each name found by one seek in the index past the one before, in name order: a few
+    // seeks for a few files however many rows they hold, where a GROUP BY reads every row's
+    // index entry.
+    sql[QListFileNames] = QStringLiteral(
+        "WITH RECURSIVE name(n) AS (SELECT MIN(FileName) FROM Relation UNION ALL "
+        "SELECT (SELECT MIN(FileName) FROM Relation WHERE FileName > name.n) FROM name "
+        "WHERE name.n IS NOT NULL) SELECT n AS FileName FROM name WHERE n IS NOT NULL");
     sql[QRenameFile] = QStringLiteral("UPDATE Relation SET FileName = ?2 WHERE FileName = ?1");
     // Column by column, so that a NULL stays NULL in the copy; in table order, so the copy's
     // rows keep their order.
@@ -228,6 +240,30 @@ bool RelationStore::VisitFileRows(const QString& file,
 bool RelationStore::VisitFileRows(
     const QString& file, const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow) {
     return visit(QSelectFile, {file}, onRow, false);
+}
+
+bool RelationStore::VisitFileTail(const QString& file, int count,
+                                  const std::function<void(RelationRow&&)>& onRow) {
+    return visit(QSelectFileTail, {file, QString::number(count)}, onRow);
+}
+
+bool RelationStore::VisitFileCodes(const QString& file,
+                                   const std::function<void(std::string_view)>& onCode) {
+    if (!isOpen()) return false;
+    Statement& st = m_statements[QSelectFileCodes];
+    if (!st.bindAll({file})) {
+        st.reset();
+        return false;
+    }
+    Statement::Step s;
+    while ((s = st.step()) == Statement::Step::Row) onCode(st.columnUtf8(0));
+    const bool ok = s != Statement::Step::Error;
+    if (!ok) {
+        m_lastError = st.errorMessage();
+        m_lastErrorCode = st.errorCode();
+    }
+    st.reset();
+    return ok;
 }
 
 std::vector<RelationRow> RelationStore::SelectFileRows(const QString& file) {

@@ -53,6 +53,12 @@ public:
     // them, and the paths come as bytes, so none is converted for nothing.
     bool VisitFileRows(const QString& file,
                        const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow);
+    // The last `count` rows of a file, the last one first.
+    bool VisitFileTail(const QString& file, int count,
+                       const std::function<void(RelationRow&&)>& onRow);
+    // The caller code of every row of a file in table order, as the database holds it
+    // (UTF-8, valid during the call), read from an index without the rows themselves.
+    bool VisitFileCodes(const QString& file, const std::function<void(std::string_view)>& onCode);
     // Rows whose Type is a stored, non-empty text; table order.
     std::vector<RelationRow> SelectTableRows(const QString& file);
     std::optional<RelationRow> SelectRow(const QString& code, const QString& key,
@@ -110,6 +116,8 @@ public:
 private:
     enum Query {
         QSelectFile,
+        QSelectFileTail,
+        QSelectFileCodes,
         QSelectTable,
         QSelectRow,
         QUpdate,

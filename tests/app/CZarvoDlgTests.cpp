@@ -68,6 +68,31 @@ QString textOf(QWidget* w) {
     return w->property("text").toString();
 }
 
+// Calls onPaint after each paint of a widget, while it lives.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QWidget* widget, std::function<void()> onPaint)
+        : m_widget(widget), m_onPaint(std::move(onPaint)) {
+        widget->installEventFilter(this);
+    }
+    ~PaintWatch() override { m_widget->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (object != m_widget || event->type() != QEvent::Paint || m_inPaint) return false;
+        m_inPaint = true;
+        QCoreApplication::sendEvent(object, event);
+        m_inPaint = false;
+        m_onPaint();
+        return true;
+    }
+
+private:
+    QWidget* m_widget;
+    std::function<void()> m_onPaint;
+    bool m_inPaint = false;
+};
+
 TEST_F(MainWindow, StartsWithTheTemplateTextsAndStates) {
     CZarvoDlg& w = window();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Lumaro1.0版"));
@@ -202,14 +227,14 @@ TEST_F(MainWindow, MenusCarryTheirItemsInOrder) {
     EXPECT_EQ(items[0], (QStringList{"新建\tCtrl+N", "打开\tCtrl+O", "-", "保存 zvc 文件\tCtrl+S",
                                      "zvc 文件另存为…\tCtrl+Shift+S", "-", "导出表格…", "导入表格…",
                                      "打印对照表…", "管理配置文件…", "备份全部…", "恢复全部备份…",
-                                     "恢复主机备份…", "-",
-                                     "退出\tCtrl+Q"}));
+                                     "恢复主机备份…", "-", "退出\tCtrl+Q"}));
     EXPECT_EQ(items[1], (QStringList{"撤销\tCtrl+Z", "重做\tCtrl+Y", "-", "查找…\tCtrl+F"}));
-    EXPECT_EQ(items[2], (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "检查对应关系表",
-                                     "与主机比较", "初始化主机",
-                                     "读取程序版本号", "升级程序", "-", "搜索频率", "搜索频率(5B)",
-                                     "查看搜索结果", "-", "连续登记呼叫器…"}));
-    EXPECT_EQ(items[3], (QStringList{"目录和索引.....", "保存通信记录…", "关于无线语音...", "语言/Language"}));
+    EXPECT_EQ(items[2],
+              (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "检查对应关系表",
+                           "与主机比较", "初始化主机", "读取程序版本号", "升级程序", "-",
+                           "搜索频率", "搜索频率(5B)", "查看搜索结果", "-", "连续登记呼叫器…"}));
+    EXPECT_EQ(items[3], (QStringList{"目录和索引.....", "保存通信记录…", "关于无线语音...",
+                                     "语言/Language"}));
 }
 
 // 帮助 → 保存通信记录… saves what the test-data window holds, hidden or not.
@@ -334,6 +359,40 @@ TEST_F(MainWindow, NumberColumnShowsSixDigitRowNumbersInFull) {
     EXPECT_GE(grid->columnWidth(0), grid->iconSize().width() + text);
     EXPECT_GE(grid->columnWidth(0),
               grid->fontMetrics().horizontalAdvance(QStringLiteral("888888")) + 16);
+}
+
+// A big file is painted with the rows the grid opens on, the last ones scrolled into view,
+// before the rest of it is read.
+TEST_F(MainWindow, ABigFileIsPaintedAtItsLastRowsBeforeItsWholeRead) {
+    CZarvoDlg& w = shownWithStore();
+    constexpr int kRows = 200;
+    ASSERT_TRUE(ws->store.beginTransaction());
+    for (int i = 0; i < kRows; ++i)
+        ASSERT_TRUE(
+            ws->store.InsertLearnedKey(QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')),
+                                       QStringLiteral("1"), QStringLiteral("大")));
+    ASSERT_TRUE(ws->store.commit());
+    ws->file.open(QStringLiteral("大"), CurrentFile::Lock::None);
+    ws->firstView = {20, 50};
+
+    GridView* grid = w.grid();
+    struct Seen {
+        int rows = -1;
+        QString lastCode;
+        bool lastInView = false;
+    };
+    std::vector<Seen> paints;
+    PaintWatch watch(grid->viewport(), [&] {
+        const QModelIndex last = grid->model()->index(kRows - 1, ColCode - 1);
+        paints.push_back({grid->model()->rowCount(), last.data().toString(),
+                          grid->viewport()->rect().intersects(grid->visualRect(last))});
+    });
+    LoadTable(*ws);
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_EQ(paints[0].rows, kRows);
+    EXPECT_EQ(paints[0].lastCode, QStringLiteral("C0199"));
+    EXPECT_TRUE(paints[0].lastInView);
+    EXPECT_EQ(ws->table.cell(0, ColCode), QStringLiteral("C0000"));
 }
 
 TEST_F(MainWindow, SelectionFollowsTheModelBothWays) {

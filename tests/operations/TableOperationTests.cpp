@@ -48,6 +48,65 @@ TEST_F(LoadTableTest, MarkersFlipPerCallerAndLastRowIsSelected) {
     EXPECT_EQ(ws->table.selectedRow(), 5);
 }
 
+// What a view painting at firstViewReady sees: each row's code, name and marker, the selection.
+struct ViewSnapshot {
+    QStringList codes, names;
+    std::vector<int> markers;
+    int selected = -1;
+    bool operator==(const ViewSnapshot&) const = default;
+};
+
+ViewSnapshot snapshot(const CorrespondenceTable& table) {
+    ViewSnapshot v;
+    for (int r = 0; r < table.rows(); ++r) {
+        v.codes << table.cell(r, ColCode);
+        v.names << table.cell(r, ColName);
+        v.markers.push_back(table.marker(r));
+    }
+    v.selected = table.selectedRow();
+    return v;
+}
+
+TEST_F(LoadTableTest, ABigFileShowsItsLastRowsFirstThenTheWholeFile) {
+    ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
+    // Groups of two, three and one rows, so the markers before the last rows matter; an
+    // empty code first, which starts no group.
+    const QStringList codes = {"",      "AAAAA", "AAAAA", "BBBBB", "BBBBB", "BBBBB",
+                               "CCCCC", "AAAAA", "AAAAA", "DDDDD", "DDDDD", "EEEEE"};
+    for (int i = 0; i < codes.size(); ++i) {
+        RelationRow r = row(codes[i], QString::number(i % 9 + 1), kCall);
+        r.name = QStringLiteral("N%1").arg(i);
+        ASSERT_TRUE(ws->store.InsertRow(r));
+    }
+    LoadTable(*ws);
+    const ViewSnapshot whole = snapshot(ws->table);
+    ASSERT_EQ(whole.codes, codes);
+
+    ws->firstView = {3, 10};
+    std::vector<ViewSnapshot> views;
+    QObject::connect(ws.get(), &Workspace::firstViewReady,
+                     [&] { views.push_back(snapshot(ws->table)); });
+    LoadTable(*ws);
+    ASSERT_EQ(views.size(), 1u);
+    const ViewSnapshot& first = views.front();
+    // Every row counted, the last three as the file holds them, the rows above still empty.
+    ASSERT_EQ(first.codes.size(), codes.size());
+    EXPECT_EQ(first.codes.mid(9), whole.codes.mid(9));
+    EXPECT_EQ(first.names.mid(9), whole.names.mid(9));
+    EXPECT_EQ(first.codes.mid(0, 9), QStringList(9, QString()));
+    EXPECT_EQ(first.names.mid(0, 9), QStringList(9, QString()));
+    EXPECT_EQ(first.markers, whole.markers);
+    EXPECT_EQ(first.selected, 11);
+    // Then the whole file, as a load without a first view gives it.
+    EXPECT_EQ(snapshot(ws->table), whole);
+
+    // A file no bigger than the bound is read at once.
+    ws->firstView = {3, 12};
+    LoadTable(*ws);
+    EXPECT_EQ(views.size(), 1u);
+    EXPECT_EQ(snapshot(ws->table), whole);
+}
+
 TEST_F(LoadTableTest, EmptyFileGivesSingleEmptyItemsNoSelectionAndNoMissingWindow) {
     openFile(QStringLiteral("new"));
     EXPECT_EQ(ws->table.rows(), 0);
