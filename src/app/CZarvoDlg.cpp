@@ -939,14 +939,16 @@ void CZarvoDlg::showOnScreen(int copy) {
 
 void CZarvoDlg::onNew() {
     if (!m_grid->commitOpenEditor()) return;
-    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter);
+    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter,
+                            &m_ws.store);
     CCreateDlg dlg(logic, this);
     if (dlg.exec() == QDialog::Accepted) NewFile(m_ws, logic.name());
 }
 
 void CZarvoDlg::onOpen() {
     if (!m_grid->commitOpenEditor()) return;
-    CreateDialogLogic logic(CreateDialogLogic::Mode::Open, m_ws.programFolder, m_ws.prompter);
+    CreateDialogLogic logic(CreateDialogLogic::Mode::Open, m_ws.programFolder, m_ws.prompter,
+                            &m_ws.store);
     CCreateDlg dlg(logic, this);
     if (dlg.exec() == QDialog::Accepted) OpenFile(m_ws, logic.name());
 }
@@ -957,7 +959,8 @@ void CZarvoDlg::onSystemParameters() {
 }
 
 void CZarvoDlg::onUploadBackup() {
-    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter);
+    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter,
+                            &m_ws.store);
     CCreateDlg dlg(logic, this);
     if (dlg.exec() == QDialog::Accepted) UploadBackup(m_ws, logic.name());
 }
@@ -1048,7 +1051,8 @@ void CZarvoDlg::onImportTable() {
     if (!m_grid->commitOpenEditor()) return;
     const QString path = AskTableImportPath(m_ws);
     if (path.isEmpty()) return;
-    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter);
+    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter,
+                            &m_ws.store);
     CCreateDlg dlg(logic, this);
     if (dlg.exec() != QDialog::Accepted) return;
     if (const std::optional<ImportOptions> options = AskImportOptions(m_ws, path))
@@ -1083,7 +1087,8 @@ void CZarvoDlg::onRestoreBackup() {
         QInputDialog::getItem(this, tr("恢复主机备份"), tr("选择一个主机备份（最新的在前）："),
                               backups, 0, false, &chosen);
     if (!chosen || backup.isEmpty()) return;
-    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter);
+    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter,
+                            &m_ws.store);
     CCreateDlg dlg(logic, this);
     if (dlg.exec() != QDialog::Accepted) return;
     const QString path = hostBackupPath(m_ws.programFolder, backup);

@@ -9,8 +9,9 @@
 
 namespace zarvo {
 
-CreateDialogLogic::CreateDialogLogic(Mode mode, const QString& programFolder, Prompter& prompter)
-    : m_mode(mode), m_programFolder(programFolder), m_prompter(prompter) {}
+CreateDialogLogic::CreateDialogLogic(Mode mode, const QString& programFolder, Prompter& prompter,
+                                     RelationStore* openStore)
+    : m_mode(mode), m_programFolder(programFolder), m_prompter(prompter), m_openStore(openStore) {}
 
 QString CreateDialogLogic::title() const {
     return m_mode == Mode::Open
@@ -20,6 +21,12 @@ QString CreateDialogLogic::title() const {
 
 void CreateDialogLogic::start() {
     m_items.clear();
+    m_listedOver = nullptr;
+    if (m_openStore != nullptr && m_openStore->isOpen()) {
+        m_listedOver = m_openStore;
+        m_items = m_openStore->ListFileNames();
+        return;
+    }
     const QString db = databasePath(m_programFolder);
     // The store creates a missing database; the dialog only lists, so a missing file is
     // reported instead of being created empty.
@@ -29,6 +36,7 @@ void CreateDialogLogic::start() {
                         kAppTitle);
         return;
     }
+    m_listedOver = &m_store;
     m_items = m_store.ListFileNames();
 }
 

@@ -12,12 +12,15 @@ namespace zarvo {
 // without the widgets: the listing of existing names over its own database connection, the
 // click rule and the confirmation checks. The dialog widget shows items() and nameBox(),
 // forwards typing, clicks and "确定", and focuses the name box after a refused confirmation.
-// The connection lives as long as this object, that is for one command.
+// The connection lives as long as this object, that is for one command. Given the window's
+// connection, already open, it lists over that one instead: the same names, without a second
+// opening and its key derivation.
 class CreateDialogLogic {
 public:
     enum class Mode { Open, New };
 
-    CreateDialogLogic(Mode mode, const QString& programFolder, Prompter& prompter);
+    CreateDialogLogic(Mode mode, const QString& programFolder, Prompter& prompter,
+                      RelationStore* openStore = nullptr);
 
     // Dialog start: opens the connection and lists the names. A missing or unreadable database
     // shows "无法找到数据库文件"; the list then stays empty and the dialog is still shown.
@@ -27,7 +30,7 @@ public:
     // "打开语音主机文件" or "新建语音主机文件".
     QString title() const;
     QStringList items() const { return m_items; }
-    bool databaseOpen() const { return m_store.isOpen(); }
+    bool databaseOpen() const { return m_listedOver != nullptr; }
 
     // The edit box.
     QString nameBox() const { return m_nameBox; }
@@ -46,7 +49,9 @@ private:
     Mode m_mode;
     QString m_programFolder;
     Prompter& m_prompter;
+    RelationStore* m_openStore;
     RelationStore m_store;
+    RelationStore* m_listedOver = nullptr;  // the connection the names came from
     QStringList m_items;
     QString m_nameBox;
     QString m_name;

@@ -45,7 +45,7 @@ QString voiceFolder(const Workspace& ws, const QString& name) {
 
 // The name dialog's checks of a new name, and no folder of that name beside the program.
 bool acceptNewName(Workspace& ws, const QString& newName) {
-    CreateDialogLogic names(CreateDialogLogic::Mode::New, ws.programFolder, ws.prompter);
+    CreateDialogLogic names(CreateDialogLogic::Mode::New, ws.programFolder, ws.prompter, &ws.store);
     names.start();
     if (!names.databaseOpen()) return false;
     names.setNameBox(newName);

@@ -43,7 +43,7 @@ bool buildRowVoice(Workspace& ws, const RelationRow& r) {
 
 bool ImportTable(Workspace& ws, const QString& path, const QString& name,
                  const ImportOptions& options) {
-    CreateDialogLogic names(CreateDialogLogic::Mode::New, ws.programFolder, ws.prompter);
+    CreateDialogLogic names(CreateDialogLogic::Mode::New, ws.programFolder, ws.prompter, &ws.store);
     names.start();
     if (!names.databaseOpen()) return false;
     names.setNameBox(name);

@@ -42,6 +42,26 @@ protected:
     int keys = 0;
 };
 
+// Given the window's open connection, the names come over it: a program folder without any
+// database still lists them, and nothing is reported. A closed one is no help.
+TEST_F(CreateDialogTest, ListsOverAnOpenConnectionGivenToIt) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString noDatabase = elsewhere.path() + QLatin1Char('/');
+    CreateDialogLogic shared(Mode::Open, noDatabase, prompter, &store);
+    shared.start();
+    EXPECT_TRUE(shared.databaseOpen());
+    EXPECT_EQ(shared.items(), store.ListFileNames());
+    EXPECT_TRUE(prompter.texts().isEmpty());
+
+    RelationStore closed;
+    CreateDialogLogic fallback(Mode::Open, noDatabase, prompter, &closed);
+    fallback.start();
+    EXPECT_FALSE(fallback.databaseOpen());
+    EXPECT_TRUE(fallback.items().isEmpty());
+    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("无法找到数据库文件")});
+}
+
 TEST_F(CreateDialogTest, TitleAndListingOfExistingNames) {
     auto open = dialog(Mode::Open);
     EXPECT_EQ(open->title(), QStringLiteral("打开语音主机文件"));
