@@ -2092,6 +2092,16 @@ Cancel: back to the table</translation>
         <translation>Cannot open the voice file:
 </translation>
     </message>
+    <message>
+        <source>找不到声音模块 %1</source>
+        <translation>The sound module %1 is missing</translation>
+    </message>
+    <message>
+        <source>无法加载声音模块:
+</source>
+        <translation>Cannot load the sound module:
+</translation>
+    </message>
 </context>
 <context>
     <name>zarvo::ResultListDlg</name>
