@@ -48,7 +48,6 @@ public:
 private:
     const QIcon& icon() {
         if (m_loaded.isNull()) {
-            // Named as PNG, so that no image plugin is asked what the files are.
             for (int size : kIconSizes)
                 m_loaded.addPixmap(
                     QPixmap::fromImage(QImage(QStringLiteral(":/icons/%1.png").arg(size), "PNG")));
