@@ -640,6 +640,9 @@ void CZarvoDlg::showPresencePicture(int bitmapId) {
 void CZarvoDlg::presenceTick() {
     // A transfer in progress owns the device; the search waits for the next tick.
     if (m_ws.hostOperationRunning()) return;
+    // Watching removals matters from the first host found on: the monitor starts with the
+    // first search at the latest, a window that is never painted included.
+    startRemovalMonitor();
     int bitmap = artwork::kHostMissingBitmap;
     if (m_ws.link.FindHost() != 0) {
         m_presenceTimer.stop();
