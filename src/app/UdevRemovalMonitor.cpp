@@ -35,7 +35,7 @@ struct UdevLibrary {
 UdevLibrary loadUdev() {
     UdevLibrary library;
     // Kept open for the rest of the run.
-    void* handle = dlopen("libudev.so.1", RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen("libudev.so.1", RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) return library;
     library.complete = true;
 #define ZARVO_UDEV_RESOLVE(name)                                              \

@@ -15,7 +15,7 @@ struct Loaded {
 Loaded load() {
     Loaded loaded;
     // Kept open for the rest of the run: a write may outlive its backend on its own thread.
-    void* library = dlopen(kHidapiLibraryFile, RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(kHidapiLibraryFile, RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) {
         loaded.failure =
             QCoreApplication::translate("HidapiLibrary", "无法加载 %1: %2")

@@ -35,7 +35,7 @@ constexpr char kMpg123LibraryFile[] = "libmpg123.so.0";
 Mpg123Library loadMpg123() {
     Mpg123Library library;
     // Kept open for the rest of the run.
-    void* handle = dlopen(kMpg123LibraryFile, RTLD_NOW | RTLD_LOCAL);
+    void* handle = dlopen(kMpg123LibraryFile, RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
         std::fprintf(stderr, "zarvo: %s\n", dlerror());
         return library;

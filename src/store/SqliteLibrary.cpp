@@ -14,7 +14,7 @@ struct Loaded {
 
 Loaded load() {
     Loaded loaded;
-    void* library = dlopen(kSqliteLibraryFile, RTLD_NOW | RTLD_LOCAL);
+    void* library = dlopen(kSqliteLibraryFile, RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) {
         loaded.failure =
             QCoreApplication::translate("SqliteLibrary", "无法加载 %1: %2")
