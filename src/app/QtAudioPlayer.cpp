@@ -11,25 +11,26 @@
 
 namespace zarvo {
 
+CreateMediaPlayback QtAudioPlayer::loadAudioModule(const QString& path, QString* error) {
+    if (path.isEmpty()) {
+        if (error) *error = tr("找不到声音模块 %1").arg(QString::fromLatin1(kAudioModuleFile));
+        return nullptr;
+    }
+    // Never unloaded: the players it made may outlive any owner.
+    QLibrary module(path);
+    const auto create =
+        reinterpret_cast<CreateMediaPlayback>(module.resolve(kCreateMediaPlaybackSymbol));
+    if (create == nullptr && error) *error = module.errorString();
+    return create;
+}
+
 std::unique_ptr<MediaPlayback> QtAudioPlayer::createPlayback(QString* error) {
     // Loaded once and kept for the rest of the run.
-    static CreateMediaPlayback create = nullptr;
     static QString failure;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        const QString path =
-            findModule(DataLayout::forExecutable(QCoreApplication::applicationDirPath()),
-                       QString::fromLatin1(kAudioModuleFile));
-        if (path.isEmpty()) {
-            failure = tr("找不到声音模块 %1").arg(QString::fromLatin1(kAudioModuleFile));
-        } else {
-            QLibrary module(path);
-            create =
-                reinterpret_cast<CreateMediaPlayback>(module.resolve(kCreateMediaPlaybackSymbol));
-            if (create == nullptr) failure = module.errorString();
-        }
-    }
+    static const CreateMediaPlayback create = loadAudioModule(
+        findModule(DataLayout::forExecutable(QCoreApplication::applicationDirPath()),
+                   QString::fromLatin1(kAudioModuleFile)),
+        &failure);
     if (create == nullptr) {
         if (error) *error = failure;
         return nullptr;

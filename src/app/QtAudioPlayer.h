@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/MediaPlayback.h"
 #include "common/AudioPlayer.h"
 
 #include <QObject>
@@ -8,7 +9,6 @@
 
 namespace zarvo {
 
-class MediaPlayback;
 class Prompter;
 
 // The preview's audio player on QMediaPlayer and QAudioOutput, which live in the audio module
@@ -43,6 +43,9 @@ public:
     // A new player of the audio module, loading the module on the first call; nullptr with the
     // reason when it cannot be loaded.
     static std::unique_ptr<MediaPlayback> createPlayback(QString* error);
+    // The audio module at path loaded, and its function that makes a player; nullptr with the
+    // reason when path is empty (no module found), cannot be loaded or lacks the function.
+    static CreateMediaPlayback loadAudioModule(const QString& path, QString* error);
 
 private:
     Prompter& m_prompter;
