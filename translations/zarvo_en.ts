@@ -333,6 +333,17 @@
     </message>
 </context>
 <context>
+    <name>HidapiLibrary</name>
+    <message>
+        <source>无法加载 %1: %2</source>
+        <translation>Cannot load %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 缺少函数 %2</source>
+        <translation>%1 lacks the function %2</translation>
+    </message>
+</context>
+<context>
     <name>HostBackup</name>
     <message>
         <source>无法删除旧的主机备份 %1</source>
@@ -736,6 +747,17 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>PDF 文件(*.pdf)</source>
         <translation>PDF files (*.pdf)</translation>
+    </message>
+</context>
+<context>
+    <name>SqliteLibrary</name>
+    <message>
+        <source>无法加载 %1: %2</source>
+        <translation>Cannot load %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 缺少函数 %2</source>
+        <translation>%1 lacks the function %2</translation>
     </message>
 </context>
 <context>
@@ -2090,6 +2112,16 @@ Cancel: back to the table</translation>
         <source>无法打开语音文件:
 </source>
         <translation>Cannot open the voice file:
+</translation>
+    </message>
+    <message>
+        <source>找不到声音模块 %1</source>
+        <translation>The sound module %1 is missing</translation>
+    </message>
+    <message>
+        <source>无法加载声音模块:
+</source>
+        <translation>Cannot load the sound module:
 </translation>
     </message>
 </context>

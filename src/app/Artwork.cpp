@@ -1,10 +1,63 @@
 #include "app/Artwork.h"
 
+#include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 
+#include <utility>
+
 namespace zarvo::artwork {
+
+namespace {
+constexpr int kIconSizes[] = {16, 32, 48, 128, 256};
+
+// The program's icon with its pictures read when a picture is first asked for: a window
+// system that shows window icons asks when the window is created, one that does not never
+// pays for them. The sizes are known without reading anything.
+class ProgramIconEngine : public QIconEngine {
+public:
+    ProgramIconEngine() = default;
+    explicit ProgramIconEngine(QIcon loaded) : m_loaded(std::move(loaded)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        QList<QSize> sizes;
+        if (mode != QIcon::Normal || state != QIcon::Off) return sizes;
+        for (int size : kIconSizes) sizes << QSize(size, size);
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new ProgramIconEngine(m_loaded); }
+    QString key() const override { return QStringLiteral("ZarvoProgramIcon"); }
+    bool isNull() override { return false; }
+
+private:
+    const QIcon& icon() {
+        if (m_loaded.isNull()) {
+            for (int size : kIconSizes)
+                m_loaded.addPixmap(
+                    QPixmap::fromImage(QImage(QStringLiteral(":/icons/%1.png").arg(size), "PNG")));
+        }
+        return m_loaded;
+    }
+
+    QIcon m_loaded;
+};
+}  // namespace
 
 QPixmap presenceBitmap(int id, const QSize& size) {
     QPixmap pm(size);
@@ -44,10 +97,7 @@ QPixmap markerTriangle(int index) {
 }
 
 QIcon programIcon() {
-    QIcon icon;
-    for (int size : {16, 32, 48, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
-    return icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 }  // namespace zarvo::artwork

@@ -168,7 +168,7 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
     // The program's start-up has given the application the icon, which a window shows unless it
-    // has one of its own; reading its pictures a second time would only delay the first paint.
+    // has one of its own.
     if (QApplication::windowIcon().isNull()) setWindowIcon(artwork::programIcon());
     if (m_attachments.prompter != nullptr) m_attachments.prompter->setParent(this);
     if (m_attachments.files != nullptr) m_attachments.files->setParent(this);
@@ -199,6 +199,7 @@ void CZarvoDlg::paintEvent(QPaintEvent* event) {
     // Queued, so this paint reaches the screen first.
     QTimer::singleShot(0, this, [this] {
         if (!m_ws.store.isOpen()) m_ws.OpenStore();
+        startRemovalMonitor();
     });
 }
 
@@ -213,6 +214,12 @@ void CZarvoDlg::showTransfer(const TransferStatus& status) {
         m_stopTransfer->hide();
         m_progress->setTextVisible(false);
     }
+}
+
+void CZarvoDlg::startRemovalMonitor() {
+    if (m_removalMonitor != nullptr) return;
+    m_removalMonitor = new UdevRemovalMonitor(this);
+    connect(m_removalMonitor, &UdevRemovalMonitor::deviceRemoved, this, &CZarvoDlg::deviceRemoved);
 }
 
 CErrorDlg* CZarvoDlg::missingVoiceWindow() const {
@@ -599,8 +606,6 @@ void CZarvoDlg::initialise() {
             &CZarvoDlg::showMissingVoiceWindow);
 
     showPresencePicture(artwork::kHostMissingBitmap);
-    m_removalMonitor = new UdevRemovalMonitor(this);
-    connect(m_removalMonitor, &UdevRemovalMonitor::deviceRemoved, this, &CZarvoDlg::deviceRemoved);
 }
 
 int CZarvoDlg::hiddenTestAreaHeight() const {
@@ -646,6 +651,9 @@ void CZarvoDlg::showPresencePicture(int bitmapId) {
 void CZarvoDlg::presenceTick() {
     // A transfer in progress owns the device; the search waits for the next tick.
     if (m_ws.hostOperationRunning()) return;
+    // Watching removals matters from the first host found on: the monitor starts with the
+    // first search at the latest, a window that is never painted included.
+    startRemovalMonitor();
     int bitmap = artwork::kHostMissingBitmap;
     if (m_ws.link.FindHost() != 0) {
         m_presenceTimer.stop();

@@ -163,6 +163,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     // The first paint opens the store, once the window is on screen.
     void paintEvent(QPaintEvent* event) override;
+    // The monitor of removed hidraw devices, started after the first paint or by the first
+    // presence search, whichever comes first.
+    void startRemovalMonitor();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

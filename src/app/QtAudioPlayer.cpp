@@ -1,17 +1,42 @@
 #include "app/QtAudioPlayer.h"
 
+#include "app/MediaPlayback.h"
+#include "common/DataFiles.h"
 #include "common/Prompter.h"
 #include "model/Mp3Length.h"
 
-#include <QAudioDevice>
-#include <QAudioOutput>
-#include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QLibrary>
 
 namespace zarvo {
+
+CreateMediaPlayback QtAudioPlayer::loadAudioModule(const QString& path, QString* error) {
+    if (path.isEmpty()) {
+        if (error) *error = tr("找不到声音模块 %1").arg(QString::fromLatin1(kAudioModuleFile));
+        return nullptr;
+    }
+    // Never unloaded: the players it made may outlive any owner.
+    QLibrary module(path);
+    const auto create =
+        reinterpret_cast<CreateMediaPlayback>(module.resolve(kCreateMediaPlaybackSymbol));
+    if (create == nullptr && error) *error = module.errorString();
+    return create;
+}
+
+std::unique_ptr<MediaPlayback> QtAudioPlayer::createPlayback(QString* error) {
+    // Loaded once and kept for the rest of the run.
+    static QString failure;
+    static const CreateMediaPlayback create = loadAudioModule(
+        findModule(DataLayout::forExecutable(QCoreApplication::applicationDirPath()),
+                   QString::fromLatin1(kAudioModuleFile)),
+        &failure);
+    if (create == nullptr) {
+        if (error) *error = failure;
+        return nullptr;
+    }
+    return std::unique_ptr<MediaPlayback>(create());
+}
 
 qint64 QtAudioPlayer::mp3LengthMs(const QString& path) {
     return zarvo::mp3LengthMs(path);
@@ -31,17 +56,15 @@ bool QtAudioPlayer::open(const QString& path) {
         m_prompter.show(tr("无法打开语音文件:\n") + path, kAppTitle, MsgIcon::Error);
         return false;
     }
+    QString why;
+    m_player = createPlayback(&why);
+    if (!m_player) {
+        m_prompter.show(tr("无法加载声音模块:\n") + why, kAppTitle, MsgIcon::Error);
+        return false;
+    }
     m_length = length;
-    m_failed = false;
-    m_output = std::make_unique<QAudioOutput>();
-    m_player = std::make_unique<QMediaPlayer>();
-    m_player->setAudioOutput(m_output.get());
-    connect(m_player.get(), &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error error, const QString&) {
-                if (error != QMediaPlayer::NoError) m_failed = true;
-            });
-    if (QMediaDevices::audioOutputs().isEmpty()) m_failed = true;
-    m_player->setSource(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    m_player->setSource(QFileInfo(path).absoluteFilePath());
+    m_failed = !m_player->hasOutput();
     return true;
 }
 
@@ -52,22 +75,22 @@ qint64 QtAudioPlayer::lengthMs() {
 qint64 QtAudioPlayer::positionMs() {
     if (!m_player) return 0;
     // A player that cannot sound ends its track at once; the preview then shows it ended.
-    if (m_failed || m_player->mediaStatus() == QMediaPlayer::EndOfMedia) return m_length;
-    return qMin(m_player->position(), m_length);
+    if (m_failed || m_player->failed() || m_player->atEnd()) return m_length;
+    return qMin(m_player->positionMs(), m_length);
 }
 
 void QtAudioPlayer::play() {
-    if (m_player && !m_failed) m_player->play();
+    if (m_player && !m_failed && !m_player->failed()) m_player->play();
 }
 
 void QtAudioPlayer::playFrom(qint64 ms) {
-    if (!m_player || m_failed) return;
-    m_player->setPosition(ms);
+    if (!m_player || m_failed || m_player->failed()) return;
+    m_player->setPositionMs(ms);
     m_player->play();
 }
 
 void QtAudioPlayer::pause() {
-    if (m_player && !m_failed) m_player->pause();
+    if (m_player && !m_failed && !m_player->failed()) m_player->pause();
 }
 
 void QtAudioPlayer::resume() {
@@ -75,16 +98,11 @@ void QtAudioPlayer::resume() {
 }
 
 void QtAudioPlayer::stop() {
-    if (m_player && !m_failed) m_player->stop();
+    if (m_player && !m_failed && !m_player->failed()) m_player->stop();
 }
 
 void QtAudioPlayer::close() {
-    if (m_player) {
-        m_player->disconnect(this);
-        m_player->stop();
-    }
     m_player.reset();
-    m_output.reset();
     m_length = 0;
     m_failed = false;
 }

@@ -1,19 +1,19 @@
 #pragma once
 
+#include "app/MediaPlayback.h"
 #include "common/AudioPlayer.h"
 
 #include <QObject>
 
 #include <memory>
 
-class QAudioOutput;
-class QMediaPlayer;
-
 namespace zarvo {
 
 class Prompter;
 
-// The preview's audio player on QMediaPlayer and QAudioOutput.
+// The preview's audio player on QMediaPlayer and QAudioOutput, which live in the audio module
+// (MediaPlayback): it is loaded when the first file is opened, and a module that cannot be
+// loaded is reported like a file that cannot be opened.
 //
 // The track length comes from libmpg123 when the file is opened: QMediaPlayer reports no
 // duration for MP3 files without a Xing header, and the preview's end-of-track test needs one.
@@ -40,10 +40,16 @@ public:
     // libmpg123 can read.
     static qint64 mp3LengthMs(const QString& path);
 
+    // A new player of the audio module, loading the module on the first call; nullptr with the
+    // reason when it cannot be loaded.
+    static std::unique_ptr<MediaPlayback> createPlayback(QString* error);
+    // The audio module at path loaded, and its function that makes a player; nullptr with the
+    // reason when path is empty (no module found), cannot be loaded or lacks the function.
+    static CreateMediaPlayback loadAudioModule(const QString& path, QString* error);
+
 private:
     Prompter& m_prompter;
-    std::unique_ptr<QMediaPlayer> m_player;
-    std::unique_ptr<QAudioOutput> m_output;
+    std::unique_ptr<MediaPlayback> m_player;
     qint64 m_length = 0;
     bool m_failed = false;
 };

@@ -42,9 +42,12 @@ QString firstExisting(const DataLayout& layout, const QString& installed, const 
 }  // namespace
 
 DataLayout DataLayout::forExecutable(const QString& executableDir) {
-    return DataLayout{executableDir, QString::fromUtf8(build::kDataFromBinDir),
+    return DataLayout{executableDir,
+                      QString::fromUtf8(build::kDataFromBinDir),
                       QString::fromUtf8(build::kUdevRulesFromBinDir),
-                      QString::fromUtf8(build::kSourceDir), QString::fromUtf8(build::kBinaryDir)};
+                      QString::fromUtf8(build::kSourceDir),
+                      QString::fromUtf8(build::kBinaryDir),
+                      QString::fromUtf8(build::kModulesFromBinDir)};
 }
 
 QString findHelpFolder(const DataLayout& layout) {
@@ -81,6 +84,23 @@ QString findTranslationsFolder(const DataLayout& layout) {
 QString findUdevRule(const DataLayout& layout) {
     return firstExisting(layout, layout.udevRulesFromBinDir + QLatin1Char('/') + kUdevRule,
                          QStringLiteral("res/") + kUdevRule, false);
+}
+
+QString findModule(const DataLayout& layout, const QString& fileName) {
+    const QString exe = clean(layout.executableDir);
+    if (exe.isEmpty() || fileName.isEmpty()) return {};
+    if (!layout.modulesFromBinDir.isEmpty()) {
+        const QString installed = QDir::cleanPath(
+            exe + QLatin1Char('/') + layout.modulesFromBinDir + QLatin1Char('/') + fileName);
+        if (QFileInfo(installed).isFile()) return installed;
+    }
+    // The build writes every module into one folder of its tree.
+    const QString built = clean(layout.binaryDir);
+    if (isInside(exe, built)) {
+        const QString path = built + QStringLiteral("/modules/") + fileName;
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return {};
 }
 
 }  // namespace zarvo

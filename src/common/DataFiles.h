@@ -13,6 +13,7 @@ struct DataLayout {
     QString udevRulesFromBinDir;  // e.g. "../lib/udev/rules.d"
     QString sourceDir;            // the tree this program was built from
     QString binaryDir;            // its build tree
+    QString modulesFromBinDir;    // e.g. "../lib/zarvo"
 
     // The layout this build installs, for a program in executableDir.
     static DataLayout forExecutable(const QString& executableDir);
@@ -33,5 +34,9 @@ QString findTranslationsFolder(const DataLayout& layout);
 // The udev rule that gives the logged-in user access to the host: the installed file, else the
 // source tree's for a program inside its build tree; empty when neither exists.
 QString findUdevRule(const DataLayout& layout);
+
+// A module of the program (a shared object loaded when its feature is first used): the installed
+// one, else the build tree's `modules/` for a program inside it; empty when neither exists.
+QString findModule(const DataLayout& layout, const QString& fileName);
 
 }  // namespace zarvo

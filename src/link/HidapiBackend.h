@@ -36,6 +36,7 @@ public:
 
 private:
     QSet<QString> m_enumeratedPaths;
+    bool m_loadFailureTold = false;
 };
 
 }  // namespace zarvo

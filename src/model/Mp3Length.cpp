@@ -2,38 +2,88 @@
 
 #include <QFile>
 
+#include <dlfcn.h>
 #include <mpg123.h>
+
+#include <cstdio>
 
 namespace zarvo {
 
 namespace {
-// mpg123_init() must run once before any handle; it does nothing on later calls.
-bool initMpg123() {
-    static const bool ok = mpg123_init() == MPG123_OK;
-    return ok;
+// libmpg123 is loaded (dlopen) when the first length is asked for rather than with the program,
+// so that it does not delay the window's start.
+#define ZARVO_MPG123_FUNCTIONS(X) \
+    X(mpg123_close)               \
+    X(mpg123_delete)              \
+    X(mpg123_getformat)           \
+    X(mpg123_init)                \
+    X(mpg123_length)              \
+    X(mpg123_new)                 \
+    X(mpg123_open)                \
+    X(mpg123_param)               \
+    X(mpg123_scan)
+
+struct Mpg123Library {
+#define ZARVO_MPG123_POINTER(name) decltype(&::name) name = nullptr;
+    ZARVO_MPG123_FUNCTIONS(ZARVO_MPG123_POINTER)
+#undef ZARVO_MPG123_POINTER
+    bool ready = false;  // loaded, every function found and mpg123_init() done
+};
+
+constexpr char kMpg123LibraryFile[] = "libmpg123.so.0";
+
+Mpg123Library loadMpg123() {
+    Mpg123Library library;
+    // Kept open for the rest of the run.
+    void* handle = dlopen(kMpg123LibraryFile, RTLD_LAZY | RTLD_LOCAL);
+    if (handle == nullptr) {
+        std::fprintf(stderr, "zarvo: %s\n", dlerror());
+        return library;
+    }
+    bool complete = true;
+#define ZARVO_MPG123_RESOLVE(name)                                            \
+    library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+    complete = complete && library.name != nullptr;
+    ZARVO_MPG123_FUNCTIONS(ZARVO_MPG123_RESOLVE)
+#undef ZARVO_MPG123_RESOLVE
+    if (!complete) {
+        std::fprintf(stderr, "zarvo: %s lacks a function this program needs\n", kMpg123LibraryFile);
+        return library;
+    }
+    // mpg123_init() must run once before any handle.
+    library.ready = library.mpg123_init() == MPG123_OK;
+    return library;
+}
+
+// The library, initialised; nullptr when it cannot be used (said once on the standard error).
+const Mpg123Library* mpg123() {
+    static const Mpg123Library once = loadMpg123();
+    return once.ready ? &once : nullptr;
 }
 }  // namespace
 
 qint64 mp3LengthMs(const QString& path) {
-    if (!initMpg123()) return -1;
+    const Mpg123Library* lib = mpg123();
+    if (lib == nullptr) return -1;
+    const Mpg123Library& mpg = *lib;
     int err = MPG123_OK;
-    mpg123_handle* mh = mpg123_new(nullptr, &err);
+    mpg123_handle* mh = mpg.mpg123_new(nullptr, &err);
     if (mh == nullptr) return -1;
-    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    mpg.mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
     qint64 result = -1;
     const QByteArray name = QFile::encodeName(path);
-    if (mpg123_open(mh, name.constData()) == MPG123_OK) {
+    if (mpg.mpg123_open(mh, name.constData()) == MPG123_OK) {
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        if (mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
-            mpg123_scan(mh) == MPG123_OK) {
-            const off_t samples = mpg123_length(mh);
+        if (mpg.mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK && rate > 0 &&
+            mpg.mpg123_scan(mh) == MPG123_OK) {
+            const off_t samples = mpg.mpg123_length(mh);
             if (samples >= 0) result = static_cast<qint64>(samples) * 1000 / rate;
         }
-        mpg123_close(mh);
+        mpg.mpg123_close(mh);
     }
-    mpg123_delete(mh);
+    mpg.mpg123_delete(mh);
     return result;
 }
 

@@ -1,29 +1,36 @@
 #include "model/WindowCopy.h"
 
 #include <QDir>
-#include <QLockFile>
+#include <QFile>
 #include <QStandardPaths>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace zarvo {
 
 WindowCopy::WindowCopy(const QString& folder) {
     if (!QDir().mkpath(folder)) return;
     for (int n = 0; n < kNumbers; ++n) {
-        auto lock = std::make_unique<QLockFile>(
-            QDir(folder).filePath(QStringLiteral("window-%1.lock").arg(n)));
-        // Never stale by age: a window may stay open for days.
-        lock->setStaleLockTime(0);
-        if (lock->tryLock(0)) {
-            m_lock = std::move(lock);
+        const QByteArray path =
+            QFile::encodeName(QDir(folder).filePath(QStringLiteral("window-%1.lock").arg(n)));
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_fd = fd;
             m_number = n;
             return;
         }
+        ::close(fd);
     }
     // Every number taken: one more step than the last.
     m_number = kNumbers;
 }
 
-WindowCopy::~WindowCopy() = default;
+WindowCopy::~WindowCopy() {
+    if (m_fd >= 0) ::close(m_fd);
+}
 
 QString WindowCopy::defaultFolder() {
     QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sqlite3.h>
+#include "store/SqliteLibrary.h"
 
 namespace zarvo {
 
@@ -33,31 +33,36 @@ bool SqlCipherDatabase::open(const QString& path, const QByteArray& key, QString
         return false;
     }
 
+    QString why;
+    if (loadSqliteLibrary(&why) == nullptr) {
+        setError(error, QStringLiteral("%1: %2").arg(path, why));
+        return false;
+    }
     sqlite3* db = nullptr;
     const QByteArray nativePath = QFile::encodeName(path);
-    int rc = sqlite3_open_v2(nativePath.constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite().sqlite3_open_v2(nativePath.constData(), &db,
+                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         setError(error, QStringLiteral("%1: %2").arg(
-                            path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
-        sqlite3_close_v2(db);
+                            path, QString::fromUtf8(db ? sqlite().sqlite3_errmsg(db)
+                                                       : sqlite().sqlite3_errstr(rc))));
+        sqlite().sqlite3_close_v2(db);
         return false;
     }
     // sqlite3_key takes the key as bytes, so no quoting of the key into a PRAGMA is needed.
-    rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    rc = sqlite().sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK) {
         setError(error, QStringLiteral("%1: cannot set the key").arg(path));
-        sqlite3_close_v2(db);
+        sqlite().sqlite3_close_v2(db);
         return false;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    sqlite3_extended_result_codes(db, 1);
+    sqlite().sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite().sqlite3_extended_result_codes(db, 1);
     m_db = db;
 
     // The key is derived and checked when the first page is read, right below.
     clearUpperVectorState();
     Statement probe;
-    QString why;
     if (!probe.prepare(*this, QStringLiteral("SELECT count(*) FROM sqlite_master"), &why) ||
         probe.step() != Statement::Step::Row) {
         if (why.isEmpty()) why = probe.errorMessage();
@@ -72,7 +77,7 @@ bool SqlCipherDatabase::open(const QString& path, const QByteArray& key, QString
 void SqlCipherDatabase::close() {
     if (!m_db) return;
     // close_v2 defers the close until statements still alive elsewhere are finalized.
-    sqlite3_close_v2(m_db);
+    sqlite().sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
 
@@ -82,10 +87,11 @@ bool SqlCipherDatabase::exec(const QString& sql, QString* error) {
         return false;
     }
     char* message = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const int rc =
+        sqlite().sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        setError(error, QString::fromUtf8(message ? message : sqlite3_errstr(rc)));
-        sqlite3_free(message);
+        setError(error, QString::fromUtf8(message ? message : sqlite().sqlite3_errstr(rc)));
+        sqlite().sqlite3_free(message);
         return false;
     }
     return true;
@@ -110,19 +116,20 @@ bool SqlCipherDatabase::hasSchemaObject(const QString& type, const QString& name
 }
 
 QString SqlCipherDatabase::lastError() const {
-    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("no connection");
+    return m_db ? QString::fromUtf8(sqlite().sqlite3_errmsg(m_db))
+                : QStringLiteral("no connection");
 }
 
 qint64 SqlCipherDatabase::lastInsertRowId() const {
-    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+    return m_db ? sqlite().sqlite3_last_insert_rowid(m_db) : 0;
 }
 
 int SqlCipherDatabase::changes() const {
-    return m_db ? sqlite3_changes(m_db) : 0;
+    return m_db ? sqlite().sqlite3_changes(m_db) : 0;
 }
 
 bool SqlCipherDatabase::inTransaction() const {
-    return m_db && !sqlite3_get_autocommit(m_db);
+    return m_db && !sqlite().sqlite3_get_autocommit(m_db);
 }
 
 }  // namespace zarvo

@@ -1,5 +1,7 @@
-#include "support/Fakes.h"
+#include "app/MediaPlayback.h"
 #include "app/QtAudioPlayer.h"
+#include "common/DataFiles.h"
+#include "support/Fakes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -104,6 +106,41 @@ TEST_F(AudioPlayer, OpeningAnotherFileClosesTheFirst) {
     EXPECT_NEAR(player.lengthMs(), 50 * 1152 * 1000 / 44100, 60);
     EXPECT_FALSE(player.open(dir.filePath(QStringLiteral("gone.mp3"))));
     EXPECT_FALSE(player.isOpen());
+}
+
+TEST_F(AudioPlayer, TheAudioModuleOfThisBuildIsFoundAndMakesPlayers) {
+    const QString path =
+        findModule(DataLayout::forExecutable(QCoreApplication::applicationDirPath()),
+                   QString::fromLatin1(kAudioModuleFile));
+    ASSERT_FALSE(path.isEmpty());
+    QString error;
+    const CreateMediaPlayback create = QtAudioPlayer::loadAudioModule(path, &error);
+    ASSERT_NE(create, nullptr) << error.toStdString();
+    const std::unique_ptr<MediaPlayback> playback(create());
+    ASSERT_NE(playback, nullptr);
+    EXPECT_FALSE(playback->failed());
+    EXPECT_EQ(playback->positionMs(), 0);
+}
+
+TEST_F(AudioPlayer, AModuleThatCannotBeLoadedSaysWhy) {
+    const QString text = write(QStringLiteral("libzarvo_audio.so"), QByteArray("no library\n"));
+    struct Case {
+        const char* name;
+        QString path;
+        QString inReason;  // a part of the reason given
+    };
+    const Case cases[] = {
+        {"no module found", QString(), QString::fromLatin1(kAudioModuleFile)},
+        {"no such file", dir.filePath(QStringLiteral("gone/libzarvo_audio.so")),
+         QStringLiteral("gone")},
+        {"a file that is no library", text, text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString error;
+        EXPECT_EQ(QtAudioPlayer::loadAudioModule(c.path, &error), nullptr);
+        EXPECT_TRUE(error.contains(c.inReason)) << error.toStdString();
+    }
 }
 
 }  // namespace

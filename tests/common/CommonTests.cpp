@@ -141,10 +141,49 @@ TEST(DataFiles, InstalledCopyFirstThenTheSourceTreeOnlyFromTheBuildTree) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const DataLayout layout{c.exe, QStringLiteral("../share/zarvo"),
-                                QStringLiteral("../lib/udev/rules.d"), c.source, c.binary};
+        const DataLayout layout{c.exe,
+                                QStringLiteral("../share/zarvo"),
+                                QStringLiteral("../lib/udev/rules.d"),
+                                c.source,
+                                c.binary,
+                                QStringLiteral("../lib/zarvo")};
         EXPECT_EQ(findHelpFolder(layout), c.help);
         EXPECT_EQ(findUdevRule(layout), c.rule);
+    }
+}
+
+TEST(DataFiles, ModuleInstalledFirstThenTheBuildTreesOnlyFromTheBuildTree) {
+    QTemporaryDir tmp;
+    const QString t = tmp.path();
+    const QString file = QStringLiteral("libzarvo_audio.so");
+    makeFile(t + "/prefix/lib/zarvo/" + file);
+    QDir().mkpath(t + "/prefix/bin");
+    makeFile(t + "/build/modules/" + file);
+    QDir().mkpath(t + "/build/bench");
+    QDir().mkpath(t + "/bare/bin");
+    QDir().mkpath(t + "/bare-build/tests/app");
+
+    struct Case {
+        const char* name;
+        QString exe, binary, expected;
+    };
+    const Case cases[] = {
+        {"installed", t + "/prefix/bin", t + "/build", t + "/prefix/lib/zarvo/" + file},
+        {"build tree", t + "/build/bench", t + "/build", t + "/build/modules/" + file},
+        {"installed elsewhere without the module", t + "/bare/bin", t + "/build", QString()},
+        {"a build tree without the module", t + "/bare-build/tests/app", t + "/bare-build",
+         QString()},
+        {"no executable folder", QString(), t + "/build", QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DataLayout layout{c.exe,
+                                QStringLiteral("../share/zarvo"),
+                                QStringLiteral("../lib/udev/rules.d"),
+                                t + "/src",
+                                c.binary,
+                                QStringLiteral("../lib/zarvo")};
+        EXPECT_EQ(findModule(layout, file), c.expected);
     }
 }
 

@@ -37,6 +37,23 @@ TEST(WindowCopyTest, WhenEveryNumberIsTakenTheNextOneIsOneStepFurther) {
     EXPECT_EQ(WindowCopy(dir.path()).number(), WindowCopy::kNumbers);
 }
 
+TEST(WindowCopyTest, ANumberIsFreeAgainOnceItsCopyHasEnded) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A copy that was killed leaves its file behind, but no lock on it.
+    QFile left(dir.filePath(QStringLiteral("window-0.lock")));
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("12345\n");
+    left.close();
+    EXPECT_EQ(WindowCopy(dir.path()).number(), 0);
+    {
+        WindowCopy first(dir.path());
+        EXPECT_EQ(first.number(), 0);
+        EXPECT_EQ(WindowCopy(dir.path()).number(), 1);
+    }
+    EXPECT_EQ(WindowCopy(dir.path()).number(), 0);
+}
+
 TEST(WindowCopyTest, AFolderThatCannotBeMadeGivesTheFirstNumber) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
