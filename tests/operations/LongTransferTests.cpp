@@ -101,6 +101,35 @@ TEST_F(LongTransferTest, FramesArePacedFromTheirWriteNotFromTheirLogLine) {
     }
 }
 
+// Every pass of the event loop takes time (a repaint of the window): the passes run inside
+// the pause, and none stands between the end of the pause and the next write, so the frames
+// still go exactly one interval apart, the download and the upgrade alike.
+TEST_F(LongTransferTest, PassesOfTheEventLoopNeverDelayAFrame) {
+    openTable(200);
+    const QString firmware = firmwareFile(54 * 120);
+    for (const bool upgrade : {false, true}) {
+        for (const int passMs : {1, 3}) {
+            host->clearWritten();
+            std::vector<qint64> writtenAt;
+            log.onAppend = [&](const QString& line) {
+                if (line.startsWith(QStringLiteral("写:"))) writtenAt.push_back(clock.nowMs());
+            };
+            clock.onPump = [&](qint64) { clock.advance(passMs); };
+            const qint64 start = clock.nowMs();
+            ASSERT_TRUE(upgrade ? Upgrade(*ws, firmware) : DownloadTable(*ws)) << passMs;
+            log.onAppend = nullptr;
+            clock.onPump = nullptr;
+            const int frames = upgrade ? 120 : TableImage::frameCountForRows(200);
+            ASSERT_EQ(writtenAt.size(), size_t(frames)) << upgrade;
+            EXPECT_EQ(writtenAt.front(), start) << upgrade << " " << passMs;
+            for (size_t i = 1; i < writtenAt.size(); ++i)
+                ASSERT_EQ(writtenAt[i] - writtenAt[i - 1], 10)
+                    << (upgrade ? "upgrade" : "download") << ", pass " << passMs << " ms, frame "
+                    << i;
+        }
+    }
+}
+
 TEST_F(LongTransferTest, PacerWaitsOnlyForWhatIsLeftOfTheInterval) {
     FramePacer pacer(clock, 10);
     pacer.waitForTurn();  // nothing before the first frame
