@@ -82,8 +82,11 @@ bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
             return false;
         }
     }
-    pacer.waitForTurn();
+    // Every frame is out: the figures go away while the last pause runs, so that redrawing the
+    // window without them does not hold up the acknowledgement's read after it.
     finish();
+    ws.link.PumpMessages();
+    pacer.waitForTurn();
 
     const int read = ws.link.ReadReport();
     const Report ack = makeReplyReport(command, {});
