@@ -3,13 +3,37 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <algorithm>
+
 namespace zarvo::gbk {
 
+namespace {
+
+// Opening the converter costs more than encoding a short text, and a table's check and image
+// encode thousands of them: each thread keeps one while it encodes without error. A failed
+// text drops it, so no state of that failure reaches the next text.
+std::optional<QStringEncoder>& encoder() {
+    thread_local std::optional<QStringEncoder> gbk;
+    if (!gbk) gbk.emplace("GBK", QStringConverter::Flag::Stateless);
+    return gbk;
+}
+
+bool isAscii(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+}  // namespace
+
 std::optional<QByteArray> encode(const QString& text) {
-    QStringEncoder encoder("GBK", QStringConverter::Flag::Stateless);
-    if (!encoder.isValid()) return std::nullopt;
-    QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError()) return std::nullopt;
+    std::optional<QStringEncoder>& gbk = encoder();
+    if (!gbk->isValid()) return std::nullopt;
+    // GBK's single bytes are ASCII's: most codes, names and file names need no converter.
+    if (isAscii(text)) return text.toLatin1();
+    QByteArray bytes = gbk->encode(text);
+    if (gbk->hasError()) {
+        gbk.reset();
+        return std::nullopt;
+    }
     return bytes;
 }
 

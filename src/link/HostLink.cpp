@@ -155,11 +155,19 @@ int HostLink::ReadReport() {
 }
 
 int HostLink::WriteReport() {
+    return writeRequest(true);
+}
+
+int HostLink::WriteReportAtOnce() {
+    return writeRequest(false);
+}
+
+int HostLink::writeRequest(bool pumpFirst) {
     if (m_connected == 0) m_connected = FindHost();
     if (m_connected != 1) return m_connected;
 
     RequestReport[0] = 0x00;
-    PumpMessages();
+    if (pumpFirst) PumpMessages();
     if (!m_device) {
         m_connected = 0;
         return 0;

@@ -40,7 +40,12 @@ public:
     int ReadReport();
     // RequestReport, OutputReportLength bytes; 1 when all of them were written within the
     // backend's write timeout (30 ms). A write that takes only part of the report fails.
+    // Lets the window handle its pending events first (PumpMessages).
     int WriteReport();
+    // WriteReport without that pass of the event loop: for a frame paced to a deadline, whose
+    // sender let the window run before it began to wait, so that the write follows the end of
+    // the pause at once and a repaint or a log line never pushes it later.
+    int WriteReportAtOnce();
     // When the last report went to the device (Clock::nowUs, taken just before the write);
     // -1 before any. Frames are paced from this moment, not from when the log line is done.
     qint64 lastWriteUs() const { return m_lastWriteUs; }
@@ -80,6 +85,7 @@ public:
     Prompter& prompter() { return m_prompter; }
 
 private:
+    int writeRequest(bool pumpFirst);
     // The device's own reason for the failed read or write, on a line of its own.
     void logDeviceError();
 

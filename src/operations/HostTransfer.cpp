@@ -60,10 +60,11 @@ bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
     for (int i = 1; i <= frames; ++i) {
         const QByteArray payload = ChunkFrame::payload(command, bytes, i);
         // Work the window put off until the next pass of its event loop (a list's layout after
-        // the log line) runs here, inside the pause, not in the write's own pump after it.
+        // the log line) runs here, inside the pause; the write after the wait lets nothing run
+        // before it, so the frame goes when the pause ends.
         if (i > 1) ws.link.PumpMessages();
         pacer.waitForTurn();
-        if (SendFrame(ws.link, payload) == 0) {
+        if (SendPacedFrame(ws.link, payload) == 0) {
             finish();
             return false;
         }
@@ -81,8 +82,11 @@ bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
             return false;
         }
     }
-    pacer.waitForTurn();
+    // Every frame is out: the figures go away while the last pause runs, so that redrawing the
+    // window without them does not hold up the acknowledgement's read after it.
     finish();
+    ws.link.PumpMessages();
+    pacer.waitForTurn();
 
     const int read = ws.link.ReadReport();
     const Report ack = makeReplyReport(command, {});

@@ -15,9 +15,11 @@ bool DownloadTable(Workspace& ws) {
     if (!guard) return false;
     if (ws.table.rows() == 0) return false;
     // Every row is checked before the first frame; an error leaves the host as it was.
-    if (!VerifyBeforeDownload(ws, ws.currentName())) return false;
-
-    const std::vector<RelationRow> rows = ws.store.SelectTableRows(ws.currentName());
+    std::vector<RelationRow> rows;
+    if (!VerifyBeforeDownload(ws, ws.currentName(), &rows)) return false;
+    // The typed rows go, as the store's table query (SelectTableRows) would give them: a NULL
+    // type reads as an empty one.
+    std::erase_if(rows, [](const RelationRow& r) { return r.type.isEmpty(); });
     if (rows.empty()) return false;
     if (!mayOverwriteHost(BackupHostBeforeWrite(ws))) return false;
 

@@ -8,8 +8,9 @@ TableCheckResult CheckStoredTable(Workspace& ws, const QString& name) {
     return checkTable(ws.store.SelectFileRows(name));
 }
 
-bool VerifyBeforeDownload(Workspace& ws, const QString& name) {
-    const TableCheckResult result = CheckStoredTable(ws, name);
+bool VerifyBeforeDownload(Workspace& ws, const QString& name, std::vector<RelationRow>* checked) {
+    std::vector<RelationRow> rows = ws.store.SelectFileRows(name);
+    const TableCheckResult result = checkTable(rows);
     if (result.hasErrors()) {
         const QStringList lines = result.messages(TableCheckProblem::Severity::Error);
         ws.prompter.show(
@@ -24,6 +25,7 @@ bool VerifyBeforeDownload(Workspace& ws, const QString& name) {
                              QLatin1Char('\n') + lines.join(QLatin1Char('\n')),
                          tableCheckTitle(), MsgIcon::Exclamation);
     }
+    if (checked) *checked = std::move(rows);
     return true;
 }
 

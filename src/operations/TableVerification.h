@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+#include <vector>
+
 namespace zarvo {
 
 class Workspace;
@@ -19,7 +21,10 @@ inline QString tableCheckTitle() {
 TableCheckResult CheckStoredTable(Workspace& ws, const QString& name);
 
 // The download's check, before any frame: every error at once in one message box, and false;
-// else the warnings (rows the download leaves out) in one box, and true.
-bool VerifyBeforeDownload(Workspace& ws, const QString& name);
+// else the warnings (rows the download leaves out) in one box, and true. The rows checked, in
+// table order, go to *checked when it is given, so that the download sends the very rows it
+// checked without reading them from the store again.
+bool VerifyBeforeDownload(Workspace& ws, const QString& name,
+                          std::vector<RelationRow>* checked = nullptr);
 
 }  // namespace zarvo

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTime>
 
@@ -24,6 +25,37 @@ TEST(GbkText, CountsChineseAsTwoBytesAndRefusesUnencodable) {
     const auto bytes = gbk::encode(QStringLiteral("静止"));
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(gbk::decode(*bytes), QStringLiteral("静止"));
+}
+
+// The encoder is kept between calls: a text that cannot be encoded leaves nothing behind for
+// the next one, and every text, ASCII included, has the bytes a fresh GBK encoder gives it.
+TEST(GbkText, EveryTextHasTheBytesOfAFreshEncoder) {
+    QString everyAscii;
+    for (char16_t c = 0; c < 0x80; ++c) everyAscii.append(QChar(c));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString texts[] = {QString(),
+                             everyAscii,
+                             QStringLiteral("VAVOR_01"),
+                             QStringLiteral("静止"),
+                             emoji,
+                             QStringLiteral("呼a"),
+                             QStringLiteral("A") + emoji,
+                             QStringLiteral("€·＋"),
+                             QStringLiteral("一二三四五六")};
+    for (const QString& text : texts) {
+        QStringEncoder fresh("GBK", QStringConverter::Flag::Stateless);
+        ASSERT_TRUE(fresh.isValid());
+        const QByteArray expected = fresh.encode(text);
+        const auto bytes = gbk::encode(text);
+        if (fresh.hasError()) {
+            EXPECT_FALSE(bytes.has_value()) << text.toStdString();
+            EXPECT_EQ(gbk::byteLength(text), -1) << text.toStdString();
+        } else {
+            ASSERT_TRUE(bytes.has_value()) << text.toStdString();
+            EXPECT_EQ(*bytes, expected) << text.toStdString();
+            EXPECT_EQ(gbk::byteLength(text), expected.size()) << text.toStdString();
+        }
+    }
 }
 
 TEST(IniSettings, MissingValuesGiveDefaultsAndWritesPersist) {

@@ -492,6 +492,44 @@ INSTANTIATE_TEST_SUITE_P(Writes, ShortWriteTest,
                                            ShortWriteCase{"ReportIdOnly", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A frame paced to a deadline goes at once: its sender let the window run before the pause,
+// so a pass of the event loop between the pause and the write (here a repaint of 3 ms) would
+// only push the frame later. Any other frame still lets the window run first. Both put the same
+// report on the wire and the same line in the log.
+struct FrameWriteCase {
+    const char* name;
+    int (*send)(HostLink&, const QByteArray&);
+    int pumpsBeforeWrite;
+};
+
+class FrameWriteTest : public LinkFixture, public ::testing::WithParamInterface<FrameWriteCase> {};
+
+TEST_P(FrameWriteTest, PacedFrameIsWrittenWithoutAPassOfTheEventLoopFirst) {
+    connect();
+    clock.advance(100);
+    int pumpsBeforeWrite = 0;
+    clock.onPump = [&](qint64) {
+        if (hid.written().empty()) ++pumpsBeforeWrite;
+        clock.advance(3);
+    };
+    const QByteArray payload = makePayload(cmd::kWriteSerial, bytes({0, 0, 1}));
+    ASSERT_EQ(GetParam().send(link, payload), 1);
+    EXPECT_EQ(pumpsBeforeWrite, GetParam().pumpsBeforeWrite);
+    EXPECT_EQ(link.lastWriteUs(), (100 + 3 * GetParam().pumpsBeforeWrite) * 1000);
+    ASSERT_EQ(hid.written().size(), 1u);
+    Report expected{};
+    expected[1] = 0x55;
+    expected[2] = 0xAA;
+    std::copy(payload.begin(), payload.end(), expected.begin() + 3);
+    EXPECT_EQ(hid.written()[0], expected);
+    EXPECT_EQ(log.lines, QStringList{QStringLiteral("写:") + hexBytes(expected.data(), 65)});
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, FrameWriteTest,
+                         ::testing::Values(FrameWriteCase{"Paced", &SendPacedFrame, 0},
+                                           FrameWriteCase{"Other", &SendFrame, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(TransportTest, TimeLimitsAreTheBackendsSettings) {
     hid.setTimeouts({250, 7});
     connect();

@@ -101,6 +101,81 @@ TEST_F(LongTransferTest, FramesArePacedFromTheirWriteNotFromTheirLogLine) {
     }
 }
 
+// Every pass of the event loop takes time (a repaint of the window): the passes run inside
+// the pause, and none stands between the end of the pause and the next write, so the frames
+// still go exactly one interval apart, the download and the upgrade alike.
+TEST_F(LongTransferTest, PassesOfTheEventLoopNeverDelayAFrame) {
+    openTable(200);
+    const QString firmware = firmwareFile(54 * 120);
+    for (const bool upgrade : {false, true}) {
+        for (const int passMs : {1, 3}) {
+            host->clearWritten();
+            std::vector<qint64> writtenAt;
+            log.onAppend = [&](const QString& line) {
+                if (line.startsWith(QStringLiteral("写:"))) writtenAt.push_back(clock.nowMs());
+            };
+            clock.onPump = [&](qint64) { clock.advance(passMs); };
+            const qint64 start = clock.nowMs();
+            ASSERT_TRUE(upgrade ? Upgrade(*ws, firmware) : DownloadTable(*ws)) << passMs;
+            log.onAppend = nullptr;
+            clock.onPump = nullptr;
+            const int frames = upgrade ? 120 : TableImage::frameCountForRows(200);
+            ASSERT_EQ(writtenAt.size(), size_t(frames)) << upgrade;
+            EXPECT_EQ(writtenAt.front(), start) << upgrade << " " << passMs;
+            for (size_t i = 1; i < writtenAt.size(); ++i)
+                ASSERT_EQ(writtenAt[i] - writtenAt[i - 1], 10)
+                    << (upgrade ? "upgrade" : "download") << ", pass " << passMs << " ms, frame "
+                    << i;
+        }
+    }
+}
+
+// The window redraws what changed (the bar, the figures, the log) on its next pass of the
+// event loop, here 4 ms each time: every redraw runs inside a pause, the first frame goes at
+// once, and the acknowledgement is read one interval after the last frame, the bar's figures
+// already gone.
+TEST_F(LongTransferTest, RedrawsOfTheWindowRunInsideThePauses) {
+    openTable(200);
+    const QString firmware = firmwareFile(54 * 120);
+    bool changed = false;
+    QObject::connect(ws.get(), &Workspace::progressChanged, [&](int) { changed = true; });
+    std::vector<TransferStatus> figures;
+    QObject::connect(ws.get(), &Workspace::transferChanged, [&](const TransferStatus& s) {
+        changed = true;
+        figures.push_back(s);
+    });
+    for (const bool upgrade : {false, true}) {
+        host->clearWritten();
+        figures.clear();
+        std::vector<qint64> writtenAt;
+        qint64 readAt = -1;
+        bool figuresShownAtRead = true;
+        log.onAppend = [&](const QString& line) {
+            changed = true;
+            if (line.startsWith(QStringLiteral("写:"))) writtenAt.push_back(clock.nowMs());
+            if (line.startsWith(QStringLiteral("读:"))) {
+                readAt = clock.nowMs();
+                figuresShownAtRead = figures.back().running;
+            }
+        };
+        clock.onPump = [&](qint64) {
+            if (changed) clock.advance(4);
+            changed = false;
+        };
+        const qint64 start = clock.nowMs();
+        ASSERT_TRUE(upgrade ? Upgrade(*ws, firmware) : DownloadTable(*ws));
+        log.onAppend = nullptr;
+        clock.onPump = nullptr;
+        const int frames = upgrade ? 120 : TableImage::frameCountForRows(200);
+        ASSERT_EQ(writtenAt.size(), size_t(frames)) << upgrade;
+        EXPECT_EQ(writtenAt.front(), start) << upgrade;
+        for (size_t i = 1; i < writtenAt.size(); ++i)
+            ASSERT_EQ(writtenAt[i] - writtenAt[i - 1], 10) << upgrade << ", frame " << i;
+        EXPECT_EQ(readAt - writtenAt.back(), 10) << upgrade;
+        EXPECT_FALSE(figuresShownAtRead) << upgrade;
+    }
+}
+
 TEST_F(LongTransferTest, PacerWaitsOnlyForWhatIsLeftOfTheInterval) {
     FramePacer pacer(clock, 10);
     pacer.waitForTurn();  // nothing before the first frame
