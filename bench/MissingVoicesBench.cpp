@@ -161,5 +161,7 @@ int main(int argc, char** argv) {
     reporter.printRatio("reload after 设置对应关系, missing / present", "ReloadMissing",
                         "ReloadPresent", 2.0);
     benchmark::Shutdown();
+    // The window goes while the application still exists, not among the static objects.
+    fixture().window.reset();
     return 0;
 }

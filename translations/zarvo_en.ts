@@ -333,17 +333,6 @@
     </message>
 </context>
 <context>
-    <name>HidapiLibrary</name>
-    <message>
-        <source>无法加载 %1: %2</source>
-        <translation>Cannot load %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 缺少函数 %2</source>
-        <translation>%1 lacks the function %2</translation>
-    </message>
-</context>
-<context>
     <name>HostBackup</name>
     <message>
         <source>无法删除旧的主机备份 %1</source>
@@ -672,6 +661,17 @@ The transfer takes about %3 s.</translation>
     </message>
 </context>
 <context>
+    <name>SharedLibrary</name>
+    <message>
+        <source>无法加载 %1: %2</source>
+        <translation>Cannot load %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 缺少函数 %2</source>
+        <translation>%1 lacks the function %2</translation>
+    </message>
+</context>
+<context>
     <name>SiteSheet</name>
     <message>
         <source>叮咚声播放</source>
@@ -747,17 +747,6 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>PDF 文件(*.pdf)</source>
         <translation>PDF files (*.pdf)</translation>
-    </message>
-</context>
-<context>
-    <name>SqliteLibrary</name>
-    <message>
-        <source>无法加载 %1: %2</source>
-        <translation>Cannot load %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 缺少函数 %2</source>
-        <translation>%1 lacks the function %2</translation>
     </message>
 </context>
 <context>

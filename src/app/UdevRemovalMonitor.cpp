@@ -1,8 +1,9 @@
 #include "app/UdevRemovalMonitor.h"
 
+#include "common/SharedLibrary.h"
+
 #include <QSocketNotifier>
 
-#include <dlfcn.h>
 #include <libudev.h>
 
 #include <cstring>
@@ -34,15 +35,11 @@ struct UdevLibrary {
 
 UdevLibrary loadUdev() {
     UdevLibrary library;
-    // Kept open for the rest of the run.
-    void* handle = dlopen("libudev.so.1", RTLD_LAZY | RTLD_LOCAL);
-    if (handle == nullptr) return library;
-    library.complete = true;
-#define ZARVO_UDEV_RESOLVE(name)                                              \
-    library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
-    library.complete = library.complete && library.name != nullptr;
+    SharedLibrary handle("libudev.so.1");
+#define ZARVO_UDEV_RESOLVE(name) handle.resolve(library.name, #name);
     ZARVO_UDEV_FUNCTIONS(ZARVO_UDEV_RESOLVE)
 #undef ZARVO_UDEV_RESOLVE
+    library.complete = handle.ok();
     return library;
 }
 

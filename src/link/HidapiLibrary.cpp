@@ -1,8 +1,6 @@
 #include "link/HidapiLibrary.h"
 
-#include <QCoreApplication>
-
-#include <dlfcn.h>
+#include "common/SharedLibrary.h"
 
 namespace zarvo {
 
@@ -15,20 +13,11 @@ struct Loaded {
 Loaded load() {
     Loaded loaded;
     // Kept open for the rest of the run: a write may outlive its backend on its own thread.
-    void* library = dlopen(kHidapiLibraryFile, RTLD_LAZY | RTLD_LOCAL);
-    if (library == nullptr) {
-        loaded.failure =
-            QCoreApplication::translate("HidapiLibrary", "无法加载 %1: %2")
-                .arg(QString::fromLatin1(kHidapiLibraryFile), QString::fromLocal8Bit(dlerror()));
-        return loaded;
-    }
-#define ZARVO_HIDAPI_RESOLVE(name)                                                      \
-    loaded.functions.name = reinterpret_cast<decltype(&::name)>(dlsym(library, #name)); \
-    if (loaded.functions.name == nullptr && loaded.failure.isEmpty())                   \
-        loaded.failure = QCoreApplication::translate("HidapiLibrary", "%1 缺少函数 %2") \
-                             .arg(QString::fromLatin1(kHidapiLibraryFile), QStringLiteral(#name));
+    SharedLibrary library(kHidapiLibraryFile);
+#define ZARVO_HIDAPI_RESOLVE(name) library.resolve(loaded.functions.name, #name);
     ZARVO_HIDAPI_FUNCTIONS(ZARVO_HIDAPI_RESOLVE)
 #undef ZARVO_HIDAPI_RESOLVE
+    loaded.failure = library.failure();
     return loaded;
 }
 }  // namespace

@@ -1,8 +1,9 @@
 #include "model/Mp3Length.h"
 
+#include "common/SharedLibrary.h"
+
 #include <QFile>
 
-#include <dlfcn.h>
 #include <mpg123.h>
 
 #include <cstdio>
@@ -34,20 +35,12 @@ constexpr char kMpg123LibraryFile[] = "libmpg123.so.0";
 
 Mpg123Library loadMpg123() {
     Mpg123Library library;
-    // Kept open for the rest of the run.
-    void* handle = dlopen(kMpg123LibraryFile, RTLD_LAZY | RTLD_LOCAL);
-    if (handle == nullptr) {
-        std::fprintf(stderr, "zarvo: %s\n", dlerror());
-        return library;
-    }
-    bool complete = true;
-#define ZARVO_MPG123_RESOLVE(name)                                            \
-    library.name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
-    complete = complete && library.name != nullptr;
+    SharedLibrary handle(kMpg123LibraryFile);
+#define ZARVO_MPG123_RESOLVE(name) handle.resolve(library.name, #name);
     ZARVO_MPG123_FUNCTIONS(ZARVO_MPG123_RESOLVE)
 #undef ZARVO_MPG123_RESOLVE
-    if (!complete) {
-        std::fprintf(stderr, "zarvo: %s lacks a function this program needs\n", kMpg123LibraryFile);
+    if (!handle.ok()) {
+        std::fprintf(stderr, "zarvo: %s\n", qPrintable(handle.failure()));
         return library;
     }
     // mpg123_init() must run once before any handle.

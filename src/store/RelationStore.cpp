@@ -213,7 +213,11 @@ bool RelationStore::visit(Query q, const QStringList& binds,
         r.fileName = st.columnText(21);
         onRow(std::move(r), paths);
     }
-    const bool ok = s != Statement::Step::Error;
+    return endRead(st, s);
+}
+
+bool RelationStore::endRead(Statement& st, Statement::Step last) {
+    const bool ok = last != Statement::Step::Error;
     if (!ok) {
         m_lastError = st.errorMessage();
         m_lastErrorCode = st.errorCode();
@@ -257,13 +261,7 @@ bool RelationStore::VisitFileCodes(const QString& file,
     }
     Statement::Step s;
     while ((s = st.step()) == Statement::Step::Row) onCode(st.columnUtf8(0));
-    const bool ok = s != Statement::Step::Error;
-    if (!ok) {
-        m_lastError = st.errorMessage();
-        m_lastErrorCode = st.errorCode();
-    }
-    st.reset();
-    return ok;
+    return endRead(st, s);
 }
 
 std::vector<RelationRow> RelationStore::SelectFileRows(const QString& file) {

@@ -142,6 +142,8 @@ private:
     bool prepareAll(QString* error);
     bool run(Query q, const QStringList& binds);
     std::vector<RelationRow> collect(Query q, const QStringList& binds);
+    // After the last step of a read: notes a failure, resets the statement; true without one.
+    bool endRead(Statement& st, Statement::Step last);
     bool visit(Query q, const QStringList& binds, const std::function<void(RelationRow&&)>& onRow);
     bool visit(Query q, const QStringList& binds,
                const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow,
