@@ -60,7 +60,9 @@ void GridView::fitNumberColumn() {
     const QFontMetrics fm = fontMetrics();
     const int slack = std::max(0, fm.horizontalAdvance(QString(number.size(), QLatin1Char('8'))) -
                                       fm.horizontalAdvance(number));
-    const int needed = sizeHintForIndex(last).width() + slack;
+    // The grid line takes one pixel of the section, as in QTableView::sizeHintForColumn.
+    const int gridLine = showGrid() ? 1 : 0;
+    const int needed = sizeHintForIndex(last).width() + slack + gridLine;
     if (columnWidth(0) < needed) setColumnWidth(0, std::max(kColumnWidths[0], needed));
 }
 

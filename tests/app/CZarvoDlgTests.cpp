@@ -359,6 +359,9 @@ TEST_F(MainWindow, NumberColumnShowsSixDigitRowNumbersInFull) {
     EXPECT_GE(grid->columnWidth(0), grid->iconSize().width() + text);
     EXPECT_GE(grid->columnWidth(0),
               grid->fontMetrics().horizontalAdvance(QStringLiteral("888888")) + 16);
+    // The cell itself, without the grid line, holds what the delegate needs: nothing elided.
+    const QModelIndex lastIndex = grid->model()->index(99999, 0);
+    EXPECT_GE(grid->visualRect(lastIndex).width(), grid->sizeHintForIndex(lastIndex).width());
 }
 
 // A big file is painted with the rows the grid opens on, the last ones scrolled into view,
