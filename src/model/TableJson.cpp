@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <cmath>
+
 namespace zarvo {
 
 namespace {
@@ -128,8 +130,13 @@ std::pair<int, int> parameterRange(int i) {
     }
 }
 
+// A whole number that fits a qint64. The range is checked before anything is converted:
+// converting a double beyond it (1e98, say) is undefined.
 bool isInteger(const QJsonValue& v) {
-    return v.isDouble() && v.toDouble() == double(qint64(v.toDouble()));
+    if (!v.isDouble()) return false;
+    const double d = v.toDouble();
+    constexpr double kLimit = 9223372036854775808.0;  // 2^63
+    return std::isfinite(d) && d >= -kLimit && d < kLimit && d == std::trunc(d);
 }
 
 }  // namespace

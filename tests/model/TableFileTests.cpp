@@ -201,6 +201,9 @@ TEST(TableFileTest, JsonFaultsCarryTheirLines) {
         {"\"sound\": 9", "\"sound\": 10", 4, "sound"},
         {"\"pause\": 30", "\"pause\": 0.5", 4, "pause"},
         {"\"version\": 1", "\"version\": 2", 1, "版本"},
+        // Numbers far beyond any integer are refused like any other wrong number.
+        {"\"version\": 1", "\"version\": 1e98", 1, "版本"},
+        {"\"sound\": 9", "\"sound\": -1e300", 4, "sound"},
         {"zarvo-table", "other", 1, "format"},
         {"\"00002\", ", "\"00002\" ", 7, "JSON"},
     };
