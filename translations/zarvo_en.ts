@@ -560,6 +560,17 @@ The transfer takes about %3 s.</translation>
     </message>
 </context>
 <context>
+    <name>ParameterFields</name>
+    <message>
+        <source>叮咚声播放</source>
+        <translation>play a chime</translation>
+    </message>
+    <message>
+        <source>MP3语音播放</source>
+        <translation>play MP3 voices</translation>
+    </message>
+</context>
+<context>
     <name>PreviewController</name>
     <message>
         <source>语音文件(*.mp3)</source>
@@ -673,14 +684,6 @@ The transfer takes about %3 s.</translation>
 </context>
 <context>
     <name>SiteSheet</name>
-    <message>
-        <source>叮咚声播放</source>
-        <translation>play a chime</translation>
-    </message>
-    <message>
-        <source>MP3语音播放</source>
-        <translation>play MP3 voices</translation>
-    </message>
     <message>
         <source>主机参数：音量 %1，自动取消时间 %2 秒，轮显条数 %3，停留时间 %4 秒，%5</source>
         <translation>Host parameters: volume %1, auto-cancel time %2 s, calls in rotation %3, display time %4 s, %5</translation>

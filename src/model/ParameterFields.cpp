@@ -1,10 +1,17 @@
 #include "model/ParameterFields.h"
 
+#include <QCoreApplication>
+
 namespace zarvo {
 
 std::array<QString, 4> ParameterFields::texts(const SystemParameters& p) {
     return {QString::number(p.sound), QString::number(p.pause), QString::number(p.time),
             QString::number(p.num)};
+}
+
+QString ParameterFields::playModeText(int voice) {
+    return voice == 1 ? QCoreApplication::translate("ParameterFields", "叮咚声播放")
+                      : QCoreApplication::translate("ParameterFields", "MP3语音播放");
 }
 
 QString ParameterFields::integerMessage() {

@@ -45,6 +45,9 @@ public:
     static std::optional<CheckFailure> check(const std::array<QString, 4>& texts,
                                              SystemParameters& params);
 
+    // The play mode's name as the parameter dialog shows it: "MP3语音播放" (0) or "叮咚声播放" (1).
+    static QString playModeText(int voice);
+
     static QString integerMessage();
     static QString rangeMessage(int low, int high);
 };

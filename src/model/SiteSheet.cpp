@@ -1,5 +1,7 @@
 #include "model/SiteSheet.h"
 
+#include "model/ParameterFields.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -8,8 +10,7 @@ namespace zarvo {
 namespace {
 
 QString parametersLine(const SystemParameters& p) {
-    const QString mode = p.voice == 1 ? QCoreApplication::translate("SiteSheet", "叮咚声播放")
-                                      : QCoreApplication::translate("SiteSheet", "MP3语音播放");
+    const QString mode = ParameterFields::playModeText(p.voice);
     return QCoreApplication::translate(
                "SiteSheet",
                "主机参数：音量 %1，自动取消时间 %2 秒，轮显条数 %3，停留时间 %4 秒，%5")

@@ -1,6 +1,7 @@
 #include "model/TableDiff.h"
 
 #include "model/CorrespondenceTable.h"
+#include "model/ParameterFields.h"
 #include "protocol/ParameterBlock.h"
 #include "protocol/TableRecord.h"
 
@@ -41,13 +42,15 @@ QString describe(const RelationRow& r) {
     return parts.join(QCoreApplication::translate("TableDiff", "，"));
 }
 
-std::vector<std::pair<QString, int>> parameterValues(const SystemParameters& p) {
+// Each parameter's name and value as the user knows them: the play mode by its name.
+std::vector<std::pair<QString, QString>> parameterValues(const SystemParameters& p) {
     return {
-        {QCoreApplication::translate("TableDiff", "音量"), p.sound},
-        {QCoreApplication::translate("TableDiff", "自动销号时间"), p.time},
-        {QCoreApplication::translate("TableDiff", "循环显示个数"), p.num},
-        {QCoreApplication::translate("TableDiff", "停留时间"), p.pause},
-        {QCoreApplication::translate("TableDiff", "播放方式"), p.voice},
+        {QCoreApplication::translate("TableDiff", "音量"), QString::number(p.sound)},
+        {QCoreApplication::translate("TableDiff", "自动销号时间"), QString::number(p.time)},
+        {QCoreApplication::translate("TableDiff", "循环显示个数"), QString::number(p.num)},
+        {QCoreApplication::translate("TableDiff", "停留时间"), QString::number(p.pause)},
+        {QCoreApplication::translate("TableDiff", "播放方式"),
+         ParameterFields::playModeText(p.voice)},
     };
 }
 
@@ -123,8 +126,7 @@ TableDiff diffWithHost(const std::vector<RelationRow>& fileRows, const SystemPar
     const auto have = parameterValues(hostParams);
     for (size_t i = 0; i < want.size(); ++i) {
         if (want[i].second != have[i].second)
-            diff.parameters.push_back(
-                {want[i].first, QString::number(have[i].second), QString::number(want[i].second)});
+            diff.parameters.push_back({want[i].first, have[i].second, want[i].second});
     }
     return diff;
 }

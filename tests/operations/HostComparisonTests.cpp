@@ -20,7 +20,8 @@ TEST_F(HostComparisonTest, ShowsAddedRemovedAndChangedRecordsFieldByField) {
         callRow("22222", "1", "EFGH", QStringLiteral("静止"), {}, {}),
         own,
     };
-    host->setTableImage(TableImage::build(SystemParameters{.sound = 4}, hostRows).bytes);
+    host->setTableImage(
+        TableImage::build(SystemParameters{.sound = 4, .voice = 1}, hostRows).bytes);
 
     RelationRow untyped;
     untyped.code = "55555";
@@ -41,8 +42,9 @@ TEST_F(HostComparisonTest, ShowsAddedRemovedAndChangedRecordsFieldByField) {
                   "删除 特征码 333332：类型=取消自身",
                   "修改 特征码 222221：显示内容 \"EFGH\" → \"WXYZ\"，显示方式 \"静止\" → \"闪烁\"",
                   "参数 音量：4 → 9",
+                  "参数 播放方式：叮咚声播放 → MP3语音播放",
               }));
-    EXPECT_EQ(diff->summary(), "新增 1 条，删除 1 条，修改 1 条，参数 1 项");
+    EXPECT_EQ(diff->summary(), "新增 1 条，删除 1 条，修改 1 条，参数 2 项");
     ASSERT_EQ(diff->changed.size(), 1u);
     EXPECT_EQ(diff->changed[0].fields.size(), 2u);
 
