@@ -1,7 +1,6 @@
 #include "operations/AllTablesBackup.h"
 
 #include "common/RegularFile.h"
-#include "common/WriteFailure.h"
 #include "model/AllTablesJson.h"
 #include "model/ConfigFileLock.h"
 #include "operations/TableImport.h"
@@ -65,22 +64,10 @@ bool ExportAllTables(Workspace& ws, const QString& path) {
         tables.push_back({name, ws.store.SelectFileRows(name)});
     const QByteArray bytes = encodeAllTablesJson(tables);
 
-    TableWork work(ws, TransferStatus::Kind::ExportAll, writeSteps(bytes.size()));
-    int err = 0;
-    QString errorText;
-    const StepWrite written = writeInSteps(work, path, bytes, &err, &errorText);
-    if (written == StepWrite::Cancelled) {
-        work.stopped();
+    if (!writeFileAsWork(
+            ws, TransferStatus::Kind::ExportAll, path, bytes,
+            QCoreApplication::translate("AllTablesBackup", "备份文件写入失败：%1（%2）")))
         return false;
-    }
-    work.finish();
-    if (written == StepWrite::Failed) {
-        ws.prompter.show(
-            QCoreApplication::translate("AllTablesBackup", "备份文件写入失败：%1（%2）")
-                .arg(path, writeFailureCause(path, err, errorText)),
-            kAppTitle, MsgIcon::Error);
-        return false;
-    }
     ws.prompter.show(
         QCoreApplication::translate("AllTablesBackup", "已备份 %1 个配置文件。").arg(tables.size()),
         kAppTitle);

@@ -1,6 +1,5 @@
 #include "operations/TableExport.h"
 
-#include "common/WriteFailure.h"
 #include "model/ParameterProfile.h"
 #include "model/TableFile.h"
 #include "operations/TableWork.h"
@@ -18,28 +17,18 @@ bool ExportTable(Workspace& ws, const QString& name, const QString& path) {
     if (format == TableFileFormat::Json) params = ParameterProfile::read(ws.settings, QTime());
     const QByteArray bytes = encodeTableFile(format, rows, params);
 
-    TableWork work(ws, TransferStatus::Kind::TableExport, writeSteps(bytes.size()));
-    int err = 0;
-    QString errorText;
-    const StepWrite written = writeInSteps(work, path, bytes, &err, &errorText);
-    if (written == StepWrite::Cancelled) {
-        work.stopped();
+    if (!writeFileAsWork(ws, TransferStatus::Kind::TableExport, path, bytes,
+                         QCoreApplication::translate("TableExport", "表格文件写入失败：%1（%2）")))
         return false;
-    }
-    work.finish();
-    if (written == StepWrite::Failed) {
-        ws.prompter.show(QCoreApplication::translate("TableExport", "表格文件写入失败：%1（%2）")
-                             .arg(path, writeFailureCause(path, err, errorText)),
-                         kAppTitle, MsgIcon::Error);
-        return false;
-    }
     ws.prompter.show(QCoreApplication::translate("TableExport", "表格导出成功！"), kAppTitle);
     return true;
 }
 
 bool ExportCurrentTable(Workspace& ws) {
     if (ws.currentName().isEmpty()) {
-        ws.prompter.show(QCoreApplication::translate("TableExport", "请先新建或打开一个配置文件再导出表格！"), kAppTitle);
+        ws.prompter.show(
+            QCoreApplication::translate("TableExport", "请先新建或打开一个配置文件再导出表格！"),
+            kAppTitle);
         return false;
     }
     const QString path =

@@ -1,5 +1,6 @@
 #include "operations/TableWork.h"
 
+#include "common/WriteFailure.h"
 #include "operations/Workspace.h"
 
 #include <QSaveFile>
@@ -71,6 +72,25 @@ StepWrite writeInSteps(TableWork& work, const QString& path, const QByteArray& b
         return StepWrite::Failed;
     }
     return StepWrite::Written;
+}
+
+bool writeFileAsWork(Workspace& ws, TransferStatus::Kind kind, const QString& path,
+                     const QByteArray& bytes, const QString& failedText) {
+    TableWork work(ws, kind, writeSteps(bytes.size()));
+    int err = 0;
+    QString errorText;
+    const StepWrite written = writeInSteps(work, path, bytes, &err, &errorText);
+    if (written == StepWrite::Cancelled) {
+        work.stopped();
+        return false;
+    }
+    work.finish();
+    if (written == StepWrite::Failed) {
+        ws.prompter.show(failedText.arg(path, writeFailureCause(path, err, errorText)), kAppTitle,
+                         MsgIcon::Error);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zarvo

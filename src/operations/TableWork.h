@@ -49,4 +49,10 @@ inline constexpr qsizetype kWriteStep = 64 * 1024;
 // The steps writeInSteps takes for size bytes.
 int writeSteps(qsizetype size);
 
+// A whole file written as a piece of table work of that kind (writeInSteps, with its progress
+// and 取消): true when it was written. A stop is reported as TableWork::stopped does; a failure
+// is shown as failedText, with %1 the path and %2 the cause in words.
+bool writeFileAsWork(Workspace& ws, TransferStatus::Kind kind, const QString& path,
+                     const QByteArray& bytes, const QString& failedText);
+
 }  // namespace zarvo
