@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git ccache
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base
-  libmpg123-dev libhidapi-dev libudev-dev
+  libmpg123-dev libhidapi-dev libudev-dev libfontconfig-dev
   libsqlcipher-dev sqlcipher
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev time

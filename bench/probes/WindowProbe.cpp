@@ -1,5 +1,5 @@
 // The window program as it starts, with an event filter that notes the grid's first paint:
-// the zarvo window's own start-up (CZarvoApp) runs unchanged. It prints the monotonic time
+// the zarvo window's own start-up (CZarvoApp::run) runs unchanged. It prints the monotonic time
 // at the end of that paint (paint_ns=...) and the grid's rows then; once the event loop runs
 // again (a big file's whole read follows its first view before that), the time
 // (loaded_ns=...), whether the grid's first row has its caller code (complete=1) and the
@@ -112,15 +112,6 @@ int main(int argc, char** argv) {
     // The window's own arguments, without the mode.
     std::memmove(argv + 1, argv + 2, sizeof(char*) * size_t(argc - 1));
     --argc;
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const CZarvoApp::Options options = CZarvoApp::parseArguments(arguments);
-    if (options.action != CZarvoApp::Options::Action::Run)
-        return CZarvoApp::answerWithoutWindow(options);
-
-    QApplication app(argc, argv);
     GridPaintProbe probe(openName);
-    app.installEventFilter(&probe);
-    CZarvoApp zarvoApp;
-    return zarvoApp.InitInstance(options);
+    return CZarvoApp::run(argc, argv, [&probe](QApplication& app) { app.installEventFilter(&probe); });
 }

@@ -1,9 +1,11 @@
 #include "app/Artwork.h"
 
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QRadialGradient>
 
 #include <utility>
@@ -57,6 +59,70 @@ private:
 
     QIcon m_loaded;
 };
+
+// A media symbol drawn as a path on a 16 by 16 grid, scaled to the size asked for.
+class MediaIconEngine : public QIconEngine {
+public:
+    explicit MediaIconEngine(Media media) : m_media(media) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const QPalette::ColorGroup group =
+            mode == QIcon::Disabled ? QPalette::Disabled : QPalette::Active;
+        const qreal side = qMin(rect.width(), rect.height());
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->translate(rect.x() + (rect.width() - side) / 2,
+                           rect.y() + (rect.height() - side) / 2);
+        painter->scale(side / 16, side / 16);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(QGuiApplication::palette().color(group, QPalette::ButtonText));
+        painter->drawPath(path());
+        painter->restore();
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        paint(&p, QRect(QPoint(), size), mode, state);
+        return pm;
+    }
+    QIconEngine* clone() const override { return new MediaIconEngine(m_media); }
+    QString key() const override { return QStringLiteral("ZarvoMediaIcon"); }
+
+private:
+    QPainterPath path() const {
+        QPainterPath path;
+        const auto triangle = [&path](qreal left, qreal right) {
+            path.moveTo(left, 3);
+            path.lineTo(right, 8);
+            path.lineTo(left, 13);
+            path.closeSubpath();
+        };
+        switch (m_media) {
+            case Media::Play:
+                triangle(5, 13);
+                break;
+            case Media::Pause:
+                path.addRect(4, 3, 3, 10);
+                path.addRect(9, 3, 3, 10);
+                break;
+            case Media::Forward:
+                triangle(2, 8);
+                triangle(8, 14);
+                break;
+            case Media::Backward:
+                triangle(8, 2);
+                triangle(14, 8);
+                break;
+            case Media::Stop:
+                path.addRect(4, 4, 8, 8);
+                break;
+        }
+        return path;
+    }
+
+    Media m_media;
+};
 }  // namespace
 
 QPixmap presenceBitmap(int id, const QSize& size) {
@@ -94,6 +160,10 @@ QPixmap markerTriangle(int index) {
     p.setBrush(fill);
     p.drawPath(path);
     return pm;
+}
+
+QIcon mediaIcon(Media media) {
+    return QIcon(new MediaIconEngine(media));
 }
 
 QIcon programIcon() {

@@ -13,6 +13,11 @@ QPixmap presenceBitmap(int id, const QSize& size);
 // The grid's two group markers: a small triangle, blue (0) or red (1), transparent around it.
 QPixmap markerTriangle(int index);
 
+// The five buttons of 语音试听, drawn in the button text's colour (greyed when disabled), sharp
+// at any size.
+enum class Media { Play, Pause, Forward, Backward, Stop };
+QIcon mediaIcon(Media media);
+
 // The program's icon (icon 128), rendered from res/icons/io.github.lumaro.Zarvo.svg at the
 // sizes a window and a desktop ask for.
 QIcon programIcon();

@@ -3,6 +3,7 @@
 #include "app/Artwork.h"
 #include "app/CZarvoDlg.h"
 #include "app/ListLogSink.h"
+#include "app/ProgramFont.h"
 #include "app/QtAudioPlayer.h"
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
@@ -154,17 +155,28 @@ int CZarvoApp::answerWithoutWindow(const Options& options) {
     return error ? 2 : 0;
 }
 
-int CZarvoApp::InitInstance(const Options& options) {
+int CZarvoApp::run(int argc, char** argv,
+                   const std::function<void(QApplication&)>& applicationMade) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // Before the QApplication: --help, --version and a mistake need no display.
+    const Options options = parseArguments(arguments);
+    if (options.action != Options::Action::Run) return answerWithoutWindow(options);
+
+    // The font setup is read while Qt loads its platform.
+    ProgramFont font;
+    QApplication app(argc, argv);
+    if (applicationMade) applicationMade(app);
+    CZarvoApp zarvoApp;
+    return zarvoApp.InitInstance(options, font);
+}
+
+int CZarvoApp::InitInstance(const Options& options, ProgramFont& programFont) {
     QCoreApplication::setOrganizationName(QStringLiteral("Lumaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Zarvo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.lumaro.Zarvo"));
     QApplication::setWindowIcon(artwork::programIcon());
     QtTranslations qtTexts;
-
-    QFont font(QStringList{QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("宋体"),
-                           QStringLiteral("SimSun")},
-               9);
-    QApplication::setFont(font);
 
     // The window runs the simulated host on real time too: its timers and its user do.
     Startup startup(options.startup, QCoreApplication::applicationDirPath(),
@@ -178,6 +190,7 @@ int CZarvoApp::InitInstance(const Options& options) {
         QLocale::setDefault(localeOf(language));
     if (!qtTexts.install(localeOf(language)))
         std::fprintf(stderr, "zarvo: Qt's translations are missing (qt6-translations-l10n)\n");
+    QApplication::setFont(programFont.font());
     QtPrompter prompter;
     // A damaged state file is kept aside and a fresh host starts, after a box that says so.
     QString notice;

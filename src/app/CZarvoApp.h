@@ -5,7 +5,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QApplication;
+
 namespace zarvo {
+
+class ProgramFont;
 
 // Start-up of the window program: settings key, command line, program folder, the host
 // backend, the Workspace and the main window, run until the window ends.
@@ -30,8 +36,15 @@ public:
     // Prints the help, the version or the mistake with the usage; returns the exit status.
     static int answerWithoutWindow(const Options& options);
 
-    // InitInstance: needs the QApplication; returns the process exit code.
-    int InitInstance(const Options& options);
+    // The whole program: the command line, the QApplication, then the window until it ends.
+    // `applicationMade`, when given, is called once the QApplication exists, before anything
+    // else uses it. Returns the process exit code.
+    static int run(int argc, char** argv,
+                   const std::function<void(QApplication&)>& applicationMade = {});
+
+    // InitInstance: needs the QApplication; returns the process exit code. `font` has been
+    // reading the font setup while the QApplication was made.
+    int InitInstance(const Options& options, ProgramFont& font);
 };
 
 }  // namespace zarvo

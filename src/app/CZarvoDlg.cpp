@@ -79,7 +79,6 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSlider>
-#include <QStyle>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -114,16 +113,16 @@ constexpr std::array<SlotPlace, 9> kSlotPlaces{{{8}, {0}, {1}, {2}, {3}, {4}, {5
 
 struct PreviewButton {
     int id;
-    QStyle::StandardPixmap icon;
+    artwork::Media icon;
     const char* tip;
 };
 // Left to right: play, pause, forward, backward, stop.
 constexpr std::array<PreviewButton, 5> kPreviewButtons{{
-    {1006, QStyle::SP_MediaPlay, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "播放")},
-    {1008, QStyle::SP_MediaPause, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "暂停")},
-    {1009, QStyle::SP_MediaSeekForward, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "快进")},
-    {1010, QStyle::SP_MediaSeekBackward, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "快退")},
-    {1007, QStyle::SP_MediaStop, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "停止")},
+    {1006, artwork::Media::Play, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "播放")},
+    {1008, artwork::Media::Pause, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "暂停")},
+    {1009, artwork::Media::Forward, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "快进")},
+    {1010, artwork::Media::Backward, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "快退")},
+    {1007, artwork::Media::Stop, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "停止")},
 }};
 
 // The search loop's view of the progress window.
@@ -347,7 +346,7 @@ void CZarvoDlg::buildControls() {
     for (const PreviewButton& pb : kPreviewButtons) {
         QPushButton* b = button(QString(), pb.id, previewGroup);
         b->setFixedSize(px(17), px(17));
-        b->setIcon(style()->standardIcon(pb.icon));
+        b->setIcon(artwork::mediaIcon(pb.icon));
         b->setToolTip(tr(pb.tip));
         b->setEnabled(false);
         preview->addWidget(b);
