@@ -17,7 +17,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # MP3 preview through GStreamer, the Chinese glyphs, and Qt's own dialogs in Chinese; the C
 # libraries the programs load when a feature is first used (dlopen), which no link shows.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-good, fonts-wqy-microhei, qt6-translations-l10n, libsqlcipher0, libhidapi-hidraw0, libudev1, libmpg123-0, libfontconfig1")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-good, fonts-wqy-microhei, qt6-translations-l10n, libsqlcipher0, libhidapi-hidraw0, libudev1, libmpg123-0, libfontconfig1, libssl3")
 # CPack puts the summary first and indents the paragraphs as Debian's control file wants.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Zarvo configures a wireless voice-call installation: a host with a

@@ -1,5 +1,6 @@
 #include "store/SqlCipherDatabase.h"
 
+#include "store/DatabaseKey.h"
 #include "store/Statement.h"
 #include "store/UpperVectorState.h"
 
@@ -38,6 +39,36 @@ bool SqlCipherDatabase::open(const QString& path, const QByteArray& key, QString
         setError(error, QStringLiteral("%1: %2").arg(path, why));
         return false;
     }
+    // An existing database's key is derived here (DatabaseKey.h) and given as a raw key; a new
+    // one's by libsqlcipher, which draws the salt as it makes the file. Should the raw key not
+    // open it, the password is given as before.
+    QByteArray rawKey = derivedKey(path, key);
+    if (!rawKey.isEmpty()) {
+        const bool opened = connect(path, rawKey, nullptr);
+        wipe(rawKey);
+        if (opened) {
+            m_keyDerivedHere = true;
+            return true;
+        }
+    }
+    m_keyDerivedHere = false;
+    return connect(path, key, error);
+}
+
+QByteArray SqlCipherDatabase::derivedKey(const QString& path, const QByteArray& password) {
+    const QByteArray salt = databaseSalt(path);
+    if (salt.isEmpty()) return {};
+    // The derivation's SHA-1 rounds are SSE code: see clearUpperVectorState.
+    clearUpperVectorState();
+    std::optional<QByteArray> key = pbkdf2HmacSha1(password, salt, kKeyRounds, kKeyBytes);
+    if (!key) return {};
+    QByteArray text = rawKeyText(*key);
+    wipe(*key);
+    return text;
+}
+
+bool SqlCipherDatabase::connect(const QString& path, const QByteArray& key, QString* error) {
+    QString why;
     sqlite3* db = nullptr;
     const QByteArray nativePath = QFile::encodeName(path);
     int rc = sqlite().sqlite3_open_v2(nativePath.constData(), &db,
@@ -60,7 +91,8 @@ bool SqlCipherDatabase::open(const QString& path, const QByteArray& key, QString
     sqlite().sqlite3_extended_result_codes(db, 1);
     m_db = db;
 
-    // The key is derived and checked when the first page is read, right below.
+    // The key is checked (and derived from a password) when the first page is read, right
+    // below.
     clearUpperVectorState();
     Statement probe;
     if (!probe.prepare(*this, QStringLiteral("SELECT count(*) FROM sqlite_master"), &why) ||

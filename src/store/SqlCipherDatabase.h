@@ -7,8 +7,8 @@ struct sqlite3;
 
 namespace zarvo {
 
-// One keyed SQLCipher connection. Opening derives the key (tens of milliseconds), so a connection
-// is opened once and kept, never per query.
+// One keyed SQLCipher connection. Opening derives the key (milliseconds), so a connection is
+// opened once and kept, never per query.
 class SqlCipherDatabase {
 public:
     SqlCipherDatabase() = default;
@@ -22,6 +22,9 @@ public:
     bool open(const QString& path, const QByteArray& key, QString* error = nullptr);
     void close();
     bool isOpen() const { return m_db != nullptr; }
+    // Whether the open connection's key was derived here rather than by libsqlcipher (an
+    // existing database; DatabaseKey.h).
+    bool keyDerivedHere() const { return m_db != nullptr && m_keyDerivedHere; }
 
     // Runs statements without values (schema, pragmas). Values always go through Statement.
     bool exec(const QString& sql, QString* error = nullptr);
@@ -40,9 +43,13 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
 
 private:
+    static QByteArray derivedKey(const QString& path, const QByteArray& password);
+    // Opens the file with `key` as libsqlcipher takes it and checks it by reading the schema.
+    bool connect(const QString& path, const QByteArray& key, QString* error);
     bool hasSchemaObject(const QString& type, const QString& name);
 
     sqlite3* m_db = nullptr;
+    bool m_keyDerivedHere = false;
 };
 
 }  // namespace zarvo

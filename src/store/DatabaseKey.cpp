@@ -1,0 +1,176 @@
+#include "store/DatabaseKey.h"
+
+#include "common/SharedLibrary.h"
+
+#include <QFile>
+
+// The SHA-1 functions are deprecated for new code in OpenSSL 3, not removed: their state is
+// what lets a round skip the HMAC pads.
+#define OPENSSL_SUPPRESS_DEPRECATED
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace zarvo {
+
+namespace {
+
+constexpr int kDigest = SHA_DIGEST_LENGTH;  // 20
+constexpr int kBlock = SHA_CBLOCK;          // 64
+
+struct Sha1 {
+    decltype(&::SHA1_Init) init = nullptr;
+    decltype(&::SHA1_Update) update = nullptr;
+    decltype(&::SHA1_Final) final = nullptr;
+    decltype(&::SHA1_Transform) transform = nullptr;
+    bool ok = false;
+};
+
+// libcrypto is loaded already with libsqlcipher; this only finds its SHA-1 functions.
+const Sha1& sha1() {
+    static const Sha1 loaded = [] {
+        Sha1 s;
+        SharedLibrary library("libcrypto.so.3");
+        library.resolve(s.init, "SHA1_Init");
+        library.resolve(s.update, "SHA1_Update");
+        library.resolve(s.final, "SHA1_Final");
+        library.resolve(s.transform, "SHA1_Transform");
+        s.ok = library.ok();
+        return s;
+    }();
+    return loaded;
+}
+
+void wipeBytes(void* bytes, std::size_t size) {
+    auto* p = static_cast<volatile unsigned char*>(bytes);
+    while (size-- > 0) *p++ = 0;
+}
+
+// The digest held in a state that has taken whole blocks only.
+void digestOf(const SHA_CTX& state, unsigned char* out) {
+    const SHA_LONG h[5] = {state.h0, state.h1, state.h2, state.h3, state.h4};
+    for (int i = 0; i < 5; ++i) {
+        out[4 * i] = static_cast<unsigned char>(h[i] >> 24);
+        out[4 * i + 1] = static_cast<unsigned char>(h[i] >> 16);
+        out[4 * i + 2] = static_cast<unsigned char>(h[i] >> 8);
+        out[4 * i + 3] = static_cast<unsigned char>(h[i]);
+    }
+}
+
+// The HMAC-SHA1 states after the key's inner and outer pads, made once for every round.
+struct Pads {
+    SHA_CTX inner{}, outer{};
+
+    explicit Pads(const QByteArray& password) {
+        const Sha1& s = sha1();
+        std::array<unsigned char, kBlock> key{};
+        if (password.size() > kBlock) {
+            SHA_CTX c;
+            s.init(&c);
+            s.update(&c, password.constData(), static_cast<size_t>(password.size()));
+            s.final(key.data(), &c);
+            wipeBytes(&c, sizeof c);
+        } else {
+            std::memcpy(key.data(), password.constData(), static_cast<size_t>(password.size()));
+        }
+        std::array<unsigned char, kBlock> pad{};
+        for (int i = 0; i < kBlock; ++i) pad[size_t(i)] = key[size_t(i)] ^ 0x36;
+        s.init(&inner);
+        s.update(&inner, pad.data(), pad.size());
+        for (int i = 0; i < kBlock; ++i) pad[size_t(i)] = key[size_t(i)] ^ 0x5c;
+        s.init(&outer);
+        s.update(&outer, pad.data(), pad.size());
+        wipeBytes(key.data(), key.size());
+        wipeBytes(pad.data(), pad.size());
+    }
+    ~Pads() {
+        wipeBytes(&inner, sizeof inner);
+        wipeBytes(&outer, sizeof outer);
+    }
+};
+
+// Block `index` (from 1) of the derived key: T = U1 ^ U2 ^ ... ^ Urounds.
+void deriveBlock(const Pads& pads, const QByteArray& salt, int rounds, std::uint32_t index,
+                 unsigned char* out) {
+    const Sha1& s = sha1();
+    unsigned char u[kDigest];
+    SHA_CTX c = pads.inner;
+    // U1 = HMAC(password, salt || index as four big-endian bytes).
+    const unsigned char be[4] = {static_cast<unsigned char>(index >> 24),
+                                 static_cast<unsigned char>(index >> 16),
+                                 static_cast<unsigned char>(index >> 8),
+                                 static_cast<unsigned char>(index)};
+    s.update(&c, salt.constData(), static_cast<size_t>(salt.size()));
+    s.update(&c, be, sizeof be);
+    s.final(u, &c);
+    c = pads.outer;
+    s.update(&c, u, kDigest);
+    s.final(u, &c);
+    unsigned char t[kDigest];
+    std::memcpy(t, u, kDigest);
+
+    // Every later round hashes one digest after a pad: a single block, padded with 0x80 and
+    // the message length in bits (pad and digest, 84 bytes) at its end.
+    unsigned char block[kBlock] = {};
+    block[kDigest] = 0x80;
+    constexpr unsigned bits = (kBlock + kDigest) * 8;
+    block[kBlock - 2] = static_cast<unsigned char>(bits >> 8);
+    block[kBlock - 1] = static_cast<unsigned char>(bits);
+    for (int r = 1; r < rounds; ++r) {
+        std::memcpy(block, u, kDigest);
+        c = pads.inner;
+        s.transform(&c, block);
+        digestOf(c, block);
+        c = pads.outer;
+        s.transform(&c, block);
+        digestOf(c, u);
+        for (int i = 0; i < kDigest; ++i) t[i] ^= u[i];
+    }
+    std::memcpy(out, t, kDigest);
+    wipeBytes(u, sizeof u);
+    wipeBytes(t, sizeof t);
+    wipeBytes(block, sizeof block);
+    wipeBytes(&c, sizeof c);
+}
+
+}  // namespace
+
+std::optional<QByteArray> pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt,
+                                         int rounds, int bytes) {
+    if (!sha1().ok || rounds < 1 || bytes < 1) return std::nullopt;
+    const Pads pads(password);
+    const int blocks = (bytes + kDigest - 1) / kDigest;
+    QByteArray derived(blocks * kDigest, '\0');
+    auto* out = reinterpret_cast<unsigned char*>(derived.data());
+    std::vector<std::thread> others;
+    for (int b = 1; b < blocks; ++b)
+        others.emplace_back(deriveBlock, std::cref(pads), std::cref(salt), rounds,
+                            static_cast<std::uint32_t>(b + 1), out + b * kDigest);
+    deriveBlock(pads, salt, rounds, 1, out);
+    for (std::thread& t : others) t.join();
+    QByteArray key = derived.left(bytes);
+    wipe(derived);
+    return key;
+}
+
+QByteArray databaseSalt(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray head = file.read(kSaltBytes);
+    return head.size() == kSaltBytes ? head : QByteArray();
+}
+
+QByteArray rawKeyText(const QByteArray& key) {
+    return "x'" + key.toHex() + '\'';
+}
+
+void wipe(QByteArray& secret) {
+    if (!secret.isEmpty()) wipeBytes(secret.data(), static_cast<std::size_t>(secret.size()));
+    secret.clear();
+}
+
+}  // namespace zarvo
