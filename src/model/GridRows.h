@@ -43,6 +43,8 @@ public:
     bool empty() const { return m_rows.empty(); }
     // Adds a row at the end; its marker is taken as 0 or 1.
     void append(const GridRow& row);
+    // Room for `rows` rows in all, so that adding them up to there moves nothing.
+    void reserve(int rows) { m_rows.reserve(static_cast<size_t>(rows)); }
     // Adds a row of empty texts at the end.
     void appendEmpty(int marker) { m_rows.push_back(Packed{{}, marker ? 1 : 0}); }
 

@@ -3,10 +3,13 @@
 #include "operations/RowClick.h"
 #include "operations/Workspace.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -100,25 +103,87 @@ void loadRows(Workspace& ws) {
     ws.missing.endOfLoad();
 }
 
+// Each row's group marker by the rule loadRows applies (a new group at each change of code,
+// the first code taken as a change unless it is empty), for the rows of one id range.
+struct GroupMarkers {
+    std::vector<std::uint8_t> markers;
+    std::string firstCode, lastCode;
+    bool read = false;
+};
+
+GroupMarkers readGroupMarkers(RelationStore& store, const QString& file,
+                              RelationStore::IdRange range) {
+    GroupMarkers g;
+    int marker = 1;
+    g.read = store.VisitFileCodes(
+        file,
+        [&g, &marker](std::string_view code) {
+            const bool change = code != g.lastCode;
+            if (change) {
+                marker ^= 1;
+                g.lastCode.assign(code);
+            }
+            if (g.markers.empty()) g.firstCode.assign(code);
+            g.markers.push_back(static_cast<std::uint8_t>(marker));
+        },
+        range);
+    return g;
+}
+
+// The markers of a whole file. A file read from an index of thousands of pages is read in two
+// halves at once: the later half on a connection of its own on another thread, then joined
+// to the first as though read after it. Where no second connection opens, in one piece.
+std::optional<std::vector<std::uint8_t>> fileGroupMarkers(RelationStore& store,
+                                                          const QString& file,
+                                                          RelationStore::IdRange ids) {
+    const qint64 middle = ids.first + (ids.last - ids.first) / 2;
+    GroupMarkers later;
+    bool laterRead = false;
+    std::thread reader;
+    // A connection in a write may hold the lock that a second one would wait on.
+    if (middle < ids.last && !store.database().inTransaction())
+        reader = std::thread([&] {
+            RelationStore beside;
+            if (!beside.openBeside(store)) return;
+            later = readGroupMarkers(beside, file, {middle + 1, ids.last});
+            laterRead = later.read;
+        });
+    GroupMarkers g = readGroupMarkers(store, file, {ids.first, middle});
+    if (reader.joinable()) reader.join();
+    if (!g.read) return std::nullopt;
+    if (middle < ids.last && !laterRead) {
+        later = readGroupMarkers(store, file, {middle + 1, ids.last});
+        if (!later.read) return std::nullopt;
+    }
+    if (!later.markers.empty()) {
+        // The later half's first row, read after the first half, starts a group when its code
+        // differs from the first half's last; flip the half's markers to agree with that.
+        const int lastMarker = g.markers.empty() ? 1 : g.markers.back();
+        const std::uint8_t asRead = later.markers.front();
+        const bool startsGroup = later.firstCode != g.lastCode;
+        const std::uint8_t wanted =
+            static_cast<std::uint8_t>(startsGroup ? lastMarker ^ 1 : lastMarker);
+        const std::uint8_t flip = asRead ^ wanted;
+        for (std::uint8_t m : later.markers) g.markers.push_back(m ^ flip);
+    }
+    return std::move(g.markers);
+}
+
 // The first view of a big file (Workspace::firstView): the file's last rows with their group
 // markers, the rows above them empty, the last row selected. The codes come from an index,
 // the last rows from one short query, so this costs a small part of reading the whole file.
 void showFirstView(Workspace& ws) {
     const Workspace::FirstView want = ws.firstView;
     if (want.rows <= 0) return;
-    // Each row's marker by the rule loadRows applies: a new group at each change of code.
-    std::vector<std::uint8_t> markers;
-    std::string previousCode;
-    int marker = 1;
-    const bool codesRead = ws.store.VisitFileCodes(ws.currentName(), [&](std::string_view code) {
-        if (code != previousCode) {
-            marker ^= 1;
-            previousCode.assign(code);
-        }
-        markers.push_back(static_cast<std::uint8_t>(marker));
-    });
+    // A file's rows lie between its first and its last id: fewer ids, fewer rows.
+    const std::optional<RelationStore::IdRange> ids = ws.store.FileIdRange(ws.currentName());
+    if (!ids || ids->last - ids->first + 1 <= std::max(want.fromFileRows, want.rows)) return;
+    const std::optional<std::vector<std::uint8_t>> read =
+        fileGroupMarkers(ws.store, ws.currentName(), *ids);
+    if (!read) return;
+    const std::vector<std::uint8_t>& markers = *read;
     const int total = static_cast<int>(markers.size());
-    if (!codesRead || total <= want.fromFileRows || total <= want.rows) return;
+    if (total <= want.fromFileRows || total <= want.rows) return;
 
     std::vector<RelationRow> tail;
     tail.reserve(static_cast<size_t>(want.rows));
@@ -127,6 +192,7 @@ void showFirstView(Workspace& ws) {
         return;
     const int first = total - static_cast<int>(tail.size());
     GridRows rows;
+    rows.reserve(total);
     for (int r = 0; r < first; ++r) rows.appendEmpty(markers[static_cast<size_t>(r)]);
     for (auto it = tail.rbegin(); it != tail.rend(); ++it)
         rows.append(GridRow{std::move(it->code), std::move(it->key), std::move(it->type),

@@ -3,6 +3,7 @@
 #include "common/SharedLibrary.h"
 
 #include <QFile>
+#include <QMutex>
 
 // The SHA-1 functions are deprecated for new code in OpenSSL 3, not removed: their state is
 // what lets a round skip the HMAC pads.
@@ -12,7 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zarvo {
@@ -171,6 +174,71 @@ QByteArray rawKeyText(const QByteArray& key) {
 void wipe(QByteArray& secret) {
     if (!secret.isEmpty()) wipeBytes(secret.data(), static_cast<std::size_t>(secret.size()));
     secret.clear();
+}
+
+namespace {
+
+// One key derived ahead; its thread writes `key` and nothing else once started.
+struct Prepared {
+    QString path;
+    QByteArray password, salt;
+    QByteArray key;  // the raw-key text; empty when the derivation failed
+    std::thread thread;
+
+    ~Prepared() {
+        if (thread.joinable()) thread.join();
+        wipe(password);
+        wipe(key);
+    }
+};
+
+QMutex g_preparedMutex;
+std::unique_ptr<Prepared> g_prepared;
+
+// Derives the blocks one after the other: the thread runs beside the window's own work, and a
+// second one would take the core that work runs on.
+QByteArray deriveInOneThread(const QByteArray& password, const QByteArray& salt) {
+    if (!sha1().ok) return {};
+    const Pads pads(password);
+    unsigned char derived[2 * kDigest];
+    deriveBlock(pads, salt, kKeyRounds, 1, derived);
+    deriveBlock(pads, salt, kKeyRounds, 2, derived + kDigest);
+    QByteArray key(reinterpret_cast<const char*>(derived), kKeyBytes);
+    wipeBytes(derived, sizeof derived);
+    QByteArray text = rawKeyText(key);
+    wipe(key);
+    return text;
+}
+
+}  // namespace
+
+void prepareDatabaseKey(const QString& path, const QByteArray& password) {
+    static_assert(kKeyBytes <= 2 * kDigest);
+    if (std::thread::hardware_concurrency() < 2) return;
+    QByteArray salt = databaseSalt(path);
+    if (salt.isEmpty()) return;
+    auto prepared = std::make_unique<Prepared>();
+    prepared->path = path;
+    prepared->password = password;
+    prepared->salt = salt;
+    Prepared* p = prepared.get();
+    p->thread = std::thread([p] { p->key = deriveInOneThread(p->password, p->salt); });
+    const QMutexLocker lock(&g_preparedMutex);
+    g_prepared = std::move(prepared);
+}
+
+QByteArray takePreparedKey(const QString& path, const QByteArray& password,
+                           const QByteArray& salt) {
+    std::unique_ptr<Prepared> prepared;
+    {
+        const QMutexLocker lock(&g_preparedMutex);
+        prepared = std::move(g_prepared);
+    }
+    if (!prepared) return {};
+    if (prepared->thread.joinable()) prepared->thread.join();
+    if (prepared->path != path || prepared->password != password || prepared->salt != salt)
+        return {};
+    return std::exchange(prepared->key, QByteArray());
 }
 
 }  // namespace zarvo

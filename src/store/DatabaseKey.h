@@ -35,4 +35,16 @@ QByteArray rawKeyText(const QByteArray& key);
 // Overwrites the bytes of a key before it is released.
 void wipe(QByteArray& secret);
 
+// Starts deriving the key of the existing database at `path` on a thread of its own, where the
+// processor has a core to spare: the window starts it while it builds, so that the database
+// opens after its first paint without deriving. Does nothing for a file without a salt.
+// A later call replaces an earlier one.
+void prepareDatabaseKey(const QString& path, const QByteArray& password);
+
+// The raw-key text prepared for `path`, when it was prepared for this password and this salt
+// (the file's salt now): waits for the derivation to end. Empty otherwise. Taken once: the
+// prepared key is wiped.
+QByteArray takePreparedKey(const QString& path, const QByteArray& password,
+                           const QByteArray& salt);
+
 }  // namespace zarvo

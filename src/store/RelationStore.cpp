@@ -88,6 +88,21 @@ bool RelationStore::open(const QString& dbPath, const QByteArray& password, QStr
     return ok;
 }
 
+bool RelationStore::openBeside(const RelationStore& open, QString* error) {
+    close();
+    m_path = open.m_path;
+    QString why;
+    bool ok = m_db.openBeside(open.m_db, &why);
+    if (ok) ok = m_db.exec(QStringLiteral("PRAGMA cache_size = -8192"), &why);
+    if (ok) ok = prepareAll(&why);
+    if (!ok) {
+        close();
+        m_lastError = why;
+    }
+    if (error) *error = why;
+    return ok;
+}
+
 void RelationStore::close() {
     m_rowQuery.close();
     m_sizeHints = {};
@@ -108,8 +123,13 @@ bool RelationStore::prepareAll(QString* error) {
     sql[QSelectFileTail] = select + QStringLiteral(
                                         " WHERE FileName = ?1 ORDER BY id DESC LIMIT "
                                         "CAST(?2 AS INTEGER)");
-    sql[QSelectFileCodes] =
-        QStringLiteral("SELECT Code FROM Relation WHERE FileName = ?1 ORDER BY id");
+    sql[QSelectFileCodes] = QStringLiteral(
+        "SELECT Code FROM Relation WHERE FileName = ?1 AND id BETWEEN CAST(?2 AS INTEGER) AND "
+        "CAST(?3 AS INTEGER) ORDER BY id");
+    // Two subqueries, so that each is one seek at an end of the file's part of the index.
+    sql[QFileIdRange] = QStringLiteral(
+        "SELECT (SELECT min(id) FROM Relation WHERE FileName = ?1), "
+        "(SELECT max(id) FROM Relation WHERE FileName = ?1)");
     sql[QSelectTable] = select +
                         QStringLiteral(" WHERE Type IS NOT NULL AND Type <> '' AND FileName = ?1") +
                         kTableOrder;
@@ -251,11 +271,27 @@ bool RelationStore::VisitFileTail(const QString& file, int count,
     return visit(QSelectFileTail, {file, QString::number(count)}, onRow);
 }
 
+std::optional<RelationStore::IdRange> RelationStore::FileIdRange(const QString& file) {
+    if (!isOpen()) return std::nullopt;
+    Statement& st = m_statements[QFileIdRange];
+    if (!st.bindAll({file})) {
+        st.reset();
+        return std::nullopt;
+    }
+    const Statement::Step s = st.step();
+    std::optional<IdRange> range;
+    if (s == Statement::Step::Row && !st.isNull(0))
+        range = IdRange{st.columnInt64(0), st.columnInt64(1)};
+    st.reset();
+    return range;
+}
+
 bool RelationStore::VisitFileCodes(const QString& file,
-                                   const std::function<void(std::string_view)>& onCode) {
+                                   const std::function<void(std::string_view)>& onCode,
+                                   IdRange range) {
     if (!isOpen()) return false;
     Statement& st = m_statements[QSelectFileCodes];
-    if (!st.bindAll({file})) {
+    if (!st.bindAll({file, QString::number(range.first), QString::number(range.last)})) {
         st.reset();
         return false;
     }

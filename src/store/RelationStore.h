@@ -13,6 +13,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,9 @@ public:
     bool open(const QString& dbPath, const QByteArray& password, QString* error = nullptr);
     bool isOpen() const { return m_db.isOpen(); }
     void close();
+    // A second connection to the database `open` has open, for reading on another thread
+    // (SqlCipherDatabase::openBeside): its schema is taken as `open` made it.
+    bool openBeside(const RelationStore& open, QString* error = nullptr);
 
     // Table order: id, Code, FileName, Key (the order in which the rows were added).
     std::vector<RelationRow> SelectFileRows(const QString& file);
@@ -56,9 +60,22 @@ public:
     // The last `count` rows of a file, the last one first.
     bool VisitFileTail(const QString& file, int count,
                        const std::function<void(RelationRow&&)>& onRow);
-    // The caller code of every row of a file in table order, as the database holds it
-    // (UTF-8, valid during the call), read from an index without the rows themselves.
-    bool VisitFileCodes(const QString& file, const std::function<void(std::string_view)>& onCode);
+    // Ids first..last, both included.
+    struct IdRange {
+        qint64 first = std::numeric_limits<qint64>::min();
+        qint64 last = std::numeric_limits<qint64>::max();
+    };
+    // The first and the last id of a file's rows; nothing for a file without rows, or when
+    // the query failed. Two index seeks.
+    std::optional<IdRange> FileIdRange(const QString& file);
+    // The caller code of every row of a file in table order (of the ids in `range`), as the
+    // database holds it (UTF-8, valid during the call), read from an index without the rows
+    // themselves.
+    bool VisitFileCodes(const QString& file, const std::function<void(std::string_view)>& onCode,
+                        IdRange range);
+    bool VisitFileCodes(const QString& file, const std::function<void(std::string_view)>& onCode) {
+        return VisitFileCodes(file, onCode, IdRange{});
+    }
     // Rows whose Type is a stored, non-empty text; table order.
     std::vector<RelationRow> SelectTableRows(const QString& file);
     std::optional<RelationRow> SelectRow(const QString& code, const QString& key,
@@ -118,6 +135,7 @@ private:
         QSelectFile,
         QSelectFileTail,
         QSelectFileCodes,
+        QFileIdRange,
         QSelectTable,
         QSelectRow,
         QUpdate,

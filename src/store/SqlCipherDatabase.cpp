@@ -44,20 +44,31 @@ bool SqlCipherDatabase::open(const QString& path, const QByteArray& key, QString
     // open it, the password is given as before.
     QByteArray rawKey = derivedKey(path, key);
     if (!rawKey.isEmpty()) {
-        const bool opened = connect(path, rawKey, nullptr);
-        wipe(rawKey);
-        if (opened) {
-            m_keyDerivedHere = true;
+        if (connect(path, rawKey, nullptr)) {
+            m_rawKey = std::move(rawKey);
             return true;
         }
+        wipe(rawKey);
     }
-    m_keyDerivedHere = false;
     return connect(path, key, error);
+}
+
+bool SqlCipherDatabase::openBeside(const SqlCipherDatabase& open, QString* error) {
+    close();
+    if (!open.isOpen() || open.m_rawKey.isEmpty()) {
+        setError(error, QStringLiteral("no derived key to open beside"));
+        return false;
+    }
+    if (!connect(open.m_path, open.m_rawKey, error)) return false;
+    m_rawKey = open.m_rawKey;
+    return true;
 }
 
 QByteArray SqlCipherDatabase::derivedKey(const QString& path, const QByteArray& password) {
     const QByteArray salt = databaseSalt(path);
     if (salt.isEmpty()) return {};
+    QByteArray prepared = takePreparedKey(path, password, salt);
+    if (!prepared.isEmpty()) return prepared;
     // The derivation's SHA-1 rounds are SSE code: see clearUpperVectorState.
     clearUpperVectorState();
     std::optional<QByteArray> key = pbkdf2HmacSha1(password, salt, kKeyRounds, kKeyBytes);
@@ -71,8 +82,11 @@ bool SqlCipherDatabase::connect(const QString& path, const QByteArray& key, QStr
     QString why;
     sqlite3* db = nullptr;
     const QByteArray nativePath = QFile::encodeName(path);
-    int rc = sqlite().sqlite3_open_v2(nativePath.constData(), &db,
-                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A connection is used by one thread at a time, so it goes without its own mutex, which
+    // libsqlcipher would otherwise take and release in every call (each step, each column).
+    int rc = sqlite().sqlite3_open_v2(
+        nativePath.constData(), &db,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         setError(error, QStringLiteral("%1: %2").arg(
                             path, QString::fromUtf8(db ? sqlite().sqlite3_errmsg(db)
@@ -90,6 +104,7 @@ bool SqlCipherDatabase::connect(const QString& path, const QByteArray& key, QStr
     sqlite().sqlite3_busy_timeout(db, kBusyTimeoutMs);
     sqlite().sqlite3_extended_result_codes(db, 1);
     m_db = db;
+    m_path = path;
 
     // The key is checked (and derived from a password) when the first page is read, right
     // below.
@@ -107,6 +122,7 @@ bool SqlCipherDatabase::connect(const QString& path, const QByteArray& key, QStr
 }
 
 void SqlCipherDatabase::close() {
+    wipe(m_rawKey);
     if (!m_db) return;
     // close_v2 defers the close until statements still alive elsewhere are finalized.
     sqlite().sqlite3_close_v2(m_db);

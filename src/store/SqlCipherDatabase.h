@@ -24,7 +24,11 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     // Whether the open connection's key was derived here rather than by libsqlcipher (an
     // existing database; DatabaseKey.h).
-    bool keyDerivedHere() const { return m_db != nullptr && m_keyDerivedHere; }
+    bool keyDerivedHere() const { return m_db != nullptr && !m_rawKey.isEmpty(); }
+    // Opens a second connection to the database `open` has open, with its derived key, for
+    // reading on another thread; nothing is derived again. Fails when `open` has no derived
+    // key (a database it made) or is closed.
+    bool openBeside(const SqlCipherDatabase& open, QString* error = nullptr);
 
     // Runs statements without values (schema, pragmas). Values always go through Statement.
     bool exec(const QString& sql, QString* error = nullptr);
@@ -49,7 +53,8 @@ private:
     bool hasSchemaObject(const QString& type, const QString& name);
 
     sqlite3* m_db = nullptr;
-    bool m_keyDerivedHere = false;
+    QString m_path;
+    QByteArray m_rawKey;  // the derived key the connection was opened with; wiped on close
 };
 
 }  // namespace zarvo

@@ -107,6 +107,61 @@ TEST_F(LoadTableTest, ABigFileShowsItsLastRowsFirstThenTheWholeFile) {
     EXPECT_EQ(snapshot(ws->table), whole);
 }
 
+// A big file's markers are read in two halves, the later one on a second connection where
+// one opens beside the store's (a database the store did not just make), else after the
+// first on the same one (inside a write). Either way they are the markers of the whole file:
+// with the halves' border inside a group or between two, a later half that opens on an
+// empty code, and another file's rows between this file's.
+TEST_F(LoadTableTest, AFirstViewReadInTwoHalvesHasTheWholeFilesMarkers) {
+    const QStringList a = {"AA", "AA", "BB", "BB", "BB", "BB", "CC", "AA", "AA", "DD"};
+    const QStringList b = {"AA", "BB", "BB", "BB", "BB", "", "", "DD", "EE", "EE"};
+    const QStringList c = {"", "QQ", "AA", "AA", "AA", "AA", "AA", "AA", "BB", "BB", "BB"};
+    const QStringList cases[] = {a, b, c};
+    for (int k = 0; k < 3; ++k) {
+        const QStringList& codes = cases[k];
+        const QString name = QStringLiteral("f%1").arg(k);
+        for (int i = 0; i < codes.size(); ++i) {
+            RelationRow r = row(codes[i], QString::number(i % 9 + 1), kCall);
+            r.fileName = name;
+            ASSERT_TRUE(ws->store.InsertRow(r));
+            if (k == 2 && i % 3 == 0) {
+                r.code = QStringLiteral("ZZ");
+                r.fileName = QStringLiteral("x");
+                ASSERT_TRUE(ws->store.InsertRow(r));
+            }
+        }
+    }
+    for (bool beside : {true, false}) {
+        // Reopened, the store has the key it derived to open a second connection with.
+        ws->store.close();
+        ASSERT_TRUE(ws->OpenStore());
+        ASSERT_EQ(ws->store.database().keyDerivedHere(), true);
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(testing::Message() << "file " << k << (beside ? " beside" : " in a write"));
+            ws->firstView = {0, 0};
+            ws->file.open(QStringLiteral("f%1").arg(k), CurrentFile::Lock::None);
+            LoadTable(*ws);
+            const ViewSnapshot whole = snapshot(ws->table);
+            ASSERT_EQ(whole.codes, cases[k]);
+
+            ws->firstView = {2, 4};
+            std::vector<ViewSnapshot> views;
+            const QMetaObject::Connection seen =
+                QObject::connect(ws.get(), &Workspace::firstViewReady,
+                                 [&] { views.push_back(snapshot(ws->table)); });
+            if (!beside) {
+                ASSERT_TRUE(ws->store.beginTransaction());
+            }
+            LoadTable(*ws);
+            if (!beside) ws->store.rollback();
+            QObject::disconnect(seen);
+            ASSERT_EQ(views.size(), 1u);
+            EXPECT_EQ(views.front().markers, whole.markers);
+            EXPECT_EQ(views.front().codes.mid(cases[k].size() - 2), cases[k].mid(cases[k].size() - 2));
+        }
+    }
+}
+
 TEST_F(LoadTableTest, EmptyFileGivesSingleEmptyItemsNoSelectionAndNoMissingWindow) {
     openFile(QStringLiteral("new"));
     EXPECT_EQ(ws->table.rows(), 0);
