@@ -5,6 +5,8 @@
 #include "store/SqlCipherDatabase.h"
 #include "store/Statement.h"
 
+#include <thread>
+
 using namespace zarvo;
 using namespace zarvo::test;
 
@@ -75,4 +77,35 @@ TEST(DatabaseKeyTest, ANewOrShortFileHasNoSalt) {
     f.close();
     EXPECT_TRUE(databaseSalt(path).isEmpty());
     EXPECT_EQ(rawKeyText(QByteArray("\x01\xab", 2)), QByteArray("x'01ab'"));
+}
+
+TEST_F(StoreFixture, AKeyPreparedAheadIsTakenOnceForItsFilePasswordAndSalt) {
+    if (std::thread::hardware_concurrency() < 2) GTEST_SKIP() << "keys are prepared on a second core";
+    {
+        SqlCipherDatabase made;
+        ASSERT_TRUE(made.open(dbPath(), kTestPassword));
+        ASSERT_TRUE(made.exec(QStringLiteral("CREATE TABLE t (v TEXT)")));
+    }
+    const QByteArray salt = databaseSalt(dbPath());
+    const std::optional<QByteArray> key = pbkdf2HmacSha1(kTestPassword, salt, kKeyRounds, kKeyBytes);
+    ASSERT_TRUE(key.has_value());
+
+    prepareDatabaseKey(dbPath(), kTestPassword);
+    EXPECT_EQ(takePreparedKey(dbPath(), kTestPassword, salt), rawKeyText(*key));
+    EXPECT_TRUE(takePreparedKey(dbPath(), kTestPassword, salt).isEmpty());
+
+    // Prepared for another password, another file or a salt since replaced: not given.
+    prepareDatabaseKey(dbPath(), QByteArrayLiteral("other"));
+    EXPECT_TRUE(takePreparedKey(dbPath(), kTestPassword, salt).isEmpty());
+    prepareDatabaseKey(dbPath(), kTestPassword);
+    EXPECT_TRUE(takePreparedKey(dbPath() + QStringLiteral("x"), kTestPassword, salt).isEmpty());
+    prepareDatabaseKey(dbPath(), kTestPassword);
+    EXPECT_TRUE(takePreparedKey(dbPath(), kTestPassword, QByteArray(kSaltBytes, 'x')).isEmpty());
+
+    // The store opens with a prepared key as with one it derives.
+    prepareDatabaseKey(dbPath(), kTestPassword);
+    SqlCipherDatabase db;
+    ASSERT_TRUE(db.open(dbPath(), kTestPassword));
+    EXPECT_TRUE(db.keyDerivedHere());
+    EXPECT_TRUE(takePreparedKey(dbPath(), kTestPassword, salt).isEmpty());
 }
