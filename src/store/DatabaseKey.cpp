@@ -1,5 +1,6 @@
 #include "store/DatabaseKey.h"
 
+#include "common/IdleThread.h"
 #include "common/SharedLibrary.h"
 
 #include <QFile>
@@ -140,24 +141,36 @@ void deriveBlock(const Pads& pads, const QByteArray& salt, int rounds, std::uint
     wipeBytes(&c, sizeof c);
 }
 
-}  // namespace
-
-std::optional<QByteArray> pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt,
-                                         int rounds, int bytes) {
-    if (!sha1().ok || rounds < 1 || bytes < 1) return std::nullopt;
+// The derived key; the blocks after the first on threads of their own when `spread`, else one
+// after the other.
+QByteArray derive(const QByteArray& password, const QByteArray& salt, int rounds, int bytes,
+                  bool spread) {
     const Pads pads(password);
     const int blocks = (bytes + kDigest - 1) / kDigest;
     QByteArray derived(blocks * kDigest, '\0');
     auto* out = reinterpret_cast<unsigned char*>(derived.data());
     std::vector<std::thread> others;
-    for (int b = 1; b < blocks; ++b)
-        others.emplace_back(deriveBlock, std::cref(pads), std::cref(salt), rounds,
-                            static_cast<std::uint32_t>(b + 1), out + b * kDigest);
+    for (int b = 1; b < blocks; ++b) {
+        const auto index = static_cast<std::uint32_t>(b + 1);
+        if (spread)
+            others.emplace_back(deriveBlock, std::cref(pads), std::cref(salt), rounds, index,
+                                out + b * kDigest);
+        else
+            deriveBlock(pads, salt, rounds, index, out + b * kDigest);
+    }
     deriveBlock(pads, salt, rounds, 1, out);
     for (std::thread& t : others) t.join();
     QByteArray key = derived.left(bytes);
     wipe(derived);
     return key;
+}
+
+}  // namespace
+
+std::optional<QByteArray> pbkdf2HmacSha1(const QByteArray& password, const QByteArray& salt,
+                                         int rounds, int bytes) {
+    if (!sha1().ok || rounds < 1 || bytes < 1) return std::nullopt;
+    return derive(password, salt, rounds, bytes, true);
 }
 
 QByteArray databaseSalt(const QString& path) {
@@ -186,7 +199,10 @@ struct Prepared {
     std::thread thread;
 
     ~Prepared() {
-        if (thread.joinable()) thread.join();
+        if (thread.joinable()) {
+            stopYielding(thread);
+            thread.join();
+        }
         wipe(password);
         wipe(key);
     }
@@ -195,25 +211,9 @@ struct Prepared {
 QMutex g_preparedMutex;
 std::unique_ptr<Prepared> g_prepared;
 
-// Derives the blocks one after the other: the thread runs beside the window's own work, and a
-// second one would take the core that work runs on.
-QByteArray deriveInOneThread(const QByteArray& password, const QByteArray& salt) {
-    if (!sha1().ok) return {};
-    const Pads pads(password);
-    unsigned char derived[2 * kDigest];
-    deriveBlock(pads, salt, kKeyRounds, 1, derived);
-    deriveBlock(pads, salt, kKeyRounds, 2, derived + kDigest);
-    QByteArray key(reinterpret_cast<const char*>(derived), kKeyBytes);
-    wipeBytes(derived, sizeof derived);
-    QByteArray text = rawKeyText(key);
-    wipe(key);
-    return text;
-}
-
 }  // namespace
 
 void prepareDatabaseKey(const QString& path, const QByteArray& password) {
-    static_assert(kKeyBytes <= 2 * kDigest);
     if (std::thread::hardware_concurrency() < 2) return;
     QByteArray salt = databaseSalt(path);
     if (salt.isEmpty()) return;
@@ -222,7 +222,17 @@ void prepareDatabaseKey(const QString& path, const QByteArray& password) {
     prepared->password = password;
     prepared->salt = salt;
     Prepared* p = prepared.get();
-    p->thread = std::thread([p] { p->key = deriveInOneThread(p->password, p->salt); });
+    // The blocks one after the other: the thread runs beside the window's own work, which a
+    // second one would take a core from.
+    p->thread = std::thread([p] {
+        if (!sha1().ok) return;
+        QByteArray key = derive(p->password, p->salt, kKeyRounds, kKeyBytes, false);
+        p->key = rawKeyText(key);
+        wipe(key);
+    });
+    // Only on time no other thread, of this process or another, wants; given back before it
+    // is waited for.
+    yieldToOtherWork(p->thread);
     const QMutexLocker lock(&g_preparedMutex);
     g_prepared = std::move(prepared);
 }
@@ -235,7 +245,10 @@ QByteArray takePreparedKey(const QString& path, const QByteArray& password,
         prepared = std::move(g_prepared);
     }
     if (!prepared) return {};
-    if (prepared->thread.joinable()) prepared->thread.join();
+    if (prepared->thread.joinable()) {
+        stopYielding(prepared->thread);
+        prepared->thread.join();
+    }
     if (prepared->path != path || prepared->password != password || prepared->salt != salt)
         return {};
     return std::exchange(prepared->key, QByteArray());
