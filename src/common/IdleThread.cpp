@@ -5,23 +5,25 @@
 
 namespace zarvo {
 
-void yieldToOtherWork(std::thread& thread) {
+namespace {
 #ifdef SCHED_IDLE
+void setPolicy(std::thread& thread, int policy) {
     if (!thread.joinable()) return;
     sched_param none{};
-    pthread_setschedparam(thread.native_handle(), SCHED_IDLE, &none);
-#else
-    (void)thread;
+    pthread_setschedparam(thread.native_handle(), policy, &none);
+}
+#endif
+}  // namespace
+
+void yieldToOtherWork([[maybe_unused]] std::thread& thread) {
+#ifdef SCHED_IDLE
+    setPolicy(thread, SCHED_IDLE);
 #endif
 }
 
-void stopYielding(std::thread& thread) {
+void stopYielding([[maybe_unused]] std::thread& thread) {
 #ifdef SCHED_IDLE
-    if (!thread.joinable()) return;
-    sched_param none{};
-    pthread_setschedparam(thread.native_handle(), SCHED_OTHER, &none);
-#else
-    (void)thread;
+    setPolicy(thread, SCHED_OTHER);
 #endif
 }
 

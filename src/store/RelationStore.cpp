@@ -70,30 +70,28 @@ bool RelationStore::open(const QString& dbPath, const QByteArray& password, QStr
     close();
     m_path = dbPath;
     QString why;
-    bool ok = m_db.open(dbPath, password, &why);
-    // Every page read is decrypted; a cache that holds the pages of a file of some thousand
-    // rows keeps its reloads from reading and decrypting them again. A bigger file passes
-    // through it: its pages cost memory beyond the cache, never more.
-    if (ok) ok = m_db.exec(QStringLiteral("PRAGMA cache_size = -8192"), &why);
-    if (ok && !m_db.hasTable(QStringLiteral("Relation"))) ok = createSchema(&why);
-    // A database made before the order index gets it now. One that cannot be written now
-    // (read-only, or busy in another program) is read without it: slower, nothing else.
-    if (ok && !m_db.hasIndex(kOrderIndex)) m_db.exec(kCreateOrderIndex);
-    if (ok) ok = prepareAll(&why);
-    if (!ok) {
-        close();
-        m_lastError = why;
-    }
-    if (error) *error = why;
-    return ok;
+    const bool connected = m_db.open(dbPath, password, &why);
+    return setUp(connected, true, why, error);
 }
 
 bool RelationStore::openBeside(const RelationStore& open, QString* error) {
     close();
     m_path = open.m_path;
     QString why;
-    bool ok = m_db.openBeside(open.m_db, &why);
+    const bool connected = m_db.openBeside(open.m_db, &why);
+    return setUp(connected, false, why, error);
+}
+
+bool RelationStore::setUp(bool connected, bool makesSchema, QString why, QString* error) {
+    bool ok = connected;
+    // Every page read is decrypted; a cache that holds the pages of a file of some thousand
+    // rows keeps its reloads from reading and decrypting them again. A bigger file passes
+    // through it: its pages cost memory beyond the cache, never more.
     if (ok) ok = m_db.exec(QStringLiteral("PRAGMA cache_size = -8192"), &why);
+    if (ok && makesSchema && !m_db.hasTable(QStringLiteral("Relation"))) ok = createSchema(&why);
+    // A database made before the order index gets it now. One that cannot be written now
+    // (read-only, or busy in another program) is read without it: slower, nothing else.
+    if (ok && makesSchema && !m_db.hasIndex(kOrderIndex)) m_db.exec(kCreateOrderIndex);
     if (ok) ok = prepareAll(&why);
     if (!ok) {
         close();

@@ -156,6 +156,9 @@ private:
         QCount
     };
 
+    // After the connection: the page cache, the schema when this connection makes it (not one
+    // opened beside another), the statements; on failure closed again, the reason kept.
+    bool setUp(bool connected, bool makesSchema, QString why, QString* error);
     bool createSchema(QString* error);
     bool prepareAll(QString* error);
     bool run(Query q, const QStringList& binds);
