@@ -27,26 +27,16 @@ namespace {
     X(udev_unref)
 
 struct UdevLibrary {
-#define ZARVO_UDEV_POINTER(name) decltype(&::name) name = nullptr;
-    ZARVO_UDEV_FUNCTIONS(ZARVO_UDEV_POINTER)
-#undef ZARVO_UDEV_POINTER
-    bool complete = false;
+    ZARVO_UDEV_FUNCTIONS(ZARVO_FUNCTION_POINTER)
 };
-
-UdevLibrary loadUdev() {
-    UdevLibrary library;
-    SharedLibrary handle("libudev.so.1");
-#define ZARVO_UDEV_RESOLVE(name) handle.resolve(library.name, #name);
-    ZARVO_UDEV_FUNCTIONS(ZARVO_UDEV_RESOLVE)
-#undef ZARVO_UDEV_RESOLVE
-    library.complete = handle.ok();
-    return library;
-}
 
 // The library; nullptr when it cannot be loaded, which counts as udev out of reach.
 const UdevLibrary* udevLibrary() {
-    static const UdevLibrary once = loadUdev();
-    return once.complete ? &once : nullptr;
+    static const auto once = loadFunctions<UdevLibrary>(
+        "libudev.so.1", [](SharedLibrary& library, UdevLibrary& functions) {
+            ZARVO_UDEV_FUNCTIONS(ZARVO_RESOLVE_FUNCTION)
+        });
+    return once.failure.isEmpty() ? &once.functions : nullptr;
 }
 }  // namespace
 

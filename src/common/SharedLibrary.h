@@ -31,4 +31,26 @@ private:
     QString m_failure;
 };
 
+// A library's function table: a struct with one ZARVO_FUNCTION_POINTER for each name of the
+// library's X-macro list, filled by loadFunctions with ZARVO_RESOLVE_FUNCTION for each name.
+#define ZARVO_FUNCTION_POINTER(name) decltype(&::name) name = nullptr;
+#define ZARVO_RESOLVE_FUNCTION(name) library.resolve(functions.name, #name);
+
+template <typename Functions>
+struct LoadedFunctions {
+    Functions functions;
+    QString failure;  // empty when the library and every function were found
+};
+
+// Opens `soname` and fills a Functions table with resolveAll(library, functions), whose body
+// is the library's list expanded with ZARVO_RESOLVE_FUNCTION. The library stays loaded.
+template <typename Functions, typename ResolveAll>
+LoadedFunctions<Functions> loadFunctions(const char* soname, ResolveAll resolveAll) {
+    LoadedFunctions<Functions> loaded;
+    SharedLibrary library(soname);
+    resolveAll(library, loaded.functions);
+    loaded.failure = library.failure();
+    return loaded;
+}
+
 }  // namespace zarvo

@@ -1,29 +1,13 @@
 #include "link/HidapiLibrary.h"
 
-#include "common/SharedLibrary.h"
-
 namespace zarvo {
 
-namespace {
-struct Loaded {
-    HidapiLibrary functions;
-    QString failure;  // empty when every function was found
-};
-
-Loaded load() {
-    Loaded loaded;
-    // Kept open for the rest of the run: a write may outlive its backend on its own thread.
-    SharedLibrary library(kHidapiLibraryFile);
-#define ZARVO_HIDAPI_RESOLVE(name) library.resolve(loaded.functions.name, #name);
-    ZARVO_HIDAPI_FUNCTIONS(ZARVO_HIDAPI_RESOLVE)
-#undef ZARVO_HIDAPI_RESOLVE
-    loaded.failure = library.failure();
-    return loaded;
-}
-}  // namespace
-
 const HidapiLibrary* loadHidapiLibrary(QString* error) {
-    static const Loaded once = load();
+    // Kept open for the rest of the run: a write may outlive its backend on its own thread.
+    static const auto once = loadFunctions<HidapiLibrary>(
+        kHidapiLibraryFile, [](SharedLibrary& library, HidapiLibrary& functions) {
+            ZARVO_HIDAPI_FUNCTIONS(ZARVO_RESOLVE_FUNCTION)
+        });
     if (!once.failure.isEmpty()) {
         if (error) *error = once.failure;
         return nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SharedLibrary.h"
+
 #include <QString>
 
 #include <hidapi.h>
@@ -21,9 +23,7 @@ namespace zarvo {
     X(hid_write)
 
 struct HidapiLibrary {
-#define ZARVO_HIDAPI_POINTER(name) decltype(&::name) name = nullptr;
-    ZARVO_HIDAPI_FUNCTIONS(ZARVO_HIDAPI_POINTER)
-#undef ZARVO_HIDAPI_POINTER
+    ZARVO_HIDAPI_FUNCTIONS(ZARVO_FUNCTION_POINTER)
 };
 
 // The soname loaded, the one the program is built against.

@@ -25,33 +25,29 @@ namespace {
     X(mpg123_scan)
 
 struct Mpg123Library {
-#define ZARVO_MPG123_POINTER(name) decltype(&::name) name = nullptr;
-    ZARVO_MPG123_FUNCTIONS(ZARVO_MPG123_POINTER)
-#undef ZARVO_MPG123_POINTER
-    bool ready = false;  // loaded, every function found and mpg123_init() done
+    ZARVO_MPG123_FUNCTIONS(ZARVO_FUNCTION_POINTER)
 };
 
 constexpr char kMpg123LibraryFile[] = "libmpg123.so.0";
 
-Mpg123Library loadMpg123() {
-    Mpg123Library library;
-    SharedLibrary handle(kMpg123LibraryFile);
-#define ZARVO_MPG123_RESOLVE(name) handle.resolve(library.name, #name);
-    ZARVO_MPG123_FUNCTIONS(ZARVO_MPG123_RESOLVE)
-#undef ZARVO_MPG123_RESOLVE
-    if (!handle.ok()) {
-        std::fprintf(stderr, "zarvo: %s\n", qPrintable(handle.failure()));
-        return library;
+// Loaded, every function found and mpg123_init() done.
+bool ready(const LoadedFunctions<Mpg123Library>& loaded) {
+    if (!loaded.failure.isEmpty()) {
+        std::fprintf(stderr, "zarvo: %s\n", qPrintable(loaded.failure));
+        return false;
     }
     // mpg123_init() must run once before any handle.
-    library.ready = library.mpg123_init() == MPG123_OK;
-    return library;
+    return loaded.functions.mpg123_init() == MPG123_OK;
 }
 
 // The library, initialised; nullptr when it cannot be used (said once on the standard error).
 const Mpg123Library* mpg123() {
-    static const Mpg123Library once = loadMpg123();
-    return once.ready ? &once : nullptr;
+    static const auto once = loadFunctions<Mpg123Library>(
+        kMpg123LibraryFile, [](SharedLibrary& library, Mpg123Library& functions) {
+            ZARVO_MPG123_FUNCTIONS(ZARVO_RESOLVE_FUNCTION)
+        });
+    static const bool usable = ready(once);
+    return usable ? &once.functions : nullptr;
 }
 }  // namespace
 

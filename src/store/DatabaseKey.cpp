@@ -26,25 +26,22 @@ namespace {
 constexpr int kDigest = SHA_DIGEST_LENGTH;  // 20
 constexpr int kBlock = SHA_CBLOCK;          // 64
 
+#define ZARVO_SHA1_FUNCTIONS(X) X(SHA1_Init) X(SHA1_Update) X(SHA1_Final) X(SHA1_Transform)
+
 struct Sha1 {
-    decltype(&::SHA1_Init) init = nullptr;
-    decltype(&::SHA1_Update) update = nullptr;
-    decltype(&::SHA1_Final) final = nullptr;
-    decltype(&::SHA1_Transform) transform = nullptr;
+    ZARVO_SHA1_FUNCTIONS(ZARVO_FUNCTION_POINTER)
     bool ok = false;
 };
 
 // libcrypto is loaded already with libsqlcipher; this only finds its SHA-1 functions.
 const Sha1& sha1() {
     static const Sha1 loaded = [] {
-        Sha1 s;
-        SharedLibrary library("libcrypto.so.3");
-        library.resolve(s.init, "SHA1_Init");
-        library.resolve(s.update, "SHA1_Update");
-        library.resolve(s.final, "SHA1_Final");
-        library.resolve(s.transform, "SHA1_Transform");
-        s.ok = library.ok();
-        return s;
+        LoadedFunctions<Sha1> found = loadFunctions<Sha1>(
+            "libcrypto.so.3", [](SharedLibrary& library, Sha1& functions) {
+                ZARVO_SHA1_FUNCTIONS(ZARVO_RESOLVE_FUNCTION)
+            });
+        found.functions.ok = found.failure.isEmpty();
+        return found.functions;
     }();
     return loaded;
 }
@@ -74,20 +71,20 @@ struct Pads {
         std::array<unsigned char, kBlock> key{};
         if (password.size() > kBlock) {
             SHA_CTX c;
-            s.init(&c);
-            s.update(&c, password.constData(), static_cast<size_t>(password.size()));
-            s.final(key.data(), &c);
+            s.SHA1_Init(&c);
+            s.SHA1_Update(&c, password.constData(), static_cast<size_t>(password.size()));
+            s.SHA1_Final(key.data(), &c);
             wipeBytes(&c, sizeof c);
         } else {
             std::memcpy(key.data(), password.constData(), static_cast<size_t>(password.size()));
         }
         std::array<unsigned char, kBlock> pad{};
         for (int i = 0; i < kBlock; ++i) pad[size_t(i)] = key[size_t(i)] ^ 0x36;
-        s.init(&inner);
-        s.update(&inner, pad.data(), pad.size());
+        s.SHA1_Init(&inner);
+        s.SHA1_Update(&inner, pad.data(), pad.size());
         for (int i = 0; i < kBlock; ++i) pad[size_t(i)] = key[size_t(i)] ^ 0x5c;
-        s.init(&outer);
-        s.update(&outer, pad.data(), pad.size());
+        s.SHA1_Init(&outer);
+        s.SHA1_Update(&outer, pad.data(), pad.size());
         wipeBytes(key.data(), key.size());
         wipeBytes(pad.data(), pad.size());
     }
@@ -108,12 +105,12 @@ void deriveBlock(const Pads& pads, const QByteArray& salt, int rounds, std::uint
                                  static_cast<unsigned char>(index >> 16),
                                  static_cast<unsigned char>(index >> 8),
                                  static_cast<unsigned char>(index)};
-    s.update(&c, salt.constData(), static_cast<size_t>(salt.size()));
-    s.update(&c, be, sizeof be);
-    s.final(u, &c);
+    s.SHA1_Update(&c, salt.constData(), static_cast<size_t>(salt.size()));
+    s.SHA1_Update(&c, be, sizeof be);
+    s.SHA1_Final(u, &c);
     c = pads.outer;
-    s.update(&c, u, kDigest);
-    s.final(u, &c);
+    s.SHA1_Update(&c, u, kDigest);
+    s.SHA1_Final(u, &c);
     unsigned char t[kDigest];
     std::memcpy(t, u, kDigest);
 
@@ -127,10 +124,10 @@ void deriveBlock(const Pads& pads, const QByteArray& salt, int rounds, std::uint
     for (int r = 1; r < rounds; ++r) {
         std::memcpy(block, u, kDigest);
         c = pads.inner;
-        s.transform(&c, block);
+        s.SHA1_Transform(&c, block);
         digestOf(c, block);
         c = pads.outer;
-        s.transform(&c, block);
+        s.SHA1_Transform(&c, block);
         digestOf(c, u);
         for (int i = 0; i < kDigest; ++i) t[i] ^= u[i];
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SharedLibrary.h"
+
 #include <QString>
 
 #include <sqlite3.h>
@@ -40,9 +42,7 @@ namespace zarvo {
     X(sqlite3_step)
 
 struct SqliteLibrary {
-#define ZARVO_SQLITE_POINTER(name) decltype(&::name) name = nullptr;
-    ZARVO_SQLITE_FUNCTIONS(ZARVO_SQLITE_POINTER)
-#undef ZARVO_SQLITE_POINTER
+    ZARVO_SQLITE_FUNCTIONS(ZARVO_FUNCTION_POINTER)
 };
 
 // The soname loaded, the one the program is built against.
