@@ -138,7 +138,6 @@ std::optional<std::vector<std::uint8_t>> fileGroupMarkers(RelationStore& store,
                                                           RelationStore::IdRange ids) {
     const qint64 middle = ids.first + (ids.last - ids.first) / 2;
     GroupMarkers later;
-    bool laterRead = false;
     std::thread reader;
     // A connection in a write may hold the lock that a second one would wait on.
     if (middle < ids.last && !store.database().inTransaction())
@@ -146,12 +145,11 @@ std::optional<std::vector<std::uint8_t>> fileGroupMarkers(RelationStore& store,
             RelationStore beside;
             if (!beside.openBeside(store)) return;
             later = readGroupMarkers(beside, file, {middle + 1, ids.last});
-            laterRead = later.read;
         });
     GroupMarkers g = readGroupMarkers(store, file, {ids.first, middle});
     if (reader.joinable()) reader.join();
     if (!g.read) return std::nullopt;
-    if (middle < ids.last && !laterRead) {
+    if (middle < ids.last && !later.read) {
         later = readGroupMarkers(store, file, {middle + 1, ids.last});
         if (!later.read) return std::nullopt;
     }

@@ -13,7 +13,6 @@
 
 #include <array>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -62,20 +61,16 @@ public:
                        const std::function<void(RelationRow&&)>& onRow);
     // Ids first..last, both included.
     struct IdRange {
-        qint64 first = std::numeric_limits<qint64>::min();
-        qint64 last = std::numeric_limits<qint64>::max();
+        qint64 first = 0, last = 0;
     };
     // The first and the last id of a file's rows; nothing for a file without rows, or when
     // the query failed. Two index seeks.
     std::optional<IdRange> FileIdRange(const QString& file);
-    // The caller code of every row of a file in table order (of the ids in `range`), as the
+    // The caller code of each row of a file with an id in `range`, in table order, as the
     // database holds it (UTF-8, valid during the call), read from an index without the rows
     // themselves.
     bool VisitFileCodes(const QString& file, const std::function<void(std::string_view)>& onCode,
                         IdRange range);
-    bool VisitFileCodes(const QString& file, const std::function<void(std::string_view)>& onCode) {
-        return VisitFileCodes(file, onCode, IdRange{});
-    }
     // Rows whose Type is a stored, non-empty text; table order.
     std::vector<RelationRow> SelectTableRows(const QString& file);
     std::optional<RelationRow> SelectRow(const QString& code, const QString& key,
