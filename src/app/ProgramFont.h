@@ -31,8 +31,9 @@ public:
     static bool hinted(const QStringList& families);
 
 private:
-    std::thread m_reading;
+    // Made before the thread that writes it: members are initialised in this order.
     bool m_hinted = true;
+    std::thread m_reading;
 };
 
 }  // namespace zarvo
