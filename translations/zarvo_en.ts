@@ -683,6 +683,13 @@ The transfer takes about %3 s.</translation>
     </message>
 </context>
 <context>
+    <name>SimCommands</name>
+    <message>
+        <source>故障种类（sim fault KIND[=N]）：</source>
+        <translation>fault kinds (sim fault KIND[=N]):</translation>
+    </message>
+</context>
+<context>
     <name>SiteSheet</name>
     <message>
         <source>主机参数：音量 %1，自动取消时间 %2 秒，轮显条数 %3，停留时间 %4 秒，%5</source>
@@ -1996,6 +2003,77 @@ Cancel: back to the table</translation>
     <message>
         <source>取消5</source>
         <translation>Cancel 5</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::FaultKinds</name>
+    <message>
+        <source>解除所有故障；主机可再次打开，报告为 65 字节</source>
+        <translation>disarm every fault; the host can be opened again, 65-byte reports</translation>
+    </message>
+    <message>
+        <source>主机不作任何应答（请求仍会改变其状态）</source>
+        <translation>the host answers nothing (requests still change its state)</translation>
+    </message>
+    <message>
+        <source>从现在起第 N 个应答的校验和差 1</source>
+        <translation>the Nth reply from now carries a checksum off by one</translation>
+    </message>
+    <message>
+        <source>从现在起第 N 个应答以报告 ID 0x01 开头</source>
+        <translation>the Nth reply from now starts with report ID 0x01</translation>
+    </message>
+    <message>
+        <source>从现在起第 N 个应答标为由电脑发往主机</source>
+        <translation>the Nth reply from now says it goes from the PC to the host</translation>
+    </message>
+    <message>
+        <source>从现在起第 N 个应答的长度字节过大</source>
+        <translation>the Nth reply from now has a length byte too large</translation>
+    </message>
+    <message>
+        <source>接下来 N 个应答之前，各先送出一个其他命令的应答</source>
+        <translation>before each of the next N answers, a reply of another command</translation>
+    </message>
+    <message>
+        <source>主机再收到 N 个报告后立即消失</source>
+        <translation>the host disappears right after taking N more reports</translation>
+    </message>
+    <message>
+        <source>写入不能在时限内完成</source>
+        <translation>writes do not complete within their time limit</translation>
+    </message>
+    <message>
+        <source>下载或程序传送被拒绝（01），而非确认</source>
+        <translation>a download or firmware transfer is refused (01) instead of acknowledged</translation>
+    </message>
+    <message>
+        <source>打开主机失败，提示 &quot;Permission denied&quot;（缺少 udev 规则）</source>
+        <translation>opening the host fails with &quot;Permission denied&quot; (no udev rule)</translation>
+    </message>
+    <message>
+        <source>主机声明报告为 129 字节，而非 65 字节</source>
+        <translation>the host announces 129-byte reports instead of 65</translation>
+    </message>
+    <message>
+        <source>主机之外另列出 N 个其他 HID 设备（键盘、鼠标等）</source>
+        <translation>N other HID devices (keyboards, mice...) are listed beside the host</translation>
+    </message>
+    <message>
+        <source>列出一个与主机同厂商、产品 ID 不同的设备</source>
+        <translation>a device of the host&apos;s vendor with another product ID is listed</translation>
+    </message>
+    <message>
+        <source>主机在其他设备中列于第 N 位</source>
+        <translation>the host is listed at position N among the other devices</translation>
+    </message>
+    <message>
+        <source>把主机从 USB 口拔出</source>
+        <translation>pull the host out of the USB port</translation>
+    </message>
+    <message>
+        <source>把主机插回</source>
+        <translation>put the host back in</translation>
     </message>
 </context>
 <context>

@@ -127,7 +127,7 @@ SimHostPanel::SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& fi
     layout->addWidget(faults);
     auto showEffect = [this](int i) {
         if (i >= 0 && i < static_cast<int>(faultKinds().size()))
-            m_faultEffect->setText(faultKinds()[static_cast<std::size_t>(i)].effect);
+            m_faultEffect->setText(faultKinds()[static_cast<std::size_t>(i)].effectText());
     };
     connect(m_fault, &QComboBox::currentIndexChanged, this, showEffect);
     showEffect(0);

@@ -4,6 +4,8 @@
 #include "simhost/EmulatedHost.h"
 #include "simhost/FaultKinds.h"
 
+#include <QCoreApplication>
+
 namespace zarvo::cli {
 
 namespace {
@@ -59,7 +61,9 @@ int sim(CliApp& app, QStringList args) {
     const QString what = args.takeFirst();
     if (what == QStringLiteral("help") ||
         (what == QStringLiteral("fault") && args == QStringList{QStringLiteral("help")})) {
-        app.out << "fault kinds (sim fault KIND[=N]):\n" << faultKindsText();
+        app.out << QCoreApplication::translate("SimCommands", "故障种类（sim fault KIND[=N]）：")
+                << '\n'
+                << faultKindsText();
         return kExitOk;
     }
     if (what == QStringLiteral("press")) {

@@ -1,46 +1,54 @@
 #include "simhost/FaultKinds.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <algorithm>
 
 namespace zarvo {
 
+QString FaultKind::effectText() const {
+    return QCoreApplication::translate("zarvo::FaultKinds", effect);
+}
+
 const std::vector<FaultKind>& faultKinds() {
     static const std::vector<FaultKind> kinds = {
         {QStringLiteral("none"), QStringLiteral("none"),
-         QStringLiteral("disarm every fault; the host can be opened again, 65-byte reports")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "解除所有故障；主机可再次打开，报告为 65 字节")},
         {QStringLiteral("silent"), QStringLiteral("silent"),
-         QStringLiteral("the host answers nothing (requests still change its state)")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "主机不作任何应答（请求仍会改变其状态）")},
         {QStringLiteral("bad-checksum[=N]"), QStringLiteral("bad-checksum=2"),
-         QStringLiteral("the Nth reply from now carries a checksum off by one")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "从现在起第 N 个应答的校验和差 1")},
         {QStringLiteral("wrong-report-id[=N]"), QStringLiteral("wrong-report-id"),
-         QStringLiteral("the Nth reply from now starts with report ID 0x01")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "从现在起第 N 个应答以报告 ID 0x01 开头")},
         {QStringLiteral("wrong-direction[=N]"), QStringLiteral("wrong-direction"),
-         QStringLiteral("the Nth reply from now says it goes from the PC to the host")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "从现在起第 N 个应答标为由电脑发往主机")},
         {QStringLiteral("bad-length[=N]"), QStringLiteral("bad-length"),
-         QStringLiteral("the Nth reply from now has a length byte too large")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "从现在起第 N 个应答的长度字节过大")},
         {QStringLiteral("other-first[=N]"), QStringLiteral("other-first=3"),
-         QStringLiteral("before each of the next N answers, a reply of another command")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "接下来 N 个应答之前，各先送出一个其他命令的应答")},
         {QStringLiteral("unplug-after=N"), QStringLiteral("unplug-after=4"),
-         QStringLiteral("the host disappears right after taking N more reports")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "主机再收到 N 个报告后立即消失")},
         {QStringLiteral("slow-write"), QStringLiteral("slow-write"),
-         QStringLiteral("writes do not complete within their time limit")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "写入不能在时限内完成")},
         {QStringLiteral("wrong-ack"), QStringLiteral("wrong-ack"),
-         QStringLiteral("a download or firmware transfer is refused (01) instead of acknowledged")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "下载或程序传送被拒绝（01），而非确认")},
         {QStringLiteral("open-refused"), QStringLiteral("open-refused"),
-         QStringLiteral("opening the host fails with \"Permission denied\" (no udev rule)")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds",
+                           "打开主机失败，提示 \"Permission denied\"（缺少 udev 规则）")},
         {QStringLiteral("oversize-reports"), QStringLiteral("oversize-reports"),
-         QStringLiteral("the host announces 129-byte reports instead of 65")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "主机声明报告为 129 字节，而非 65 字节")},
         {QStringLiteral("extra-devices=N"), QStringLiteral("extra-devices=2"),
-         QStringLiteral("N other HID devices (keyboards, mice...) are listed beside the host")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds",
+                           "主机之外另列出 N 个其他 HID 设备（键盘、鼠标等）")},
         {QStringLiteral("same-vendor-device"), QStringLiteral("same-vendor-device"),
-         QStringLiteral("a device of the host's vendor with another product ID is listed")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "列出一个与主机同厂商、产品 ID 不同的设备")},
         {QStringLiteral("host-position=N"), QStringLiteral("host-position=1"),
-         QStringLiteral("the host is listed at position N among the other devices")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "主机在其他设备中列于第 N 位")},
         {QStringLiteral("unplug"), QStringLiteral("unplug"),
-         QStringLiteral("pull the host out of the USB port")},
-        {QStringLiteral("plug"), QStringLiteral("plug"), QStringLiteral("put the host back in")},
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "把主机从 USB 口拔出")},
+        {QStringLiteral("plug"), QStringLiteral("plug"),
+         QT_TRANSLATE_NOOP("zarvo::FaultKinds", "把主机插回")},
     };
     return kinds;
 }
@@ -50,7 +58,7 @@ QString faultKindsText() {
     for (const FaultKind& k : faultKinds()) width = std::max(width, k.spelling.size());
     QStringList lines;
     for (const FaultKind& k : faultKinds())
-        lines << QStringLiteral("  %1  %2").arg(k.spelling.leftJustified(width), k.effect);
+        lines << QStringLiteral("  %1  %2").arg(k.spelling.leftJustified(width), k.effectText());
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -8,9 +8,12 @@ namespace zarvo {
 
 // One fault of the simulated host as `sim fault` spells it, with what it does.
 struct FaultKind {
-    QString spelling;  // "bad-checksum[=N]", "unplug-after=N", "silent", ...
-    QString example;   // a spelling EmulatedHost::armFault accepts
-    QString effect;    // one line
+    QString spelling;    // "bad-checksum[=N]", "unplug-after=N", "silent", ...
+    QString example;     // a spelling EmulatedHost::armFault accepts
+    const char* effect;  // one line, untranslated
+
+    // The effect in the language the program speaks.
+    QString effectText() const;
 };
 
 // Every fault EmulatedHost::armFault knows, in the order `sim fault help` lists them.

@@ -250,6 +250,18 @@ TEST_F(CliTest, SimHelpListsEveryFaultKindOnALineOfItsOwn) {
                 << lines[i + 1].toStdString();
         }
     }
+    // The effects are said in the program's language; the spellings are the command's own.
+    for (const auto& [locale, heading, plug] :
+         {std::tuple{"C.UTF-8", "故障种类（sim fault KIND[=N]）：",
+                     "  plug                 把主机插回"},
+          std::tuple{"en_US.UTF-8", "fault kinds (sim fault KIND[=N]):",
+                     "  plug                 put the host back in"}}) {
+        lang = QString::fromLatin1(locale);
+        const QStringList lines = cli({"sim", "help"}).lines();
+        EXPECT_EQ(lines.value(0), QString::fromUtf8(heading)) << locale;
+        EXPECT_EQ(lines.value(lines.size() - 1), QString::fromUtf8(plug)) << locale;
+    }
+    lang = QStringLiteral("C.UTF-8");
     // Each listed kind is one that `sim fault` arms.
     for (QString example : kinds) {
         example.replace(QStringLiteral("[=N]"), QString())
