@@ -1,7 +1,10 @@
-# The window's process start to its first paint, against a bare QMainWindow program.
-add_executable(bare_window_probe ${CMAKE_CURRENT_LIST_DIR}/probes/BareWindowProbe.cpp)
+# The window's process start to its first paint, against a bare QMainWindow program. The bare
+# program takes the window's font code alone, so that it loads no more than Qt otherwise.
+add_executable(bare_window_probe ${CMAKE_CURRENT_LIST_DIR}/probes/BareWindowProbe.cpp
+  ${PROJECT_SOURCE_DIR}/src/app/ProgramFont.cpp)
 target_compile_options(bare_window_probe PRIVATE ${ZARVO_WARNINGS})
-target_link_libraries(bare_window_probe PRIVATE Qt6::Widgets)
+target_include_directories(bare_window_probe PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(bare_window_probe PRIVATE Qt6::Widgets PkgConfig::FONTCONFIG)
 add_executable(window_probe ${CMAKE_CURRENT_LIST_DIR}/probes/WindowProbe.cpp)
 target_compile_options(window_probe PRIVATE ${ZARVO_WARNINGS})
 target_link_libraries(window_probe PRIVATE zarvo_app)

@@ -1,11 +1,20 @@
 // The floor of a window's cold start: a bare QMainWindow program. It prints the monotonic time
-// of its first paint (paint_ns=...) and its peak memory so far, then ends at once.
+// of its first paint (paint_ns=...), then ends at once.
+//
+//   bare_window_probe          the window alone: no text, so no font is ever looked up
+//   bare_window_probe label    the window showing one word, 待命, in the program's font, read
+//                              as the program reads it: the floor of any window with a text
+
+#include "app/ProgramFont.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMainWindow>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 #include <time.h>
 
@@ -33,10 +42,15 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    const bool label = argc > 1 && std::strcmp(argv[1], "label") == 0;
+    std::optional<zarvo::ProgramFont> font;
+    if (label) font.emplace();
     QApplication app(argc, argv);
     FirstPaint probe;
     app.installEventFilter(&probe);
+    if (font) QApplication::setFont(font->font());
     QMainWindow window;
+    if (label) window.setCentralWidget(new QLabel(QStringLiteral("待命")));
     window.resize(800, 600);
     window.show();
     return QApplication::exec();
