@@ -17,8 +17,8 @@
 #include "app/ManageFilesDlg.h"
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
-#include "app/SetRowsDlg.h"
 #include "app/ResultListDlg.h"
+#include "app/SetRowsDlg.h"
 #include "app/SlotButton.h"
 #include "app/TestAreaKeyFilter.h"
 #include "app/UdevRemovalMonitor.h"
@@ -26,8 +26,8 @@
 #include "common/SettingsKeys.h"
 #include "model/CreateDialogLogic.h"
 #include "model/SiteSheetPdf.h"
-#include "operations/AllTablesBackup.h"
 #include "model/WindowPlacement.h"
+#include "operations/AllTablesBackup.h"
 #include "operations/BackupUpload.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
@@ -42,9 +42,9 @@
 #include "operations/SaveCommands.h"
 #include "operations/SelectedRowsSetter.h"
 #include "operations/SerialNumbers.h"
-#include "operations/TableChangeCommands.h"
 #include "operations/SiteSheetExport.h"
 #include "operations/SupportLog.h"
+#include "operations/TableChangeCommands.h"
 #include "operations/TableDownload.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
@@ -215,6 +215,15 @@ void CZarvoDlg::showTransfer(const TransferStatus& status) {
     }
 }
 
+void CZarvoDlg::showWorking(bool working) {
+    // The menus, and the table's group (grid, key count, buttons, voice slots) and the preview
+    // wait; the status line with 取消 and the test area stay as they are. Commands that come
+    // by their keys are turned away where they arrive (addCommand).
+    m_menuBar->setEnabled(!working);
+    m_grid->parentWidget()->setEnabled(!working);
+    m_previewGroup->setEnabled(!working);
+}
+
 void CZarvoDlg::startRemovalMonitor() {
     if (m_removalMonitor != nullptr) return;
     m_removalMonitor = new UdevRemovalMonitor(this);
@@ -314,8 +323,8 @@ void CZarvoDlg::buildControls() {
         auto* slot = new SlotButton(place.index, slotGroup);
         put(slot, VoiceSlots::kButtonIds[static_cast<std::size_t>(place.index)]);
         elastic(slot, px(40));
-        auto* name =
-            label(VoiceSlots::shownLabel(place.index), slotGroup, Qt::AlignRight | Qt::AlignVCenter);
+        auto* name = label(VoiceSlots::shownLabel(place.index), slotGroup,
+                           Qt::AlignRight | Qt::AlignVCenter);
         name->setMinimumWidth(px(30));
         const int row = static_cast<int>(i / 3);
         const int column = static_cast<int>(i % 3) * 2;
@@ -459,7 +468,10 @@ QAction* CZarvoDlg::addCommand(QMenu* menu, const QString& text, int command,
         a->setShortcut(QKeySequence(text.mid(tab + 1), QKeySequence::PortableText));
         a->setShortcutContext(Qt::WindowShortcut);
     }
-    connect(a, &QAction::triggered, this, handler);
+    // Nothing starts while work runs: it lets the window's events run, a key press included.
+    connect(a, &QAction::triggered, this, [this, handler] {
+        if (!m_ws.working()) (this->*handler)();
+    });
     m_actions.insert(command, a);
     return a;
 }
@@ -556,6 +568,7 @@ void CZarvoDlg::initialise() {
     m_progress->setValue(m_ws.progress());
     connect(&m_ws, &Workspace::progressChanged, m_progress, &QProgressBar::setValue);
     connect(&m_ws, &Workspace::transferChanged, this, &CZarvoDlg::showTransfer);
+    connect(&m_ws, &Workspace::workingChanged, this, &CZarvoDlg::showWorking);
     // A big file shows the rows the grid opens on while the rest of it is read.
     m_ws.firstView = {kFirstViewRows, kFirstViewFromFileRows};
     connect(&m_ws, &Workspace::firstViewReady, this, [this] {
@@ -1040,8 +1053,8 @@ void CZarvoDlg::onPrintSheet() {
     if (!HasSheetToPrint(m_ws)) return;
     if (!QPrinterInfo::availablePrinters().isEmpty()) {
         const MsgResult where =
-            m_ws.prompter.show(tr("是否用打印机打印对照表？选择“否”则保存为 PDF 文件。"),
-                               kAppTitle, MsgIcon::Information, MsgButtons::YesNoCancel);
+            m_ws.prompter.show(tr("是否用打印机打印对照表？选择“否”则保存为 PDF 文件。"), kAppTitle,
+                               MsgIcon::Information, MsgButtons::YesNoCancel);
         if (where == MsgResult::Cancel) return;
         if (where == MsgResult::Yes) {
             QPrinter printer;

@@ -189,6 +189,8 @@ private:
     void showSlotCaption(int index, const QString& text);
     void showMissingVoiceWindow();
     void showTransfer(const TransferStatus& status);
+    // While work runs (Workspace::working) only its 取消 takes input.
+    void showWorking(bool working);
     void placeBeside(QWidget* window) const;
 
     // Handlers.

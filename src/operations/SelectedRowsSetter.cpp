@@ -156,6 +156,7 @@ bool SetSelectedRows(Workspace& ws, std::vector<int> rows, const RowsEdit& edit)
         std::remove_if(rows.begin(), rows.end(), [&](int r) { return !ws.table.validRow(r); }),
         rows.end());
     if (rows.empty()) return false;
+    const WorkGuard working(ws);
     ws.preview.ClosePreview();
 
     // The user's edits as they were, to go back to when anything fails.

@@ -11,12 +11,14 @@ namespace zarvo {
 
 TableWork::TableWork(Workspace& ws, TransferStatus::Kind kind, int steps)
     : m_ws(ws), m_meter(ws.clock, kind, steps) {
+    m_ws.beginWork();
     m_ws.clearCancel();
     m_ws.reportTransfer(m_meter.status());
 }
 
 TableWork::~TableWork() {
     finish();
+    m_ws.endWork();
 }
 
 bool TableWork::step() {

@@ -13,7 +13,8 @@ class Workspace;
 // The progress and the stop of long work on tables (imports, exports, the backup of every
 // file), told and stopped as the host transfers are: the figures go to the workspace
 // (transferChanged: the window's bar and 取消 button, the CLI's progress line and Ctrl+C), and
-// Workspace::requestCancel stops the work after the current step.
+// Workspace::requestCancel stops the work after the current step. It is work
+// (Workspace::beginWork) from its start to its end.
 class TableWork {
 public:
     // Clears an earlier stop and reports the start.

@@ -59,11 +59,21 @@ void Workspace::clearVoiceSlots() {
 bool Workspace::tryBeginHostOperation() {
     if (m_hostBusy) return false;
     m_hostBusy = true;
+    beginWork();
     return true;
 }
 
 void Workspace::endHostOperation() {
     m_hostBusy = false;
+    endWork();
+}
+
+void Workspace::beginWork() {
+    if (m_workDepth++ == 0) Q_EMIT workingChanged(true);
+}
+
+void Workspace::endWork() {
+    if (m_workDepth > 0 && --m_workDepth == 0) Q_EMIT workingChanged(false);
 }
 
 }  // namespace zarvo

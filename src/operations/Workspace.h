@@ -104,6 +104,13 @@ public:
     void endHostOperation();
     bool hostOperationRunning() const { return m_hostBusy; }
 
+    // Work that lets the window handle its events while it goes on: a host operation, table
+    // work in steps, an edit over many rows. Until the last one ends, the window takes no
+    // command but 取消, so nothing changes the table, the open file or the store under it.
+    void beginWork();
+    void endWork();
+    bool working() const { return m_workDepth > 0; }
+
     // A stop the user asked for (取消, Ctrl+C): the long transfers look at it after each frame.
     // Safe to call from a signal handler.
     void requestCancel() { m_cancel.store(true); }
@@ -124,11 +131,26 @@ Q_SIGNALS:
     // A view that paints now shows the rows it opens on; the whole file replaces them before
     // LoadTable returns, so nothing but a paint can see this state.
     void firstViewReady();
+    // beginWork() began the first work, or endWork() ended the last.
+    void workingChanged(bool working);
 
 private:
     int m_progress = 0;
     bool m_hostBusy = false;
+    int m_workDepth = 0;
     std::atomic<bool> m_cancel{false};
+};
+
+// Work (Workspace::beginWork) while it is in scope.
+class WorkGuard {
+public:
+    explicit WorkGuard(Workspace& ws) : m_ws(ws) { m_ws.beginWork(); }
+    ~WorkGuard() { m_ws.endWork(); }
+    WorkGuard(const WorkGuard&) = delete;
+    WorkGuard& operator=(const WorkGuard&) = delete;
+
+private:
+    Workspace& m_ws;
 };
 
 // Ends a host operation when it leaves scope.

@@ -2,6 +2,7 @@
 
 #include "app/GridView.h"
 #include "app/SetRowsDlg.h"
+#include "operations/TableChangeCommands.h"
 #include "operations/TableLoader.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -122,6 +124,45 @@ TEST_F(SetRowsWindow, CancelInTheDialogStoresNothing) {
     });
     ASSERT_TRUE(filled);
     for (int k = 1; k <= 6; ++k) EXPECT_TRUE(stored(k).type.isEmpty()) << k;
+}
+
+// The rows are stored with the window's events running, so that 取消 can be pressed. Nothing
+// else starts meanwhile: an undo (menu or keys) and 设置对应关系 tried then change nothing, and
+// the window takes commands again once the rows are in.
+TEST_F(SetRowsWindow, WhileRowsAreStoredOnlyTheirStopTakesInput) {
+    CZarvoDlg& w = shownWithStore();
+    sixLearnedRows();
+    RowsEdit cancelSelf;
+    cancelSelf.type = QStringLiteral("取消自身");
+    ASSERT_TRUE(SetSelectedRowsCommand::run(*ws, {0}, cancelSelf));  // a step to undo
+    ASSERT_EQ(ws->undoStack.count(), 1);
+    selectRows({5});
+
+    int pumps = 0;
+    clock.onPump = [&](qint64) {
+        if (pumps++ != 0) return;
+        EXPECT_FALSE(w.menuBar()->isEnabled());
+        EXPECT_FALSE(w.grid()->isEnabled());
+        EXPECT_FALSE(w.control(1026)->isEnabled());
+        EXPECT_TRUE(w.stopTransferButton()->isVisible());
+        EXPECT_TRUE(w.stopTransferButton()->isEnabled());
+        w.action(CZarvoDlg::CmdUndo)->trigger();
+        QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
+        qobject_cast<QPushButton*>(w.control(1026))->click();
+    };
+    EXPECT_TRUE(SetSelectedRowsCommand::run(*ws, {1, 2, 3}, cancelSelf));
+    clock.onPump = nullptr;
+    ASSERT_GT(pumps, 0);
+
+    EXPECT_EQ(ws->undoStack.count(), 2);
+    for (int k : {1, 2, 3, 4}) EXPECT_EQ(stored(k).type, QStringLiteral("取消自身")) << k;
+    EXPECT_TRUE(stored(6).type.isEmpty());
+    EXPECT_TRUE(w.menuBar()->isEnabled());
+    EXPECT_TRUE(w.grid()->isEnabled());
+    EXPECT_TRUE(w.control(1026)->isEnabled());
+    w.action(CZarvoDlg::CmdUndo)->trigger();
+    EXPECT_TRUE(stored(2).type.isEmpty());
+    EXPECT_EQ(stored(1).type, QStringLiteral("取消自身"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
 
@@ -35,16 +36,21 @@ TEST_F(TransferWindow, BarShowsTheFiguresAndTheStopButtonStopsAfterTheCurrentFra
 
     QString shownAtFrame50;
     bool visibleDuring = false;
+    bool menusDuring = true;
     clock.onPump = [&](qint64) {
         if (host.written().size() != 50 || !shownAtFrame50.isEmpty()) return;
         shownAtFrame50 = bar->text();
         visibleDuring = stop->isVisible();
+        menusDuring = w.menuBar()->isEnabled();
         stop->click();
     };
     prompter.answers = {MsgResult::Ok, MsgResult::Ok};  // yes, upgrade; then yes, stop it
     EXPECT_FALSE(Upgrade(*ws, firmware(54 * 200)));
 
     EXPECT_TRUE(visibleDuring);
+    // The other commands wait for the transfer's end.
+    EXPECT_FALSE(menusDuring);
+    EXPECT_TRUE(w.menuBar()->isEnabled());
     EXPECT_TRUE(
         shownAtFrame50.startsWith(QStringLiteral("升级程序 25%，已发送 50/200 帧，预计剩余 ")))
         << shownAtFrame50.toStdString();
