@@ -16,4 +16,4 @@ done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)" >>"$log"
 echo
 echo "Ratios (median of repetitions):"
-grep -E '\(goal|: not measured|/ plain SELECT| failed$|^load ' "$log" || true
+grep -E '\((no )?goal|: not measured|/ plain SELECT| failed$|^load ' "$log" || true
