@@ -1,5 +1,6 @@
 # The window's process start to its first paint, against a bare QMainWindow program. The bare
-# program takes the window's font code alone, so that it loads no more than Qt otherwise.
+# program is built with the program's font code (app/ProgramFont) for its one-word form and
+# with nothing else of the program.
 add_executable(bare_window_probe ${CMAKE_CURRENT_LIST_DIR}/probes/BareWindowProbe.cpp
   ${PROJECT_SOURCE_DIR}/src/app/ProgramFont.cpp)
 target_compile_options(bare_window_probe PRIVATE ${ZARVO_WARNINGS})

@@ -251,6 +251,8 @@ private:
     Workspace& m_ws;
     Attachments m_attachments;
     QPointer<HelpWindow> m_help;
+    // The control that had the keyboard when work began, given it back at the end.
+    QPointer<QWidget> m_focusBeforeWork;
 
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_client = nullptr;

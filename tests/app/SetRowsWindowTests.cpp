@@ -131,7 +131,10 @@ TEST_F(SetRowsWindow, CancelInTheDialogStoresNothing) {
 // the window takes commands again once the rows are in.
 TEST_F(SetRowsWindow, WhileRowsAreStoredOnlyTheirStopTakesInput) {
     CZarvoDlg& w = shownWithStore();
+    showActive();
     sixLearnedRows();
+    w.grid()->setFocus();
+    ASSERT_TRUE(w.grid()->hasFocus());
     RowsEdit cancelSelf;
     cancelSelf.type = QStringLiteral("取消自身");
     ASSERT_TRUE(SetSelectedRowsCommand::run(*ws, {0}, cancelSelf));  // a step to undo
@@ -143,6 +146,7 @@ TEST_F(SetRowsWindow, WhileRowsAreStoredOnlyTheirStopTakesInput) {
         if (pumps++ != 0) return;
         EXPECT_FALSE(w.menuBar()->isEnabled());
         EXPECT_FALSE(w.grid()->isEnabled());
+        EXPECT_FALSE(w.grid()->hasFocus());
         EXPECT_FALSE(w.control(1026)->isEnabled());
         EXPECT_TRUE(w.stopTransferButton()->isVisible());
         EXPECT_TRUE(w.stopTransferButton()->isEnabled());
@@ -159,6 +163,7 @@ TEST_F(SetRowsWindow, WhileRowsAreStoredOnlyTheirStopTakesInput) {
     EXPECT_TRUE(stored(6).type.isEmpty());
     EXPECT_TRUE(w.menuBar()->isEnabled());
     EXPECT_TRUE(w.grid()->isEnabled());
+    EXPECT_TRUE(w.grid()->hasFocus());
     EXPECT_TRUE(w.control(1026)->isEnabled());
     w.action(CZarvoDlg::CmdUndo)->trigger();
     EXPECT_TRUE(stored(2).type.isEmpty());
