@@ -1918,6 +1918,10 @@ Cancel: back to the table</translation>
         <source>选择一个主机备份（最新的在前）：</source>
         <translation>Choose a host backup (newest first):</translation>
     </message>
+    <message>
+        <source>操作正在进行，请等待它完成或按“取消”后再关闭窗口。</source>
+        <translation>Work is in progress: wait for it to finish, or press “Cancel”, before closing the window.</translation>
+    </message>
 </context>
 <context>
     <name>zarvo::ContinuousLearnDlg</name>

@@ -716,6 +716,14 @@ void CZarvoDlg::keyPressEvent(QKeyEvent* event) {
 }
 
 void CZarvoDlg::closeEvent(QCloseEvent* event) {
+    // The work would go on unseen until its end: an upgrade for minutes, with the host looking
+    // idle. It ends first, by itself or by 取消.
+    if (m_ws.working()) {
+        m_ws.prompter.show(tr("操作正在进行，请等待它完成或按“取消”后再关闭窗口。"), kAppTitle,
+                           MsgIcon::Exclamation);
+        event->ignore();
+        return;
+    }
     // Settings are written when they change; grid edits not yet stored are asked about, an edit
     // still open in the grid included.
     if (!m_grid->commitOpenEditor() || !SettleUnstoredEdits(m_ws)) {

@@ -42,9 +42,13 @@ TEST_F(TransferWindow, BarShowsTheFiguresAndTheStopButtonStopsAfterTheCurrentFra
         shownAtFrame50 = bar->text();
         visibleDuring = stop->isVisible();
         menusDuring = w.menuBar()->isEnabled();
+        // Closing the window waits for the transfer's end.
+        EXPECT_FALSE(w.close());
+        EXPECT_TRUE(w.isVisible());
         stop->click();
     };
-    prompter.answers = {MsgResult::Ok, MsgResult::Ok};  // yes, upgrade; then yes, stop it
+    // Yes, upgrade; the close refused; yes, stop it.
+    prompter.answers = {MsgResult::Ok, MsgResult::Ok, MsgResult::Ok};
     EXPECT_FALSE(Upgrade(*ws, firmware(54 * 200)));
 
     EXPECT_TRUE(visibleDuring);
@@ -55,11 +59,14 @@ TEST_F(TransferWindow, BarShowsTheFiguresAndTheStopButtonStopsAfterTheCurrentFra
         shownAtFrame50.startsWith(QStringLiteral("升级程序 25%，已发送 50/200 帧，预计剩余 ")))
         << shownAtFrame50.toStdString();
     EXPECT_EQ(host.written().size(), 50u);
-    ASSERT_EQ(prompter.shown.size(), 3u);
-    EXPECT_EQ(prompter.shown[2].text, QStringLiteral("已取消：已发送 50/200 帧，未发送 150 帧。"));
+    ASSERT_EQ(prompter.shown.size(), 4u);
+    EXPECT_EQ(prompter.shown[1].text,
+              QStringLiteral("操作正在进行，请等待它完成或按“取消”后再关闭窗口。"));
+    EXPECT_EQ(prompter.shown[3].text, QStringLiteral("已取消：已发送 50/200 帧，未发送 150 帧。"));
     EXPECT_FALSE(stop->isVisible());
     EXPECT_FALSE(bar->isTextVisible());
     EXPECT_EQ(bar->value(), 0);
+    EXPECT_TRUE(w.close());
 }
 
 TEST(TestAreaLog, KeepsTheLastFiveThousandLines) {
