@@ -85,6 +85,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace zarvo {
 
@@ -219,20 +220,18 @@ void CZarvoDlg::showWorking(bool working) {
     // The menus, and the table's group (grid, key count, buttons, voice slots) and the preview
     // wait; the status line with 取消 and the test area stay as they are. Commands that come
     // by their keys are turned away where they arrive (addCommand).
-    if (working) {
-        QWidget* focus = QApplication::focusWidget();
-        m_focusBeforeWork = focus != nullptr && focus->window() == this ? focus : nullptr;
-    }
+    QWidget* focus = QApplication::focusWidget();
+    if (working) m_focusBeforeWork = focus != nullptr && focus->window() == this ? focus : nullptr;
     m_menuBar->setEnabled(!working);
     m_grid->parentWidget()->setEnabled(!working);
     m_previewGroup->setEnabled(!working);
-    // A disabled control loses the keyboard; the grid's keys work again after the work.
-    if (!working && m_focusBeforeWork != nullptr && m_focusBeforeWork->isEnabled() &&
-        m_focusBeforeWork->isVisible()) {
-        const QWidget* focus = QApplication::focusWidget();
-        if (focus == nullptr || focus->window() == this) m_focusBeforeWork->setFocus();
-    }
-    if (!working) m_focusBeforeWork = nullptr;
+    if (working) return;
+    // A disabled control lost the keyboard: it gets it back (the grid's keys work again),
+    // unless another window has it now.
+    const QPointer<QWidget> before = std::exchange(m_focusBeforeWork, nullptr);
+    if (before != nullptr && before->isEnabled() && before->isVisible() &&
+        (focus == nullptr || focus->window() == this))
+        before->setFocus();
 }
 
 void CZarvoDlg::startRemovalMonitor() {

@@ -195,11 +195,14 @@ struct Prepared {
     QByteArray key;  // the raw-key text; empty when the derivation failed
     std::thread thread;
 
+    // Waits for the derivation, at the thread's ordinary priority.
+    void finish() {
+        if (!thread.joinable()) return;
+        stopYielding(thread);
+        thread.join();
+    }
     ~Prepared() {
-        if (thread.joinable()) {
-            stopYielding(thread);
-            thread.join();
-        }
+        finish();
         wipe(password);
         wipe(key);
     }
@@ -242,10 +245,7 @@ QByteArray takePreparedKey(const QString& path, const QByteArray& password,
         prepared = std::move(g_prepared);
     }
     if (!prepared) return {};
-    if (prepared->thread.joinable()) {
-        stopYielding(prepared->thread);
-        prepared->thread.join();
-    }
+    prepared->finish();
     if (prepared->path != path || prepared->password != password || prepared->salt != salt)
         return {};
     return std::exchange(prepared->key, QByteArray());
