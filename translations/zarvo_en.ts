@@ -213,6 +213,10 @@
         <source>文件名称不能包含 / \ 或控制字符，也不能是 . 或 ..！</source>
         <translation>A file name cannot contain / \ or control characters, and cannot be . or ..!</translation>
     </message>
+    <message>
+        <source>“%1”是程序自用的名称，请换一个名称！</source>
+        <translation>“%1” is a name the program uses itself. Please choose another name!</translation>
+    </message>
 </context>
 <context>
     <name>ContinuousLearning</name>

@@ -1,5 +1,7 @@
 #include "model/ConfigNames.h"
 
+#include "model/HostBackupNames.h"
+
 #include <QCoreApplication>
 
 namespace zarvo {
@@ -13,10 +15,36 @@ bool isSinglePathComponent(const QString& name) {
     return true;
 }
 
+QStringList programFolderEntries() {
+    return {
+        QStringLiteral("Database"),
+        kHostBackupFolder,
+        QStringLiteral("set.txt"),
+        QStringLiteral("simulated-host.json"),
+        QStringLiteral("simulated-host.json.lock"),
+        QStringLiteral("simulated-host.json.damaged"),
+        // A portable install: the programs and their data beside the database.
+        QStringLiteral("zarvo"),
+        QStringLiteral("zarvo-cli"),
+        QStringLiteral("help"),
+        QStringLiteral("translations"),
+    };
+}
+
+bool isReservedConfigName(const QString& name) {
+    if (name.startsWith(QLatin1Char('.'))) return true;
+    return programFolderEntries().contains(name, Qt::CaseInsensitive);
+}
+
 QString unsafeConfigNameMessage(const QString& name) {
-    if (name.isEmpty() || isSinglePathComponent(name)) return {};
-    return QCoreApplication::translate("ConfigNames",
-                                       "文件名称不能包含 / \\ 或控制字符，也不能是 . 或 ..！");
+    if (name.isEmpty()) return {};
+    if (!isSinglePathComponent(name))
+        return QCoreApplication::translate("ConfigNames",
+                                           "文件名称不能包含 / \\ 或控制字符，也不能是 . 或 ..！");
+    if (isReservedConfigName(name))
+        return QCoreApplication::translate("ConfigNames", "“%1”是程序自用的名称，请换一个名称！")
+            .arg(name);
+    return {};
 }
 
 }  // namespace zarvo

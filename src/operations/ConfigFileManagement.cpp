@@ -1,6 +1,7 @@
 #include "operations/ConfigFileManagement.h"
 
 #include "model/ConfigFileLock.h"
+#include "model/ConfigNames.h"
 #include "model/CreateDialogLogic.h"
 #include "operations/ConfigFiles.h"
 #include "operations/Workspace.h"
@@ -60,7 +61,10 @@ bool acceptNewName(Workspace& ws, const QString& newName) {
     return true;
 }
 
+// A name the program uses itself, held by an older database, has no voice folder of its own:
+// the entry of that name is the program's, and stays where it is.
 bool hasVoiceFolder(const Workspace& ws, const QString& name) {
+    if (isReservedConfigName(name)) return false;
     const QFileInfo info(voiceFolder(ws, name));
     return info.isDir() && !info.isSymLink();
 }

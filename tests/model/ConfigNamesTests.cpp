@@ -11,15 +11,23 @@ struct NameCase {
     const char* label;
     QString name;
     bool acceptable;
+    bool reserved = false;  // one path component, but a name the program uses itself
 };
 
 class ConfigNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(ConfigNameTest, RefusesNamesThatAreNotOnePathComponent) {
     const NameCase& c = GetParam();
-    EXPECT_EQ(unsafeConfigNameMessage(c.name), c.acceptable ? QString() : kRefusal);
+    const QString expected =
+        c.acceptable ? QString()
+        : c.reserved ? QStringLiteral("“%1”是程序自用的名称，请换一个名称！").arg(c.name)
+                     : kRefusal;
+    EXPECT_EQ(unsafeConfigNameMessage(c.name), expected);
     if (!c.name.isEmpty()) {
-        EXPECT_EQ(isSinglePathComponent(c.name), c.acceptable);
+        if (c.acceptable || c.reserved) {
+            EXPECT_EQ(isReservedConfigName(c.name), c.reserved);
+        }
+        EXPECT_EQ(isSinglePathComponent(c.name), c.acceptable || c.reserved);
     }
 }
 
@@ -27,8 +35,16 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ConfigNameTest,
     ::testing::Values(NameCase{"Chinese", QStringLiteral("一楼病房"), true},
                       NameCase{"WithSpace", QStringLiteral("配置 1"), true},
-                      NameCase{"LeadingDot", QStringLiteral(".hidden"), true},
-                      NameCase{"ThreeDots", QStringLiteral("..."), true},
+                      NameCase{"LeadingDot", QStringLiteral(".hidden"), false, true},
+                      NameCase{"ThreeDots", QStringLiteral("..."), false, true},
+                      NameCase{"LockFolder", QStringLiteral(".locks"), false, true},
+                      NameCase{"DatabaseFolder", QStringLiteral("Database"), false, true},
+                      NameCase{"DatabaseLowerCase", QStringLiteral("database"), false, true},
+                      NameCase{"HostBackups", QStringLiteral("Backups"), false, true},
+                      NameCase{"SettingsFile", QStringLiteral("SET.txt"), false, true},
+                      NameCase{"StateFile", QStringLiteral("simulated-host.json"), false, true},
+                      NameCase{"DotInside", QStringLiteral("a.locks"), true},
+                      NameCase{"LongerThanAnEntry", QStringLiteral("Database2"), true},
                       NameCase{"Extension", QStringLiteral("a.zvc"), true},
                       NameCase{"EmptyLeftToTheCaller", QString(), true},
                       NameCase{"Slash", QStringLiteral("a/b"), false},
