@@ -195,6 +195,10 @@
         <source>配置文件 %1 已删除。</source>
         <translation>Configuration file %1 deleted.</translation>
     </message>
+    <message>
+        <source>无法记录对配置文件的修改：%1</source>
+        <translation>The change to the configuration file cannot be recorded: %1</translation>
+    </message>
 </context>
 <context>
     <name>ConfigFiles</name>

@@ -3,6 +3,7 @@
 #include "model/ConfigFileLock.h"
 #include "model/ConfigNames.h"
 #include "model/CreateDialogLogic.h"
+#include "operations/ChangeJournal.h"
 #include "operations/ConfigFiles.h"
 #include "operations/Workspace.h"
 
@@ -104,27 +105,47 @@ void reportFolderFailure(Workspace& ws, const QString& folder) {
                      kAppTitle, MsgIcon::Error);
 }
 
-// Runs change in one transaction, then move (the folder's half of the change) and commits.
-// When the commit fails, undo puts the folder back. False, with the failure shown and the store
-// as it was, when any part fails.
-template <typename Change, typename Move, typename Undo>
-bool changeTogether(Workspace& ws, Change change, Move move, Undo undo) {
-    if (!ws.store.beginTransaction() || !change()) {
-        ws.store.rollback();
-        ws.reportStoreFailure();
-        return false;
-    }
-    if (!move()) {
-        ws.store.rollback();
-        return false;
-    }
-    if (!ws.store.commit()) {
+// The journal of a change, written before it starts; nullptr, with the failure shown, when it
+// cannot be written.
+std::unique_ptr<ChangeJournal> startJournal(Workspace& ws, const ChangeJournal::Change& change) {
+    QString cause;
+    auto journal = ChangeJournal::start(ws.programFolder, change, &cause);
+    if (!journal)
+        ws.prompter.show(
+            QCoreApplication::translate("ConfigFileManagement", "无法记录对配置文件的修改：%1")
+                .arg(cause),
+            kAppTitle, MsgIcon::Error);
+    return journal;
+}
+
+// Runs change in one transaction with the journal's marker and commits. When any part fails,
+// the transaction is rolled back, undo puts the files back and the journal goes: false, with
+// the failure shown and everything as it was.
+template <typename Change, typename Undo>
+bool commitChange(Workspace& ws, ChangeJournal& journal, Change change, Undo undo) {
+    const bool stored = ws.store.beginTransaction() && change() && journal.markCommit(ws.store);
+    ChangeJournal::step("stored");
+    if (!stored || !ws.store.commit()) {
         ws.store.rollback();
         undo();
+        journal.drop();
         ws.reportStoreFailure();
         return false;
     }
+    ChangeJournal::step("committed");
     return true;
+}
+
+// Takes back a committed change whose files could not follow: revert and the marker's deletion
+// in one transaction. When that fails too, the journal stays and the next start finishes the
+// change instead.
+template <typename Revert>
+void takeBack(Workspace& ws, ChangeJournal& journal, Revert revert) {
+    if (ws.store.beginTransaction() && revert() && journal.unmark(ws.store) && ws.store.commit()) {
+        journal.drop();
+        return;
+    }
+    ws.store.rollback();
 }
 
 }  // namespace
@@ -142,24 +163,29 @@ bool RenameConfigFile(Workspace& ws, const QString& name, const QString& newName
     NameLocks locks(ws);
     if (!locks.take(name) || !locks.take(newName)) return false;
 
+    // The rows first, then the folder: a kill in between leaves the journal, and the next start
+    // moves the folder after the committed rows.
     const bool folder = hasVoiceFolder(ws, name);
     const QString from = voiceFolder(ws, name), to = voiceFolder(ws, newName);
-    const bool done = changeTogether(
-        ws, [&] { return ws.store.RenameFileRows(name, newName); },
-        [&] {
-            if (!folder || QDir().rename(from, to)) return true;
-            reportFolderFailure(ws, from);
-            return false;
-        },
-        [&] {
-            if (folder) QDir().rename(to, from);
-        });
-    if (done)
-        ws.prompter.show(
-            QCoreApplication::translate("ConfigFileManagement", "配置文件 %1 已改名为 %2。")
-                .arg(name, newName),
-            kAppTitle);
-    return done;
+    const auto journal =
+        startJournal(ws, {ChangeJournal::Kind::Rename, name, newName, QString(), folder});
+    if (!journal) return false;
+    ChangeJournal::step("journal");
+    if (!commitChange(
+            ws, *journal, [&] { return ws.store.RenameFileRows(name, newName); }, [] {}))
+        return false;
+    if (folder && !QDir().rename(from, to)) {
+        takeBack(ws, *journal, [&] { return ws.store.RenameFileRows(newName, name); });
+        reportFolderFailure(ws, from);
+        return false;
+    }
+    ChangeJournal::step("folder");
+    journal->finish(ws.store);
+    ws.prompter.show(
+        QCoreApplication::translate("ConfigFileManagement", "配置文件 %1 已改名为 %2。")
+            .arg(name, newName),
+        kAppTitle);
+    return true;
 }
 
 bool CopyConfigFile(Workspace& ws, const QString& name, const QString& newName) {
@@ -168,33 +194,45 @@ bool CopyConfigFile(Workspace& ws, const QString& name, const QString& newName) 
     if (!locks.take(name) || !locks.take(newName)) return false;
 
     const QString from = voiceFolder(ws, name), to = voiceFolder(ws, newName);
-    // The copy is made aside and renamed into place, so the new name never has half a folder.
-    QString spare;
-    if (hasVoiceFolder(ws, name)) {
-        spare = sparePath(ws, QStringLiteral("copy"));
-        if (spare.isEmpty() || !copyFolder(from, spare)) {
-            if (!spare.isEmpty()) QDir(spare).removeRecursively();
-            reportFolderFailure(ws, to);
-            return false;
-        }
+    // The copy is made aside, the rows committed, and then the copy renamed into place: the new
+    // name never has half a folder, and a kill leaves the journal, by which the next start
+    // deletes the copy or puts it in place after the committed rows.
+    const bool folder = hasVoiceFolder(ws, name);
+    const QString spare = folder ? sparePath(ws, QStringLiteral("copy")) : QString();
+    if (folder && spare.isEmpty()) {
+        reportFolderFailure(ws, to);
+        return false;
     }
-    const bool done = changeTogether(
-        ws, [&] { return ws.store.CopyFileRows(name, newName); },
-        [&] {
-            if (spare.isEmpty() || QDir().rename(spare, to)) return true;
-            QDir(spare).removeRecursively();
-            reportFolderFailure(ws, to);
-            return false;
-        },
-        [&] {
-            if (!spare.isEmpty()) QDir(to).removeRecursively();
-        });
-    if (done)
-        ws.prompter.show(
-            QCoreApplication::translate("ConfigFileManagement", "配置文件 %1 已复制为 %2。")
-                .arg(name, newName),
-            kAppTitle);
-    return done;
+    const auto journal =
+        startJournal(ws, {ChangeJournal::Kind::Copy, name, newName, spare, folder});
+    if (!journal) return false;
+    ChangeJournal::step("journal");
+    if (folder && !copyFolder(from, spare)) {
+        QDir(spare).removeRecursively();
+        journal->drop();
+        reportFolderFailure(ws, to);
+        return false;
+    }
+    ChangeJournal::step("aside");
+    if (!commitChange(
+            ws, *journal, [&] { return ws.store.CopyFileRows(name, newName); },
+            [&] {
+                if (folder) QDir(spare).removeRecursively();
+            }))
+        return false;
+    if (folder && !QDir().rename(spare, to)) {
+        QDir(spare).removeRecursively();
+        takeBack(ws, *journal, [&] { return ws.store.DeleteFileRows(newName); });
+        reportFolderFailure(ws, to);
+        return false;
+    }
+    ChangeJournal::step("folder");
+    journal->finish(ws.store);
+    ws.prompter.show(
+        QCoreApplication::translate("ConfigFileManagement", "配置文件 %1 已复制为 %2。")
+            .arg(name, newName),
+        kAppTitle);
+    return true;
 }
 
 bool RemoveConfigFile(Workspace& ws, const QString& name) {
@@ -208,30 +246,39 @@ bool RemoveConfigFile(Workspace& ws, const QString& name) {
         kAppTitle, MsgIcon::Exclamation, MsgButtons::OkCancel);
     if (answer != MsgResult::Ok) return false;
 
-    const QString folder = voiceFolder(ws, name);
-    // The folder is moved aside first and only deleted once the rows are gone for good.
-    QString spare;
-    const bool done = changeTogether(
-        ws, [&] { return ws.store.DeleteFileRows(name); },
-        [&] {
-            if (!hasVoiceFolder(ws, name)) return true;
-            spare = sparePath(ws, QStringLiteral("remove"));
-            if (!spare.isEmpty() && QDir().rename(folder, spare)) return true;
-            spare.clear();
-            reportFolderFailure(ws, folder);
-            return false;
-        },
-        [&] {
-            if (!spare.isEmpty()) QDir().rename(spare, folder);
-            spare.clear();
-        });
+    // The folder is moved aside first and only deleted once the rows are gone for good; a kill
+    // leaves the journal, by which the next start puts the folder back or deletes it.
+    const QString path = voiceFolder(ws, name);
+    const bool folder = hasVoiceFolder(ws, name);
+    const QString spare = folder ? sparePath(ws, QStringLiteral("remove")) : QString();
+    if (folder && spare.isEmpty()) {
+        reportFolderFailure(ws, path);
+        return false;
+    }
+    const auto journal =
+        startJournal(ws, {ChangeJournal::Kind::Remove, name, QString(), spare, folder});
+    if (!journal) return false;
+    ChangeJournal::step("journal");
+    if (folder && !QDir().rename(path, spare)) {
+        journal->drop();
+        reportFolderFailure(ws, path);
+        return false;
+    }
+    ChangeJournal::step("aside");
+    if (!commitChange(
+            ws, *journal, [&] { return ws.store.DeleteFileRows(name); },
+            [&] {
+                if (folder) QDir().rename(spare, path);
+            }))
+        return false;
     // What cannot be deleted of the moved folder is left aside, hidden; the file is gone.
-    if (!spare.isEmpty()) QDir(spare).removeRecursively();
-    if (done)
-        ws.prompter.show(
-            QCoreApplication::translate("ConfigFileManagement", "配置文件 %1 已删除。").arg(name),
-            kAppTitle);
-    return done;
+    if (folder) QDir(spare).removeRecursively();
+    ChangeJournal::step("folder");
+    journal->finish(ws.store);
+    ws.prompter.show(
+        QCoreApplication::translate("ConfigFileManagement", "配置文件 %1 已删除。").arg(name),
+        kAppTitle);
+    return true;
 }
 
 }  // namespace zarvo

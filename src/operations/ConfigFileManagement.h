@@ -8,7 +8,9 @@ class Workspace;
 
 // 管理配置文件: rename, copy and delete whole configuration files. A configuration file is its
 // rows in the store and its voice folder <program folder>/<name>/; each change moves, copies or
-// deletes both together, and a failure on the way leaves both as they were.
+// deletes both together, and a failure on the way leaves both as they were. Each change keeps a
+// journal (ChangeJournal) while it runs, so that after a kill the next start leaves it wholly
+// done or wholly undone.
 //
 // The file changed (and the new name of a rename or copy) must not be open in any window, this
 // one included: such a change is refused with "此文件正在被编辑，不能再打开!", and the names stay

@@ -4,6 +4,7 @@
 #include "common/ProgramFolder.h"
 #include "link/HidapiBackend.h"
 #include "model/LeftoverTempFiles.h"
+#include "operations/ChangeJournal.h"
 #include "operations/DownloadedVoices.h"
 #include "simhost/EmulatedHost.h"
 #include "simhost/SharedHostBackend.h"
@@ -13,7 +14,9 @@ namespace zarvo {
 
 Startup::Startup(const StartupOptions& options, const QString& executableDir, SimulatedTime time)
     : m_folder(resolveProgramFolder(options.home, executableDir)), m_executableDir(executableDir) {
-    // Files a killed copy left half-built beside their place go before anything else runs.
+    // Before anything else runs: the changes a killed copy left half made are finished or
+    // undone, then the files it left half-built beside their place go.
+    FinishInterruptedChanges(m_folder);
     removeLeftoverTempFiles(m_folder);
     // Waits on virtual time take none, but the time of day sent and shown stays the PC's.
     m_virtualClock.setTimeOfDay(m_realClock.timeOfDay());

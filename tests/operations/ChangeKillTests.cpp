@@ -1,0 +1,180 @@
+// Changes of whole configuration files and edits over many rows, killed (SIGKILL, in a child
+// process of their own) at every step between their store and file changes; the start-up's
+// FinishInterruptedChanges then leaves each one wholly as it was or wholly done.
+#include "operations/ChangeJournal.h"
+#include "operations/ConfigFileManagement.h"
+#include "operations/WorkspaceFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <functional>
+
+namespace zarvo::test {
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+std::vector<RelationRow> renamed(std::vector<RelationRow> rows, const QString& name) {
+    for (RelationRow& r : rows) r.fileName = name;
+    return rows;
+}
+
+class ChangeKillTest : public WorkspaceFixture {
+protected:
+    // Runs change in a child process with a workspace of its own, killed at its step-th step.
+    // True when it was killed there; false when it ran to its end first.
+    bool runKilledAt(const std::function<bool(Workspace&)>& change, int step) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            Workspace child(Workspace::Ports{settings, prompter, log, clock, files, player, *host},
+                            dir.path() + QLatin1Char('/'));
+            if (!child.OpenStore()) _exit(2);
+            int left = step;
+            ChangeJournal::setStepHook([&left](const char*) {
+                if (--left == 0) raise(SIGKILL);
+            });
+            _exit(change(child) ? 0 : 3);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), SIGKILL);
+            return true;
+        }
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        return false;
+    }
+
+    // A file with two rows and a voice folder holding one file.
+    void seed(const QString& name) {
+        for (const QString& code : {QStringLiteral("00123"), QStringLiteral("00124")}) {
+            RelationRow r = row(code, QStringLiteral("1"), QStringLiteral("呼叫"));
+            r.fileName = name;
+            r.folder = QStringLiteral("VAVOR_00");
+            r.mp3Name = QStringLiteral("001.mp3");
+            ASSERT_TRUE(ws->store.InsertRow(r));
+        }
+        writeAll(voice(name), "voice");
+    }
+    QString voice(const QString& name) const {
+        return dir.filePath(name + QStringLiteral("/VAVOR_00/001.mp3"));
+    }
+    bool exists(const QString& name) const { return QFileInfo::exists(dir.filePath(name)); }
+
+    // Nothing of a change is left over: no journal, no folder set aside, no marker row.
+    void expectNothingPending() {
+        EXPECT_EQ(QDir(dir.path())
+                      .entryList({QStringLiteral(".change-*"), QStringLiteral(".copy-*"),
+                                  QStringLiteral(".remove-*")},
+                                 QDir::AllEntries | QDir::Hidden),
+                  QStringList());
+        EXPECT_TRUE(ws->store.SelectFileRows(QString()).empty());
+    }
+};
+
+TEST_F(ChangeKillTest, RenameCopyAndRemoveAreWholeAfterAKillAnywhere) {
+    struct Case {
+        const char* what;
+        std::function<bool(Workspace&, const QString&, const QString&)> change;
+        // Whether the state of names (from, to) is the one before the change, or after it.
+        std::function<bool(const QString&, const QString&, const std::vector<RelationRow>&)> before,
+            after;
+    };
+    const std::vector<Case> cases = {
+        {"rename",
+         [](Workspace& w, const QString& f, const QString& t) { return RenameConfigFile(w, f, t); },
+         [&](const QString& f, const QString& t, const std::vector<RelationRow>& rows) {
+             return ws->store.SelectFileRows(f) == rows && ws->store.SelectFileRows(t).empty() &&
+                    readAll(voice(f)) == "voice" && !exists(t);
+         },
+         [&](const QString& f, const QString& t, const std::vector<RelationRow>& rows) {
+             return ws->store.SelectFileRows(f).empty() &&
+                    ws->store.SelectFileRows(t) == renamed(rows, t) &&
+                    readAll(voice(t)) == "voice" && !exists(f);
+         }},
+        {"copy",
+         [](Workspace& w, const QString& f, const QString& t) { return CopyConfigFile(w, f, t); },
+         [&](const QString& f, const QString& t, const std::vector<RelationRow>& rows) {
+             return ws->store.SelectFileRows(f) == rows && ws->store.SelectFileRows(t).empty() &&
+                    readAll(voice(f)) == "voice" && !exists(t);
+         },
+         [&](const QString& f, const QString& t, const std::vector<RelationRow>& rows) {
+             return ws->store.SelectFileRows(f) == rows &&
+                    ws->store.SelectFileRows(t) == renamed(rows, t) &&
+                    readAll(voice(f)) == "voice" && readAll(voice(t)) == "voice";
+         }},
+        {"remove",
+         [](Workspace& w, const QString& f, const QString&) { return RemoveConfigFile(w, f); },
+         [&](const QString& f, const QString&, const std::vector<RelationRow>& rows) {
+             return ws->store.SelectFileRows(f) == rows && readAll(voice(f)) == "voice";
+         },
+         [&](const QString& f, const QString&, const std::vector<RelationRow>&) {
+             return ws->store.SelectFileRows(f).empty() && !exists(f);
+         }},
+    };
+    prompter.answers = {MsgResult::Ok};  // the child's answer to remove's question
+    for (const Case& c : cases) {
+        int killedBefore = 0, killedAfter = 0;
+        bool finished = false;
+        for (int step = 1; step < 20 && !finished; ++step) {
+            SCOPED_TRACE(std::string(c.what) + " killed at step " + std::to_string(step));
+            const QString from = QStringLiteral("%1-从%2").arg(c.what).arg(step);
+            const QString to = QStringLiteral("%1-到%2").arg(c.what).arg(step);
+            seed(from);
+            const std::vector<RelationRow> rows = ws->store.SelectFileRows(from);
+            const bool killed =
+                runKilledAt([&](Workspace& w) { return c.change(w, from, to); }, step);
+            FinishInterruptedChanges(ws->programFolder);
+            expectNothingPending();
+            const bool isBefore = c.before(from, to, rows), isAfter = c.after(from, to, rows);
+            EXPECT_TRUE(isBefore || isAfter);
+            if (!killed) {
+                EXPECT_TRUE(isAfter);
+                finished = true;
+            } else {
+                killedBefore += isBefore;
+                killedAfter += isAfter;
+            }
+        }
+        EXPECT_TRUE(finished) << c.what;
+        // Kills before the commit and after it were both reached.
+        EXPECT_GE(killedBefore, 2) << c.what;
+        EXPECT_GE(killedAfter, 2) << c.what;
+    }
+}
+
+// A change another running copy is making is left alone: its names are locked.
+TEST_F(ChangeKillTest, AChangeInProgressElsewhereIsLeftAlone) {
+    seed(QStringLiteral("甲"));
+    std::unique_ptr<ChangeJournal> journal = ChangeJournal::start(
+        ws->programFolder,
+        {ChangeJournal::Kind::Rename, QStringLiteral("甲"), QStringLiteral("乙"), {}, true},
+        nullptr);
+    ASSERT_TRUE(journal);
+    ws->file.open(QStringLiteral("乙"));  // held by this copy as if the change were running
+    EXPECT_EQ(FinishInterruptedChanges(ws->programFolder), 0);
+    EXPECT_TRUE(QFileInfo::exists(journal->journalPath()));
+    ws->file.close();
+    EXPECT_EQ(FinishInterruptedChanges(ws->programFolder), 1);
+    EXPECT_FALSE(QFileInfo::exists(journal->journalPath()));
+    EXPECT_EQ(readAll(voice(QStringLiteral("甲"))), "voice");  // never committed: nothing moved
+}
+
+}  // namespace
+}  // namespace zarvo::test
