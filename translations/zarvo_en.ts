@@ -656,6 +656,10 @@ The transfer takes about %3 s.</translation>
         <source>警告</source>
         <translation>Warning</translation>
     </message>
+    <message>
+        <source>语音文件写入失败：%1</source>
+        <translation>Writing the voice file failed: %1</translation>
+    </message>
 </context>
 <context>
     <name>SerialNumbers</name>

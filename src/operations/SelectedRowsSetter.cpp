@@ -4,6 +4,7 @@
 #include "model/CorrespondenceTable.h"
 #include "model/GridRules.h"
 #include "model/NameSequence.h"
+#include "operations/ChangeJournal.h"
 #include "operations/CorrespondenceSetter.h"
 #include "operations/TableLoader.h"
 #include "operations/TransferMeter.h"
@@ -33,10 +34,11 @@ namespace {
 
 // The voice files an edit over many rows replaced, each kept aside (a hard link, or a copy
 // where links are not possible) until the rows are committed, so that a failure further on can
-// put them back.
+// put them back. Each is written into the change's journal before it is touched, so that after
+// a kill the next start puts it back or lets it go as the commit tells.
 class ReplacedVoiceFiles {
 public:
-    ReplacedVoiceFiles() = default;
+    explicit ReplacedVoiceFiles(ChangeJournal* journal) : m_journal(journal) {}
     ReplacedVoiceFiles(const ReplacedVoiceFiles&) = delete;
     ReplacedVoiceFiles& operator=(const ReplacedVoiceFiles&) = delete;
     ~ReplacedVoiceFiles() { discard(); }
@@ -47,28 +49,33 @@ public:
             if (e.path == path) return true;  // the first content is the one to put back
         }
         const QFileInfo info(path);
-        if (!info.exists() && !info.isSymLink()) {
-            m_entries.push_back({path, QString()});
-            return true;
-        }
-        const QString kept =
-            info.path() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".zarvo-kept");
+        const bool there = info.exists() || info.isSymLink();
+        const QString kept = ChangeJournal::keptPath(path, there);
+        if (m_journal && !m_journal->addKeptFile(path, kept)) return false;
         QFile::remove(kept);
-        const bool linked =
-            ::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) == 0;
-        if (!linked && !QFile::copy(path, kept)) return false;
-        m_entries.push_back({path, kept});
+        bool ok;
+        if (there) {
+            ok = ::link(QFile::encodeName(path).constData(), QFile::encodeName(kept).constData()) ==
+                     0 ||
+                 QFile::copy(path, kept);
+        } else {
+            QFile mark(kept);
+            ok = mark.open(QIODevice::WriteOnly);
+        }
+        if (!ok) return false;
+        m_entries.push_back({path, kept, there});
         return true;
     }
 
     // Every file as it was before keep(), the last replaced first.
     void putBack() {
         for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-            if (it->kept.isEmpty()) {
-                QFile::remove(it->path);
-            } else {
+            if (it->there) {
                 std::rename(QFile::encodeName(it->kept).constData(),
                             QFile::encodeName(it->path).constData());
+            } else {
+                QFile::remove(it->path);
+                QFile::remove(it->kept);
             }
         }
         m_entries.clear();
@@ -76,17 +83,17 @@ public:
 
     // The new files stay; the kept ones go.
     void discard() {
-        for (const Entry& e : m_entries) {
-            if (!e.kept.isEmpty()) QFile::remove(e.kept);
-        }
+        for (const Entry& e : m_entries) QFile::remove(e.kept);
         m_entries.clear();
     }
 
 private:
     struct Entry {
         QString path;
-        QString kept;  // empty: there was no file
+        QString kept;
+        bool there;  // false: there was no file, kept only marks that
     };
+    ChangeJournal* m_journal;
     std::vector<Entry> m_entries;
 };
 
@@ -168,7 +175,25 @@ bool SetSelectedRows(Workspace& ws, std::vector<int> rows, const RowsEdit& edit)
 
     const int count = static_cast<int>(rows.size());
     TransferMeter meter(ws.clock, TransferStatus::Kind::Rows, count);
-    ReplacedVoiceFiles replaced;
+    const bool buildVoice = edit.touchesVoices();
+    // Voice files are replaced before the commit: a journal tells the next start after a kill
+    // which to put back.
+    std::unique_ptr<ChangeJournal> journal;
+    if (buildVoice) {
+        QString cause;
+        journal = ChangeJournal::start(
+            ws.programFolder, {ChangeJournal::Kind::SetRows, ws.currentName(), {}, {}, false},
+            &cause);
+        if (!journal) {
+            ws.prompter.show(
+                QCoreApplication::translate("SelectedRowsSetter", "语音文件写入失败：%1")
+                    .arg(cause),
+                QCoreApplication::translate("SelectedRowsSetter", "警告"), MsgIcon::Error);
+            ReloadTable(ws, editsBefore);
+            return false;
+        }
+    }
+    ReplacedVoiceFiles replaced(journal.get());
     auto finish = [&] {
         meter.finish();
         ws.reportTransfer(meter.status());
@@ -177,6 +202,7 @@ bool SetSelectedRows(Workspace& ws, std::vector<int> rows, const RowsEdit& edit)
     auto fail = [&] {
         ws.store.rollback();
         replaced.putBack();
+        if (journal) journal->drop();
         finish();
         ReloadTable(ws, editsBefore);
         return false;
@@ -184,11 +210,10 @@ bool SetSelectedRows(Workspace& ws, std::vector<int> rows, const RowsEdit& edit)
 
     ws.clearCancel();
     ws.reportTransfer(meter.status());
-    if (!ws.store.beginTransaction()) {
+    if (!ws.store.beginTransaction() || (journal && !journal->markCommit(ws.store))) {
         ws.reportStoreFailure();
         return fail();
     }
-    const bool buildVoice = edit.touchesVoices();
     for (int i = 0; i < count; ++i) {
         const int r = rows[static_cast<size_t>(i)];
         PreparedRow prepared;
@@ -214,6 +239,7 @@ bool SetSelectedRows(Workspace& ws, std::vector<int> rows, const RowsEdit& edit)
                 return fail();
             }
             if (!CommitVoiceFile(prepared.voice, prepared.voicePath, ws.prompter)) return fail();
+            ChangeJournal::step("voice");
         }
         ws.setProgress(static_cast<int>(qint64(i + 1) * 100 / count));
         if (meter.advance()) ws.reportTransfer(meter.status());
@@ -230,7 +256,10 @@ bool SetSelectedRows(Workspace& ws, std::vector<int> rows, const RowsEdit& edit)
         ws.reportStoreFailure();
         return fail();
     }
+    ChangeJournal::step("committed");
     replaced.discard();
+    ChangeJournal::step("discarded");
+    if (journal) journal->finish(ws.store);
     for (int r : rows) ws.table.markStored(r);
     finish();
     ReloadTable(ws);

@@ -3,6 +3,7 @@
 // FinishInterruptedChanges then leaves each one wholly as it was or wholly done.
 #include "operations/ChangeJournal.h"
 #include "operations/ConfigFileManagement.h"
+#include "operations/SelectedRowsSetter.h"
 #include "operations/WorkspaceFixture.h"
 
 #include <QDir>
@@ -157,6 +158,88 @@ TEST_F(ChangeKillTest, RenameCopyAndRemoveAreWholeAfterAKillAnywhere) {
         EXPECT_GE(killedBefore, 2) << c.what;
         EXPECT_GE(killedAfter, 2) << c.what;
     }
+}
+
+// A kill while an edit over many rows replaces their voice files: once the start-up has run,
+// the rows and the voice files are both as before, or both as after the edit.
+TEST_F(ChangeKillTest, AnEditOverManyRowsIsWholeAfterAKillAnywhere) {
+    constexpr int kRows = 6;
+    ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
+    for (int i = 0; i < kRows; ++i) {
+        RelationRow r =
+            row(QStringLiteral("0A3F7"), QString::number(i + 1), QStringLiteral("呼叫"));
+        r.fileName = QStringLiteral("f");
+        r.folder = QStringLiteral("VAVOR_00");
+        r.mp3Name = QStringLiteral("%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+        ASSERT_TRUE(ws->store.InsertRow(r));
+    }
+    ws->file.close();
+    const std::vector<RelationRow> rowsBefore = ws->store.SelectFileRows(QStringLiteral("f"));
+    auto mp3 = [&](int i) {
+        return dir.filePath(QStringLiteral("f/VAVOR_00/%1.mp3").arg(i, 3, 10, QLatin1Char('0')));
+    };
+    // Row 5 had no voice file yet.
+    auto restore = [&] {
+        for (const RelationRow& r : rowsBefore)
+            ASSERT_TRUE(ws->store.UpdateRow(r.code, r.key, r.fileName, r));
+        for (int i = 0; i < kRows - 1; ++i) writeAll(mp3(i), "old " + QByteArray::number(i));
+        QFile::remove(mp3(kRows - 1));
+    };
+    auto voices = [&] {
+        QList<QByteArray> out;
+        for (int i = 0; i < kRows; ++i) out << readAll(mp3(i));
+        return out;
+    };
+    const QString slot = dir.filePath(QStringLiteral("new.mp3"));
+    writeAll(slot, QByteArray(700, 'n'));
+    auto setAll = [&](Workspace& w) {
+        if (!w.file.open(QStringLiteral("f"))) return false;
+        LoadTable(w);
+        RowsEdit edit;
+        edit.displayMode = QStringLiteral("闪烁");
+        edit.voices[0] = slot;
+        std::vector<int> rows;
+        for (int i = 0; i < kRows; ++i) rows.push_back(i);
+        return SetSelectedRows(w, rows, edit);
+    };
+
+    restore();
+    const QList<QByteArray> voicesBefore = voices();
+    ASSERT_FALSE(runKilledAt(setAll, 1000));
+    const std::vector<RelationRow> rowsAfter = ws->store.SelectFileRows(QStringLiteral("f"));
+    const QList<QByteArray> voicesAfter = voices();
+    ASSERT_NE(rowsAfter, rowsBefore);
+    for (int i = 0; i < kRows; ++i) ASSERT_NE(voicesAfter[i], voicesBefore[i]);
+
+    int killedBefore = 0, killedAfter = 0;
+    bool finished = false;
+    for (int step = 1; step < 40 && !finished; ++step) {
+        SCOPED_TRACE("killed at step " + std::to_string(step));
+        restore();
+        const bool killed = runKilledAt(setAll, step);
+        FinishInterruptedChanges(ws->programFolder);
+        expectNothingPending();
+        const std::vector<RelationRow> rows = ws->store.SelectFileRows(QStringLiteral("f"));
+        const QList<QByteArray> now = voices();
+        const bool isBefore = rows == rowsBefore && now == voicesBefore;
+        const bool isAfter = rows == rowsAfter && now == voicesAfter;
+        EXPECT_TRUE(isBefore || isAfter);
+        // No kept copy is left beside the voice files.
+        EXPECT_EQ(QDir(dir.filePath(QStringLiteral("f/VAVOR_00")))
+                      .entryList({QStringLiteral("*.zarvo-kept")}, QDir::Files | QDir::Hidden),
+                  QStringList());
+        if (!killed) {
+            EXPECT_TRUE(isAfter);
+            finished = true;
+        } else {
+            killedBefore += isBefore;
+            killedAfter += isAfter;
+        }
+    }
+    EXPECT_TRUE(finished);
+    // Kills after some files were replaced (before the commit) and after the commit.
+    EXPECT_GE(killedBefore, kRows);
+    EXPECT_GE(killedAfter, 2);
 }
 
 // A change another running copy is making is left alone: its names are locked.
