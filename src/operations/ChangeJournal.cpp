@@ -258,4 +258,19 @@ int FinishInterruptedChanges(const QString& programFolder) {
     return settled;
 }
 
+QStringList PathsOfPendingChanges(const QString& programFolder) {
+    QStringList paths;
+    if (programFolder.isEmpty()) return paths;
+    const QDir dir(programFolder);
+    const QString folder = dir.absolutePath() + QLatin1Char('/');
+    for (const QString& name :
+         dir.entryList({kJournalPrefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden)) {
+        const std::optional<ReadJournal> j = readJournal(dir.filePath(name), folder);
+        if (!j) continue;
+        if (!j->change.aside.isEmpty()) paths << j->change.aside;
+        for (const auto& [path, kept] : j->kept) paths << kept;
+    }
+    return paths;
+}
+
 }  // namespace zarvo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -89,5 +90,9 @@ private:
 // whose journal is gone. Opens the database only when there is a journal. Returns how many
 // changes were settled.
 int FinishInterruptedChanges(const QString& programFolder);
+
+// The folders set aside and the kept files that the changes still journalled in programFolder
+// need (those of running copies, or those that could not be settled): no leftovers to remove.
+QStringList PathsOfPendingChanges(const QString& programFolder);
 
 }  // namespace zarvo

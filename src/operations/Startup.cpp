@@ -17,7 +17,7 @@ Startup::Startup(const StartupOptions& options, const QString& executableDir, Si
     // Before anything else runs: the changes a killed copy left half made are finished or
     // undone, then the files it left half-built beside their place go.
     FinishInterruptedChanges(m_folder);
-    removeLeftoverTempFiles(m_folder);
+    removeLeftoverTempFiles(m_folder, PathsOfPendingChanges(m_folder));
     // Waits on virtual time take none, but the time of day sent and shown stays the PC's.
     m_virtualClock.setTimeOfDay(m_realClock.timeOfDay());
     m_virtualClock.setDate(m_realClock.localDateTime().date());
