@@ -153,16 +153,16 @@
 <context>
     <name>ConfigFileLock</name>
     <message>
-        <source>无法创建文件锁目录：</source>
-        <translation>Cannot create the lock folder: </translation>
-    </message>
-    <message>
         <source>此文件正在被编辑，不能再打开!</source>
         <translation>This file is being edited elsewhere and cannot be opened again!</translation>
     </message>
     <message>
-        <source>无法创建文件锁：</source>
-        <translation>Cannot create the lock file: </translation>
+        <source>无法使用文件锁目录 %1：%2</source>
+        <translation>The lock folder %1 cannot be used: %2</translation>
+    </message>
+    <message>
+        <source>无法创建文件锁 %1：%2</source>
+        <translation>The lock file %1 cannot be created: %2</translation>
     </message>
 </context>
 <context>

@@ -54,7 +54,7 @@ void CliApp::loadFile(const QString& name) {
 bool CliApp::lockFile(const QString& name) {
     Workspace& w = ws();
     if (w.file.open(name)) return true;
-    w.prompter.show(kFileInUseMessage, kFileInUseTitle, MsgIcon::Error);
+    ShowLockRefusal(w.prompter, w.file.lock());
     return false;
 }
 

@@ -1,11 +1,16 @@
 #include "model/ConfigFileLock.h"
 
+#include "common/WriteFailure.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+
+#include <sys/stat.h>
+#include <cerrno>
 
 namespace zarvo {
 
@@ -44,8 +49,11 @@ QString ConfigFileLock::lockFilePath(const QString& name) const {
 }
 
 bool ConfigFileLock::ensureFolder() {
-    if (QDir().mkpath(m_folder)) return true;
-    m_error = QCoreApplication::translate("ConfigFileLock", "无法创建文件锁目录：") + m_folder;
+    if (QDir().mkpath(m_folder) && QFileInfo(m_folder).isDir()) return true;
+    // The cause: mkdir's own, or what is in the folder's place.
+    const int err = ::mkdir(QFile::encodeName(m_folder).constData(), 0700) == 0 ? 0 : errno;
+    m_error = QCoreApplication::translate("ConfigFileLock", "无法使用文件锁目录 %1：%2")
+                  .arg(m_folder, writeFailureCause(m_folder, err));
     return false;
 }
 
@@ -69,21 +77,25 @@ bool ConfigFileLock::isHeldElsewhere(const QString& name) {
 bool ConfigFileLock::acquire(const QString& name) {
     if (isHeldHere(name)) return true;
     m_error.clear();
-    std::unique_ptr<QLockFile> lock;
-    if (ensureFolder()) {
-        const QString path = lockFilePath(name);
-        lock = std::make_unique<QLockFile>(path);
-        lock->setStaleLockTime(0);
-        if (!tryLock(*lock, path)) {
-            if (lock->error() == QLockFile::LockFailedError) {
-                m_error =
-                    QCoreApplication::translate("ConfigFileLock", "此文件正在被编辑，不能再打开!");
-                return false;
-            }
-            m_error = QCoreApplication::translate("ConfigFileLock", "无法创建文件锁：") +
-                      lockFilePath(name);
-            lock.reset();
+    m_inUse = false;
+    // Without a lock file no other copy would see this one edit the file: refused.
+    if (!ensureFolder()) return false;
+    const QString path = lockFilePath(name);
+    auto lock = std::make_unique<QLockFile>(path);
+    lock->setStaleLockTime(0);
+    if (!tryLock(*lock, path)) {
+        if (lock->error() == QLockFile::LockFailedError) {
+            m_inUse = true;
+            m_error =
+                QCoreApplication::translate("ConfigFileLock", "此文件正在被编辑，不能再打开!");
+            return false;
         }
+        const QString reason = lock->error() == QLockFile::PermissionError
+                                   ? writeFailureCause(path, EACCES)
+                                   : writeFailureCause(path);
+        m_error = QCoreApplication::translate("ConfigFileLock", "无法创建文件锁 %1：%2")
+                      .arg(path, reason);
+        return false;
     }
     release();
     m_lock = std::move(lock);

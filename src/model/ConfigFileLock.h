@@ -29,15 +29,18 @@ public:
     // True when another copy holds name. False when this object holds it, when nobody does,
     // and when the lock folder cannot be used at all (nothing can be told then).
     bool isHeldElsewhere(const QString& name);
-    // Takes name and then releases the previous one. False, with the previous name still held,
-    // when another copy holds name. When the lock folder cannot be written the name becomes
-    // current without a lock file (true; lastError() tells why).
+    // Takes name and then releases the previous one. False, with the previous name still held
+    // and lastError() telling why, when another copy holds name (refusedInUse()), and when no
+    // lock file can be made: the lock folder or the file cannot be created (its path and the
+    // cause), since no other copy would then see this one edit the file.
     bool acquire(const QString& name);
+    // Whether the last refusal of acquire() was another copy holding the name.
+    bool refusedInUse() const { return m_inUse; }
     // Lets go of the current name.
     void release();
 
     QString heldName() const { return m_name; }
-    // Whether a lock file backs heldName().
+    // Whether a lock file backs heldName(); always, since a name is held only with one.
     bool hasLockFile() const { return m_lock != nullptr; }
     QString lastError() const { return m_error; }
 
@@ -52,6 +55,7 @@ private:
     bool m_holding = false;
     std::unique_ptr<QLockFile> m_lock;
     QString m_error;
+    bool m_inUse = false;
 };
 
 }  // namespace zarvo

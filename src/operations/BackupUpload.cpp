@@ -19,7 +19,7 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
 
     // Another running copy that made the same name current would write into the same rows.
     if (!ws.file.open(newName)) {
-        ws.prompter.show(kFileInUseMessage, kFileInUseTitle, MsgIcon::Error);
+        ShowLockRefusal(ws.prompter, ws.file.lock());
         return false;
     }
     ws.table.clearRows();
@@ -29,10 +29,14 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
         case HostTableFetch::Status::Ok:
             break;
         case HostTableFetch::Status::WriteFailed:
-            ws.prompter.show(fetched.failureText(), QCoreApplication::translate("BackupUpload", "失败1"), MsgIcon::Exclamation);
+            ws.prompter.show(fetched.failureText(),
+                             QCoreApplication::translate("BackupUpload", "失败1"),
+                             MsgIcon::Exclamation);
             return false;
         case HostTableFetch::Status::BadChecksum:
-            ws.prompter.show(fetched.failureText(), QCoreApplication::translate("BackupUpload", "警告"), MsgIcon::Exclamation);
+            ws.prompter.show(fetched.failureText(),
+                             QCoreApplication::translate("BackupUpload", "警告"),
+                             MsgIcon::Exclamation);
             return false;
         case HostTableFetch::Status::Failed:
             ws.prompter.show(fetched.failureText(), kAppTitle);
@@ -50,8 +54,10 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
     // A file without rows does not exist: nothing would be kept, and the name would stay free
     // for the next upload, which would "succeed" again.
     if (records.empty()) {
-        ws.prompter.show(QCoreApplication::translate("BackupUpload", "主机中没有任何记录，未创建文件 %1！").arg(newName),
-                         kAppTitle, MsgIcon::Exclamation);
+        ws.prompter.show(
+            QCoreApplication::translate("BackupUpload", "主机中没有任何记录，未创建文件 %1！")
+                .arg(newName),
+            kAppTitle, MsgIcon::Exclamation);
         return false;
     }
     // The rows go in one transaction, all of them or none; the host's parameters are kept

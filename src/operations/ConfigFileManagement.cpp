@@ -28,8 +28,12 @@ public:
     // False, with the refusal shown, when name is open here or in another window.
     bool take(const QString& name) {
         auto lock = std::make_unique<ConfigFileLock>(m_ws.programFolder);
-        if (name == m_ws.currentName() || m_ws.file.isHeldHere(name) || !lock->acquire(name)) {
+        if (name == m_ws.currentName() || m_ws.file.isHeldHere(name)) {
             m_ws.prompter.show(kFileInUseMessage, kFileInUseTitle, MsgIcon::Error);
+            return false;
+        }
+        if (!lock->acquire(name)) {
+            ShowLockRefusal(m_ws.prompter, *lock);
             return false;
         }
         m_locks.push_back(std::move(lock));

@@ -1,5 +1,6 @@
 #include "operations/ConfigFiles.h"
 
+#include "model/ConfigFileLock.h"
 #include "model/ConfigNames.h"
 #include "operations/TableLoader.h"
 #include "operations/UnstoredEdits.h"
@@ -10,10 +11,17 @@ namespace zarvo {
 namespace {
 
 void refuseInUse(Workspace& ws) {
-    ws.prompter.show(kFileInUseMessage, kFileInUseTitle, MsgIcon::Error);
+    ShowLockRefusal(ws.prompter, ws.file.lock());
 }
 
 }  // namespace
+
+void ShowLockRefusal(Prompter& prompter, const ConfigFileLock& lock) {
+    if (lock.refusedInUse() || lock.lastError().isEmpty())
+        prompter.show(kFileInUseMessage, kFileInUseTitle, MsgIcon::Error);
+    else
+        prompter.show(lock.lastError(), kAppTitle, MsgIcon::Error);
+}
 
 bool NewFile(Workspace& ws, const QString& name) {
     if (name.isEmpty()) return false;

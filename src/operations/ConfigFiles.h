@@ -5,6 +5,8 @@
 
 namespace zarvo {
 
+class ConfigFileLock;
+class Prompter;
 class Workspace;
 
 // "新建" (32778) after the name dialog returned name: makes it the current configuration file
@@ -23,5 +25,9 @@ bool OpenFile(Workspace& ws, const QString& name);
 inline constexpr TrText kFileInUseMessage{
     "ConfigFiles", QT_TRANSLATE_NOOP("ConfigFiles", "此文件正在被编辑，不能再打开!")};
 inline constexpr TrText kFileInUseTitle{"ConfigFiles", QT_TRANSLATE_NOOP("ConfigFiles", "错误")};
+
+// Shows why lock could not take a name: "此文件正在被编辑，不能再打开!" when another copy holds
+// it, else the lock's own message (the lock folder or file that cannot be made, and why).
+void ShowLockRefusal(Prompter& prompter, const ConfigFileLock& lock);
 
 }  // namespace zarvo

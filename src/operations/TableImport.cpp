@@ -60,7 +60,7 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
     if (!SettleUnstoredEdits(ws)) return false;
     // Two copies that both import under one name would write their rows into one file.
     if (!ws.file.open(name)) {
-        ws.prompter.show(kFileInUseMessage, kFileInUseTitle, MsgIcon::Error);
+        ShowLockRefusal(ws.prompter, ws.file.lock());
         return false;
     }
     ws.table.clearRows();

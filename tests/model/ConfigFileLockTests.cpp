@@ -90,18 +90,32 @@ TEST_F(ConfigLockTest, LockFilesStayInsideTheLockFolderWhateverTheName) {
     }
 }
 
-TEST_F(ConfigLockTest, UnusableLockFolderStillLetsTheNameBecomeCurrent) {
-    // A file where the program folder should be: the lock folder cannot be created.
-    const QString blocker = home.filePath("blocker");
-    QFile f(blocker);
+// No lock, no edit: a name that no lock file can back is refused with the cause, so that two
+// copies never edit one file unseen.
+TEST_F(ConfigLockTest, UnusableLockFolderRefusesTheNameWithItsCause) {
+    // A file named .locks where the lock folder should be.
+    QFile f(folder() + QStringLiteral(".locks"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    ConfigFileLock lock(blocker + QLatin1Char('/'));
-    EXPECT_FALSE(lock.isHeldElsewhere(kName));
-    EXPECT_TRUE(lock.acquire(kName));
-    EXPECT_TRUE(lock.isHeldHere(kName));
-    EXPECT_FALSE(lock.hasLockFile());
-    EXPECT_FALSE(lock.lastError().isEmpty());
+    ConfigFileLock first(folder()), second(folder());
+    EXPECT_FALSE(first.acquire(kName));
+    EXPECT_FALSE(first.isHeldHere(kName));
+    EXPECT_FALSE(first.refusedInUse());
+    EXPECT_TRUE(first.lastError().startsWith(QStringLiteral("无法使用文件锁目录 ") + folder() +
+                                             QStringLiteral(".locks/：")))
+        << first.lastError().toStdString();
+    EXPECT_GT(
+        first.lastError().size(),
+        (QStringLiteral("无法使用文件锁目录 ") + folder() + QStringLiteral(".locks/：")).size());
+    EXPECT_FALSE(second.acquire(kName));
+    // The name held before stays held.
+    ASSERT_TRUE(QFile::remove(folder() + QStringLiteral(".locks")));
+    ASSERT_TRUE(first.acquire(QStringLiteral("a")));
+    ASSERT_TRUE(QDir(folder() + QStringLiteral(".locks")).removeRecursively());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_FALSE(first.acquire(kName));
+    EXPECT_TRUE(first.isHeldHere(QStringLiteral("a")));
 }
 
 // A real second copy of the program, in its own process.

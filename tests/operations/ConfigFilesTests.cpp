@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 namespace zarvo {
 namespace {
 
@@ -148,6 +150,26 @@ TEST_F(ConfigFilesTest, NewRefusesANameThatCannotBeAFolder) {
     EXPECT_EQ(prompter.texts(),
               QStringList{QStringLiteral("文件名称不能包含 / \\ 或控制字符，也不能是 . 或 ..！")});
     EXPECT_TRUE(ws->currentName().isEmpty());
+}
+
+// No lock, no edit: with a file named .locks where the lock folder should be, neither New nor
+// Open makes a name current, and the refusal names the folder and the cause.
+TEST_F(ConfigFilesTest, ANameWithoutALockFileIsRefusedWithTheCause) {
+    storeRow(QStringLiteral("f"), QStringLiteral("1"));
+    QFile blocker(ws->programFolder + QStringLiteral(".locks"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString refusal =
+        QStringLiteral("无法使用文件锁目录 ") + ws->programFolder + QStringLiteral(".locks/：");
+    for (const auto& make :
+         std::vector<std::function<bool()>>{[&] { return NewFile(*ws, QStringLiteral("新")); },
+                                            [&] { return OpenFile(*ws, QStringLiteral("f")); }}) {
+        prompter.shown.clear();
+        EXPECT_FALSE(make());
+        ASSERT_EQ(prompter.texts().size(), 1);
+        EXPECT_TRUE(prompter.texts()[0].startsWith(refusal)) << prompter.texts()[0].toStdString();
+        EXPECT_TRUE(ws->currentName().isEmpty());
+    }
 }
 
 }  // namespace
