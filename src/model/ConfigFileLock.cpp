@@ -90,9 +90,11 @@ bool ConfigFileLock::acquire(const QString& name) {
                 QCoreApplication::translate("ConfigFileLock", "此文件正在被编辑，不能再打开!");
             return false;
         }
-        const QString reason = lock->error() == QLockFile::PermissionError
-                                   ? writeFailureCause(path, EACCES)
-                                   : writeFailureCause(path);
+        // The file system tells a read-only or full disk; a refusal says no more than that.
+        const QString reason = writeFailureCause(path, 0,
+                                                 lock->error() == QLockFile::PermissionError
+                                                     ? writeFailureCause(path, EACCES)
+                                                     : QString());
         m_error = QCoreApplication::translate("ConfigFileLock", "无法创建文件锁 %1：%2")
                       .arg(path, reason);
         return false;

@@ -367,6 +367,15 @@ TEST_F(CliTest, DatabaseWritesThatFailAreReported) {
     if (!view.mounted()) GTEST_SKIP() << view.skipReason().toStdString();
     const QString failure =
         QStringLiteral("[Zarvo] 数据库写入失败（文件系统为只读），没有保存任何更改！");
+    // A command that edits a file takes its lock first: no lock file, no edit, with the cause.
+    auto lockRefused = [](const CliRun& r, const QString& cause) {
+        for (const QString& line : r.lines()) {
+            if (line.startsWith(QStringLiteral("[Zarvo] 无法创建文件锁 ")) &&
+                line.endsWith(QStringLiteral("：") + cause))
+                return true;
+        }
+        return false;
+    };
     const std::vector<QStringList> commands = {
         {"learn", "f", "--keys", "1"},
         {"set", "f", "2", "--type", "取消自身"},
@@ -377,7 +386,8 @@ TEST_F(CliTest, DatabaseWritesThatFailAreReported) {
     for (const QStringList& args : commands) {
         const CliRun r = cliAt(view.path(), args);
         EXPECT_EQ(r.status, 1) << args.join(' ').toStdString() << "\n" << r.out.toStdString();
-        EXPECT_TRUE(r.lines().contains(failure)) << r.out.toStdString();
+        EXPECT_TRUE(r.lines().contains(failure) || lockRefused(r, QStringLiteral("文件系统为只读")))
+            << r.out.toStdString();
         EXPECT_FALSE(r.out.contains(QStringLiteral("数据接收成功"))) << r.out.toStdString();
     }
     EXPECT_EQ(cliAt(view.path(), {"show", "f"}).lines(), rows);
@@ -396,14 +406,24 @@ TEST_F(CliTest, AFullDiskIsNamedAndTheUploadKeepsNothing) {
 
     const QString failure =
         QStringLiteral("[Zarvo] 数据库写入失败（磁盘已满），没有保存任何更改！");
+    // The lock file comes first where the disk has no room for it: no lock file, no edit.
+    auto refused = [&](const CliRun& run) {
+        if (run.lines().contains(failure)) return true;
+        for (const QString& line : run.lines()) {
+            if (line.startsWith(QStringLiteral("[Zarvo] 无法创建文件锁 ")) &&
+                line.endsWith(QStringLiteral("：磁盘已满")))
+                return true;
+        }
+        return false;
+    };
     CliRun r = cliAt(disk.path(), {"upload", "备份"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.lines().contains(failure)) << r.out.toStdString();
+    EXPECT_TRUE(refused(r)) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("数据接收成功"))) << r.out.toStdString();
     cli({"sim", "press", "0A3F72"});
     r = cliAt(disk.path(), {"learn", "f", "--keys", "1"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_TRUE(r.lines().contains(failure)) << r.out.toStdString();
+    EXPECT_TRUE(refused(r)) << r.out.toStdString();
 
     disk.unfill();
     EXPECT_EQ(cliAt(disk.path(), {"files"}).lines(), QStringList{"f"});
