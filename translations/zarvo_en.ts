@@ -989,10 +989,6 @@ The transfer takes about %3 s.</translation>
         <translation>code &quot;%1&quot; is in scientific notation; the digits it stood for cannot be recovered</translation>
     </message>
     <message>
-        <source>文件不是UTF-8编码</source>
-        <translation>the file is not UTF-8 encoded</translation>
-    </message>
-    <message>
         <source>文件中没有标题行</source>
         <translation>the file has no heading row</translation>
     </message>
@@ -1003,6 +999,14 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>应有%1列，实有%2列</source>
         <translation>%1 columns expected, %2 found</translation>
+    </message>
+    <message>
+        <source>含有不是UTF-8编码的字节</source>
+        <translation>holds bytes that are not UTF-8</translation>
+    </message>
+    <message>
+        <source>含有不是UTF-8或GB18030编码的字节</source>
+        <translation>holds bytes that are neither UTF-8 nor GB18030</translation>
     </message>
 </context>
 <context>

@@ -100,6 +100,50 @@ std::vector<Record> splitRecords(const QString& text, std::vector<TableFileProbl
     return records;
 }
 
+// The lines (from 1) of bytes that `encoding` cannot decode. A line break byte never occurs
+// inside a character of UTF-8 or GB18030, so each line decodes on its own.
+std::vector<int> undecodableLines(const QByteArray& bytes, const char* encoding) {
+    std::vector<int> lines;
+    int line = 1;
+    for (qsizetype from = 0; from <= bytes.size(); ++line) {
+        qsizetype to = bytes.indexOf('\n', from);
+        if (to < 0) to = bytes.size();
+        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+        // The decoder works when its result is taken.
+        const QString decoded = decoder.decode(QByteArrayView(bytes).sliced(from, to - from));
+        if (decoder.hasError()) lines.push_back(line);
+        from = to + 1;
+    }
+    return lines;
+}
+
+// The text of a CSV file: UTF-8 when it starts with the byte order mark or its bytes are valid
+// UTF-8, else GB18030 (of which GBK is a part), as a spreadsheet on a Chinese system saves it.
+// Bytes that are neither are reported at their lines, in the encoding that fits more lines.
+std::optional<QString> csvText(const QByteArray& bytes, std::vector<TableFileProblem>& problems) {
+    const bool bom = bytes.startsWith(kBom);
+    const QByteArray body = bom ? bytes.mid(kBom.size()) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(body);
+    if (!utf8.hasError()) return text;
+    std::vector<int> bad = undecodableLines(body, "UTF-8");
+    if (!bom) {
+        QStringDecoder gb18030("GB18030", QStringDecoder::Flag::Stateless);
+        if (gb18030.isValid()) {
+            text = gb18030.decode(body);
+            if (!gb18030.hasError()) return text;
+            std::vector<int> gbBad = undecodableLines(body, "GB18030");
+            if (gbBad.size() < bad.size()) bad = std::move(gbBad);
+        }
+    }
+    const QString message =
+        bom ? QCoreApplication::translate("TableCsv", "含有不是UTF-8编码的字节")
+            : QCoreApplication::translate("TableCsv", "含有不是UTF-8或GB18030编码的字节");
+    for (int line : bad) problems.push_back({line, message});
+    if (bad.empty()) problems.push_back({1, message});  // not expected: the whole failed
+    return std::nullopt;
+}
+
 // The code as the table holds it, or nothing with *fault set.
 std::optional<QString> restoredCode(const QString& cell, QString* fault) {
     static const QRegularExpression scientific(
@@ -150,16 +194,9 @@ QByteArray encodeTableCsv(const std::vector<RelationRow>& rows) {
 
 TableFileContent decodeTableCsv(const QByteArray& bytes) {
     TableFileContent content;
-    QByteArray body = bytes;
-    if (body.startsWith(kBom)) body.remove(0, kBom.size());
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(body);
-    if (utf8.hasError()) {
-        content.problems.push_back(
-            {1, QCoreApplication::translate("TableCsv", "文件不是UTF-8编码")});
-        return content;
-    }
-    std::vector<Record> records = splitRecords(text, content.problems);
+    const std::optional<QString> text = csvText(bytes, content.problems);
+    if (!text) return content;
+    std::vector<Record> records = splitRecords(*text, content.problems);
     if (records.empty()) {
         if (content.problems.empty())
             content.problems.push_back(

@@ -16,8 +16,10 @@ namespace zarvo {
 QStringList tableCsvHeadings();
 QByteArray encodeTableCsv(const std::vector<RelationRow>& rows);
 
-// Reads the CSV form, with or without the byte order mark. A code that a spreadsheet turned
-// into a number is restored: decimal digits only and fewer than five are padded with leading
+// Reads the CSV form: UTF-8 with or without the byte order mark, or GB18030 (and so GBK, as a
+// spreadsheet on a Chinese system saves it) when the bytes are not valid UTF-8 and there is no
+// byte order mark. A byte that fits neither is reported at its own line. A code that a spreadsheet
+// turned into a number is restored: decimal digits only and fewer than five are padded with leading
 // zeros; a code in scientific notation (1.2E+46) is refused, since its digits are lost. Faults
 // are reported with the line where their record starts. The rows are not checked against the
 // grid's rules (checkTableRows).

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace zarvo;
@@ -132,6 +133,48 @@ TEST(TableFileTest, CsvFromASpreadsheetGetsItsCodesBack) {
     EXPECT_EQ(back.rows[1].code, QStringLiteral("00007"));
     EXPECT_EQ(back.rows[2].code, QStringLiteral("0A12F"));
     EXPECT_EQ(back.rowLines, (std::vector<int>{2, 3, 4}));
+}
+
+TEST(TableFileTest, CsvIsReadInUtf8OrInGb18030AndABadByteIsFoundOnItsLine) {
+    const QString heading = tableCsvHeadings().join(QLatin1Char(','));
+    // 大厅 in GBK, and U+20000 (four bytes in GB18030, beyond GBK) as a cancel text.
+    const QString text = heading + "\r\n1,12E45,1,呼叫,大厅,静止,,,,,,,,,,,,,,,,\r\n" +
+                         "2,12E45,2,取消其他,,,,,\U00020000,,,,,,,,,,,,,\r\n";
+    QStringEncoder toGb18030("GB18030");
+    const QByteArray gb = toGb18030.encode(text);
+    ASSERT_FALSE(toGb18030.hasError());
+    const QByteArray utf8 = text.toUtf8();
+    for (const QByteArray& bytes : {gb, utf8, QByteArray("\xEF\xBB\xBF") + utf8}) {
+        const TableFileContent back = decodeTableCsv(bytes);
+        ASSERT_TRUE(back.ok()) << back.problems.front().message().toStdString();
+        ASSERT_EQ(back.rows.size(), 2u);
+        EXPECT_EQ(back.rows[0].name, QStringLiteral("大厅"));
+        EXPECT_EQ(back.rows[1].cancels[0], QStringLiteral("\U00020000"));
+    }
+
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        std::vector<int> lines;
+    };
+    const QByteArray gbLines = gb + "3,12E45,3,\x80,,,,,,,,,,,,,,,,,,\r\n";
+    QByteArray utf8Lines = utf8 + "3,12E45,3,\xFF,,,,,,,,,,,,,,,,,,\r\n";
+    const std::vector<Case> cases = {
+        // 0x80 is no GB18030 lead byte; 0xFF is neither UTF-8 nor GB18030.
+        {"GB18030 file", gbLines, {4}},
+        {"UTF-8 file", utf8Lines, {4}},
+        {"UTF-8 file with a BOM", QByteArray("\xEF\xBB\xBF") + utf8Lines, {4}},
+        {"a BOM then GBK", QByteArray("\xEF\xBB\xBF") + gb, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const TableFileContent back = decodeTableCsv(c.bytes);
+        std::vector<int> lines;
+        for (const TableFileProblem& p : back.problems) lines.push_back(p.line);
+        EXPECT_EQ(lines, c.lines);
+        ASSERT_FALSE(back.problems.empty());
+        EXPECT_TRUE(back.problems[0].text.contains(QStringLiteral("UTF-8")));
+    }
 }
 
 TEST(TableFileTest, EveryFaultIsListedWithItsLine) {
