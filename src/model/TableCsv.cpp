@@ -24,6 +24,23 @@ QString quoted(const QString& field) {
     return QLatin1Char('"') + out + QLatin1Char('"');
 }
 
+// A spreadsheet takes a cell that begins with one of these for a formula (or, after a tab or a
+// carriage return, drops them). An apostrophe before it keeps the cell a text in the
+// spreadsheet, and a text that begins with an apostrophe itself gets a second one, so that the
+// reader takes exactly one away from every field that has one.
+bool needsQuoteMark(const QString& text) {
+    static const QString kMarks = QStringLiteral("=+-@\t\r'");
+    return !text.isEmpty() && kMarks.contains(text.front());
+}
+
+QString withQuoteMark(const QString& text) {
+    return needsQuoteMark(text) ? QLatin1Char('\'') + text : text;
+}
+
+QString withoutQuoteMark(const QString& field) {
+    return field.startsWith(QLatin1Char('\'')) ? field.mid(1) : field;
+}
+
 void appendLine(QString& out, const QStringList& fields) {
     for (int i = 0; i < fields.size(); ++i) {
         if (i > 0) out += QLatin1Char(',');
@@ -187,6 +204,7 @@ QByteArray encodeTableCsv(const std::vector<RelationRow>& rows) {
         for (const QString& c : r.cancels) f << c;
         f << r.noticeVoice;
         for (const QString& v : r.voices) f << v;
+        for (qsizetype i = 1; i < f.size(); ++i) f[i] = withQuoteMark(f[i]);
         appendLine(out, f);
     }
     return kBom + out.toUtf8();
@@ -210,7 +228,7 @@ TableFileContent decodeTableCsv(const QByteArray& bytes) {
         return content;
     }
     for (size_t i = 1; i < records.size(); ++i) {
-        const Record& rec = records[i];
+        Record& rec = records[i];
         if (rec.fields.size() != kColumns) {
             content.problems.push_back(
                 {rec.line, QCoreApplication::translate("TableCsv", "应有%1列，实有%2列")
@@ -218,6 +236,7 @@ TableFileContent decodeTableCsv(const QByteArray& bytes) {
                                .arg(rec.fields.size())});
             continue;
         }
+        for (QString& field : rec.fields) field = withoutQuoteMark(field);
         QString fault;
         const std::optional<QString> code = restoredCode(rec.fields[1], &fault);
         if (!code) {

@@ -13,6 +13,9 @@ namespace zarvo {
 // and one line per row in table order. 22 columns: the 13 grid headings (编号 counts the rows
 // from 1 and is ignored on import), then the voice paths 提示音, 语音1..语音8. A field holding a
 // comma, a quote, a line break or a space at either end is quoted, so a spreadsheet keeps it.
+// A text that begins with =, +, -, @, a tab, a carriage return or an apostrophe is written
+// after an apostrophe, so that a spreadsheet shows it as a text and evaluates nothing; the
+// reader takes one leading apostrophe away from every field.
 QStringList tableCsvHeadings();
 QByteArray encodeTableCsv(const std::vector<RelationRow>& rows);
 

@@ -177,6 +177,31 @@ TEST(TableFileTest, CsvIsReadInUtf8OrInGb18030AndABadByteIsFoundOnItsLine) {
     }
 }
 
+TEST(TableFileTest, CsvCellsThatASpreadsheetWouldEvaluateAreWrittenAsTexts) {
+    const QStringList texts = {"=1+1", "+123", "-5", "@x", "\tx", "\rx", "'x", "''x", "'"};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        RelationRow r = callRow(QStringLiteral("12345"), QStringLiteral("1"), text);
+        r.cancels[4] = text;
+        r.voices[7] = text;
+        const QByteArray bytes = encodeTableCsv({r});
+        // The field as the spreadsheet reads it begins with the apostrophe.
+        const QString field = QLatin1Char('\'') + text;
+        const bool quoted = text.contains(QLatin1Char('\r'));
+        const QString written = quoted ? QLatin1Char('"') + field + QLatin1Char('"') : field;
+        EXPECT_EQ(QString::fromUtf8(bytes).count(QLatin1Char(',') + written), 3);
+        const TableFileContent back = decodeTableCsv(bytes);
+        ASSERT_TRUE(back.ok());
+        ASSERT_EQ(back.rows.size(), 1u);
+        EXPECT_EQ(back.rows[0], r);
+    }
+    // A text with such a character further on is written as it is.
+    RelationRow plain = callRow(QStringLiteral("12345"), QStringLiteral("1"), "a=1");
+    plain.voices[0] = QStringLiteral("x'-@+");
+    EXPECT_TRUE(QString::fromUtf8(encodeTableCsv({plain})).contains(",a=1,"));
+    EXPECT_EQ(decodeTableCsv(encodeTableCsv({plain})).rows.at(0), plain);
+}
+
 TEST(TableFileTest, EveryFaultIsListedWithItsLine) {
     const QString heading = tableCsvHeadings().join(QLatin1Char(','));
     auto line = [](const QString& number, const QString& code, const QString& key,
