@@ -1008,6 +1008,10 @@ The transfer takes about %3 s.</translation>
         <source>含有不是UTF-8或GB18030编码的字节</source>
         <translation>holds bytes that are neither UTF-8 nor GB18030</translation>
     </message>
+    <message>
+        <source>特征码&quot;%1&quot;不足5位，可能已被表格软件改成了数字：请重新导出表格，并在表格软件中让特征码列保持为文本</source>
+        <translation>code &quot;%1&quot; has fewer than 5 digits; a spreadsheet may have turned it into a number: export the table again and keep the code column as text in the spreadsheet</translation>
+    </message>
 </context>
 <context>
     <name>TableDiff</name>

@@ -41,10 +41,63 @@ QString withoutQuoteMark(const QString& field) {
     return field.startsWith(QLatin1Char('\'')) ? field.mid(1) : field;
 }
 
+// How a field keeps its text in a spreadsheet, beyond the apostrophe.
+enum class Guard {
+    Always,       // a formula giving the text: codes, keys and display texts
+    WhenChanged,  // a formula only for a text that a spreadsheet would trim or read as a value
+};
+
+// A spreadsheet trims spaces around a number, reads a text that begins with a digit as a number
+// or a date where it can (001 becomes 1, 12E01 becomes 120) and TRUE and FALSE as truth values.
+bool spreadsheetMayChange(const QString& text) {
+    if (text.isEmpty()) return false;
+    const QChar first = text.front();
+    return first.isSpace() || text.back().isSpace() || first.isDigit() ||
+           first == QLatin1Char('.') ||
+           text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 ||
+           text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0;
+}
+
+// One field of a row as written: the text after its apostrophe, as ="text" where it is guarded,
+// which Calc and Excel show and save back as the text itself. The formula is written bare
+// unless the text needs the quotes of CSV.
+QString csvField(const QString& text, Guard guard) {
+    const QString marked = withQuoteMark(text);
+    if (text.isEmpty() || (guard == Guard::WhenChanged && !spreadsheetMayChange(text)))
+        return quoted(marked);
+    QString inner = marked;
+    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    const QString formula = QStringLiteral("=\"") + inner + QLatin1Char('"');
+    const bool needsQuotes = text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) ||
+                             text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    return needsQuotes ? quoted(formula) : formula;
+}
+
+// The text of a field as read: a ="text" formula gives its text, and then one leading
+// apostrophe goes. Any other formula stays as it is.
+QString fieldText(const QString& field) {
+    QString text = field;
+    if (field.size() >= 3 && field.startsWith(QStringLiteral("=\"")) &&
+        field.endsWith(QLatin1Char('"'))) {
+        const QStringView inner = QStringView(field).sliced(2, field.size() - 3);
+        QString unquoted;
+        bool simple = true;
+        for (qsizetype i = 0; simple && i < inner.size(); ++i) {
+            if (inner[i] == QLatin1Char('"')) {
+                simple = i + 1 < inner.size() && inner[i + 1] == QLatin1Char('"');
+                ++i;
+            }
+            unquoted += inner[i];
+        }
+        if (simple) text = unquoted;
+    }
+    return withoutQuoteMark(text);
+}
+
 void appendLine(QString& out, const QStringList& fields) {
     for (int i = 0; i < fields.size(); ++i) {
         if (i > 0) out += QLatin1Char(',');
-        out += quoted(fields[i]);
+        out += fields[i];
     }
     out += QStringLiteral("\r\n");
 }
@@ -165,7 +218,7 @@ std::optional<QString> csvText(const QByteArray& bytes, std::vector<TableFilePro
 std::optional<QString> restoredCode(const QString& cell, QString* fault) {
     static const QRegularExpression scientific(
         QStringLiteral("^[0-9]+(\\.[0-9]*)?[eE][+-]?[0-9]+$"));
-    static const QRegularExpression decimal(QStringLiteral("^[0-9]{1,4}$"));
+    static const QRegularExpression shortDecimal(QStringLiteral("^[0-9]{1,4}$"));
     static const QRegularExpression hex5(QStringLiteral("^[0-9A-Fa-f]{5}$"));
     const QString code = cell.trimmed();
     // Five hexadecimal digits are a code as written, 12E45 among them.
@@ -176,7 +229,16 @@ std::optional<QString> restoredCode(const QString& cell, QString* fault) {
                      .arg(cell);
         return std::nullopt;
     }
-    if (decimal.match(code).hasMatch()) return code.rightJustified(5, QLatin1Char('0'));
+    // A spreadsheet drops leading zeros (00123) and reads 12E01 as 120: which it was cannot be
+    // told, so nothing is guessed.
+    if (shortDecimal.match(code).hasMatch()) {
+        *fault = QCoreApplication::translate(
+                     "TableCsv",
+                     "特征码\"%1\"不足5位，可能已被表格软件改成了数字：请重新导出表格，"
+                     "并在表格软件中让特征码列保持为文本")
+                     .arg(cell);
+        return std::nullopt;
+    }
     return cell;  // left to checkTableRows
 }
 
@@ -190,21 +252,19 @@ QStringList tableCsvHeadings() {
 
 QByteArray encodeTableCsv(const std::vector<RelationRow>& rows) {
     QString out;
-    appendLine(out, tableCsvHeadings());
+    QStringList headings;
+    for (const QString& heading : tableCsvHeadings()) headings << quoted(heading);
+    appendLine(out, headings);
     int number = 0;
     for (const RelationRow& r : rows) {
-        QStringList f{QString::number(++number),
-                      r.code,
-                      r.key,
-                      r.type,
-                      r.name,
-                      r.display,
-                      r.folder,
-                      r.mp3Name};
-        for (const QString& c : r.cancels) f << c;
-        f << r.noticeVoice;
-        for (const QString& v : r.voices) f << v;
-        for (qsizetype i = 1; i < f.size(); ++i) f[i] = withQuoteMark(f[i]);
+        const auto always = [](const QString& text) { return csvField(text, Guard::Always); };
+        const auto changed = [](const QString& text) { return csvField(text, Guard::WhenChanged); };
+        QStringList f{QString::number(++number), always(r.code),    always(r.key),
+                      changed(r.type),           always(r.name),    changed(r.display),
+                      changed(r.folder),         changed(r.mp3Name)};
+        for (const QString& c : r.cancels) f << always(c);
+        f << changed(r.noticeVoice);
+        for (const QString& v : r.voices) f << changed(v);
         appendLine(out, f);
     }
     return kBom + out.toUtf8();
@@ -236,7 +296,7 @@ TableFileContent decodeTableCsv(const QByteArray& bytes) {
                                .arg(rec.fields.size())});
             continue;
         }
-        for (QString& field : rec.fields) field = withoutQuoteMark(field);
+        for (QString& field : rec.fields) field = fieldText(field);
         QString fault;
         const std::optional<QString> code = restoredCode(rec.fields[1], &fault);
         if (!code) {

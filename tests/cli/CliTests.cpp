@@ -505,8 +505,8 @@ TEST_F(CliTest, CheckDiffAndTheBackupBeforeADownload) {
     QFile exported(csv);
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     QByteArray bytes = exported.readAll();
-    ASSERT_TRUE(bytes.contains(",abcd,"));
-    bytes.replace(",abcd,", ",ab,");
+    ASSERT_TRUE(bytes.contains(",=\"abcd\","));
+    bytes.replace(",=\"abcd\",", ",=\"ab\",");
     ASSERT_EQ(cli({"import", file("g.csv", bytes), "g"}, false).status, 0);
     const QString fault = QStringLiteral("第1行 特征码 0A3F71 错误：显示内容\"ab\"少于3个字节");
     r = cli({"check", "g"}, false);
@@ -788,7 +788,8 @@ TEST_F(CliTest, ExportImportRoundTripsAndFaultsAreListedOnePerLine) {
     QFile f(dir.filePath("first.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray bytes = f.readAll();
-    bytes.replace(",00123,1,", ",1.23E+2,1,").replace(",00123,2,", ",00123,X,");
+    bytes.replace(",=\"00123\",=\"1\",", ",1.23E+2,1,")
+        .replace(",=\"00123\",=\"2\",", ",=\"00123\",=\"X\",");
     r = cli({"import", file("bad.csv", bytes), "坏"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("第2行：特征码\"1.23E+2\"是科学计数法")))

@@ -89,8 +89,8 @@ TEST_F(TableImportExportTest, RefusalsStoreNothingAndKeepTheCurrentFile) {
     ASSERT_TRUE(ExportTable(*ws, QStringLiteral("大厅"), path("good.csv")));
     const QByteArray good = readAll(path("good.csv"));
     QByteArray faulty = good;
-    faulty.replace(",00123,1,", ",1.2E+2,1,");     // line 2: scientific notation
-    faulty.replace(",12E45,3,,", ",12E45,3,叫,");  // line 4: no such type
+    faulty.replace(",=\"00123\",=\"1\",", ",1.2E+2,1,");  // line 2: scientific notation
+    faulty.replace(",=\"12E45\",=\"3\",,", ",=\"12E45\",=\"3\",叫,");  // line 4: no such type
     writeAll(path("faulty.csv"), faulty);
 
     struct Case {
