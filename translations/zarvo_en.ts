@@ -1137,6 +1137,14 @@ The transfer takes about %3 s.</translation>
         <source>表格文件(*.csv *.json);;CSV文件(*.csv);;JSON文件(*.json);;所有文件(*)</source>
         <translation>Table files (*.csv *.json);;CSV files (*.csv);;JSON files (*.json);;All files (*)</translation>
     </message>
+    <message>
+        <source>无法导入%1：只能读取.csv（CSV）和.json（JSON）格式的表格文件</source>
+        <translation>Cannot import %1: only .csv (CSV) and .json (JSON) table files are read</translation>
+    </message>
+    <message>
+        <source>无法导出到%1：表格只能导出为.csv（CSV）或.json（JSON）格式</source>
+        <translation>Cannot export to %1: a table is exported only as .csv (CSV) or .json (JSON)</translation>
+    </message>
 </context>
 <context>
     <name>TableImport</name>

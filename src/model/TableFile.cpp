@@ -15,9 +15,22 @@
 
 namespace zarvo {
 
-TableFileFormat tableFileFormatFor(const QString& path) {
-    return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) ? TableFileFormat::Json
-                                                                       : TableFileFormat::Csv;
+std::optional<TableFileFormat> tableFileFormatFor(const QString& path) {
+    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) return TableFileFormat::Csv;
+    if (path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)) return TableFileFormat::Json;
+    return std::nullopt;
+}
+
+QString unreadableTableFileMessage(const QString& path) {
+    return QCoreApplication::translate(
+               "TableFile", "无法导入%1：只能读取.csv（CSV）和.json（JSON）格式的表格文件")
+        .arg(path);
+}
+
+QString unwritableTableFileMessage(const QString& path) {
+    return QCoreApplication::translate("TableFile",
+                                       "无法导出到%1：表格只能导出为.csv（CSV）或.json（JSON）格式")
+        .arg(path);
 }
 
 QString TableFileProblem::message() const {
@@ -80,6 +93,12 @@ TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes
 }
 
 TableFileContent readTableFile(const QString& path) {
+    const std::optional<TableFileFormat> format = tableFileFormatFor(path);
+    if (!format) {
+        TableFileContent content;
+        content.problems.push_back({0, unreadableTableFileMessage(path)});
+        return content;
+    }
     RegularFile file;
     const RegularFile::Status status = file.open(path);
     TableFileContent content;
@@ -101,7 +120,7 @@ TableFileContent readTableFile(const QString& path) {
             {0, QCoreApplication::translate("TableFile", "无法读取文件%1").arg(path)});
         return content;
     }
-    return decodeTableFile(tableFileFormatFor(path), *bytes);
+    return decodeTableFile(*format, *bytes);
 }
 
 }  // namespace zarvo

@@ -781,8 +781,21 @@ TEST_F(CliTest, ExportImportRoundTripsAndFaultsAreListedOnePerLine) {
         EXPECT_EQ(a.readAll(), b.readAll());
     }
 
+    // A spreadsheet's own format is neither written nor read.
+    const QString xlsx = dir.filePath(QStringLiteral("t.xlsx"));
+    CliRun r = cli({"export", "大厅", xlsx});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral(".csv（CSV）或.json（JSON）")))
+        << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(xlsx));
+    ASSERT_TRUE(QFile::copy(dir.filePath("first.csv"), xlsx));
+    r = cli({"import", xlsx, "表"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral(".csv（CSV）和.json（JSON）")))
+        << r.out.toStdString();
+
     // The name dialog's own refusal, and a file with two faults: nothing stored, exit 1.
-    CliRun r = cli({"import", dir.filePath("first.csv"), "大厅"});
+    r = cli({"import", dir.filePath("first.csv"), "大厅"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("所起的文件名已存在，请重新设置！")));
     QFile f(dir.filePath("first.csv"));

@@ -350,13 +350,21 @@ TEST(TableFileTest, ReadsOnlyRegularFilesByTheirExtension) {
     for (const QString& name : {QStringLiteral("t.csv"), QStringLiteral("t.JSON")}) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(encodeTableFile(tableFileFormatFor(name), rows, std::nullopt));
+        f.write(encodeTableFile(*tableFileFormatFor(name), rows, std::nullopt));
         f.close();
         const TableFileContent back = readTableFile(f.fileName());
         ASSERT_TRUE(back.ok());
         EXPECT_EQ(back.rows, rows);
     }
     EXPECT_FALSE(readTableFile(dir.filePath("missing.csv")).ok());
+    // A spreadsheet's own format is refused by its name, whatever the file holds.
+    for (const QString& name : {QStringLiteral("t.xlsx"), QStringLiteral("t.csv.bak")}) {
+        ASSERT_TRUE(QFile::copy(dir.filePath("t.csv"), dir.filePath(name)));
+        const TableFileContent refused = readTableFile(dir.filePath(name));
+        ASSERT_EQ(refused.problems.size(), 1u);
+        EXPECT_EQ(refused.problems[0].line, 0);
+        EXPECT_EQ(refused.problems[0].text, unreadableTableFileMessage(dir.filePath(name)));
+    }
     EXPECT_FALSE(readTableFile(dir.path()).ok());
     EXPECT_FALSE(readTableFile(QStringLiteral("/dev/zero")).ok());
 }
