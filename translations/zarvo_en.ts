@@ -631,6 +631,41 @@ The transfer takes about %3 s.</translation>
     </message>
 </context>
 <context>
+    <name>RowFieldRules</name>
+    <message>
+        <source>%1&quot;%2&quot;含有控制字符</source>
+        <translation>%1 &quot;%2&quot; holds a control character</translation>
+    </message>
+    <message>
+        <source>%1的路径&quot;%2&quot;含有控制字符</source>
+        <translation>the path of %1 &quot;%2&quot; holds a control character</translation>
+    </message>
+    <message>
+        <source>%1的路径&quot;%2&quot;含有无法用作文件名的字符</source>
+        <translation>the path of %1 &quot;%2&quot; holds a character no file name can hold</translation>
+    </message>
+    <message>
+        <source>%1的路径超过%2个字节</source>
+        <translation>the path of %1 is longer than %2 bytes</translation>
+    </message>
+    <message>
+        <source>显示内容</source>
+        <translation>display text</translation>
+    </message>
+    <message>
+        <source>取消%1</source>
+        <translation>cancel %1</translation>
+    </message>
+    <message>
+        <source>语音目录&quot;%1&quot;应为VAVOR_加两位数字，如VAVOR_00</source>
+        <translation>voice folder &quot;%1&quot; should be VAVOR_ and two digits, such as VAVOR_00</translation>
+    </message>
+    <message>
+        <source>语音文件&quot;%1&quot;应为三位数字加.mp3，如001.mp3</source>
+        <translation>voice file &quot;%1&quot; should be three digits and .mp3, such as 001.mp3</translation>
+    </message>
+</context>
+<context>
     <name>SelectedRowsSetter</name>
     <message>
         <source>名称“%1”须以数字结尾</source>
@@ -891,22 +926,6 @@ The transfer takes about %3 s.</translation>
         <translation>display mode &quot;%1&quot; is not valid</translation>
     </message>
     <message>
-        <source>语音目录&quot;%1&quot;含有无法下发的字符</source>
-        <translation>voice folder &quot;%1&quot; has characters the host cannot take</translation>
-    </message>
-    <message>
-        <source>语音目录&quot;%1&quot;少于7个字符</source>
-        <translation>voice folder &quot;%1&quot; is shorter than 7 characters</translation>
-    </message>
-    <message>
-        <source>语音文件&quot;%1&quot;含有无法下发的字符</source>
-        <translation>voice file &quot;%1&quot; has characters the host cannot take</translation>
-    </message>
-    <message>
-        <source>语音文件&quot;%1&quot;少于2个字符</source>
-        <translation>voice file &quot;%1&quot; is shorter than 2 characters</translation>
-    </message>
-    <message>
         <source>取消%1</source>
         <translation>cancel %1</translation>
     </message>
@@ -1163,6 +1182,10 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>导入失败</source>
         <translation>Import Failed</translation>
+    </message>
+    <message>
+        <source>表格已导入，但有些语音文件或系统参数没有写入，原因见上。</source>
+        <translation>The table was imported, but some voice files or the system parameters were not written; the causes are above.</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "common/RegularFile.h"
 #include "model/CorrespondenceTable.h"
 #include "model/GridRules.h"
+#include "model/RowFieldRules.h"
 #include "model/TableCsv.h"
 #include "model/TableJson.h"
 
@@ -76,6 +77,14 @@ void checkTableRows(TableFileContent& content) {
     }
 }
 
+void checkRowFields(TableFileContent& content) {
+    for (size_t i = 0; i < content.rows.size(); ++i) {
+        const int line = i < content.rowLines.size() ? content.rowLines[i] : 0;
+        for (const QString& fault : rowFieldFaults(content.rows[i]))
+            content.problems.push_back({line, fault});
+    }
+}
+
 QByteArray encodeTableFile(TableFileFormat format, const std::vector<RelationRow>& rows,
                            const std::optional<SystemParameters>& parameters) {
     return format == TableFileFormat::Json ? encodeTableJson(rows, parameters)
@@ -86,6 +95,7 @@ TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes
     TableFileContent content =
         format == TableFileFormat::Json ? decodeTableJson(bytes) : decodeTableCsv(bytes);
     checkTableRows(content);
+    checkRowFields(content);
     std::stable_sort(
         content.problems.begin(), content.problems.end(),
         [](const TableFileProblem& a, const TableFileProblem& b) { return a.line < b.line; });

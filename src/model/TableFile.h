@@ -60,11 +60,16 @@ struct TableFileContent {
 // most four GBK bytes. Appends to content.problems.
 void checkTableRows(TableFileContent& content);
 
+// The forms of the fields only the grid writes (rowFieldFaults), each fault reported at its
+// row's line. Appends to content.problems.
+void checkRowFields(TableFileContent& content);
+
 // Bytes of a table file in the format of path. Without parameters a JSON file has none.
 QByteArray encodeTableFile(TableFileFormat format, const std::vector<RelationRow>& rows,
                            const std::optional<SystemParameters>& parameters);
 
-// Parses bytes in format and checks the rows (checkTableRows); the problems in line order.
+// Parses bytes in format and checks the rows (checkTableRows, checkRowFields); the problems in
+// line order.
 TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes);
 
 // Reads path (a regular file of at most kTableFileSizeLimit bytes) and decodes it in the format

@@ -760,6 +760,35 @@ TEST_F(CliTest, ContinuousLearnStopsOnCtrlC) {
 }
 
 }  // namespace
+// An import that stored its rows but not every voice file is neither a success nor a refusal.
+TEST_F(CliTest, AnImportThatStoredItsRowsButNotEveryVoiceExitsThree) {
+    zarvo::RelationRow call;
+    call.code = QStringLiteral("0A3F7");
+    call.key = QStringLiteral("1");
+    call.type = QStringLiteral("呼叫");
+    call.name = QStringLiteral(" a01");
+    call.display = QStringLiteral("静止");
+    call.folder = QStringLiteral("VAVOR_00");
+    call.mp3Name = QStringLiteral("001.mp3");
+    call.voices[0] = file(QStringLiteral("a.mp3"), QByteArray(300, 'x'));
+    const QString csv = file(QStringLiteral("t.csv"), zarvo::encodeTableCsv({call}));
+    // A file stands where the voice folder goes: the rows are stored, the voice file is not.
+    file(QStringLiteral("home/半/VAVOR_00"), "not a folder");
+
+    CliRun r = cli({"import", csv, "半", "--build-voices"});
+    EXPECT_EQ(r.status, 3) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("无法创建语音目录")));
+    EXPECT_TRUE(r.out.endsWith(
+        QStringLiteral("[Zarvo] 表格已导入，但有些语音文件或系统参数没有写入，原因见上。\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(cli({"files"}).lines().contains(QStringLiteral("半")));
+
+    r = cli({"import", csv, "全", "--build-voices"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home() + QStringLiteral("/全/VAVOR_00/001.mp3")));
+    EXPECT_EQ(cli({"import", csv, "全"}).status, 1);  // a refusal: the name is taken
+}
+
 TEST_F(CliTest, ExportImportRoundTripsAndFaultsAreListedOnePerLine) {
     cli({"sim", "press", "001231"});
     ASSERT_EQ(cli({"learn", "大厅", "--keys", "2"}).status, 0);

@@ -20,8 +20,8 @@ RelationRow callRow(const QString& code, const QString& key, const QString& name
     r.type = QStringLiteral("呼叫");
     r.name = name;
     r.display = QStringLiteral("静止");
-    r.folder = QStringLiteral("/home/u/语音");
-    r.mp3Name = QStringLiteral("3.mp3");
+    r.folder = QStringLiteral("VAVOR_00");
+    r.mp3Name = QStringLiteral("003.mp3");
     r.cancels = {QStringLiteral("8101"), QString(), QStringLiteral("a,b"), QString(), QString()};
     r.noticeVoice = QStringLiteral("/home/u/ding dong.mp3");
     r.voices = {QStringLiteral("/v/1.mp3"),
@@ -79,7 +79,9 @@ TEST(TableFileTest, BothFormatsGiveBackEveryFieldAndTheSameBytes) {
             const std::optional<SystemParameters> p =
                 format == TableFileFormat::Json ? std::optional(params) : std::nullopt;
             const QByteArray bytes = encodeTableFile(format, c.rows, p);
-            const TableFileContent back = decodeTableFile(format, bytes);
+            // The formats keep any text; the grid's rules are checked apart from them.
+            const TableFileContent back =
+                format == TableFileFormat::Csv ? decodeTableCsv(bytes) : decodeTableJson(bytes);
             ASSERT_TRUE(back.ok()) << back.problems.front().message().toStdString();
             EXPECT_EQ(back.rows, c.rows);
             EXPECT_EQ(back.parameters, p);
@@ -302,7 +304,8 @@ TEST(TableFileTest, EveryFaultIsListedWithItsLine) {
     const TableFileContent back = decodeTableFile(TableFileFormat::Csv, several.toUtf8());
     std::vector<int> lines;
     for (const TableFileProblem& p : back.problems) lines.push_back(p.line);
-    EXPECT_EQ(lines, (std::vector<int>{3, 5, 6}));  // duplicate key 1, scientific code, mode
+    // duplicate key 1 and a line break in a display text, scientific code, mode
+    EXPECT_EQ(lines, (std::vector<int>{3, 3, 5, 6}));
 
     EXPECT_EQ(decodeTableFile(TableFileFormat::Csv, "x,y\r\n").problems.at(0).line, 1);
     EXPECT_FALSE(decodeTableFile(TableFileFormat::Csv, "\xEF\xBB\xBF\xFF\xFE").ok());
