@@ -18,12 +18,13 @@ packages=(
   clang libclang-rt-14-dev
   librsvg2-bin qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
   file desktop-file-utils appstream lintian
-  poppler-utils
+  poppler-utils python3-jsonschema
 )
 
 not_for_running=(
   git libgtest-dev libgmock-dev libbenchmark-dev time xvfb xauth xdg-utils clang libclang-rt-14-dev
   umockdev libumockdev-dev file desktop-file-utils appstream lintian poppler-utils
+  python3-jsonschema
 )
 if [ "${1:-}" != "--all" ]; then
   wanted=()

@@ -639,6 +639,41 @@ The transfer takes about %3 s.</translation>
     </message>
 </context>
 <context>
+    <name>RowFieldRules</name>
+    <message>
+        <source>%1&quot;%2&quot;含有控制字符</source>
+        <translation>%1 &quot;%2&quot; holds a control character</translation>
+    </message>
+    <message>
+        <source>%1的路径&quot;%2&quot;含有控制字符</source>
+        <translation>the path of %1 &quot;%2&quot; holds a control character</translation>
+    </message>
+    <message>
+        <source>%1的路径&quot;%2&quot;含有无法用作文件名的字符</source>
+        <translation>the path of %1 &quot;%2&quot; holds a character no file name can hold</translation>
+    </message>
+    <message>
+        <source>%1的路径超过%2个字节</source>
+        <translation>the path of %1 is longer than %2 bytes</translation>
+    </message>
+    <message>
+        <source>显示内容</source>
+        <translation>display text</translation>
+    </message>
+    <message>
+        <source>取消%1</source>
+        <translation>cancel %1</translation>
+    </message>
+    <message>
+        <source>语音目录&quot;%1&quot;应为VAVOR_加两位数字，如VAVOR_00</source>
+        <translation>voice folder &quot;%1&quot; should be VAVOR_ and two digits, such as VAVOR_00</translation>
+    </message>
+    <message>
+        <source>语音文件&quot;%1&quot;应为三位数字加.mp3，如001.mp3</source>
+        <translation>voice file &quot;%1&quot; should be three digits and .mp3, such as 001.mp3</translation>
+    </message>
+</context>
+<context>
     <name>SelectedRowsSetter</name>
     <message>
         <source>名称“%1”须以数字结尾</source>
@@ -903,22 +938,6 @@ The transfer takes about %3 s.</translation>
         <translation>display mode &quot;%1&quot; is not valid</translation>
     </message>
     <message>
-        <source>语音目录&quot;%1&quot;含有无法下发的字符</source>
-        <translation>voice folder &quot;%1&quot; has characters the host cannot take</translation>
-    </message>
-    <message>
-        <source>语音目录&quot;%1&quot;少于7个字符</source>
-        <translation>voice folder &quot;%1&quot; is shorter than 7 characters</translation>
-    </message>
-    <message>
-        <source>语音文件&quot;%1&quot;含有无法下发的字符</source>
-        <translation>voice file &quot;%1&quot; has characters the host cannot take</translation>
-    </message>
-    <message>
-        <source>语音文件&quot;%1&quot;少于2个字符</source>
-        <translation>voice file &quot;%1&quot; is shorter than 2 characters</translation>
-    </message>
-    <message>
         <source>取消%1</source>
         <translation>cancel %1</translation>
     </message>
@@ -1001,10 +1020,6 @@ The transfer takes about %3 s.</translation>
         <translation>code &quot;%1&quot; is in scientific notation; the digits it stood for cannot be recovered</translation>
     </message>
     <message>
-        <source>文件不是UTF-8编码</source>
-        <translation>the file is not UTF-8 encoded</translation>
-    </message>
-    <message>
         <source>文件中没有标题行</source>
         <translation>the file has no heading row</translation>
     </message>
@@ -1015,6 +1030,18 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>应有%1列，实有%2列</source>
         <translation>%1 columns expected, %2 found</translation>
+    </message>
+    <message>
+        <source>含有不是UTF-8编码的字节</source>
+        <translation>holds bytes that are not UTF-8</translation>
+    </message>
+    <message>
+        <source>含有不是UTF-8或GB18030编码的字节</source>
+        <translation>holds bytes that are neither UTF-8 nor GB18030</translation>
+    </message>
+    <message>
+        <source>特征码&quot;%1&quot;不足5位，可能已被表格软件改成了数字：请重新导出表格，并在表格软件中让特征码列保持为文本</source>
+        <translation>code &quot;%1&quot; has fewer than 5 digits; a spreadsheet may have turned it into a number: export the table again and keep the code column as text in the spreadsheet</translation>
     </message>
 </context>
 <context>
@@ -1141,6 +1168,14 @@ The transfer takes about %3 s.</translation>
         <source>表格文件(*.csv *.json);;CSV文件(*.csv);;JSON文件(*.json);;所有文件(*)</source>
         <translation>Table files (*.csv *.json);;CSV files (*.csv);;JSON files (*.json);;All files (*)</translation>
     </message>
+    <message>
+        <source>无法导入%1：只能读取.csv（CSV）和.json（JSON）格式的表格文件</source>
+        <translation>Cannot import %1: only .csv (CSV) and .json (JSON) table files are read</translation>
+    </message>
+    <message>
+        <source>无法导出到%1：表格只能导出为.csv（CSV）或.json（JSON）格式</source>
+        <translation>Cannot export to %1: a table is exported only as .csv (CSV) or .json (JSON)</translation>
+    </message>
 </context>
 <context>
     <name>TableImport</name>
@@ -1159,6 +1194,10 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>导入失败</source>
         <translation>Import Failed</translation>
+    </message>
+    <message>
+        <source>表格已导入，但有些语音文件或系统参数没有写入，原因见上。</source>
+        <translation>The table was imported, but some voice files or the system parameters were not written; the causes are above.</translation>
     </message>
 </context>
 <context>

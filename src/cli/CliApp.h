@@ -5,6 +5,7 @@
 #include "common/NullPorts.h"
 #include "common/Settings.h"
 #include "operations/StartupOptions.h"
+#include "operations/TableImport.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -22,6 +23,22 @@ namespace zarvo::cli {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
+// import and restore stored every row but could not build every voice file or write the
+// parameters.
+inline constexpr int kExitIncomplete = 3;
+
+// The exit status of an import or a restore.
+inline int importExitStatus(ImportOutcome outcome) {
+    switch (outcome) {
+        case ImportOutcome::Imported:
+            return kExitOk;
+        case ImportOutcome::Incomplete:
+            return kExitIncomplete;
+        case ImportOutcome::Refused:
+            break;
+    }
+    return kExitFailed;
+}
 
 // A usage error: printed with the usage text, exit status 2.
 struct UsageError {

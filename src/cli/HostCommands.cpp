@@ -169,8 +169,9 @@ int restore(CliApp& app, QStringList args) {
     const QString name = args.takeFirst();
     noMore(args);
     Workspace& ws = app.ws();
-    return ImportTable(ws, hostBackupPath(ws.programFolder, backup), name, options) ? kExitOk
-                                                                                    : kExitFailed;
+    ImportOutcome outcome = ImportOutcome::Refused;
+    ImportTable(ws, hostBackupPath(ws.programFolder, backup), name, options, &outcome);
+    return importExitStatus(outcome);
 }
 
 int init(CliApp& app, QStringList args) {

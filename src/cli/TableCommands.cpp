@@ -314,7 +314,9 @@ int importTable(CliApp& app, QStringList args) {
     const QString path = args.takeFirst();
     const QString name = args.takeFirst();
     noMore(args);
-    return ImportTable(app.ws(), path, name, options) ? kExitOk : kExitFailed;
+    ImportOutcome outcome = ImportOutcome::Refused;
+    ImportTable(app.ws(), path, name, options, &outcome);
+    return importExitStatus(outcome);
 }
 
 // sheet NAME FILE.pdf

@@ -4,6 +4,7 @@
 #include "common/KeyTypes.h"
 #include "model/CorrespondenceTable.h"
 #include "model/GridRules.h"
+#include "model/RowFieldRules.h"
 #include "protocol/TableRecord.h"
 
 #include <QCoreApplication>
@@ -63,26 +64,8 @@ void checkCall(RowChecker& check, const RelationRow& r) {
         check.error(fault);
     if (!displayModeItems().contains(r.display))
         check.error(QCoreApplication::translate("TableCheck", "显示方式\"%1\"无效").arg(r.display));
-    if (!r.folder.isEmpty()) {
-        const int bytes = bytesOf(r.folder);
-        if (bytes < 0)
-            check.error(
-                QCoreApplication::translate("TableCheck", "语音目录\"%1\"含有无法下发的字符")
-                    .arg(r.folder));
-        else if (bytes < 7)
-            check.error(QCoreApplication::translate("TableCheck", "语音目录\"%1\"少于7个字符")
-                            .arg(r.folder));
-    }
-    if (!r.mp3Name.isEmpty()) {
-        const int bytes = bytesOf(r.mp3Name);
-        if (bytes < 0)
-            check.error(
-                QCoreApplication::translate("TableCheck", "语音文件\"%1\"含有无法下发的字符")
-                    .arg(r.mp3Name));
-        else if (bytes < 2)
-            check.error(QCoreApplication::translate("TableCheck", "语音文件\"%1\"少于2个字符")
-                            .arg(r.mp3Name));
-    }
+    // The voice folder and file have the grid's forms (rowFieldFaults), which the record's
+    // seventh and eighth folder characters and three file characters always fit.
 }
 
 void checkCancelOthers(RowChecker& check, const RelationRow& r) {
@@ -139,6 +122,8 @@ TableCheckResult checkTable(const std::vector<RelationRow>& rows) {
         const RelationRow& r = rows[i];
         const int number = static_cast<int>(i) + 1;
         RowChecker check(out, r, number);
+        // Fields the grid never writes are errors in any row, typed or not.
+        for (const QString& fault : rowFieldFaults(r)) check.error(fault);
         // The download reads only typed rows; nothing else about this one reaches the host.
         if (r.type.isEmpty()) {
             check.warning(

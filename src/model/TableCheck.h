@@ -46,7 +46,8 @@ struct TableCheckResult {
 // and what the host's record needs (a call's display text of at least three bytes, a voice
 // folder of seven characters, a voice file name of two, cancel texts of three bytes). A row
 // without a type, and a call row without display text, are warnings: the download leaves them
-// out. Every problem of every row is listed, not only the first.
+// out. Fields the grid never writes (rowFieldFaults) are errors in any row. Every problem of every
+// row is listed, not only the first.
 TableCheckResult checkTable(const std::vector<RelationRow>& rows);
 
 }  // namespace zarvo

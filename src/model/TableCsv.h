@@ -13,14 +13,22 @@ namespace zarvo {
 // and one line per row in table order. 22 columns: the 13 grid headings (编号 counts the rows
 // from 1 and is ignored on import), then the voice paths 提示音, 语音1..语音8. A field holding a
 // comma, a quote, a line break or a space at either end is quoted, so a spreadsheet keeps it.
+// A text that begins with =, +, -, @, a tab, a carriage return or an apostrophe is written
+// after an apostrophe, so that a spreadsheet shows it as a text and evaluates nothing. Codes,
+// keys, display texts and cancel texts, and any other text that a spreadsheet would trim or read
+// as a number, are written as ="text", which Calc and Excel show and save back as the text.
 QStringList tableCsvHeadings();
 QByteArray encodeTableCsv(const std::vector<RelationRow>& rows);
 
-// Reads the CSV form, with or without the byte order mark. A code that a spreadsheet turned
-// into a number is restored: decimal digits only and fewer than five are padded with leading
-// zeros; a code in scientific notation (1.2E+46) is refused, since its digits are lost. Faults
-// are reported with the line where their record starts. The rows are not checked against the
-// grid's rules (checkTableRows).
+// Reads the CSV form: UTF-8 with or without the byte order mark, or GB18030 (and so GBK, as a
+// spreadsheet on a Chinese system saves it) when the bytes are not valid UTF-8 and there is no
+// byte order mark. A byte that fits neither is reported at its own line. A field ="text" gives
+// its text, and one leading apostrophe is taken away, so both what the export wrote and what a
+// spreadsheet saved read back. A code that a spreadsheet turned into a number is refused: one in
+// scientific notation (1.2E+46), and one of fewer than five decimal digits, which may have lost
+// its leading zeros or been an E code (12E01 read as 120). Faults are reported with the line
+// where their record starts. The rows are not checked against the grid's rules
+// (checkTableRows).
 TableFileContent decodeTableCsv(const QByteArray& bytes);
 
 }  // namespace zarvo

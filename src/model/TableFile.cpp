@@ -4,6 +4,7 @@
 #include "common/RegularFile.h"
 #include "model/CorrespondenceTable.h"
 #include "model/GridRules.h"
+#include "model/RowFieldRules.h"
 #include "model/TableCsv.h"
 #include "model/TableJson.h"
 
@@ -15,9 +16,22 @@
 
 namespace zarvo {
 
-TableFileFormat tableFileFormatFor(const QString& path) {
-    return path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive) ? TableFileFormat::Json
-                                                                       : TableFileFormat::Csv;
+std::optional<TableFileFormat> tableFileFormatFor(const QString& path) {
+    if (path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)) return TableFileFormat::Csv;
+    if (path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive)) return TableFileFormat::Json;
+    return std::nullopt;
+}
+
+QString unreadableTableFileMessage(const QString& path) {
+    return QCoreApplication::translate(
+               "TableFile", "无法导入%1：只能读取.csv（CSV）和.json（JSON）格式的表格文件")
+        .arg(path);
+}
+
+QString unwritableTableFileMessage(const QString& path) {
+    return QCoreApplication::translate("TableFile",
+                                       "无法导出到%1：表格只能导出为.csv（CSV）或.json（JSON）格式")
+        .arg(path);
 }
 
 QString TableFileProblem::message() const {
@@ -63,6 +77,14 @@ void checkTableRows(TableFileContent& content) {
     }
 }
 
+void checkRowFields(TableFileContent& content) {
+    for (size_t i = 0; i < content.rows.size(); ++i) {
+        const int line = i < content.rowLines.size() ? content.rowLines[i] : 0;
+        for (const QString& fault : rowFieldFaults(content.rows[i]))
+            content.problems.push_back({line, fault});
+    }
+}
+
 QByteArray encodeTableFile(TableFileFormat format, const std::vector<RelationRow>& rows,
                            const std::optional<SystemParameters>& parameters) {
     return format == TableFileFormat::Json ? encodeTableJson(rows, parameters)
@@ -73,6 +95,7 @@ TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes
     TableFileContent content =
         format == TableFileFormat::Json ? decodeTableJson(bytes) : decodeTableCsv(bytes);
     checkTableRows(content);
+    checkRowFields(content);
     std::stable_sort(
         content.problems.begin(), content.problems.end(),
         [](const TableFileProblem& a, const TableFileProblem& b) { return a.line < b.line; });
@@ -80,6 +103,12 @@ TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes
 }
 
 TableFileContent readTableFile(const QString& path) {
+    const std::optional<TableFileFormat> format = tableFileFormatFor(path);
+    if (!format) {
+        TableFileContent content;
+        content.problems.push_back({0, unreadableTableFileMessage(path)});
+        return content;
+    }
     RegularFile file;
     const RegularFile::Status status = file.open(path);
     TableFileContent content;
@@ -101,7 +130,7 @@ TableFileContent readTableFile(const QString& path) {
             {0, QCoreApplication::translate("TableFile", "无法读取文件%1").arg(path)});
         return content;
     }
-    return decodeTableFile(tableFileFormatFor(path), *bytes);
+    return decodeTableFile(*format, *bytes);
 }
 
 }  // namespace zarvo

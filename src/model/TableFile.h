@@ -15,8 +15,13 @@ namespace zarvo {
 // The two formats a configuration file's table is exported to and imported from.
 enum class TableFileFormat { Csv, Json };
 
-// The format named by path's extension: ".json" (any case) is JSON, anything else CSV.
-TableFileFormat tableFileFormatFor(const QString& path);
+// The format named by path's extension: ".csv" is CSV and ".json" JSON, in any case; nothing
+// for any other name (a spreadsheet's own .xlsx, say), which is neither read nor written.
+std::optional<TableFileFormat> tableFileFormatFor(const QString& path);
+
+// Why path cannot be imported or exported: its extension is neither .csv nor .json.
+QString unreadableTableFileMessage(const QString& path);
+QString unwritableTableFileMessage(const QString& path);
 
 // Save and open dialog filter of the table files.
 inline constexpr TrText kTableFileFilter{
@@ -55,15 +60,21 @@ struct TableFileContent {
 // most four GBK bytes. Appends to content.problems.
 void checkTableRows(TableFileContent& content);
 
+// The forms of the fields only the grid writes (rowFieldFaults), each fault reported at its
+// row's line. Appends to content.problems.
+void checkRowFields(TableFileContent& content);
+
 // Bytes of a table file in the format of path. Without parameters a JSON file has none.
 QByteArray encodeTableFile(TableFileFormat format, const std::vector<RelationRow>& rows,
                            const std::optional<SystemParameters>& parameters);
 
-// Parses bytes in format and checks the rows (checkTableRows); the problems in line order.
+// Parses bytes in format and checks the rows (checkTableRows, checkRowFields); the problems in
+// line order.
 TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes);
 
 // Reads path (a regular file of at most kTableFileSizeLimit bytes) and decodes it in the format
-// its extension names. A file that cannot be read gives one problem at line 0.
+// its extension names. A file that cannot be read, or has no table file's extension, gives one
+// problem at line 0.
 TableFileContent readTableFile(const QString& path);
 
 }  // namespace zarvo

@@ -11,7 +11,12 @@ namespace zarvo {
 
 bool ExportTable(Workspace& ws, const QString& name, const QString& path) {
     if (path.isEmpty()) return false;
-    const TableFileFormat format = tableFileFormatFor(path);
+    const std::optional<TableFileFormat> found = tableFileFormatFor(path);
+    if (!found) {
+        ws.prompter.show(unwritableTableFileMessage(path), kAppTitle, MsgIcon::Error);
+        return false;
+    }
+    const TableFileFormat format = *found;
     std::vector<RelationRow> rows = ws.store.SelectFileRows(name);
     std::optional<SystemParameters> params;
     if (format == TableFileFormat::Json) params = ParameterProfile::read(ws.settings, QTime());

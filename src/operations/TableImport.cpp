@@ -42,7 +42,10 @@ bool buildRowVoice(Workspace& ws, const RelationRow& r) {
 }  // namespace
 
 bool ImportTable(Workspace& ws, const QString& path, const QString& name,
-                 const ImportOptions& options) {
+                 const ImportOptions& options, ImportOutcome* outcome) {
+    ImportOutcome ignored;
+    if (outcome == nullptr) outcome = &ignored;
+    *outcome = ImportOutcome::Refused;
     CreateDialogLogic names(CreateDialogLogic::Mode::New, ws.programFolder, ws.prompter, &ws.store);
     names.start();
     if (!names.databaseOpen()) return false;
@@ -101,8 +104,11 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
 
     ws.missing.startOpen();
     LoadTable(ws);
+    *outcome = allWritten ? ImportOutcome::Imported : ImportOutcome::Incomplete;
     if (allWritten)
         ws.prompter.show(QCoreApplication::translate("TableImport", "表格导入成功！"), kAppTitle);
+    else
+        ws.prompter.show(kImportIncompleteMessage, kAppTitle, MsgIcon::Exclamation);
     return allWritten;
 }
 

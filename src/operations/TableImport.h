@@ -27,9 +27,18 @@ struct ImportOptions {
 //    (and a file that carries them).
 //  - The grid is loaded as Open does, so voice paths that do not exist are listed like any
 //    missing voice file.
-// True when the rows were stored and every requested write succeeded.
+// How far an import got.
+enum class ImportOutcome {
+    Refused,     // nothing stored: the name, the file, the store or the user's cancel
+    Imported,    // every row stored and every requested write done
+    Incomplete,  // every row stored, but a voice file or the parameters could not be written
+};
+
+// True when the rows were stored and every requested write succeeded. *outcome, when given,
+// tells a refusal from an import that stored its rows but not every voice file or the
+// parameters; the latter says so (kImportIncompleteMessage) after the causes.
 bool ImportTable(Workspace& ws, const QString& path, const QString& name,
-                 const ImportOptions& options = {});
+                 const ImportOptions& options = {}, ImportOutcome* outcome = nullptr);
 
 // 导入表格… of the window, before the name dialog: the file to import, from the open dialog
 // (kTableFileFilter); empty when cancelled.
@@ -43,6 +52,10 @@ inline constexpr TrText kBuildVoicesQuestion{
     "TableImport", QT_TRANSLATE_NOOP("TableImport", "是否按表格中的语音路径生成语音文件？")};
 inline constexpr TrText kParametersQuestion{
     "TableImport", QT_TRANSLATE_NOOP("TableImport", "是否用文件中的系统参数替换当前的系统参数？")};
+
+inline constexpr TrText kImportIncompleteMessage{
+    "TableImport",
+    QT_TRANSLATE_NOOP("TableImport", "表格已导入，但有些语音文件或系统参数没有写入，原因见上。")};
 
 inline constexpr TrText kImportFailedTitle{"TableImport",
                                            QT_TRANSLATE_NOOP("TableImport", "导入失败")};

@@ -525,8 +525,8 @@ TEST_F(CliTest, CheckDiffAndTheBackupBeforeADownload) {
     QFile exported(csv);
     ASSERT_TRUE(exported.open(QIODevice::ReadOnly));
     QByteArray bytes = exported.readAll();
-    ASSERT_TRUE(bytes.contains(",abcd,"));
-    bytes.replace(",abcd,", ",ab,");
+    ASSERT_TRUE(bytes.contains(",=\"abcd\","));
+    bytes.replace(",=\"abcd\",", ",=\"ab\",");
     ASSERT_EQ(cli({"import", file("g.csv", bytes), "g"}, false).status, 0);
     const QString fault = QStringLiteral("第1行 特征码 0A3F71 错误：显示内容\"ab\"少于3个字节");
     r = cli({"check", "g"}, false);
@@ -780,6 +780,35 @@ TEST_F(CliTest, ContinuousLearnStopsOnCtrlC) {
 }
 
 }  // namespace
+// An import that stored its rows but not every voice file is neither a success nor a refusal.
+TEST_F(CliTest, AnImportThatStoredItsRowsButNotEveryVoiceExitsThree) {
+    zarvo::RelationRow call;
+    call.code = QStringLiteral("0A3F7");
+    call.key = QStringLiteral("1");
+    call.type = QStringLiteral("呼叫");
+    call.name = QStringLiteral(" a01");
+    call.display = QStringLiteral("静止");
+    call.folder = QStringLiteral("VAVOR_00");
+    call.mp3Name = QStringLiteral("001.mp3");
+    call.voices[0] = file(QStringLiteral("a.mp3"), QByteArray(300, 'x'));
+    const QString csv = file(QStringLiteral("t.csv"), zarvo::encodeTableCsv({call}));
+    // A file stands where the voice folder goes: the rows are stored, the voice file is not.
+    file(QStringLiteral("home/半/VAVOR_00"), "not a folder");
+
+    CliRun r = cli({"import", csv, "半", "--build-voices"});
+    EXPECT_EQ(r.status, 3) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("无法创建语音目录")));
+    EXPECT_TRUE(r.out.endsWith(
+        QStringLiteral("[Zarvo] 表格已导入，但有些语音文件或系统参数没有写入，原因见上。\n")))
+        << r.out.toStdString();
+    EXPECT_TRUE(cli({"files"}).lines().contains(QStringLiteral("半")));
+
+    r = cli({"import", csv, "全", "--build-voices"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(home() + QStringLiteral("/全/VAVOR_00/001.mp3")));
+    EXPECT_EQ(cli({"import", csv, "全"}).status, 1);  // a refusal: the name is taken
+}
+
 TEST_F(CliTest, ExportImportRoundTripsAndFaultsAreListedOnePerLine) {
     cli({"sim", "press", "001231"});
     ASSERT_EQ(cli({"learn", "大厅", "--keys", "2"}).status, 0);
@@ -801,14 +830,28 @@ TEST_F(CliTest, ExportImportRoundTripsAndFaultsAreListedOnePerLine) {
         EXPECT_EQ(a.readAll(), b.readAll());
     }
 
+    // A spreadsheet's own format is neither written nor read.
+    const QString xlsx = dir.filePath(QStringLiteral("t.xlsx"));
+    CliRun r = cli({"export", "大厅", xlsx});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral(".csv（CSV）或.json（JSON）")))
+        << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(xlsx));
+    ASSERT_TRUE(QFile::copy(dir.filePath("first.csv"), xlsx));
+    r = cli({"import", xlsx, "表"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral(".csv（CSV）和.json（JSON）")))
+        << r.out.toStdString();
+
     // The name dialog's own refusal, and a file with two faults: nothing stored, exit 1.
-    CliRun r = cli({"import", dir.filePath("first.csv"), "大厅"});
+    r = cli({"import", dir.filePath("first.csv"), "大厅"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("所起的文件名已存在，请重新设置！")));
     QFile f(dir.filePath("first.csv"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     QByteArray bytes = f.readAll();
-    bytes.replace(",00123,1,", ",1.23E+2,1,").replace(",00123,2,", ",00123,X,");
+    bytes.replace(",=\"00123\",=\"1\",", ",1.23E+2,1,")
+        .replace(",=\"00123\",=\"2\",", ",=\"00123\",=\"X\",");
     r = cli({"import", file("bad.csv", bytes), "坏"});
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("第2行：特征码\"1.23E+2\"是科学计数法")))

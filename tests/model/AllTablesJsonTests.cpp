@@ -18,7 +18,7 @@ RelationRow hardRow(const QString& code, const QString& key) {
     r.name = QStringLiteral("8'0");
     r.display = QStringLiteral("静止");
     r.cancels = {QStringLiteral("包厢"), QString(), QStringLiteral("a,b"), QString(), QString()};
-    r.noticeVoice = QStringLiteral("/v/O'Brien, \"x\"\n.mp3");
+    r.noticeVoice = QStringLiteral("/v/O'Brien, \"x\" \\.mp3");
     r.voices[7] = QStringLiteral("/v/8.mp3");
     return r;
 }

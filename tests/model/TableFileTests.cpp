@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 using namespace zarvo;
@@ -19,8 +20,8 @@ RelationRow callRow(const QString& code, const QString& key, const QString& name
     r.type = QStringLiteral("呼叫");
     r.name = name;
     r.display = QStringLiteral("静止");
-    r.folder = QStringLiteral("/home/u/语音");
-    r.mp3Name = QStringLiteral("3.mp3");
+    r.folder = QStringLiteral("VAVOR_00");
+    r.mp3Name = QStringLiteral("003.mp3");
     r.cancels = {QStringLiteral("8101"), QString(), QStringLiteral("a,b"), QString(), QString()};
     r.noticeVoice = QStringLiteral("/home/u/ding dong.mp3");
     r.voices = {QStringLiteral("/v/1.mp3"),
@@ -78,7 +79,9 @@ TEST(TableFileTest, BothFormatsGiveBackEveryFieldAndTheSameBytes) {
             const std::optional<SystemParameters> p =
                 format == TableFileFormat::Json ? std::optional(params) : std::nullopt;
             const QByteArray bytes = encodeTableFile(format, c.rows, p);
-            const TableFileContent back = decodeTableFile(format, bytes);
+            // The formats keep any text; the grid's rules are checked apart from them.
+            const TableFileContent back =
+                format == TableFileFormat::Csv ? decodeTableCsv(bytes) : decodeTableJson(bytes);
             ASSERT_TRUE(back.ok()) << back.problems.front().message().toStdString();
             EXPECT_EQ(back.rows, c.rows);
             EXPECT_EQ(back.parameters, p);
@@ -94,7 +97,8 @@ TEST(TableFileTest, CsvStartsWithTheBomAndTheTwentyTwoHeadings) {
     const QString text = QString::fromUtf8(bytes.mid(3));
     EXPECT_TRUE(text.startsWith(QStringLiteral(
         "编号,特征码,键值,类型,显示内容,显示方式,语音目录,语音文件,取消1,取消2,取消3,取消4,取消5,"
-        "提示音,语音1,语音2,语音3,语音4,语音5,语音6,语音7,语音8\r\n1,00001,1,呼叫,A,静止,")));
+        "提示音,语音1,语音2,语音3,语音4,语音5,语音6,语音7,语音8\r\n1,=\"00001\",=\"1\",呼叫,=\"A\","
+        "静止,")));
     EXPECT_EQ(tableCsvHeadings().size(), 22);
 }
 
@@ -119,19 +123,140 @@ TEST(TableFileTest, JsonHasItsFormatAndVersionAndNoTime) {
     EXPECT_EQ(decodeTableJson(oddBytes).rows, std::vector<RelationRow>{odd});
 }
 
-TEST(TableFileTest, CsvFromASpreadsheetGetsItsCodesBack) {
+TEST(TableFileTest, CsvFromASpreadsheetKeepsItsCodesOrIsRefused) {
     const QString heading = tableCsvHeadings().join(QLatin1Char(','));
     const QString rest = QStringLiteral(",1,呼叫,A,静止,,,,,,,,,,,,,,,,");
-    // No BOM, LF endings: as a spreadsheet may save it.
-    const QString text = heading + "\n1,123" + rest + "\n2,7" +
-                         QString(rest).replace(",1,", ",2,") + "\n3,0A12F" + rest + "\n";
+    // No BOM, LF endings and plain codes: as a spreadsheet may save it, and as the export once
+    // wrote it.
+    const QString text =
+        heading + "\n1,00123" + rest + "\n2,\"12E45\"" + rest + "\n3,0A12F" + rest + "\n";
     const TableFileContent back = decodeTableFile(TableFileFormat::Csv, text.toUtf8());
     ASSERT_TRUE(back.ok()) << back.problems.front().message().toStdString();
     ASSERT_EQ(back.rows.size(), 3u);
     EXPECT_EQ(back.rows[0].code, QStringLiteral("00123"));
-    EXPECT_EQ(back.rows[1].code, QStringLiteral("00007"));
+    EXPECT_EQ(back.rows[1].code, QStringLiteral("12E45"));
     EXPECT_EQ(back.rows[2].code, QStringLiteral("0A12F"));
     EXPECT_EQ(back.rowLines, (std::vector<int>{2, 3, 4}));
+
+    // 12E01 and 00123 after a spreadsheet read them as numbers: nothing is padded.
+    for (const QString& code :
+         {QStringLiteral("120"), QStringLiteral("123"), QStringLiteral("7")}) {
+        SCOPED_TRACE(code.toStdString());
+        const QString changed = heading + "\n1,0A12F" + rest + "\n2," + code + rest + "\n";
+        const TableFileContent refused = decodeTableFile(TableFileFormat::Csv, changed.toUtf8());
+        ASSERT_EQ(refused.problems.size(), 1u);
+        EXPECT_EQ(refused.problems[0].line, 3);
+        EXPECT_TRUE(refused.problems[0].text.contains(QStringLiteral("文本")));
+    }
+}
+
+TEST(TableFileTest, CsvWritesCodesKeysAndDisplayTextsSoASpreadsheetKeepsThem) {
+    const QStringList codes = {"12E01", "1E003", "12E03", "00E12", "7E000", "00123"};
+    const QStringList names = {" 001", "+123", "  ab", "1", "a\"b,", "true", "'x", "=1"};
+    std::vector<RelationRow> rows;
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        RelationRow r = callRow(codes[i], QStringLiteral("1"), names[i]);
+        r.cancels[0] = names[i + 2];
+        r.voices[0] = QStringLiteral("001.mp3");
+        r.voices[1] = QStringLiteral("/v/a.mp3");
+        rows.push_back(r);
+    }
+    const QByteArray bytes = encodeTableCsv(rows);
+    const QString text = QString::fromUtf8(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\n1,=\"12E01\",=\"1\",呼叫,=\" 001\",静止,")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(",=\"'+123\",静止,")));
+    EXPECT_TRUE(text.contains(QStringLiteral(",\"=\"\"a\"\"\"\"b,\"\"\",")));
+    EXPECT_TRUE(text.contains(QStringLiteral(",=\"'=1\",")));
+    EXPECT_TRUE(text.contains(QStringLiteral(",=\"001.mp3\",/v/a.mp3,")));
+    const TableFileContent back = decodeTableCsv(bytes);
+    ASSERT_TRUE(back.ok()) << back.problems.front().message().toStdString();
+    EXPECT_EQ(back.rows, rows);
+
+    // What Calc saves after showing the formulas: each text quoted, apostrophes kept.
+    const QString saved =
+        tableCsvHeadings().join(QLatin1Char(',')) +
+        "\n1,\"12E01\",\"1\",\"呼叫\",\" 001\",\"静止\",\"/home/u/语音\",\"3.mp3\","
+        "\"'=1\",,,,,,,,,,,,,\n";
+    const TableFileContent fromCalc = decodeTableCsv(saved.toUtf8());
+    ASSERT_TRUE(fromCalc.ok());
+    EXPECT_EQ(fromCalc.rows.at(0).code, QStringLiteral("12E01"));
+    EXPECT_EQ(fromCalc.rows.at(0).name, QStringLiteral(" 001"));
+    EXPECT_EQ(fromCalc.rows.at(0).cancels[0], QStringLiteral("=1"));
+
+    // A formula other than a quoted text stays as it is.
+    const QString formula = tableCsvHeadings().join(QLatin1Char(',')) +
+                            "\n1,12345,1,,\"=\"\"a\"\"&\"\"b\"\"\",,,,,,,,,,,,,,,,,\n";
+    EXPECT_EQ(decodeTableCsv(formula.toUtf8()).rows.at(0).name, QStringLiteral("=\"a\"&\"b\""));
+}
+
+TEST(TableFileTest, CsvIsReadInUtf8OrInGb18030AndABadByteIsFoundOnItsLine) {
+    const QString heading = tableCsvHeadings().join(QLatin1Char(','));
+    // 大厅 in GBK, and U+20000 (four bytes in GB18030, beyond GBK) as a cancel text.
+    const QString text = heading + "\r\n1,12E45,1,呼叫,大厅,静止,,,,,,,,,,,,,,,,\r\n" +
+                         "2,12E45,2,取消其他,,,,,\U00020000,,,,,,,,,,,,,\r\n";
+    QStringEncoder toGb18030("GB18030");
+    const QByteArray gb = toGb18030.encode(text);
+    ASSERT_FALSE(toGb18030.hasError());
+    const QByteArray utf8 = text.toUtf8();
+    for (const QByteArray& bytes : {gb, utf8, QByteArray("\xEF\xBB\xBF") + utf8}) {
+        const TableFileContent back = decodeTableCsv(bytes);
+        ASSERT_TRUE(back.ok()) << back.problems.front().message().toStdString();
+        ASSERT_EQ(back.rows.size(), 2u);
+        EXPECT_EQ(back.rows[0].name, QStringLiteral("大厅"));
+        EXPECT_EQ(back.rows[1].cancels[0], QStringLiteral("\U00020000"));
+    }
+
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        std::vector<int> lines;
+    };
+    const QByteArray gbLines = gb + "3,12E45,3,\x80,,,,,,,,,,,,,,,,,,\r\n";
+    QByteArray utf8Lines = utf8 + "3,12E45,3,\xFF,,,,,,,,,,,,,,,,,,\r\n";
+    const std::vector<Case> cases = {
+        // 0x80 is no GB18030 lead byte; 0xFF is neither UTF-8 nor GB18030.
+        {"GB18030 file", gbLines, {4}},
+        {"UTF-8 file", utf8Lines, {4}},
+        {"UTF-8 file with a BOM", QByteArray("\xEF\xBB\xBF") + utf8Lines, {4}},
+        {"a BOM then GBK", QByteArray("\xEF\xBB\xBF") + gb, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const TableFileContent back = decodeTableCsv(c.bytes);
+        std::vector<int> lines;
+        for (const TableFileProblem& p : back.problems) lines.push_back(p.line);
+        EXPECT_EQ(lines, c.lines);
+        ASSERT_FALSE(back.problems.empty());
+        EXPECT_TRUE(back.problems[0].text.contains(QStringLiteral("UTF-8")));
+    }
+}
+
+TEST(TableFileTest, CsvCellsThatASpreadsheetWouldEvaluateAreWrittenAsTexts) {
+    const QStringList texts = {"=1+1", "+123", "-5", "@x", "\tx", "\rx", "'x", "''x"};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        RelationRow r = callRow(QStringLiteral("12345"), QStringLiteral("1"), text);
+        r.cancels[4] = text;
+        r.noticeVoice = text;
+        r.voices[7] = text;
+        const QByteArray bytes = encodeTableCsv({r});
+        // Every field holding the text begins with the apostrophe, bare or as the text of a
+        // formula ="'text".
+        const QString written = QString::fromUtf8(bytes);
+        EXPECT_EQ(written.count(QLatin1Char('\'') + text), 4) << written.toStdString();
+        EXPECT_EQ(written.count(QLatin1Char(',') + text), 0);
+        EXPECT_EQ(written.count(QStringLiteral(",\"") + text), 0);
+        const TableFileContent back = decodeTableCsv(bytes);
+        ASSERT_TRUE(back.ok());
+        ASSERT_EQ(back.rows.size(), 1u);
+        EXPECT_EQ(back.rows[0], r);
+    }
+    // A text with such a character further on is written as it is.
+    RelationRow plain = callRow(QStringLiteral("12345"), QStringLiteral("1"), "a=1");
+    plain.voices[0] = QStringLiteral("x'-@+");
+    EXPECT_TRUE(QString::fromUtf8(encodeTableCsv({plain})).contains(",x'-@+,"));
+    EXPECT_EQ(decodeTableCsv(encodeTableCsv({plain})).rows.at(0), plain);
 }
 
 TEST(TableFileTest, EveryFaultIsListedWithItsLine) {
@@ -179,7 +304,8 @@ TEST(TableFileTest, EveryFaultIsListedWithItsLine) {
     const TableFileContent back = decodeTableFile(TableFileFormat::Csv, several.toUtf8());
     std::vector<int> lines;
     for (const TableFileProblem& p : back.problems) lines.push_back(p.line);
-    EXPECT_EQ(lines, (std::vector<int>{3, 5, 6}));  // duplicate key 1, scientific code, mode
+    // duplicate key 1 and a line break in a display text, scientific code, mode
+    EXPECT_EQ(lines, (std::vector<int>{3, 3, 5, 6}));
 
     EXPECT_EQ(decodeTableFile(TableFileFormat::Csv, "x,y\r\n").problems.at(0).line, 1);
     EXPECT_FALSE(decodeTableFile(TableFileFormat::Csv, "\xEF\xBB\xBF\xFF\xFE").ok());
@@ -227,13 +353,21 @@ TEST(TableFileTest, ReadsOnlyRegularFilesByTheirExtension) {
     for (const QString& name : {QStringLiteral("t.csv"), QStringLiteral("t.JSON")}) {
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(encodeTableFile(tableFileFormatFor(name), rows, std::nullopt));
+        f.write(encodeTableFile(*tableFileFormatFor(name), rows, std::nullopt));
         f.close();
         const TableFileContent back = readTableFile(f.fileName());
         ASSERT_TRUE(back.ok());
         EXPECT_EQ(back.rows, rows);
     }
     EXPECT_FALSE(readTableFile(dir.filePath("missing.csv")).ok());
+    // A spreadsheet's own format is refused by its name, whatever the file holds.
+    for (const QString& name : {QStringLiteral("t.xlsx"), QStringLiteral("t.csv.bak")}) {
+        ASSERT_TRUE(QFile::copy(dir.filePath("t.csv"), dir.filePath(name)));
+        const TableFileContent refused = readTableFile(dir.filePath(name));
+        ASSERT_EQ(refused.problems.size(), 1u);
+        EXPECT_EQ(refused.problems[0].line, 0);
+        EXPECT_EQ(refused.problems[0].text, unreadableTableFileMessage(dir.filePath(name)));
+    }
     EXPECT_FALSE(readTableFile(dir.path()).ok());
     EXPECT_FALSE(readTableFile(QStringLiteral("/dev/zero")).ok());
 }

@@ -6,6 +6,7 @@
 #include "model/TableFile.h"
 #include "operations/WorkspaceFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -89,9 +90,10 @@ TEST_F(TableImportExportTest, RefusalsStoreNothingAndKeepTheCurrentFile) {
     ASSERT_TRUE(ExportTable(*ws, QStringLiteral("大厅"), path("good.csv")));
     const QByteArray good = readAll(path("good.csv"));
     QByteArray faulty = good;
-    faulty.replace(",00123,1,", ",1.2E+2,1,");     // line 2: scientific notation
-    faulty.replace(",12E45,3,,", ",12E45,3,叫,");  // line 4: no such type
+    faulty.replace(",=\"00123\",=\"1\",", ",1.2E+2,1,");  // line 2: scientific notation
+    faulty.replace(",=\"12E45\",=\"3\",,", ",=\"12E45\",=\"3\",叫,");  // line 4: no such type
     writeAll(path("faulty.csv"), faulty);
+    writeAll(path("good.xlsx"), good);  // CSV text under a spreadsheet's own extension
 
     struct Case {
         QString file, name, message;
@@ -101,6 +103,8 @@ TEST_F(TableImportExportTest, RefusalsStoreNothingAndKeepTheCurrentFile) {
          QStringLiteral("所起的文件名已存在，请重新设置！")},
         {path("good.csv"), QString(), QStringLiteral("请填写文件名称再进行操作！")},
         {path("missing.csv"), QStringLiteral("新"), QStringLiteral("无法打开文件")},
+        {path("good.xlsx"), QStringLiteral("新"),
+         QStringLiteral("只能读取.csv（CSV）和.json（JSON）格式的表格文件")},
         {path("faulty.csv"), QStringLiteral("新"), QStringLiteral("第2行：")},
     };
     for (const Case& c : cases) {
@@ -118,6 +122,21 @@ TEST_F(TableImportExportTest, RefusalsStoreNothingAndKeepTheCurrentFile) {
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("第4行：类型")));
     EXPECT_EQ(prompter.shown.back().title, kImportFailedTitle);
+}
+
+TEST_F(TableImportExportTest, ExportRefusesANameThatIsNeitherCsvNorJson) {
+    storeSource();
+    for (const char* name : {"t.xlsx", "t.ods", "t", "t.csv.txt"}) {
+        SCOPED_TRACE(name);
+        prompter.shown.clear();
+        EXPECT_FALSE(ExportTable(*ws, QStringLiteral("大厅"), path(name)));
+        EXPECT_FALSE(QFileInfo::exists(path(name)));
+        ASSERT_EQ(prompter.shown.size(), 1u);
+        EXPECT_EQ(prompter.shown[0].text, unwritableTableFileMessage(path(name)));
+        EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral(".csv")));
+        EXPECT_TRUE(prompter.shown[0].text.contains(QStringLiteral(".json")));
+    }
+    EXPECT_TRUE(ExportTable(*ws, QStringLiteral("大厅"), path("t.CSV")));
 }
 
 TEST_F(TableImportExportTest, VoicesAndParametersOnlyWhenAsked) {
@@ -142,7 +161,8 @@ TEST_F(TableImportExportTest, VoicesAndParametersOnlyWhenAsked) {
 
 TEST_F(TableImportExportTest, AnUnwritableExportIsReportedWithItsCause) {
     storeSource();
-    EXPECT_FALSE(ExportTable(*ws, QStringLiteral("大厅"), dir.path()));  // a folder
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.csv")));
+    EXPECT_FALSE(ExportTable(*ws, QStringLiteral("大厅"), path("folder.csv")));  // a folder
     EXPECT_TRUE(prompter.shown.back().text.startsWith(QStringLiteral("表格文件写入失败：")));
     EXPECT_EQ(prompter.shown.back().icon, MsgIcon::Error);
 }

@@ -144,8 +144,8 @@ TEST_F(TableTransferTest, DownloadListsEveryErrorAndSendsNothing) {
     EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
     EXPECT_EQ(prompter.shown[0].text,
               "对应关系表中有错误，未下发任何数据：\n"
+              "第6行 特征码 777771 错误：语音目录\"VAV\"应为VAVOR_加两位数字，如VAVOR_00\n"
               "第6行 特征码 777771 错误：显示内容\"AB\"少于3个字节\n"
-              "第6行 特征码 777771 错误：语音目录\"VAV\"少于7个字符\n"
               "第7行 特征码 666661 错误：取消1\"A1\"少于3个字节\n"
               "第7行 特征码 666661 错误：取消5\"XY\"少于3个字节\n"
               "第8行 特征码 A1B2C1 错误：与第1行的特征码重复");
