@@ -2393,6 +2393,14 @@ firmware %13 bytes  SHA-256 %14</translation>
         <source>  ♪ %1（未下载语音）</source>
         <translation>  ♪ %1 (voices not downloaded)</translation>
     </message>
+    <message>
+        <source>按下新呼叫器</source>
+        <translation>Press a New Caller</translation>
+    </message>
+    <message>
+        <source>主机等待呼叫器按键，还剩 %1 秒</source>
+        <translation>The host waits for a caller key: %1 s left</translation>
+    </message>
 </context>
 <context>
     <name>zarvo::VoiceSlots</name>
