@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -737,6 +739,18 @@ TEST_F(CliTest, ContinuousLearnPrintsALinePerCallerUntilTheCount) {
 
 TEST_F(CliTest, ContinuousLearnStopsOnCtrlC) {
     ASSERT_EQ(cli({"sim", "press", "0A3F71"}).status, 0);
+    // The learn waits on the real clock; a host that waits briefly for each press lets the
+    // stop come soon after Ctrl+C.
+    {
+        QFile state(dir.filePath(QStringLiteral("host.json")));
+        ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+        QJsonObject o = QJsonDocument::fromJson(state.readAll()).object();
+        state.close();
+        ASSERT_TRUE(o.contains(QStringLiteral("learnWaitMs")));
+        o[QStringLiteral("learnWaitMs")] = 200;
+        ASSERT_TRUE(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_GT(state.write(QJsonDocument(o).toJson()), 0);
+    }
     QProcess p;
     p.setWorkingDirectory(dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
