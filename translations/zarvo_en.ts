@@ -532,6 +532,10 @@ The transfer takes about %3 s.</translation>
         <source>下发数据失败！</source>
         <translation>Sending data to the host failed!</translation>
     </message>
+    <message>
+        <source>主机中的对应关系表可能不完整，请重新下载！</source>
+        <translation>The correspondence table in the host may be incomplete. Please send it to the host again!</translation>
+    </message>
 </context>
 <context>
     <name>LinkCommands</name>

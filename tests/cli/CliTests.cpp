@@ -312,6 +312,21 @@ TEST_F(CliTest, LearnSetShowDeleteThroughSeparateRuns) {
     EXPECT_EQ(cli({"show", "大厅"}).lines(), QStringList{"[Zarvo] 配置文件 大厅 不存在。"});
 }
 
+// The host pulled out after the first of two frames: after Transact's message the run says
+// that the host's table may be incomplete, as the window does.
+TEST_F(CliTest, AnInterruptedDownloadSaysTheHostsTableMayBeIncomplete) {
+    file(QStringLiteral("config/Lumaro/Zarvo.ini"), QByteArray("[Zarvo]\nBACKUPHOST=0\n"));
+    cli({"sim", "press", "A1B2C1"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "1"}).status, 0);
+    ASSERT_EQ(cli({"set", "f", "1", "--type", "呼叫", "--name", "ABCD"}).status, 0);
+    ASSERT_EQ(cli({"sim", "fault", "unplug-after=1"}).status, 0);
+    const CliRun r = cli({"download", "f"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines(), (QStringList{"[失败1] 设备未连接，请连接设备！",
+                                      "[Zarvo] 主机中的对应关系表可能不完整，请重新下载！"}))
+        << r.out.toStdString();
+}
+
 TEST_F(CliTest, DownloadThenUploadRoundTripsTheTable) {
     cli({"sim", "press", "A1B2C1"});
     ASSERT_EQ(cli({"learn", "f", "--keys", "1"}).status, 0);
