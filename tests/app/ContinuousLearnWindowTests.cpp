@@ -7,6 +7,7 @@
 #include "simhost/SharedHostFile.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -123,7 +124,7 @@ TEST_F(ContinuousLearnWindow, ANameTooLongEndsTheRunInTheList) {
 
 // The callers of a run are pressed on the simulated host's panel, a window of its own: the
 // run's window leaves it usable, as a single learn does.
-TEST_F(ContinuousLearnWindow, ThePanelTakesClicksWhileARunWaits) {
+TEST_F(ContinuousLearnWindow, ThePanelTakesKeysWhileARunWaits) {
     ContinuousLearnDlg* learn = openFromMenu();
     ASSERT_NE(learn, nullptr);
     SharedHostFile file(host, home.filePath(QStringLiteral("host.json")));
@@ -132,21 +133,19 @@ TEST_F(ContinuousLearnWindow, ThePanelTakesClicksWhileARunWaits) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     auto* code = panel.findChild<QComboBox*>(QStringLiteral("featureCode"));
     ASSERT_NE(code, nullptr);
-    QPushButton* pressButton = nullptr;
-    for (auto* b : panel.findChildren<QPushButton*>())
-        if (b->text() == QStringLiteral("按下")) pressButton = b;
-    ASSERT_NE(pressButton, nullptr);
 
     learn->keyCountBox()->setEditText(QStringLiteral("1"));
-    int clicks = 0;
+    int presses = 0;
     clock.onPump = [&](qint64 now) {
         if (now > 600000) learn->stop();
-        if (clicks > 0 || !host.learnWaiting()) return;
-        ++clicks;
+        panel.refresh();  // the panel's timer, on the test's time
+        QCoreApplication::processEvents();
+        // The panel takes the keyboard into 特征码 when the learn waits.
+        if (presses > 0 || !host.learnWaiting() || !code->hasFocus()) return;
+        ++presses;
         code->setEditText(QStringLiteral("0A3F7C"));
-        // A click as the window system delivers it, where a modal window can block it.
-        QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {},
-                          pressButton->mapTo(&panel, pressButton->rect().center()));
+        // Enter as the window system delivers it, where a modal window can block it.
+        QTest::keyClick(panel.windowHandle(), Qt::Key_Return);
     };
     const auto stopAfterOne =
         QObject::connect(learn->list()->model(), &QAbstractItemModel::rowsInserted, learn,
@@ -155,7 +154,7 @@ TEST_F(ContinuousLearnWindow, ThePanelTakesClicksWhileARunWaits) {
     QObject::disconnect(stopAfterOne);
     clock.onPump = nullptr;
 
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(presses, 1);
     EXPECT_EQ(lines(learn->list()), QStringList{QStringLiteral("呼叫器 0A3F7  已登记键值 C")});
     EXPECT_LT(clock.nowMs(), 600000);
     ASSERT_EQ(ws->table.rows(), 1);
