@@ -540,6 +540,10 @@ The transfer takes about %3 s.</translation>
         <source>下发数据失败！</source>
         <translation>Sending data to the host failed!</translation>
     </message>
+    <message>
+        <source>主机中的对应关系表可能不完整，请重新下载！</source>
+        <translation>The correspondence table in the host may be incomplete. Please send it to the host again!</translation>
+    </message>
 </context>
 <context>
     <name>LinkCommands</name>
@@ -2443,6 +2447,14 @@ firmware %13 bytes  SHA-256 %14</translation>
     <message>
         <source>  ♪ %1（未下载语音）</source>
         <translation>  ♪ %1 (voices not downloaded)</translation>
+    </message>
+    <message>
+        <source>按下新呼叫器</source>
+        <translation>Press a New Caller</translation>
+    </message>
+    <message>
+        <source>主机等待呼叫器按键，还剩 %1 秒</source>
+        <translation>The host waits for a caller key: %1 s left</translation>
     </message>
 </context>
 <context>

@@ -1159,7 +1159,9 @@ void CZarvoDlg::onSearchResult() {
 void CZarvoDlg::onContinuousLearn() {
     auto* learn = new ContinuousLearnDlg(m_ws, this);
     learn->setAttribute(Qt::WA_DeleteOnClose);
-    learn->setModal(true);
+    // Modal to this window only: the callers are pressed on the simulated host's panel, a
+    // window of its own, while the run waits.
+    learn->setWindowModality(Qt::WindowModal);
     learn->show();
 }
 

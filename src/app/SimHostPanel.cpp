@@ -63,7 +63,9 @@ SimHostPanel::SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& fi
 
     // The caller keypad.
     auto* keypad = new QGroupBox(tr("呼叫器"), this);
-    auto* keys = new QHBoxLayout(keypad);
+    auto* keypadLayout = new QVBoxLayout(keypad);
+    auto* keys = new QHBoxLayout;
+    keypadLayout->addLayout(keys);
     m_code = new QComboBox(keypad);
     m_code->setObjectName(QStringLiteral("featureCode"));
     m_code->setEditable(true);
@@ -81,7 +83,18 @@ SimHostPanel::SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& fi
     keys->addWidget(new QLabel(tr("键"), keypad));
     keys->addWidget(m_key);
     keys->addWidget(pressButton);
+    // While 获取特征码 waits: the time it has left, and a press of a caller no one holds.
+    auto* learnRow = new QHBoxLayout;
+    m_learnWait = new QLabel(keypad);
+    m_learnWait->setObjectName(QStringLiteral("learnWait"));
+    m_pressFresh = new QPushButton(tr("按下新呼叫器"), keypad);
+    m_pressFresh->setObjectName(QStringLiteral("pressFresh"));
+    m_pressFresh->setEnabled(false);
+    learnRow->addWidget(m_learnWait, 1);
+    learnRow->addWidget(m_pressFresh);
+    keypadLayout->addLayout(learnRow);
     layout->addWidget(keypad);
+    connect(m_pressFresh, &QPushButton::clicked, this, &SimHostPanel::pressFreshCaller);
     m_status = new QLabel(this);
     layout->addWidget(m_status);
     connect(pressButton, &QPushButton::clicked, this, &SimHostPanel::press);
@@ -179,6 +192,14 @@ void SimHostPanel::press() {
     refresh();
 }
 
+void SimHostPanel::pressFreshCaller() {
+    m_file.update();
+    const QString code = freshFeatureCode(m_host, tableCodes());
+    if (code.isEmpty()) return;
+    setCode(code);
+    press();
+}
+
 void SimHostPanel::playVoice(const QString& voiceFile) {
     if (voiceFile.isEmpty()) return;
     // The host plays the voices of the configuration last downloaded to it, whichever file
@@ -249,12 +270,33 @@ void SimHostPanel::showTable() {
     dialog.exec();
 }
 
-void SimHostPanel::fillCodes() {
+QStringList SimHostPanel::tableCodes() const {
     QStringList codes;
     for (int r = 0; r < m_ws.table.rows(); ++r) {
         const QString c = m_ws.table.cell(r, ColCode) + m_ws.table.cell(r, ColKey);
         if (c.size() == 6) codes << c;
     }
+    return codes;
+}
+
+void SimHostPanel::showLearnWait() {
+    const qint64 left = m_host.learnWaitLeftMs();
+    const bool waiting = left >= 0;
+    m_learnWait->setText(waiting ? tr("主机等待呼叫器按键，还剩 %1 秒").arg((left + 999) / 1000)
+                                 : QString());
+    m_pressFresh->setEnabled(waiting);
+    // The person who clicked 获取特征码 types the caller's code next.
+    if (waiting && !m_learnWasWaiting) {
+        raise();
+        activateWindow();
+        m_code->setFocus(Qt::OtherFocusReason);
+        m_code->lineEdit()->selectAll();
+    }
+    m_learnWasWaiting = waiting;
+}
+
+void SimHostPanel::fillCodes() {
+    QStringList codes = tableCodes();
     const QByteArray image = m_host.tableImage();
     const auto* b = reinterpret_cast<const quint8*>(image.constData());
     for (qsizetype at = TableRecord::kSize; at + TableRecord::kSize <= image.size();
@@ -277,6 +319,7 @@ void SimHostPanel::refresh() {
     const bool plugged = m_host.isPlugged();
     if (m_wasPlugged && !plugged) Q_EMIT hostRemoved(QStringLiteral("simulated host"));
     m_wasPlugged = plugged;
+    showLearnWait();
     const QByteArray image = m_host.tableImage();
     const qint64 now = m_ws.clock.nowMs();
     m_calls.expire(image, now);
@@ -329,6 +372,9 @@ QString SimHostPanel::frontText() const {
 }
 QString SimHostPanel::statusText() const {
     return m_status->text();
+}
+QString SimHostPanel::learnWaitText() const {
+    return m_learnWait->text();
 }
 QStringList SimHostPanel::waitingTexts() const {
     QStringList out;

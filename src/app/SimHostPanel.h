@@ -9,6 +9,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 
 namespace zarvo {
 
@@ -18,7 +19,9 @@ class SharedHostFile;
 class Workspace;
 
 // "模拟主机": the simulated host as a window beside the main one. A caller keypad (a press is
-// learned while 获取特征码 waits, else it is a call), the double-sided display with its queue of
+// learned while 获取特征码 waits, else it is a call; while a learn waits the panel counts its
+// time down, takes the keyboard into 特征码 and offers a press of a caller no one has
+// registered yet), the double-sided display with its queue of
 // waiting calls, the host's state at a glance, and its faults. What a press does is decided
 // in simhost/ (pressCallerKey, HostCalls); this window shows it and plays the call's voice
 // through the workspace's audio port.
@@ -32,6 +35,8 @@ public:
 
     // Presses the keypad's code and key, as the button "按下" and Enter do.
     void press();
+    // Presses a caller that neither the open table nor the host holds (按下新呼叫器).
+    void pressFreshCaller();
     void setCode(const QString& featureCode, const QString& key = {});
     // Puts the panel to the right of `main` where the screen has room.
     void placeBeside(const QWidget& main);
@@ -40,6 +45,8 @@ public:
     QString frontText() const;
     QString statusText() const;
     QStringList waitingTexts() const;
+    // "主机等待呼叫器按键，还剩 N 秒" while a learn waits; empty otherwise.
+    QString learnWaitText() const;
     const HostCalls& calls() const { return m_calls; }
 
 public slots:
@@ -58,6 +65,8 @@ private:
     void playVoice(const QString& voiceFile);
     void showDisplay();
     void fillCodes();
+    QStringList tableCodes() const;
+    void showLearnWait();
 
     Workspace& m_ws;
     EmulatedHost& m_host;
@@ -67,10 +76,13 @@ private:
     HostCalls m_calls;
     QTimer m_tick;
     bool m_blinkOn = true;
+    bool m_learnWasWaiting = false;
 
     QComboBox* m_code = nullptr;
     QLineEdit* m_key = nullptr;
     QLabel* m_status = nullptr;
+    QLabel* m_learnWait = nullptr;
+    QPushButton* m_pressFresh = nullptr;
     QLabel* m_front = nullptr;
     QLabel* m_back = nullptr;
     QListWidget* m_waiting = nullptr;

@@ -116,16 +116,20 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
     StartupOptions startup = options;
     if (command.needs & CliCommand::SimulatedHost) startup.simulatedHost = true;
     // A real host needs real pacing; the simulated one answers on virtual time, so scripts and
-    // tests run without waiting.
-    m_startup = std::make_unique<Startup>(startup, QCoreApplication::applicationDirPath(),
-                                          Startup::SimulatedTime::Virtual);
+    // tests run without waiting, except where a person acts meanwhile (a learn waits for a
+    // caller's press, as the window's does).
+    const bool realTime = (command.needs & CliCommand::RealTime) != 0;
+    m_startup = std::make_unique<Startup>(
+        startup, QCoreApplication::applicationDirPath(),
+        realTime ? Startup::SimulatedTime::Real : Startup::SimulatedTime::Virtual);
     QString error;
     // The run is one read-modify-write of the simulated host's state: a window or another run
     // sharing the file waits for it. A damaged state is a failure of the run, not of its words.
     // Without the lock (it cannot be made) the command still runs: loading a state that
-    // exists, and writing it back, then fail naming the file.
+    // exists, and writing it back, then fail naming the file. A run that waits for a press
+    // takes the lock for each of its steps only, as the window does.
     SharedHostFile* shared = m_startup->sharedState();
-    const bool held = shared != nullptr && shared->hold();
+    const bool held = shared != nullptr && !realTime && shared->hold();
     if (!m_startup->loadState(&error)) {
         err << kProgram << ": " << error << Qt::endl;
         return kExitFailed;

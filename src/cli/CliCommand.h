@@ -17,6 +17,9 @@ struct CliCommand {
         Nothing = 0,
         Store = 1,          // the store is opened before the handler runs
         SimulatedHost = 2,  // runs on the simulated host even without --simulated-host
+        // Waits for a person: the simulated host runs on the real clock, and the run leaves its
+        // state file free meanwhile, so that a press from the panel or another run reaches it.
+        RealTime = 4,
     };
 
     QString name;

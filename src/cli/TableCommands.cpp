@@ -394,7 +394,7 @@ const CliCommandTable& tableCommands() {
          QStringLiteral("NAME [--keys N] [--continuous [--names A01] [--count N]]"),
          QStringLiteral("learn a caller into NAME; with --continuous one after another until "
                         "Ctrl+C or N callers"),
-         learn, CliCommand::Store},
+         learn, CliCommand::Store | CliCommand::RealTime},
         {QStringLiteral("set"),
          QStringLiteral("NAME ROWS [--key K] [--type T] [--name X | --names A01] [--display M] "
                         "[--cancel1..5 X] [--voice SLOT=PATH]..."),

@@ -66,6 +66,13 @@ bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
         pacer.waitForTurn();
         if (SendPacedFrame(ws.link, payload) == 0) {
             finish();
+            // Transact has said that the host is gone; the frames before this one reached it.
+            if (command == cmd::kDownloadTable && i > 1) {
+                ws.prompter.show(QCoreApplication::translate(
+                                     "HostTransfer", "主机中的对应关系表可能不完整，请重新下载！"),
+                                 kAppTitle, MsgIcon::Exclamation);
+            }
+            ws.setProgress(0);
             return false;
         }
         // Paced from the write itself: the frame's log line and what follows it run inside

@@ -3,6 +3,9 @@
 #include "simhost/HostCalls.h"
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace zarvo {
 
@@ -20,5 +23,13 @@ struct KeypadPress {
 
 KeypadPress pressCallerKey(EmulatedHost& host, HostCalls& calls, const QString& featureCode,
                            const QString& key, qint64 nowMs);
+
+// The feature code (six hex digits, key 1) of a caller no one has registered yet: its caller
+// code is in none of `tableCodes` (the open table's caller or feature codes), the host's table
+// or the presses waiting in the host. Caller codes come from `draw` (random when empty), as a
+// real caller's code does; 00000 and FFFFF are never used: the host reads them as no caller
+// and as an empty record.
+QString freshFeatureCode(const EmulatedHost& host, const QStringList& tableCodes,
+                         const std::function<quint32()>& draw = {});
 
 }  // namespace zarvo

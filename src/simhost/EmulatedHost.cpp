@@ -671,6 +671,14 @@ bool EmulatedHost::learnWaiting() const {
                        [](const PendingReply& p) { return p.learn; });
 }
 
+qint64 EmulatedHost::learnWaitLeftMs() const {
+    qint64 left = -1;
+    for (const PendingReply& p : d->pending) {
+        if (p.learn) left = std::max(left, std::max<qint64>(p.due - d->clock->nowMs(), 0));
+    }
+    return left;
+}
+
 qint64 EmulatedHost::msUntilNextReply() const {
     const auto next = d->nextReply();
     if (!next) return -1;
@@ -789,6 +797,8 @@ bool EmulatedHost::fromJson(const QJsonObject& o, QString* error) {
         next.presses.push_back(*code);
     }
     next.learnWaitMs = std::max(0, o.value(QStringLiteral("learnWaitMs")).toInt(next.learnWaitMs));
+    // Too short for a person at the panel; a file that holds it never chose it.
+    if (next.learnWaitMs == kOldDefaultLearnWaitMs) next.learnWaitMs = kDefaultLearnWaitMs;
     next.searchDelayMs =
         std::max(0, o.value(QStringLiteral("searchDelayMs")).toInt(next.searchDelayMs));
     next.replyDelayMs =

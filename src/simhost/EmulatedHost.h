@@ -50,7 +50,11 @@ public:
     EmulatedHost(const EmulatedHost&) = delete;
     EmulatedHost& operator=(const EmulatedHost&) = delete;
 
-    static constexpr int kDefaultLearnWaitMs = 3000;
+    // How long a learn request waits for a press: long enough for a person to press a caller
+    // on the panel, short enough that the reply comes within the PC's 5000 ms read.
+    static constexpr int kDefaultLearnWaitMs = 4500;
+    // The default of earlier versions, which every state file they wrote holds; read as today's.
+    static constexpr int kOldDefaultLearnWaitMs = 3000;
     static constexpr int kDefaultSearchDelayMs = 2000;
     static constexpr int kDefaultReplyDelayMs = 2;
     static constexpr int kPieceSize = ChunkFrame::kPieceSize;
@@ -142,6 +146,9 @@ public:
     QList<QByteArray> pendingKeyPresses() const;
     // Whether a learn request waits for a key press now.
     bool learnWaiting() const;
+    // How long the learn request that waits has left before it answers 00 00 00; -1 when none
+    // waits.
+    qint64 learnWaitLeftMs() const;
     // How long until the next reply falls due (0: one is ready); -1 when none is pending.
     qint64 msUntilNextReply() const;
 

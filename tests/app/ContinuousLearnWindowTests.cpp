@@ -1,10 +1,13 @@
 #include "AppFixture.h"
 
 #include "app/ContinuousLearnDlg.h"
+#include "app/SimHostPanel.h"
 #include "common/KeyTypes.h"
 #include "operations/TableLoader.h"
+#include "simhost/SharedHostFile.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,6 +120,46 @@ TEST_F(ContinuousLearnWindow, ANameTooLongEndsTheRunInTheList) {
     EXPECT_TRUE(learn->list()->item(1)->text().contains(QStringLiteral("床100")));
     EXPECT_EQ(learn->countLabel()->text(), QStringLiteral("已登记 1 个呼叫器"));
     EXPECT_TRUE(prompter.shown.empty());
+}
+
+// The callers of a run are pressed on the simulated host's panel, a window of its own: the
+// run's window leaves it usable, as a single learn does.
+TEST_F(ContinuousLearnWindow, ThePanelTakesKeysWhileARunWaits) {
+    ContinuousLearnDlg* learn = openFromMenu();
+    ASSERT_NE(learn, nullptr);
+    SharedHostFile file(host, home.filePath(QStringLiteral("host.json")));
+    SimHostPanel panel(*ws, host, file, audio);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    auto* code = panel.findChild<QComboBox*>(QStringLiteral("featureCode"));
+    ASSERT_NE(code, nullptr);
+
+    learn->keyCountBox()->setEditText(QStringLiteral("1"));
+    int presses = 0;
+    clock.onPump = [&](qint64 now) {
+        if (now > 600000) learn->stop();
+        panel.refresh();  // the panel's timer, on the test's time
+        QCoreApplication::processEvents();
+        // The panel takes the keyboard into 特征码 when the learn waits.
+        if (presses > 0 || !host.learnWaiting() || !code->hasFocus()) return;
+        ++presses;
+        code->setEditText(QStringLiteral("0A3F7C"));
+        // Enter as the window system delivers it, where a modal window can block it.
+        QTest::keyClick(panel.windowHandle(), Qt::Key_Return);
+    };
+    const auto stopAfterOne =
+        QObject::connect(learn->list()->model(), &QAbstractItemModel::rowsInserted, learn,
+                         [learn] { learn->stop(); });
+    learn->startButton()->click();
+    QObject::disconnect(stopAfterOne);
+    clock.onPump = nullptr;
+
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(lines(learn->list()), QStringList{QStringLiteral("呼叫器 0A3F7  已登记键值 C")});
+    EXPECT_LT(clock.nowMs(), 600000);
+    ASSERT_EQ(ws->table.rows(), 1);
+    EXPECT_EQ(ws->table.cell(0, ColKey), QStringLiteral("C"));
+    EXPECT_TRUE(panel.calls().calls().isEmpty());  // learned, not a call
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "operations/TableDownload.h"
 #include "simhost/SharedHostFile.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -112,6 +113,104 @@ TEST_F(SimHostPanelFlow, APanelPressIsLearnedThenCallsShowsPlaysAndACancelClears
     EmulatedHost reread(clock);
     ASSERT_TRUE(reread.loadState(file.path()));
     EXPECT_EQ(reread.voiceFolder(), ws->programFolder + QStringLiteral("大厅/"));
+}
+
+// The README's first step as a person does it: click 获取特征码, see the host wait on the
+// panel, type a code where the keyboard already is, and press Enter at a person's pace.
+TEST_F(SimHostPanelFlow, WhileALearnWaitsThePanelCountsDownAndTakesTheKeyboard) {
+    showActive();
+    CZarvoDlg& w = shownWithStore();
+    w.presenceTick();
+    ASSERT_TRUE(NewFile(*ws, QStringLiteral("大厅")));
+    SharedHostFile file(host, home.filePath(QStringLiteral("host.json")));
+    SimHostPanel panel(*ws, host, file, audio);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* code = panel.findChild<QComboBox*>(QStringLiteral("featureCode"));
+    auto* fresh = panel.findChild<QPushButton*>(QStringLiteral("pressFresh"));
+    ASSERT_NE(code, nullptr);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(panel.learnWaitText().isEmpty());
+    EXPECT_FALSE(fresh->isEnabled());
+
+    w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("2"));
+    qint64 start = -1;
+    QStringList shown;  // the countdown as the panel's timer would show it, second by second
+    bool typed = false;
+    clock.onPump = [&](qint64 now) {
+        panel.refresh();                    // the panel's timer, on the test's time
+        QCoreApplication::processEvents();  // the window system's news, as a real pump has it
+        if (typed || !host.learnWaiting()) return;
+        if (start < 0) {
+            start = now;
+            EXPECT_TRUE(fresh->isEnabled());
+        }
+        if (shown.isEmpty() || shown.last() != panel.learnWaitText())
+            shown << panel.learnWaitText();
+        if (now - start < 3600) return;  // a person takes a few seconds
+        typed = true;
+        // The keyboard is in 特征码: the person types there without a click.
+        QWidget* keyboard = QApplication::focusWidget();
+        ASSERT_TRUE(keyboard != nullptr && (keyboard == code || keyboard == code->lineEdit()))
+            << (keyboard ? keyboard->metaObject()->className() : "nothing");
+        QTest::keyClicks(keyboard, QStringLiteral("0a3f71"));
+        QTest::keyClick(keyboard, Qt::Key_Return);
+    };
+    w.controlAs<QPushButton>(1066)->click();
+    clock.onPump = nullptr;
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("主机等待呼叫器按键，还剩 5 秒"),
+                                  QStringLiteral("主机等待呼叫器按键，还剩 4 秒"),
+                                  QStringLiteral("主机等待呼叫器按键，还剩 3 秒"),
+                                  QStringLiteral("主机等待呼叫器按键，还剩 2 秒"),
+                                  QStringLiteral("主机等待呼叫器按键，还剩 1 秒")}));
+    EXPECT_FALSE(prompter.texts().contains(QStringLiteral("设置呼叫器超时")))
+        << prompter.texts().join('|').toStdString();
+    ASSERT_EQ(ws->table.rows(), 2);
+    EXPECT_EQ(ws->table.cell(0, ColCode), QStringLiteral("0A3F7"));
+    panel.refresh();
+    EXPECT_TRUE(panel.learnWaitText().isEmpty());
+    EXPECT_FALSE(fresh->isEnabled());
+}
+
+// 按下新呼叫器: one click while 获取特征码 waits learns a caller that neither the open file nor
+// the host holds.
+TEST_F(SimHostPanelFlow, OneClickLearnsACallerNoOneHolds) {
+    showActive();
+    CZarvoDlg& w = shownWithStore();
+    w.presenceTick();
+    ASSERT_TRUE(NewFile(*ws, QStringLiteral("大厅")));
+    SharedHostFile file(host, home.filePath(QStringLiteral("host.json")));
+    SimHostPanel panel(*ws, host, file, audio);
+    auto* fresh = panel.findChild<QPushButton*>(QStringLiteral("pressFresh"));
+    ASSERT_NE(fresh, nullptr);
+    w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("1"));
+
+    QStringList learned;
+    for (int round = 0; round < 3; ++round) {
+        int clicks = 0;
+        clock.onPump = [&](qint64) {
+            panel.refresh();
+            if (clicks > 0 || !host.learnWaiting()) return;
+            ++clicks;
+            fresh->click();
+        };
+        const qint64 before = clock.nowMs();
+        w.controlAs<QPushButton>(1066)->click();
+        clock.onPump = nullptr;
+        EXPECT_EQ(clicks, 1);
+        EXPECT_LT(clock.nowMs() - before, 1000);
+        ASSERT_EQ(ws->table.rows(), round + 1) << prompter.texts().join('|').toStdString();
+        const QString code = ws->table.cell(round, ColCode);
+        EXPECT_EQ(code.size(), 5);
+        EXPECT_FALSE(learned.contains(code)) << code.toStdString();
+        learned << code;
+        EXPECT_TRUE(panel.statusText().contains(QStringLiteral("已按下（获取特征码）")));
+    }
+    EXPECT_TRUE(panel.calls().calls().isEmpty());  // learned, never a call
+    EXPECT_FALSE(prompter.texts().contains(QStringLiteral("设置呼叫器超时")));
 }
 
 // 拔出/插入 on the panel (or `sim unplug` from another process) reaches the window as a removal.

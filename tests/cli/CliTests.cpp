@@ -6,6 +6,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -308,6 +310,21 @@ TEST_F(CliTest, LearnSetShowDeleteThroughSeparateRuns) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("[提示] 确定要删除特征码为 0A3F7 的这组呼叫器?")));
     // The file's last rows are gone, and with them the file.
     EXPECT_EQ(cli({"show", "大厅"}).lines(), QStringList{"[Zarvo] 配置文件 大厅 不存在。"});
+}
+
+// The host pulled out after the first of two frames: after Transact's message the run says
+// that the host's table may be incomplete, as the window does.
+TEST_F(CliTest, AnInterruptedDownloadSaysTheHostsTableMayBeIncomplete) {
+    file(QStringLiteral("config/Lumaro/Zarvo.ini"), QByteArray("[Zarvo]\nBACKUPHOST=0\n"));
+    cli({"sim", "press", "A1B2C1"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "1"}).status, 0);
+    ASSERT_EQ(cli({"set", "f", "1", "--type", "呼叫", "--name", "ABCD"}).status, 0);
+    ASSERT_EQ(cli({"sim", "fault", "unplug-after=1"}).status, 0);
+    const CliRun r = cli({"download", "f"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.lines(), (QStringList{"[失败1] 设备未连接，请连接设备！",
+                                      "[Zarvo] 主机中的对应关系表可能不完整，请重新下载！"}))
+        << r.out.toStdString();
 }
 
 TEST_F(CliTest, DownloadThenUploadRoundTripsTheTable) {
@@ -757,6 +774,18 @@ TEST_F(CliTest, ContinuousLearnPrintsALinePerCallerUntilTheCount) {
 
 TEST_F(CliTest, ContinuousLearnStopsOnCtrlC) {
     ASSERT_EQ(cli({"sim", "press", "0A3F71"}).status, 0);
+    // The learn waits on the real clock; a host that waits briefly for each press lets the
+    // stop come soon after Ctrl+C.
+    {
+        QFile state(dir.filePath(QStringLiteral("host.json")));
+        ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+        QJsonObject o = QJsonDocument::fromJson(state.readAll()).object();
+        state.close();
+        ASSERT_TRUE(o.contains(QStringLiteral("learnWaitMs")));
+        o[QStringLiteral("learnWaitMs")] = 200;
+        ASSERT_TRUE(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_GT(state.write(QJsonDocument(o).toJson()), 0);
+    }
     QProcess p;
     p.setWorkingDirectory(dir.path());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -94,5 +94,47 @@ TEST_F(SharedHostProcessTest,
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("设置呼叫器超时"));
 }
 
+// `zarvo-cli learn` waits for a press on the real clock, as the window does: a press from
+// another terminal after the learn request went out is its answer.
+TEST_F(SharedHostProcessTest, ACommandLineLearnWaitsForAPressFromAnotherProcess) {
+    QProcess learn;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    env.remove(QStringLiteral("LC_ALL"));
+    env.remove(QStringLiteral("LC_MESSAGES"));
+    learn.setProcessEnvironment(env);
+    learn.start(QStringLiteral(ZARVO_CLI_PATH),
+                {QStringLiteral("--home"), dir.filePath(QStringLiteral("home")),
+                 QStringLiteral("--simulated-host=") + statePath(), QStringLiteral("--log"),
+                 QStringLiteral("learn"), QStringLiteral("site"), QStringLiteral("--keys"),
+                 QStringLiteral("1")});
+    // The learn request is out (its log line) before the press is made.
+    const QString request = QStringLiteral("写:0055AA01C4003A");
+    QString out;
+    while (!out.contains(request) && learn.state() != QProcess::NotRunning &&
+           learn.waitForReadyRead(30000))
+        out += QString::fromUtf8(learn.readAllStandardOutput());
+    ASSERT_TRUE(out.contains(request)) << out.toStdString();
+    ASSERT_EQ(learn.state(), QProcess::Running) << "the learn did not wait: " << out.toStdString();
+
+    EXPECT_EQ(cli({QStringLiteral("sim"), QStringLiteral("press"), QStringLiteral("0A3F7C")}), 0);
+    ASSERT_TRUE(learn.waitForFinished(30000));
+    out += QString::fromUtf8(learn.readAllStandardOutput());
+    EXPECT_EQ(learn.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(learn.exitCode(), 0) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("设置呼叫器超时"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("读:0055AA02C4030A3F7C"))) << out.toStdString();
+
+    QString shown;
+    ASSERT_EQ(cli({QStringLiteral("show"), QStringLiteral("site")}, &shown), 0);
+    const QStringList rows = shown.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 1) << shown.toStdString();
+    EXPECT_EQ(rows[0].split(QLatin1Char('\t')).mid(1, 2),
+              (QStringList{QStringLiteral("0A3F7"), QStringLiteral("C")}));
+    ASSERT_EQ(cli({QStringLiteral("sim"), QStringLiteral("show")}, &shown), 0);
+    EXPECT_TRUE(shown.contains(QStringLiteral("pending key presses: none"))) << shown.toStdString();
+}
+
 }  // namespace
 }  // namespace zarvo::test

@@ -105,7 +105,9 @@ TEST_F(HidrawTransferTest, RemovalDuringDownloadEndsItAsNotConnected) {
     EXPECT_TRUE(node().removed());
     EXPECT_EQ(framesWritten(), 40);
     EXPECT_TRUE(hostImage().isEmpty());
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("设备未连接，请连接设备！")});
+    EXPECT_EQ(prompter.texts(),
+              (QStringList{QStringLiteral("设备未连接，请连接设备！"),
+                           QStringLiteral("主机中的对应关系表可能不完整，请重新下载！")}));
     EXPECT_EQ(reasonAfterOtherError(), QStringLiteral("No such device"));
     EXPECT_EQ(ws->link.HostConnected(), 0);
     // The node and its devices are gone: a search finds nothing.

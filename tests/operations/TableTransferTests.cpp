@@ -1,6 +1,7 @@
 #include "operations/BackupUpload.h"
 #include "operations/HostFixture.h"
 #include "operations/TableDownload.h"
+#include "protocol/ChunkFrame.h"
 #include "protocol/ProtocolTestUtil.h"
 #include "protocol/TableImage.h"
 
@@ -169,7 +170,61 @@ TEST_F(TableTransferTest, FrameThatCannotBeWrittenEndsTheDownload) {
     host->armUnplugAfterFrames(2);
     EXPECT_FALSE(DownloadTable(*ws));
     EXPECT_EQ(host->written().size(), 2u);
-    EXPECT_EQ(prompter.texts(), QStringList({"设备未连接，请连接设备！"}));
+    EXPECT_EQ(prompter.texts(), QStringList({"设备未连接，请连接设备！",
+                                             "主机中的对应关系表可能不完整，请重新下载！"}));
+}
+
+// The host pulled out during a download: after Transact's message the user learns that the
+// host's table may be cut short, and the progress bar starts again from 0. A host that got
+// no frame at all keeps its table: then Transact's message alone.
+TEST_F(TableTransferTest, AnInterruptedDownloadSaysTheHostsTableMayBeIncomplete) {
+    std::vector<RelationRow> rows;  // 22 rows and the parameters: 14 frames
+    for (int i = 0; i < 22; ++i)
+        rows.push_back(callRow(QString::asprintf("%05X", i), "1", "ABCD", {}, {}, {}));
+    ASSERT_EQ(ChunkFrame::frameCount(23 * 32), 14);
+    const QString gone = QStringLiteral("设备未连接，请连接设备！");
+    const QString incomplete = QStringLiteral("主机中的对应关系表可能不完整，请重新下载！");
+    struct Case {
+        int framesDelivered;  // before the host is pulled out; -1: out before the download
+        QStringList texts;
+        int lastProgressBeforeReset;
+    };
+    const Case cases[] = {
+        {11, {gone, incomplete}, 78},  // out after frame 11 of 14, the bar at 78 %
+        {13, {gone, incomplete}, 13 * 100 / 14},
+        {1, {gone, incomplete}, 100 / 14},
+        {-1, {gone}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.framesDelivered);
+        openFileWith(QStringLiteral("一楼%1").arg(c.framesDelivered), rows);
+        host->setTableImage({});
+        host->clearWritten();
+        host->clearFaults();
+        host->plug();
+        ws->link.FindHost();
+        if (c.framesDelivered < 0)
+            host->unplug();
+        else
+            host->armUnplugAfterFrames(c.framesDelivered);
+        prompter.shown.clear();
+        progressSeen.clear();
+        const auto follow = QObject::connect(ws.get(), &Workspace::progressChanged,
+                                             [this](int v) { progressSeen.push_back(v); });
+
+        EXPECT_FALSE(DownloadTable(*ws));
+        QObject::disconnect(follow);
+        EXPECT_EQ(prompter.texts(), c.texts);
+        if (c.texts.size() == 2) {
+            EXPECT_EQ(prompter.shown[0].title, QStringLiteral("失败1"));
+            EXPECT_EQ(prompter.shown[1].title, kAppTitle);
+            EXPECT_EQ(prompter.shown[1].icon, MsgIcon::Exclamation);
+            ASSERT_GE(progressSeen.size(), 2u);
+            EXPECT_EQ(progressSeen[progressSeen.size() - 2], c.lastProgressBeforeReset);
+        }
+        EXPECT_EQ(ws->progress(), 0);
+        EXPECT_EQ(host->written().size(), static_cast<std::size_t>(std::max(c.framesDelivered, 0)));
+    }
 }
 
 TEST_F(TableTransferTest, UploadRoundTrip) {

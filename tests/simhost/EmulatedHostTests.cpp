@@ -187,6 +187,24 @@ TEST_F(EmulatedHostTest, LearnWithoutPressAnswersZerosAfterItsWait) {
     EXPECT_EQ(clock.nowMs() - start, EmulatedHost::kDefaultLearnWaitMs);
 }
 
+// What the panel counts down while 获取特征码 waits.
+TEST_F(EmulatedHostTest, AWaitingLearnTellsTheTimeItHasLeft) {
+    connect();
+    EXPECT_EQ(host.learnWaitLeftMs(), -1);
+    const qint64 start = clock.nowMs();
+    std::vector<std::pair<qint64, qint64>> seen;  // (time waited, time left)
+    clock.onPump = [&](qint64 now) {
+        if (host.learnWaiting()) seen.emplace_back(now - start, host.learnWaitLeftMs());
+    };
+    ASSERT_EQ(ask(cmd::kLearnCaller), 1);
+    clock.onPump = nullptr;
+    ASSERT_GT(seen.size(), 10u);
+    for (const auto& [waited, left] : seen)
+        EXPECT_EQ(left, EmulatedHost::kDefaultLearnWaitMs - waited) << waited;
+    EXPECT_FALSE(host.learnWaiting());
+    EXPECT_EQ(host.learnWaitLeftMs(), -1);
+}
+
 TEST_F(EmulatedHostTest, PressDuringTheWaitIsReportedWhenItComes) {
     connect();
     const qint64 start = clock.nowMs();
@@ -487,6 +505,29 @@ TEST_F(StateFileTest, SavedStateIsSeenByTheNextRun) {
                        "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad")));
     EXPECT_TRUE(text.contains(QStringLiteral("pending key presses: 0A3F71 0A3F72")));
     EXPECT_TRUE(text.contains(QStringLiteral("faults: bad-checksum=2, wrong-ack")));
+}
+
+// A state file of an earlier version holds the old default wait, too short for a person at
+// the panel: it is read as today's default. A wait chosen on purpose stays.
+TEST_F(StateFileTest, TheOldDefaultLearnWaitIsReadAsTheNewOne) {
+    const struct {
+        int saved;
+        int read;
+    } cases[] = {{EmulatedHost::kOldDefaultLearnWaitMs, EmulatedHost::kDefaultLearnWaitMs},
+                 {EmulatedHost::kDefaultLearnWaitMs, EmulatedHost::kDefaultLearnWaitMs},
+                 {200, 200},
+                 {8000, 8000}};
+    ASSERT_EQ(EmulatedHost::kDefaultLearnWaitMs, 4500);
+    EXPECT_EQ(host.learnWaitMs(), 4500);
+    for (const auto& c : cases) {
+        EmulatedHost saved(clock);
+        saved.setLearnWaitMs(c.saved);
+        QString error;
+        ASSERT_TRUE(saved.saveState(path(), &error)) << error.toStdString();
+        EmulatedHost next(clock);
+        ASSERT_TRUE(next.loadState(path(), &error)) << error.toStdString();
+        EXPECT_EQ(next.learnWaitMs(), c.read) << c.saved;
+    }
 }
 
 TEST_F(StateFileTest, MissingFileKeepsDefaults) {

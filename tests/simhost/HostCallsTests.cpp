@@ -179,5 +179,44 @@ TEST(CallerKeypad, APressIsLearnedWhileALearnWaitsAndIsACallOtherwise) {
     EXPECT_FALSE(host.learnWaiting());
 }
 
+// The panel's 按下新呼叫器: a caller code that the open table, the host's table and the presses
+// waiting in the host do not hold, whatever the draws offer first.
+TEST(CallerKeypad, AFreshCodeIsNoCallerTheTableTheHostOrAWaitingPressHolds) {
+    VirtualClock clock;
+    EmulatedHost host(clock);
+    host.setTableImage(image());  // callers 0A3F7, 0B000, 0C000, 0D000
+    ASSERT_TRUE(host.queueKeyPress(QStringLiteral("12345C")));
+    const QStringList table = {QStringLiteral("0e0e0"), QStringLiteral("0F0F01")};
+
+    struct Case {
+        const char* what;
+        std::vector<quint32> draws;
+        QString fresh;
+    };
+    const Case cases[] = {
+        {"free at once", {0x54321}, QStringLiteral("543211")},
+        {"the host's table, then free", {0x0B000, 0x0B001}, QStringLiteral("0B0011")},
+        {"the open table in either case", {0x0E0E0, 0x0F0F0, 0x00042}, QStringLiteral("000421")},
+        {"a waiting press", {0x12345, 0xABCDE}, QStringLiteral("ABCDE1")},
+        {"no caller, an empty record", {0x00000, 0xFFFFF, 0x00001}, QStringLiteral("000011")},
+    };
+    for (const Case& c : cases) {
+        std::size_t next = 0;
+        const auto draw = [&] { return c.draws.at(next++); };
+        EXPECT_EQ(freshFeatureCode(host, table, draw), c.fresh) << c.what;
+        EXPECT_EQ(next, c.draws.size()) << c.what;
+    }
+
+    // The random draws of the panel: never a code that is taken, six digits, key 1.
+    for (int i = 0; i < 200; ++i) {
+        const QString code = freshFeatureCode(host, table);
+        ASSERT_EQ(code.size(), 6);
+        EXPECT_TRUE(code.endsWith(QLatin1Char('1')));
+        for (const char* taken :
+             {"0A3F7", "0B000", "0C000", "0D000", "12345", "0E0E0", "0F0F0", "00000", "FFFFF"})
+            EXPECT_NE(code.left(5), QLatin1String(taken));
+    }
+}
+
 }  // namespace
 }  // namespace zarvo::test
