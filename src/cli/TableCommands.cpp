@@ -165,7 +165,11 @@ int setRow(CliApp& app, QStringList args) {
         table.setType(r, type);
     }
     if (hasKey) {
-        checkItem(QStringLiteral("--key"), key, CorrespondenceTable::keyItems());
+        if (storedKey(key).isEmpty()) {
+            throw UsageError{
+                QStringLiteral("--key must be one hexadecimal digit, 0 to 9 or A to F, not ") +
+                key};
+        }
         table.setKey(r, key);
     }
     if (hasName) {

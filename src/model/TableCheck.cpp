@@ -2,7 +2,6 @@
 
 #include "common/GbkText.h"
 #include "common/KeyTypes.h"
-#include "model/CorrespondenceTable.h"
 #include "model/GridRules.h"
 #include "protocol/TableRecord.h"
 
@@ -131,7 +130,6 @@ QString TableCheckResult::summary() const {
 
 TableCheckResult checkTable(const std::vector<RelationRow>& rows) {
     static const QRegularExpression hex5(QStringLiteral("^[0-9A-Fa-f]{5}$"));
-    const QStringList keys = CorrespondenceTable::keyItems();
     const QStringList types = keyTypeItems();
     TableCheckResult out;
     QHash<QString, int> firstRowOf;  // feature code -> row number of its first typed row
@@ -149,10 +147,11 @@ TableCheckResult checkTable(const std::vector<RelationRow>& rows) {
         if (!codeOk)
             check.error(QCoreApplication::translate("TableCheck", "特征码\"%1\"应为5位十六进制数字")
                             .arg(r.code));
-        if (!keys.contains(r.key)) {
-            check.error(QCoreApplication::translate("TableCheck", "键值\"%1\"应为1到9").arg(r.key));
+        const QString key = storedKey(r.key);
+        if (key.isEmpty()) {
+            check.error(keyFaultText(r.key));
         } else if (codeOk) {
-            const QString id = r.code.toUpper() + r.key;
+            const QString id = r.code.toUpper() + key;
             const auto first = firstRowOf.constFind(id);
             if (first != firstRowOf.constEnd())
                 check.error(

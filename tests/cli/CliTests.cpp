@@ -793,7 +793,8 @@ TEST_F(CliTest, ExportImportRoundTripsAndFaultsAreListedOnePerLine) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("第2行：特征码\"1.23E+2\"是科学计数法")))
         << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("\n第3行：键值\"X\"应为1到9")));
+    EXPECT_TRUE(
+        r.out.contains(QStringLiteral("\n第3行：键值\"X\"应为1位十六进制数字（0到9或A到F）")));
     EXPECT_FALSE(cli({"files"}).lines().contains(QStringLiteral("坏")));
     EXPECT_EQ(cli({"import", "only-one"}).status, 2);
 }
@@ -840,6 +841,26 @@ TEST_F(CliSetRowsTest, RowsAndOptionsThatCannotGoTogetherAreUsageErrors) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 第 11 行不存在。\n"));
     EXPECT_EQ(column(4), QStringList(10, QString()));
+}
+
+// --key takes one hexadecimal digit in either case, stored upper case, as learning stores a
+// single key; anything else is a usage error that changes nothing.
+TEST_F(CliSetRowsTest, KeyIsOneHexadecimalDigitOfEitherCase) {
+    for (const char* bad : {"G", "10", "", "x"}) {
+        const CliRun r = cli({"set", "f", "1", "--key", bad, "--type", "呼叫"});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("--key must be one hexadecimal digit"))) << bad;
+    }
+    EXPECT_EQ(column(4), QStringList(10, QString()));
+    const CliRun r = cli({"set", "f", "1", "--key", "c", "--type", "取消自身"});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    ASSERT_EQ(cli({"set", "f", "2", "--key", "0", "--type", "取消自身"}).status, 0);
+    const QStringList keys = column(3);
+    EXPECT_EQ(keys.count(QStringLiteral("C")), 1) << keys.join(' ').toStdString();
+    EXPECT_EQ(keys.count(QStringLiteral("0")), 1) << keys.join(' ').toStdString();
+    EXPECT_FALSE(keys.contains(QStringLiteral("c")));
+    const CliRun check = cli({"check", "f"});
+    EXPECT_FALSE(check.out.contains(QStringLiteral("键值"))) << check.out.toStdString();
 }
 
 // Rows 1-3 and 5 become call rows named A01... in order, with voice files numbered by the

@@ -79,9 +79,9 @@ TEST(TableCheck, ListsEveryProblemOfARow) {
          callRow(QString::fromUtf8("\xF0\x9F\x98\x80")),
          {{Severity::Error, QString::fromUtf8("显示内容\"\xF0\x9F\x98\x80\"含有无法下发的字符")}}},
         {"code and key",
-         withCode(callRow(QStringLiteral("ABCD")), QStringLiteral("12G4"), QStringLiteral("0")),
+         withCode(callRow(QStringLiteral("ABCD")), QStringLiteral("12G4"), QStringLiteral("G")),
          {{Severity::Error, "特征码\"12G4\"应为5位十六进制数字"},
-          {Severity::Error, "键值\"0\"应为1到9"}}},
+          {Severity::Error, "键值\"G\"应为1位十六进制数字（0到9或A到F）"}}},
         {"unknown type", badType, {{Severity::Error, "类型\"广播\"无效"}}},
         {"unknown display mode", badMode, {{Severity::Error, "显示方式\"滚动\"无效"}}},
         {"cancel texts",
@@ -131,4 +131,25 @@ TEST(TableCheck, NumbersRowsInTableOrderAndFindsRepeatedCodes) {
     EXPECT_EQ(result.summary(), "错误 3 个，警告 2 个");
     EXPECT_FALSE(checkTable({rows[0]}).hasErrors());
     EXPECT_TRUE(checkTable({}).problems.empty());
+}
+
+// A single-key caller's key is its code's sixth digit, any hexadecimal digit: such rows pass,
+// and "c" repeats "C" of the same code, as the host reads them.
+TEST(TableCheck, KeysAreHexadecimalDigitsComparedWithoutCase) {
+    std::vector<RelationRow> rows;
+    for (const char* key : {"0", "A", "C", "F", "5"})
+        rows.push_back(withCode(callRow(QStringLiteral("ABCD")), QStringLiteral("0A3F7"),
+                                QString::fromLatin1(key)));
+    EXPECT_TRUE(checkTable(rows).problems.empty()) << checkTable(rows).summary().toStdString();
+
+    rows.push_back(
+        withCode(callRow(QStringLiteral("ABCD")), QStringLiteral("0a3f7"), QStringLiteral("c")));
+    rows.push_back(
+        withCode(callRow(QStringLiteral("ABCD")), QStringLiteral("0A3F7"), QStringLiteral("X")));
+    const TableCheckResult result = checkTable(rows);
+    EXPECT_EQ(found(result), (std::vector<std::pair<Severity, QString>>{
+                                 {Severity::Error, "与第3行的特征码重复"},
+                                 {Severity::Error, "键值\"X\"应为1位十六进制数字（0到9或A到F）"}}));
+    EXPECT_EQ(result.problems[0].row, 6);
+    EXPECT_EQ(result.problems[1].row, 7);
 }
