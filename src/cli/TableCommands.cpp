@@ -11,6 +11,7 @@
 #include "operations/ConfigFileManagement.h"
 #include "operations/ContinuousLearning.h"
 #include "operations/CorrespondenceSetter.h"
+#include "operations/RowClick.h"
 #include "operations/SelectedRowsSetter.h"
 #include "operations/SiteSheetExport.h"
 #include "operations/TableExport.h"
@@ -158,7 +159,9 @@ int setRow(CliApp& app, QStringList args) {
     }
     const int r = row - 1;
     CorrespondenceTable& table = ws.table;
-    ws.voiceSlots.clear();
+    // The slots as a click on the row fills them (its stored voices), so that a voice not given
+    // stays as it is, as it does over many rows.
+    ShowRowVoices(ws, r);
 
     if (hasType) {
         checkItem(QStringLiteral("--type"), type, keyTypeItems());

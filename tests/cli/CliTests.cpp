@@ -1,6 +1,7 @@
 #include "BuildConfig.h"
 #include "model/ConfigFileLock.h"
 #include "model/TableCsv.h"
+#include "model/TableFile.h"
 #include "support/ScratchMount.h"
 
 #include <QCryptographicHash>
@@ -16,6 +17,17 @@
 #include <sys/stat.h>
 
 namespace {
+
+// An MP3 file of silence: frames of MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, mono, 417 bytes
+// each.
+QByteArray silentMp3(int frames = 4) {
+    QByteArray frame(417, '\0');
+    frame[0] = char(0xFF);
+    frame[1] = char(0xFB);
+    frame[2] = char(0x90);
+    frame[3] = char(0xC0);
+    return frame.repeated(frames);
+}
 
 struct CliRun {
     int status = -1;
@@ -861,6 +873,40 @@ TEST_F(CliSetRowsTest, KeyIsOneHexadecimalDigitOfEitherCase) {
     EXPECT_FALSE(keys.contains(QStringLiteral("c")));
     const CliRun check = cli({"check", "f"});
     EXPECT_FALSE(check.out.contains(QStringLiteral("键值"))) << check.out.toStdString();
+}
+
+// A field not given stays as it is, for one row as for many: a display mode set alone keeps
+// the rows' voices.
+TEST_F(CliSetRowsTest, FieldsNotGivenStayForOneRowAsForMany) {
+    const QString voice = file(QStringLiteral("v.mp3"), silentMp3());
+    const QString notice = file(QStringLiteral("n.mp3"), silentMp3(2));
+    ASSERT_EQ(cli({"set", "f", "1-2", "--type", "呼叫", "--names", "A01", "--voice",
+                   QStringLiteral("语音1=") + voice, "--voice", QStringLiteral("提示音=") + notice})
+                  .status,
+              0);
+    const QStringList runs[] = {
+        {"set", "f", "1", "--display", "闪烁"},
+        {"set", "f", "2", "--name", "B02"},
+        {"set", "f", "1-2", "--display", "静止"},
+    };
+    const QString exported = dir.filePath(QStringLiteral("out.csv"));
+    for (const QStringList& args : runs) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CliRun r = cli(args);
+        ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+        ASSERT_EQ(cli({"export", "f", exported}).status, 0);
+        const zarvo::TableFileContent content = zarvo::readTableFile(exported);
+        ASSERT_TRUE(content.ok());
+        for (int row = 0; row < 2; ++row) {
+            SCOPED_TRACE(row + 1);
+            const zarvo::RelationRow& stored = content.rows[static_cast<size_t>(row)];
+            EXPECT_EQ(stored.voices[0], voice);
+            EXPECT_EQ(stored.noticeVoice, notice);
+            EXPECT_EQ(stored.mp3Name, QStringLiteral("00%1.mp3").arg(row));
+        }
+    }
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("home/f/VAVOR_00/000.mp3"))).size(),
+              417 * 6 - 2 * 255);
 }
 
 // Rows 1-3 and 5 become call rows named A01... in order, with voice files numbered by the
