@@ -6,6 +6,7 @@
 #include "protocol/TableRecord.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -93,6 +94,20 @@ void checkCancelOthers(RowChecker& check, const RelationRow& r) {
     }
 }
 
+// A call row with voices has a voice file under the configuration file's folder, built by
+// 设置对应关系; one that is not there, or empty, leaves the host without the row's voices.
+void checkVoiceFile(RowChecker& check, const RelationRow& r, const QString& configFolder) {
+    bool anyVoice = !r.noticeVoice.isEmpty();
+    for (const QString& v : r.voices) anyVoice = anyVoice || !v.isEmpty();
+    if (!anyVoice) return;
+    const QString path = configFolder + r.folder + QLatin1Char('/') + r.mp3Name;
+    const QFileInfo file(path);
+    if (r.folder.isEmpty() || r.mp3Name.isEmpty() || !file.isFile())
+        check.warning(QCoreApplication::translate("TableCheck", "语音文件%1不存在").arg(path));
+    else if (file.size() == 0)
+        check.warning(QCoreApplication::translate("TableCheck", "语音文件%1为空").arg(path));
+}
+
 }  // namespace
 
 QString TableCheckProblem::severityText() const {
@@ -128,7 +143,7 @@ QString TableCheckResult::summary() const {
         .arg(warningCount());
 }
 
-TableCheckResult checkTable(const std::vector<RelationRow>& rows) {
+TableCheckResult checkTable(const std::vector<RelationRow>& rows, const QString& configFolder) {
     static const QRegularExpression hex5(QStringLiteral("^[0-9A-Fa-f]{5}$"));
     const QStringList types = keyTypeItems();
     TableCheckResult out;
@@ -168,6 +183,7 @@ TableCheckResult checkTable(const std::vector<RelationRow>& rows) {
                 continue;
             }
             checkCall(check, r);
+            if (!configFolder.isEmpty()) checkVoiceFile(check, r, configFolder);
         } else if (r.type == kTypeCancelOthers) {
             checkCancelOthers(check, r);
         }

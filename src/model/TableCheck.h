@@ -47,6 +47,11 @@ struct TableCheckResult {
 // display text of at least three bytes, a voice folder of seven characters, a voice file name of
 // two, cancel texts of three bytes). A row without a type, and a call row without display text, are
 // warnings: the download leaves them out. Every problem of every row is listed, not only the first.
-TableCheckResult checkTable(const std::vector<RelationRow>& rows);
+//
+// With configFolder (the configuration file's folder, ending in '/'), the check of
+// 检查对应关系表 also warns about what the download sends but the host cannot use as meant: a call
+// row with voices whose voice file (configFolder + folder + '/' + file) is missing or empty.
+TableCheckResult checkTable(const std::vector<RelationRow>& rows,
+                            const QString& configFolder = QString());
 
 }  // namespace zarvo

@@ -2,6 +2,7 @@
 #include "model/ConfigFileLock.h"
 #include "model/TableCsv.h"
 #include "model/TableFile.h"
+#include "support/Mp3Bytes.h"
 #include "support/ScratchMount.h"
 
 #include <QCryptographicHash>
@@ -17,17 +18,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// An MP3 file of silence: frames of MPEG-1 Layer III, 128 kbit/s, 44.1 kHz, mono, 417 bytes
-// each.
-QByteArray silentMp3(int frames = 4) {
-    QByteArray frame(417, '\0');
-    frame[0] = char(0xFF);
-    frame[1] = char(0xFB);
-    frame[2] = char(0x90);
-    frame[3] = char(0xC0);
-    return frame.repeated(frames);
-}
 
 struct CliRun {
     int status = -1;
@@ -297,7 +287,8 @@ TEST_F(CliTest, LearnSetShowDeleteThroughSeparateRuns) {
     ASSERT_EQ(r.lines().size(), 5);
     EXPECT_EQ(r.lines()[2].split('\t').mid(0, 3), (QStringList{"3", "0A3F7", "3"}));
 
-    const QString voice = file(QStringLiteral("v.mp3"), QByteArray(400, 'x'));
+    const QString voice =
+        file(QStringLiteral("v.mp3"), zarvo::test::mp3WithTail(QByteArray(145, 'x')));
     r = cli({"set", "大厅", "1", "--type", "呼叫", "--name", "A", "--display", "闪烁", "--voice",
              QStringLiteral("语音1=") + voice});
     ASSERT_EQ(r.status, 0) << r.out.toStdString();
@@ -427,7 +418,8 @@ TEST_F(CliTest, AFullDiskIsNamedAndTheUploadKeepsNothing) {
 TEST_F(CliTest, VoiceBuildsExitAsTheRowWasStoredOrNot) {
     cli({"sim", "press", "0A3F71"});
     ASSERT_EQ(cli({"learn", "f", "--keys", "2"}).status, 0);
-    const QString voice = file(QStringLiteral("v.mp3"), QByteArray(400, 'x'));
+    const QString voice =
+        file(QStringLiteral("v.mp3"), zarvo::test::mp3WithTail(QByteArray(145, 'x')));
     const QString gone = dir.filePath(QStringLiteral("gone.mp3"));
 
     CliRun r = cli({"set", "f", "1", "--type", "呼叫", "--voice", "提示音=" + gone, "--voice",
@@ -449,6 +441,48 @@ TEST_F(CliTest, VoiceBuildsExitAsTheRowWasStoredOrNot) {
         << r.out.toStdString();
     EXPECT_EQ(cli({"show", "f"}).lines()[1].split('\t').mid(3, 5),
               (QStringList{"", "", "", "", ""}));
+}
+
+// A text file named x.mp3 in a voice slot is refused, for one row as for many: exit 1, the
+// slot and the file named, nothing stored. check warns about a call row whose voice file is
+// missing or empty.
+TEST_F(CliTest, ASlotFileThatIsNoMp3IsRefusedAndCheckFindsMissingVoiceFiles) {
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "3"}).status, 0);
+    const QString text = file(QStringLiteral("x.mp3"), QByteArray("no voice here\n").repeated(40));
+    const QString refusal = QStringLiteral("语音1的文件") + text +
+                            QStringLiteral("不是MP3文件（其中没有MPEG音频帧），未存储任何数据！");
+    // One row goes through 设置对应关系, many through 设置所选行.
+    for (const char* rows : {"1", "1-2"}) {
+        const CliRun r = cli({"set", "f", rows, "--type", "呼叫",
+                              rows == std::string("1") ? "--name" : "--names", "A01", "--voice",
+                              QStringLiteral("语音1=") + text});
+        EXPECT_EQ(r.status, 1) << rows;
+        EXPECT_TRUE(r.out.contains(refusal)) << r.out.toStdString();
+        EXPECT_EQ(cli({"show", "f"}).lines().value(0).split('\t').mid(3, 5),
+                  (QStringList{"", "", "", "", ""}));
+    }
+    EXPECT_FALSE(QDir(home() + QStringLiteral("/f")).exists());
+
+    const QString voice =
+        file(QStringLiteral("v.mp3"), zarvo::test::mp3WithTail(QByteArray(145, 'x')));
+    ASSERT_EQ(cli({"set", "f", "1-2", "--type", "呼叫", "--names", "A01", "--voice",
+                   QStringLiteral("语音1=") + voice})
+                  .status,
+              0);
+    CliRun r = cli({"check", "f"});
+    EXPECT_FALSE(r.out.contains(QStringLiteral("语音文件"))) << r.out.toStdString();
+    const QString first = home() + QStringLiteral("/f/VAVOR_00/000.mp3");
+    const QString second = home() + QStringLiteral("/f/VAVOR_00/001.mp3");
+    ASSERT_TRUE(QFile::remove(first));
+    file(QStringLiteral("home/f/VAVOR_00/001.mp3"), QByteArray());
+    r = cli({"check", "f"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("第1行 特征码 0A3F71 警告：语音文件") + first +
+                               QStringLiteral("不存在")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("第2行 特征码 0A3F72 警告：语音文件") + second +
+                               QStringLiteral("为空")))
+        << r.out.toStdString();
 }
 
 // What is not there gets one clear line and exit 1.
@@ -634,7 +668,7 @@ TEST_F(CliTest, FilesThatAreNotRegularAreRefused) {
 TEST_F(CliTest, RelativeVoicePathsAreStoredAbsolute) {
     ASSERT_EQ(cli({"sim", "press", "0A3F71"}).status, 0);
     ASSERT_EQ(cli({"learn", "大厅", "--keys", "1"}).status, 0);
-    file(QStringLiteral("music/rel.mp3"), QByteArray(400, 'x'));
+    file(QStringLiteral("music/rel.mp3"), zarvo::test::mp3WithTail(QByteArray(145, 'x')));
     CliRun r = cli({"set", "大厅", "1", "--type", "呼叫", "--voice", "语音1=rel.mp3"}, true,
                    dir.filePath(QStringLiteral("music")));
     ASSERT_EQ(r.status, 0) << r.out.toStdString();
@@ -878,8 +912,8 @@ TEST_F(CliSetRowsTest, KeyIsOneHexadecimalDigitOfEitherCase) {
 // A field not given stays as it is, for one row as for many: a display mode set alone keeps
 // the rows' voices.
 TEST_F(CliSetRowsTest, FieldsNotGivenStayForOneRowAsForMany) {
-    const QString voice = file(QStringLiteral("v.mp3"), silentMp3());
-    const QString notice = file(QStringLiteral("n.mp3"), silentMp3(2));
+    const QString voice = file(QStringLiteral("v.mp3"), zarvo::test::silentMp3Frames(8));
+    const QString notice = file(QStringLiteral("n.mp3"), zarvo::test::silentMp3Frames(4));
     ASSERT_EQ(cli({"set", "f", "1-2", "--type", "呼叫", "--names", "A01", "--voice",
                    QStringLiteral("语音1=") + voice, "--voice", QStringLiteral("提示音=") + notice})
                   .status,
@@ -906,13 +940,14 @@ TEST_F(CliSetRowsTest, FieldsNotGivenStayForOneRowAsForMany) {
         }
     }
     EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("home/f/VAVOR_00/000.mp3"))).size(),
-              417 * 6 - 2 * 255);
+              104 * 12 - 2 * 255);
 }
 
 // Rows 1-3 and 5 become call rows named A01... in order, with voice files numbered by the
 // single-set rule; row 4 and the second caller stay as they were.
 TEST_F(CliSetRowsTest, ManyRowsTakeTheFieldsAndANameSequence) {
-    const QString voice = file(QStringLiteral("v.mp3"), QByteArray(400, 'x'));
+    const QString voice =
+        file(QStringLiteral("v.mp3"), zarvo::test::mp3WithTail(QByteArray(145, 'x')));
     const CliRun r = cli({"set", "f", "1-3,5", "--type", "呼叫", "--names", "A01", "--display",
                           "闪烁", "--voice", QStringLiteral("语音1=") + voice});
     ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();

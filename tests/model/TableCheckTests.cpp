@@ -3,6 +3,10 @@
 #include "common/KeyTypes.h"
 #include "protocol/TableRecord.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace zarvo;
@@ -152,4 +156,45 @@ TEST(TableCheck, KeysAreHexadecimalDigitsComparedWithoutCase) {
                                  {Severity::Error, "键值\"X\"应为1位十六进制数字（0到9或A到F）"}}));
     EXPECT_EQ(result.problems[0].row, 6);
     EXPECT_EQ(result.problems[1].row, 7);
+}
+
+// The check of 检查对应关系表 (given the configuration file's folder) warns about a call row with
+// voices whose voice file is missing or empty; the download's check does not look.
+TEST(TableCheck, WarnsAboutAMissingOrEmptyVoiceFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(folder + "VAVOR_01"));
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(folder + "VAVOR_01/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("001.mp3", "voice");
+    write("002.mp3", QByteArray());
+    auto voiced = [](const char* code, const char* mp3) {
+        RelationRow r = withCode(
+            callRow(QStringLiteral("ABCD"), QStringLiteral("VAVOR_01"), QString::fromLatin1(mp3)),
+            QString::fromLatin1(code), QStringLiteral("1"));
+        r.voices[0] = QStringLiteral("/v/1.mp3");
+        return r;
+    };
+    RelationRow unvoiced = withCode(
+        callRow(QStringLiteral("ABCD"), QStringLiteral("VAVOR_01"), QStringLiteral("009.mp3")),
+        QStringLiteral("00004"), QStringLiteral("1"));
+    RelationRow noticeOnly = voiced("00005", "009.mp3");
+    noticeOnly.voices[0].clear();
+    noticeOnly.noticeVoice = QStringLiteral("/v/n.mp3");
+    const std::vector<RelationRow> rows = {voiced("00001", "001.mp3"), voiced("00002", "002.mp3"),
+                                           voiced("00003", "003.mp3"), unvoiced, noticeOnly};
+    const TableCheckResult result = checkTable(rows, folder);
+    EXPECT_EQ(found(result),
+              (std::vector<std::pair<Severity, QString>>{
+                  {Severity::Warning, "语音文件" + folder + "VAVOR_01/002.mp3为空"},
+                  {Severity::Warning, "语音文件" + folder + "VAVOR_01/003.mp3不存在"},
+                  {Severity::Warning, "语音文件" + folder + "VAVOR_01/009.mp3不存在"}}));
+    std::vector<int> numbers;
+    for (const auto& p : result.problems) numbers.push_back(p.row);
+    EXPECT_EQ(numbers, std::vector<int>({2, 3, 5}));
+    EXPECT_TRUE(checkTable(rows).problems.empty());
 }

@@ -85,7 +85,7 @@ TEST_F(SingleKeyCallerTest, HexadecimalKeysAreCheckedSentExportedAndRestored) {
     for (size_t i = 0; i < sent.size(); ++i) EXPECT_EQ(sent[i].name, site[i].name) << i;
 
     // Exported and imported again, in both formats, the rows come back as they were.
-    for (const QString ext : {QStringLiteral(".csv"), QStringLiteral(".json")}) {
+    for (const QString& ext : {QStringLiteral(".csv"), QStringLiteral(".json")}) {
         SCOPED_TRACE(ext.toStdString());
         const QString path = dir.filePath(QStringLiteral("大厅") + ext);
         const QString copy = QStringLiteral("副本") + ext;
