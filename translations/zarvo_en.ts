@@ -970,6 +970,10 @@ The transfer takes about %3 s.</translation>
         <source>语音文件%1为空</source>
         <translation>voice file %1 is empty</translation>
     </message>
+    <message>
+        <source>取消%1&quot;%2&quot;不是任何呼叫行的显示内容</source>
+        <translation>cancel %1 &quot;%2&quot; is the display text of no call row</translation>
+    </message>
 </context>
 <context>
     <name>TableCommands</name>

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -85,12 +86,20 @@ void checkCall(RowChecker& check, const RelationRow& r) {
     }
 }
 
-void checkCancelOthers(RowChecker& check, const RelationRow& r) {
+// callTexts, when given: the display texts of the file's call rows, which a cancel text is to
+// name; a text no call row shows cancels nothing on the host.
+void checkCancelOthers(RowChecker& check, const RelationRow& r, const QSet<QString>* callTexts) {
     for (size_t n = 0; n < r.cancels.size(); ++n) {
         if (r.cancels[n].isEmpty()) continue;
         const QString fault = shownTextFault(
             QCoreApplication::translate("TableCheck", "取消%1").arg(n + 1), r.cancels[n]);
-        if (!fault.isEmpty()) check.error(fault);
+        if (!fault.isEmpty())
+            check.error(fault);
+        else if (callTexts && !callTexts->contains(r.cancels[n]))
+            check.warning(
+                QCoreApplication::translate("TableCheck", "取消%1\"%2\"不是任何呼叫行的显示内容")
+                    .arg(n + 1)
+                    .arg(r.cancels[n]));
     }
 }
 
@@ -148,6 +157,9 @@ TableCheckResult checkTable(const std::vector<RelationRow>& rows, const QString&
     const QStringList types = keyTypeItems();
     TableCheckResult out;
     QHash<QString, int> firstRowOf;  // feature code -> row number of its first typed row
+    QSet<QString> callTexts;
+    for (const RelationRow& r : rows)
+        if (r.type == kTypeCall && !r.name.isEmpty()) callTexts.insert(r.name);
     for (size_t i = 0; i < rows.size(); ++i) {
         const RelationRow& r = rows[i];
         const int number = static_cast<int>(i) + 1;
@@ -185,7 +197,7 @@ TableCheckResult checkTable(const std::vector<RelationRow>& rows, const QString&
             checkCall(check, r);
             if (!configFolder.isEmpty()) checkVoiceFile(check, r, configFolder);
         } else if (r.type == kTypeCancelOthers) {
-            checkCancelOthers(check, r);
+            checkCancelOthers(check, r, configFolder.isEmpty() ? nullptr : &callTexts);
         }
         // The record the download builds has the last word: whatever it refuses is an error
         // here too, also when the rules above let the row pass.

@@ -50,7 +50,8 @@ struct TableCheckResult {
 //
 // With configFolder (the configuration file's folder, ending in '/'), the check of
 // 检查对应关系表 also warns about what the download sends but the host cannot use as meant: a call
-// row with voices whose voice file (configFolder + folder + '/' + file) is missing or empty.
+// row with voices whose voice file (configFolder + folder + '/' + file) is missing or empty, and
+// a cancel text of a "取消其他" row that is the display text of no call row of the rows.
 TableCheckResult checkTable(const std::vector<RelationRow>& rows,
                             const QString& configFolder = QString());
 

@@ -198,3 +198,34 @@ TEST(TableCheck, WarnsAboutAMissingOrEmptyVoiceFile) {
     EXPECT_EQ(numbers, std::vector<int>({2, 3, 5}));
     EXPECT_TRUE(checkTable(rows).problems.empty());
 }
+
+// The check of 检查对应关系表 warns about a cancel text of a 取消其他 row that no call row of the
+// file shows (say after that call's text was changed), naming the row and the text.
+TEST(TableCheck, WarnsAboutACancelTextThatNamesNoCall) {
+    RelationRow others =
+        withCode(callRow({}, {}, {}), QStringLiteral("0F0F0"), QStringLiteral("1"));
+    others.type = kTypeCancelOthers;
+    others.display.clear();
+    others.cancels = {QStringLiteral(" a01"), QStringLiteral(" a02"), QString(),
+                      QStringLiteral("二号"), QStringLiteral(" A01")};
+    RelationRow untyped =
+        withCode(callRow(QStringLiteral(" a02")), QStringLiteral("0F0F1"), QStringLiteral("1"));
+    untyped.type.clear();  // its text is no call's
+    const std::vector<RelationRow> rows = {
+        withCode(callRow(QStringLiteral(" a01")), QStringLiteral("0F0F2"), QStringLiteral("1")),
+        others, untyped};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TableCheckResult result = checkTable(rows, dir.path() + QLatin1Char('/'));
+    std::vector<std::pair<int, QString>> warnings;
+    for (const TableCheckProblem& p : result.problems)
+        if (!p.isError()) warnings.emplace_back(p.row, p.message());
+    EXPECT_EQ(warnings, (std::vector<std::pair<int, QString>>{
+                            {2, "第2行 特征码 0F0F01 警告：取消2\" a02\"不是任何呼叫行的显示内容"},
+                            {2, "第2行 特征码 0F0F01 警告：取消4\"二号\"不是任何呼叫行的显示内容"},
+                            {2, "第2行 特征码 0F0F01 警告：取消5\" A01\"不是任何呼叫行的显示内容"},
+                            {3, "第3行 特征码 0F0F11 警告：没有设置类型，下发时不发送此行"}}));
+    EXPECT_FALSE(result.hasErrors());
+    // The download's check does not look.
+    EXPECT_EQ(checkTable(rows).warningCount(), 1);
+}
