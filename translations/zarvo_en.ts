@@ -339,6 +339,10 @@
         <source>最多可以输入四个字符(字符为A～Z,0～9,空格的组合)!!</source>
         <translation>Enter at most four characters (A-Z, 0-9 and spaces)!!</translation>
     </message>
+    <message>
+        <source>键值&quot;%1&quot;应为1位十六进制数字（0到9或A到F）</source>
+        <translation>key &quot;%1&quot; must be one hexadecimal digit (0 to 9 or A to F)</translation>
+    </message>
 </context>
 <context>
     <name>HostBackup</name>
@@ -970,10 +974,6 @@ The transfer takes about %3 s.</translation>
         <translation>code &quot;%1&quot; must be 5 hexadecimal digits</translation>
     </message>
     <message>
-        <source>键值&quot;%1&quot;应为1到9</source>
-        <translation>key &quot;%1&quot; must be 1 to 9</translation>
-    </message>
-    <message>
         <source>与第%1行的特征码重复</source>
         <translation>the code is the same as in row %1</translation>
     </message>
@@ -996,6 +996,18 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>检查对应关系表</source>
         <translation>Check Correspondence Table</translation>
+    </message>
+    <message>
+        <source>语音文件%1不存在</source>
+        <translation>voice file %1 does not exist</translation>
+    </message>
+    <message>
+        <source>语音文件%1为空</source>
+        <translation>voice file %1 is empty</translation>
+    </message>
+    <message>
+        <source>取消%1&quot;%2&quot;不是任何呼叫行的显示内容</source>
+        <translation>cancel %1 &quot;%2&quot; is the display text of no call row</translation>
     </message>
 </context>
 <context>
@@ -1127,10 +1139,6 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>特征码&quot;%1&quot;应为5位十六进制数字</source>
         <translation>code &quot;%1&quot; must be 5 hexadecimal digits</translation>
-    </message>
-    <message>
-        <source>键值&quot;%1&quot;应为1到9</source>
-        <translation>key &quot;%1&quot; must be 1 to 9</translation>
     </message>
     <message>
         <source>特征码%1的键值%2重复</source>
@@ -1464,6 +1472,10 @@ Cancel: back to the table</translation>
     <message>
         <source>语音文件%1不是普通文件，不能读取！</source>
         <translation>Voice file %1 is not a regular file and cannot be read!</translation>
+    </message>
+    <message>
+        <source>%1的文件%2不是MP3文件（其中没有MPEG音频帧），未存储任何数据！</source>
+        <translation>The file %2 of %1 is not an MP3 file (it holds no MPEG audio frame); nothing was stored!</translation>
     </message>
 </context>
 <context>

@@ -56,7 +56,7 @@ QWidget* ComboDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
     auto* combo = new QComboBox(parent);
     combo->setObjectName(QStringLiteral("gridEditor%1").arg(col));
     combo->setFrame(false);
-    combo->addItems(model->table().editorItems(col));
+    combo->addItems(model->table().editorItems(index.row(), col));
     combo->setMaxVisibleItems(12);
     if (col == ColName) {
         combo->setEditable(true);

@@ -11,6 +11,7 @@
 #include "operations/ConfigFileManagement.h"
 #include "operations/ContinuousLearning.h"
 #include "operations/CorrespondenceSetter.h"
+#include "operations/RowClick.h"
 #include "operations/SelectedRowsSetter.h"
 #include "operations/SiteSheetExport.h"
 #include "operations/TableExport.h"
@@ -158,14 +159,20 @@ int setRow(CliApp& app, QStringList args) {
     }
     const int r = row - 1;
     CorrespondenceTable& table = ws.table;
-    ws.voiceSlots.clear();
+    // The slots as a click on the row fills them (its stored voices), so that a voice not given
+    // stays as it is, as it does over many rows.
+    ShowRowVoices(ws, r);
 
     if (hasType) {
         checkItem(QStringLiteral("--type"), type, keyTypeItems());
         table.setType(r, type);
     }
     if (hasKey) {
-        checkItem(QStringLiteral("--key"), key, CorrespondenceTable::keyItems());
+        if (storedKey(key).isEmpty()) {
+            throw UsageError{
+                QStringLiteral("--key must be one hexadecimal digit, 0 to 9 or A to F, not ") +
+                key};
+        }
         table.setKey(r, key);
     }
     if (hasName) {

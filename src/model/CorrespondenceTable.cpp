@@ -152,7 +152,11 @@ int CorrespondenceTable::restoreEdits(const std::vector<RowEdit>& edits) {
 }
 
 bool CorrespondenceTable::setKey(int r, const QString& key) {
-    return setField(r, ColKey, key);
+    if (!validRow(r)) return false;
+    const QString stored = storedKey(key);
+    // Like the display text: a key already there (from an older file) may stay as it is.
+    if (stored.isEmpty()) return key == row(r).key && setField(r, ColKey, key);
+    return setField(r, ColKey, stored);
 }
 
 bool CorrespondenceTable::setType(int r, const QString& type) {
@@ -223,6 +227,16 @@ void CorrespondenceTable::setEditorItems(const QStringList& displayItems,
 QStringList CorrespondenceTable::keyItems() {
     QStringList items;
     for (int k = 1; k <= kMaxKeyCount; ++k) items << QString::number(k);
+    return items;
+}
+
+QStringList CorrespondenceTable::editorItems(int r, int col) const {
+    QStringList items = editorItems(col);
+    if (col != ColKey || !validRow(r)) return items;
+    // A key outside the list (a learned single key: 0, A to F) stands first, so that the
+    // editor shows it and closing the list without a pick keeps it.
+    const QString key = row(r).key;
+    if (!key.isEmpty() && !items.contains(key)) items.prepend(key);
     return items;
 }
 

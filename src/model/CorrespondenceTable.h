@@ -84,6 +84,8 @@ public:
 
     // The user's edits of one cell, with the grid's rules. Each returns false (nothing changed)
     // for a row out of range.
+    // The key rule (storedKey): a key in either case is stored upper case; a text that is no
+    // key is refused, unless it is the row's key as it stands.
     bool setKey(int row, const QString& key);
     // The type rule: a type other than "呼叫" empties the row's display text, display mode,
     // voice folder, voice file and cancel targets.
@@ -109,6 +111,9 @@ public:
     static QStringList keyItems();  // "1".."9"
     // The item list of a column's drop-down editor, empty for columns without one.
     QStringList editorItems(int col) const;
+    // The same for the editor of one row's cell: the key editor of a row whose key is not among
+    // keyItems() lists that key first.
+    QStringList editorItems(int row, int col) const;
 
     // The row the window has selected; -1 for none (or out of range).
     int selectedRow() const { return m_selectedRow; }

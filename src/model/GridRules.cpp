@@ -2,6 +2,8 @@
 
 #include "common/GbkText.h"
 
+#include <QCoreApplication>
+
 namespace zarvo {
 
 bool acceptDisplayText(const QString& text, QString* message) {
@@ -24,6 +26,19 @@ QString storedDisplayText(const QString& text) {
         bytes += len;
     }
     return (QString(kDisplayTextMaxBytes - bytes, QLatin1Char(' ')) + kept).toLower();
+}
+
+QString storedKey(const QString& text) {
+    if (text.size() != 1) return {};
+    const QChar c = text.at(0).toUpper();
+    const bool hex = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                     (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    return hex ? QString(c) : QString();
+}
+
+QString keyFaultText(const QString& key) {
+    return QCoreApplication::translate("GridRules", "键值\"%1\"应为1位十六进制数字（0到9或A到F）")
+        .arg(key);
 }
 
 int keyCountFromText(const QString& text) {

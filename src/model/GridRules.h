@@ -23,6 +23,15 @@ QString storedDisplayText(const QString& text);
 // Highest key count a caller can have: the key is one hexadecimal digit of the feature code.
 inline constexpr int kMaxKeyCount = 9;
 
+// The key rule, the one every check of a key applies: a key is one hexadecimal digit of the
+// feature code, 0 to 9 or A to F (a caller learned with one key has its code's sixth digit as
+// its key). Returns the key as stored, upper case, for a key given in either case; an empty
+// text for anything else. Two keys are the same key when their stored forms are equal: the host
+// reads "c" and "C" as one feature code.
+QString storedKey(const QString& text);
+// The refusal of a text that is no key (storedKey gave ""): "键值"key"应为1位十六进制数字...".
+QString keyFaultText(const QString& key);
+
 // The key count of combo box 1069 (the profile's KEYNUM): its leading decimal digits, 0 when
 // there are none.
 int keyCountFromText(const QString& text);

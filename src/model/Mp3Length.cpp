@@ -76,4 +76,28 @@ qint64 mp3LengthMs(const QString& path) {
     return result;
 }
 
+Mp3Frames findMp3Frame(const QString& path) {
+    const Mpg123Library* lib = mpg123();
+    if (lib == nullptr) return Mp3Frames::Unknown;
+    const Mpg123Library& mpg = *lib;
+    int err = MPG123_OK;
+    mpg123_handle* mh = mpg.mpg123_new(nullptr, &err);
+    if (mh == nullptr) return Mp3Frames::Unknown;
+    mpg.mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0.0);
+    Mp3Frames result = Mp3Frames::Unknown;
+    const QByteArray name = QFile::encodeName(path);
+    if (mpg.mpg123_open(mh, name.constData()) == MPG123_OK) {
+        // The format is known once the first frame is read: only its header, not the file.
+        long rate = 0;
+        int channels = 0;
+        int encoding = 0;
+        result = mpg.mpg123_getformat(mh, &rate, &channels, &encoding) == MPG123_OK && rate > 0
+                     ? Mp3Frames::Found
+                     : Mp3Frames::None;
+        mpg.mpg123_close(mh);
+    }
+    mpg.mpg123_delete(mh);
+    return result;
+}
+
 }  // namespace zarvo

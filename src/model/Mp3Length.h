@@ -9,4 +9,10 @@ namespace zarvo {
 // read.
 qint64 mp3LengthMs(const QString& path);
 
+// Whether a file holds an MPEG audio frame, as libmpg123 finds one: Found, None (text, an empty
+// file, anything without a frame), or Unknown when libmpg123 cannot be used or the file cannot
+// be opened, so that nothing is refused for want of the library.
+enum class Mp3Frames { Found, None, Unknown };
+Mp3Frames findMp3Frame(const QString& path);
+
 }  // namespace zarvo

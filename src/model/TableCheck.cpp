@@ -2,14 +2,15 @@
 
 #include "common/GbkText.h"
 #include "common/KeyTypes.h"
-#include "model/CorrespondenceTable.h"
 #include "model/GridRules.h"
 #include "model/RowFieldRules.h"
 #include "protocol/TableRecord.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -68,13 +69,35 @@ void checkCall(RowChecker& check, const RelationRow& r) {
     // seventh and eighth folder characters and three file characters always fit.
 }
 
-void checkCancelOthers(RowChecker& check, const RelationRow& r) {
+// callTexts, when given: the display texts of the file's call rows, which a cancel text is to
+// name; a text no call row shows cancels nothing on the host.
+void checkCancelOthers(RowChecker& check, const RelationRow& r, const QSet<QString>* callTexts) {
     for (size_t n = 0; n < r.cancels.size(); ++n) {
         if (r.cancels[n].isEmpty()) continue;
         const QString fault = shownTextFault(
             QCoreApplication::translate("TableCheck", "取消%1").arg(n + 1), r.cancels[n]);
-        if (!fault.isEmpty()) check.error(fault);
+        if (!fault.isEmpty())
+            check.error(fault);
+        else if (callTexts && !callTexts->contains(r.cancels[n]))
+            check.warning(
+                QCoreApplication::translate("TableCheck", "取消%1\"%2\"不是任何呼叫行的显示内容")
+                    .arg(n + 1)
+                    .arg(r.cancels[n]));
     }
+}
+
+// A call row with voices has a voice file under the configuration file's folder, built by
+// 设置对应关系; one that is not there, or empty, leaves the host without the row's voices.
+void checkVoiceFile(RowChecker& check, const RelationRow& r, const QString& configFolder) {
+    bool anyVoice = !r.noticeVoice.isEmpty();
+    for (const QString& v : r.voices) anyVoice = anyVoice || !v.isEmpty();
+    if (!anyVoice) return;
+    const QString path = configFolder + r.folder + QLatin1Char('/') + r.mp3Name;
+    const QFileInfo file(path);
+    if (r.folder.isEmpty() || r.mp3Name.isEmpty() || !file.isFile())
+        check.warning(QCoreApplication::translate("TableCheck", "语音文件%1不存在").arg(path));
+    else if (file.size() == 0)
+        check.warning(QCoreApplication::translate("TableCheck", "语音文件%1为空").arg(path));
 }
 
 }  // namespace
@@ -112,12 +135,14 @@ QString TableCheckResult::summary() const {
         .arg(warningCount());
 }
 
-TableCheckResult checkTable(const std::vector<RelationRow>& rows) {
+TableCheckResult checkTable(const std::vector<RelationRow>& rows, const QString& configFolder) {
     static const QRegularExpression hex5(QStringLiteral("^[0-9A-Fa-f]{5}$"));
-    const QStringList keys = CorrespondenceTable::keyItems();
     const QStringList types = keyTypeItems();
     TableCheckResult out;
     QHash<QString, int> firstRowOf;  // feature code -> row number of its first typed row
+    QSet<QString> callTexts;
+    for (const RelationRow& r : rows)
+        if (r.type == kTypeCall && !r.name.isEmpty()) callTexts.insert(r.name);
     for (size_t i = 0; i < rows.size(); ++i) {
         const RelationRow& r = rows[i];
         const int number = static_cast<int>(i) + 1;
@@ -134,10 +159,11 @@ TableCheckResult checkTable(const std::vector<RelationRow>& rows) {
         if (!codeOk)
             check.error(QCoreApplication::translate("TableCheck", "特征码\"%1\"应为5位十六进制数字")
                             .arg(r.code));
-        if (!keys.contains(r.key)) {
-            check.error(QCoreApplication::translate("TableCheck", "键值\"%1\"应为1到9").arg(r.key));
+        const QString key = storedKey(r.key);
+        if (key.isEmpty()) {
+            check.error(keyFaultText(r.key));
         } else if (codeOk) {
-            const QString id = r.code.toUpper() + r.key;
+            const QString id = r.code.toUpper() + key;
             const auto first = firstRowOf.constFind(id);
             if (first != firstRowOf.constEnd())
                 check.error(
@@ -154,8 +180,9 @@ TableCheckResult checkTable(const std::vector<RelationRow>& rows) {
                 continue;
             }
             checkCall(check, r);
+            if (!configFolder.isEmpty()) checkVoiceFile(check, r, configFolder);
         } else if (r.type == kTypeCancelOthers) {
-            checkCancelOthers(check, r);
+            checkCancelOthers(check, r, configFolder.isEmpty() ? nullptr : &callTexts);
         }
         // The record the download builds has the last word: whatever it refuses is an error
         // here too, also when the rules above let the row pass.

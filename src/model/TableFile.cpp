@@ -2,7 +2,6 @@
 
 #include "common/KeyTypes.h"
 #include "common/RegularFile.h"
-#include "model/CorrespondenceTable.h"
 #include "model/GridRules.h"
 #include "model/RowFieldRules.h"
 #include "model/TableCsv.h"
@@ -41,20 +40,22 @@ QString TableFileProblem::message() const {
 
 void checkTableRows(TableFileContent& content) {
     static const QRegularExpression hex5(QStringLiteral("^[0-9A-Fa-f]{5}$"));
-    const QStringList keys = CorrespondenceTable::keyItems();
     const QStringList types = keyTypeItems();
     const QStringList modes = displayModeItems();
     QSet<QString> seen;
     for (size_t i = 0; i < content.rows.size(); ++i) {
-        const RelationRow& r = content.rows[i];
+        RelationRow& r = content.rows[i];
         const int line = i < content.rowLines.size() ? content.rowLines[i] : 0;
         auto fault = [&](const QString& text) { content.problems.push_back({line, text}); };
         if (!hex5.match(r.code).hasMatch())
             fault(QCoreApplication::translate("TableFile", "特征码\"%1\"应为5位十六进制数字")
                       .arg(r.code));
-        if (!keys.contains(r.key))
-            fault(QCoreApplication::translate("TableFile", "键值\"%1\"应为1到9").arg(r.key));
-        else if (hex5.match(r.code).hasMatch()) {
+        const QString key = storedKey(r.key);
+        if (key.isEmpty())
+            fault(keyFaultText(r.key));
+        else
+            r.key = key;  // kept as learning stores it
+        if (!key.isEmpty() && hex5.match(r.code).hasMatch()) {
             const QString id = r.code.toUpper() + QLatin1Char('/') + r.key;
             if (seen.contains(id))
                 fault(QCoreApplication::translate("TableFile", "特征码%1的键值%2重复")

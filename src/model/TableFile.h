@@ -55,9 +55,10 @@ struct TableFileContent {
 };
 
 // The grid's rules over rows read from a file, each fault reported at its row's line: the code
-// is five hexadecimal digits, the key one of "1".."9" and unique within the code, the type and
-// the display mode items of the grid's drop-downs, the display text and the cancel texts at
-// most four GBK bytes. Appends to content.problems.
+// is five hexadecimal digits, the key one hexadecimal digit in either case (storedKey; each row
+// is given its key in upper case) and unique within the code, the type and the display mode
+// items of the grid's drop-downs, the display text and the cancel texts at most four GBK bytes.
+// Appends to content.problems.
 void checkTableRows(TableFileContent& content);
 
 // The forms of the fields only the grid writes (rowFieldFaults), each fault reported at its

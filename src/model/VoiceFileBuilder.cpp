@@ -4,6 +4,8 @@
 #include "common/TrText.h"
 #include "common/WriteFailure.h"
 #include "model/ConfigNames.h"
+#include "model/Mp3Length.h"
+#include "model/VoiceSlots.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,6 +53,25 @@ QString voiceFolderName(int k) {
 
 QString voiceFileName(int k) {
     return QStringLiteral("%1.mp3").arg(k % 1000, 3, 10, QLatin1Char('0'));
+}
+
+QString notMp3SlotMessage(const QStringList& slotPathsInWriteOrder, QSet<QString>* mp3Files) {
+    const std::array<int, VoiceSlots::kCount> slotIndexes = VoiceSlots::writeOrderIndexes();
+    for (qsizetype i = 0; i < slotPathsInWriteOrder.size() && i < VoiceSlots::kCount; ++i) {
+        const QString& path = slotPathsInWriteOrder[i];
+        if (path.isEmpty() || (mp3Files && mp3Files->contains(path))) continue;
+        // Only a regular file is opened: a FIFO would block the read.
+        if (!QFileInfo(path).isFile()) continue;
+        if (findMp3Frame(path) != Mp3Frames::None) {
+            if (mp3Files) mp3Files->insert(path);
+            continue;
+        }
+        return QCoreApplication::translate("VoiceFileBuilder",
+                                           "%1的文件%2不是MP3文件（其中没有MPEG音频帧），"
+                                           "未存储任何数据！")
+            .arg(VoiceSlots::shownLabel(slotIndexes[static_cast<size_t>(i)]), path);
+    }
+    return {};
 }
 
 QString voiceFileNameError(const QString& name) {

@@ -3,6 +3,7 @@
 #include "common/Prompter.h"
 
 #include <QSaveFile>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,15 @@ QString voiceFileName(int k);
 // otherwise lead the voice file out of its folder.
 QString voiceFileNameError(const QString& name);
 
+// The check of the slot files before a build (write order: notice voice, then voices 1..8;
+// empty entries skipped): the refusal of the first regular file that holds no MPEG audio frame
+// (findMp3Frame), naming its slot and its path ("语音1的文件...不是MP3文件..."), for the caller to
+// show; empty when there is none. A file that cannot be read is left to BuildVoiceFile's warning.
+// With mp3Files, a path found there is taken without reading, and each file found to hold a
+// frame is added: checks over many rows read each file once.
+QString notMp3SlotMessage(const QStringList& slotPathsInWriteOrder,
+                          QSet<QString>* mp3Files = nullptr);
+
 // Creates configFolder and configFolder + voiceFolderName when missing. Refuses a voice folder
 // name that is not one plain path component, and a folder path that the file system could not
 // hold (a component over NAME_MAX bytes, or the path with a voice file name over PATH_MAX).
@@ -63,8 +73,7 @@ VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& vo
 //  - With VoicePlacement::Later the file is left in result.pending, and wroteFile is false
 //    until CommitVoiceFile renames it into place.
 VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& slotPathsInWriteOrder,
-                                Prompter& prompter,
-                                VoicePlacement placement = VoicePlacement::Now);
+                                Prompter& prompter, VoicePlacement placement = VoicePlacement::Now);
 
 // Renames a built file left pending into place. A failure is shown as a failing write is, and
 // the old file is kept. True at once when nothing is pending.

@@ -62,6 +62,13 @@ bool prepareRow(Workspace& ws, int s, const QStringList& slotsInWriteOrder, Prep
         bool anySlot = false;
         for (const QString& slot : slotsInWriteOrder) anySlot = anySlot || !slot.isEmpty();
         anySlot = anySlot && buildVoice;
+        // A slot file that is no MP3 would give a voice file the host cannot play.
+        if (anySlot) {
+            if (const QString notMp3 = notMp3SlotMessage(slotsInWriteOrder); !notMp3.isEmpty()) {
+                ws.prompter.show(notMp3, kAppTitle, MsgIcon::Error);
+                return false;
+            }
+        }
         v.name = storedDisplayText(g.name);
         if (!v.name.isEmpty()) v.display = g.display.isEmpty() ? kDisplaySteady : g.display;
         v.folder = g.folder;

@@ -12,10 +12,10 @@ class Workspace;
 
 // Button 1026: writes table row `row` and the voice slots to the store, building the key's
 // voice file when a slot is filled, then reloads the table, keeping the other rows' unstored
-// edits. False when the row is out of range, no voice number can be given, the voice file
-// cannot be made (nothing is stored, the old voice file and the slots stay), or the store
-// refused the row (the cause is shown). A slot file that cannot be read is warned about, and
-// the row is stored.
+// edits. False when the row is out of range, no voice number can be given, a slot file holds no
+// MPEG audio frame or the voice file cannot be made (nothing is stored, the old voice file and
+// the slots stay), or the store refused the row (the cause is shown). A slot file that cannot
+// be read is warned about, and the row is stored.
 bool SetCorrespondence(Workspace& ws, int row);
 
 // The per-row part of SetCorrespondence, shared with the edits over many rows.
@@ -32,9 +32,10 @@ struct PreparedRow {
 // Turns table row s and the slot captions (write order: notice voice, voices 1..8) into the
 // row to store: the display text as stored, the mode it implies, a voice number by
 // CorrespondenceTable::voiceNumber when the row has slots but no voice file name, and the voice
-// file built. False, with the reason shown, when no voice number can be given or the voice file
-// cannot be made; a slot file that cannot be read is only a warning. With buildVoice false the
-// captions are stored as they are and the row keeps its voice file: no number, no build.
+// file built. False, with the reason shown, when a slot file holds no MPEG audio frame
+// (notMp3SlotMessage), no voice number can be given or the voice file cannot be made; a slot
+// file that cannot be read is only a warning. With buildVoice false the captions are stored as
+// they are and the row keeps its voice file: no number, no build (and no slot file is read).
 bool prepareRow(Workspace& ws, int s, const QStringList& slotsInWriteOrder, PreparedRow* out,
                 bool buildVoice = true);
 

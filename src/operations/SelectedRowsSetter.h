@@ -34,12 +34,12 @@ struct RowsEdit {
 // the rows set before it. The rows go in one transaction, with one progress report
 // (TransferStatus::Kind::Rows) and a stop through Workspace::requestCancel after any row.
 //
-// Whole or not at all: a name of the sequence that breaks the display-text rule changes
-// nothing; a voice file that cannot be made or written, a row the store refuses, or a stop,
-// rolls back the rows stored so far and puts back the voice files replaced so far, and the
-// table is as before. A kill on the way is settled by the next start (ChangeJournal): the voice
-// files are put back when the rows were not committed and kept when they were. A slot file that
-// cannot be read is only a warning. True when every row was stored.
+// Whole or not at all: a name of the sequence that breaks the display-text rule, a slot file
+// without an MPEG audio frame, a voice file that cannot be made or written, a row the store
+// refuses, or a stop, rolls back the rows stored so far and puts back the voice files replaced
+// so far, and the table is as before. A kill on the way is settled by the next start
+// (ChangeJournal): the voice files are put back when the rows were not committed and kept when
+// they were. A slot file that cannot be read is only a warning. True when every row was stored.
 bool SetSelectedRows(Workspace& ws, std::vector<int> rows, const RowsEdit& edit);
 
 }  // namespace zarvo

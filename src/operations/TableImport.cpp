@@ -19,9 +19,15 @@ namespace {
 
 // The voice file of one call row, from its voice paths. False when it could not be written;
 // the reason is shown.
-bool buildRowVoice(Workspace& ws, const RelationRow& r) {
+// The voice paths of a row in write order: the notice voice, then voices 1..8.
+QStringList voicePathsOf(const RelationRow& r) {
     QStringList paths{r.noticeVoice};
     for (const QString& v : r.voices) paths << v;
+    return paths;
+}
+
+bool buildRowVoice(Workspace& ws, const RelationRow& r) {
+    const QStringList paths = voicePathsOf(r);
     bool any = false;
     for (const QString& s : paths) any = any || !s.isEmpty();
     if (r.type != kTypeCall || !any) return true;
@@ -58,6 +64,21 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
         for (const TableFileProblem& p : content.problems) lines << p.message();
         ws.prompter.show(lines.join(QLatin1Char('\n')), kImportFailedTitle, MsgIcon::Error);
         return false;
+    }
+
+    // The voice files to build are checked before anything is stored.
+    if (options.buildVoices) {
+        QSet<QString> mp3Files;
+        for (size_t i = 0; i < content.rows.size(); ++i) {
+            const RelationRow& r = content.rows[i];
+            if (r.type != kTypeCall) continue;
+            const QString notMp3 = notMp3SlotMessage(voicePathsOf(r), &mp3Files);
+            if (notMp3.isEmpty()) continue;
+            const int line = i < content.rowLines.size() ? content.rowLines[i] : 0;
+            ws.prompter.show(TableFileProblem{line, notMp3}.message(), kImportFailedTitle,
+                             MsgIcon::Error);
+            return false;
+        }
     }
 
     if (!SettleUnstoredEdits(ws)) return false;

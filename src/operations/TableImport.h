@@ -23,8 +23,10 @@ struct ImportOptions {
 //    current file and every row is stored in one transaction: all of them or none. The rows
 //    stored show progress (TableWork); the user's cancel rolls them all back.
 //  - The texts are stored as the file holds them. Voice files are built only with
-//    options.buildVoices, the profile's parameters changed only with options.withParameters
-//    (and a file that carries them).
+//    options.buildVoices; then a voice path whose file holds no MPEG audio frame refuses the
+//    import before anything is stored, naming its line, slot and file (kImportFailedTitle).
+//    The profile's parameters are changed only with options.withParameters (and a file that
+//    carries them).
 //  - The grid is loaded as Open does, so voice paths that do not exist are listed like any
 //    missing voice file.
 // How far an import got.

@@ -5,7 +5,7 @@
 namespace zarvo {
 
 TableCheckResult CheckStoredTable(Workspace& ws, const QString& name) {
-    return checkTable(ws.store.SelectFileRows(name));
+    return checkTable(ws.store.SelectFileRows(name), ws.programFolder + name + QLatin1Char('/'));
 }
 
 bool VerifyBeforeDownload(Workspace& ws, const QString& name, std::vector<RelationRow>* checked) {

@@ -17,7 +17,8 @@ inline QString tableCheckTitle() {
 }
 
 // 检查对应关系表: checks the rows configuration file name holds in the store, in table order,
-// as the download would send them (checkTable). Needs no host.
+// as the download would send them (checkTable), whether each call row with voices has its voice
+// file, and whether each cancel text names a call row. Needs no host.
 TableCheckResult CheckStoredTable(Workspace& ws, const QString& name);
 
 // The download's check, before any frame: every error at once in one message box, and false;

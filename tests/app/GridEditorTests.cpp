@@ -1,11 +1,10 @@
 #include "AppFixture.h"
 
 #include "app/ComboDelegate.h"
-#include "common/KeyTypes.h"
-#include "model/GridRules.h"
 #include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
 #include "common/KeyTypes.h"
+#include "model/GridRules.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -31,7 +30,7 @@ protected:
         g.cancels.fill(QStringLiteral("ZZ"));
         ws->table.setRows({g});
         ws->table.setEditorItems({QStringLiteral("AB"), QStringLiteral("CD")},
-                                {QStringLiteral("AB"), QStringLiteral("CD"), QString()});
+                                 {QStringLiteral("AB"), QStringLiteral("CD"), QString()});
         showActive();
         grid = dlg->grid();
         grid->comboDelegate()->setAutoPopup(false);
@@ -135,10 +134,8 @@ TEST_F(GridEditor, EditorsOfferTheirColumnsLists) {
         QStringList items;
     };
     const Case cases[] = {
-        {ColKey, CorrespondenceTable::keyItems()},
-        {ColType, keyTypeItems()},
-        {ColDisplay, displayModeItems()},
-        {ColName, ws->table.displayTextItems()},
+        {ColKey, CorrespondenceTable::keyItems()}, {ColType, keyTypeItems()},
+        {ColDisplay, displayModeItems()},          {ColName, ws->table.displayTextItems()},
         {ColCancel3, ws->table.cancelItems()},
     };
     for (const Case& c : cases) {
@@ -156,6 +153,33 @@ TEST_F(GridEditor, EditorsOfferTheirColumnsLists) {
         SCOPED_TRACE(col);
         EXPECT_EQ(openEditor(col), nullptr);
     }
+}
+
+// A learned single key outside "1".."9" stands first in the key editor: shown as the current
+// item, kept when the editor closes without a pick, and replaced only by a pick.
+TEST_F(GridEditor, AHexadecimalKeyStandsFirstAndStaysUnlessAnotherIsPicked) {
+    GridRow g = ws->table.row(0);
+    g.key = QStringLiteral("C");
+    ws->table.replaceRow(0, g);
+    for (Qt::Key end : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(end);
+        QComboBox* combo = openEditor(ColKey);
+        ASSERT_NE(combo, nullptr);
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+        EXPECT_EQ(items, QStringList{"C"} + CorrespondenceTable::keyItems());
+        EXPECT_EQ(combo->currentText(), QStringLiteral("C"));
+        QTest::keyClick(combo, end);
+        settle();
+        EXPECT_FALSE(editorOpen(ColKey));
+        EXPECT_EQ(cell(ColKey), QStringLiteral("C"));
+    }
+    QComboBox* combo = openEditor(ColKey);
+    ASSERT_NE(combo, nullptr);
+    QTest::keyClick(combo, Qt::Key_Down);  // C -> 1
+    QTest::keyClick(combo, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(cell(ColKey), QStringLiteral("1"));
 }
 
 TEST_F(GridEditor, PickingAnotherTypeEmptiesTheRowAtOnce) {

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "support/Mp3Bytes.h"
 
 #include "app/ComboDelegate.h"
 #include "app/CorrespondenceModel.h"
@@ -55,7 +56,7 @@ protected:
         const QString path = home.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(300, 'm'));
+        f.write(mp3WithTail(QByteArray(45, 'm')));
         return path;
     }
 

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "support/Mp3Bytes.h"
 
 #include "app/GridView.h"
 #include "app/SetRowsDlg.h"
@@ -74,7 +75,7 @@ TEST_F(SetRowsWindow, TheGridMenuSetsEverySelectedRow) {
     {
         QFile f(voice);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(400, 'x'));
+        f.write(mp3WithTail(QByteArray(145, 'x')));
     }
     selectRows({1, 2, 4});
     EXPECT_EQ(w.grid()->selectedRowIndexes(), (std::vector<int>{1, 2, 4}));

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "support/Mp3Bytes.h"
 
 #include "app/SimHostPanel.h"
 #include "common/KeyTypes.h"
@@ -26,7 +27,7 @@ protected:
         const QString path = home.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(size, 'm'));
+        f.write(mp3WithTail(QByteArray(size - 255, 'm')));
         return path;
     }
 };

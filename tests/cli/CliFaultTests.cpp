@@ -8,6 +8,7 @@
 #include "common/KeyTypes.h"
 #include "model/ZvcExport.h"
 #include "protocol/TableImage.h"
+#include "support/Mp3Bytes.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -241,13 +242,14 @@ protected:
         ASSERT_EQ(learn.status, 0) << learn.out.toStdString() << learn.err.toStdString();
     }
 
-    // Voice slot files of `bytes` bytes each; the build drops each one's first 255 bytes.
+    // MP3 voice slot files of `bytes` bytes each (at least 255); the build drops each one's
+    // first 255 bytes, which hold its frames.
     QStringList slotFiles(const QString& tag, qint64 bytes) const {
         QStringList paths;
         for (int i = 0; i < 9; ++i) {
             const QString path = dir.filePath(QStringLiteral("slotPaths/%1%2.mp3").arg(tag).arg(i));
-            QByteArray data(bytes, char('a' + i));
-            data.replace(0, tag.size(), tag.toLatin1());
+            QByteArray data = zarvo::test::mp3WithTail(QByteArray(bytes - 255, char('a' + i)));
+            data.replace(255, tag.size(), tag.toLatin1());
             writeFile(path, data);
             paths << path;
         }

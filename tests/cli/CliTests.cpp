@@ -1,6 +1,8 @@
 #include "BuildConfig.h"
 #include "model/ConfigFileLock.h"
 #include "model/TableCsv.h"
+#include "model/TableFile.h"
+#include "support/Mp3Bytes.h"
 #include "support/ScratchMount.h"
 
 #include <QCryptographicHash>
@@ -287,7 +289,8 @@ TEST_F(CliTest, LearnSetShowDeleteThroughSeparateRuns) {
     ASSERT_EQ(r.lines().size(), 5);
     EXPECT_EQ(r.lines()[2].split('\t').mid(0, 3), (QStringList{"3", "0A3F7", "3"}));
 
-    const QString voice = file(QStringLiteral("v.mp3"), QByteArray(400, 'x'));
+    const QString voice =
+        file(QStringLiteral("v.mp3"), zarvo::test::mp3WithTail(QByteArray(145, 'x')));
     r = cli({"set", "大厅", "1", "--type", "呼叫", "--name", "A", "--display", "闪烁", "--voice",
              QStringLiteral("语音1=") + voice});
     ASSERT_EQ(r.status, 0) << r.out.toStdString();
@@ -452,7 +455,8 @@ TEST_F(CliTest, AFullDiskIsNamedAndTheUploadKeepsNothing) {
 TEST_F(CliTest, VoiceBuildsExitAsTheRowWasStoredOrNot) {
     cli({"sim", "press", "0A3F71"});
     ASSERT_EQ(cli({"learn", "f", "--keys", "2"}).status, 0);
-    const QString voice = file(QStringLiteral("v.mp3"), QByteArray(400, 'x'));
+    const QString voice =
+        file(QStringLiteral("v.mp3"), zarvo::test::mp3WithTail(QByteArray(145, 'x')));
     const QString gone = dir.filePath(QStringLiteral("gone.mp3"));
 
     CliRun r = cli({"set", "f", "1", "--type", "呼叫", "--voice", "提示音=" + gone, "--voice",
@@ -474,6 +478,48 @@ TEST_F(CliTest, VoiceBuildsExitAsTheRowWasStoredOrNot) {
         << r.out.toStdString();
     EXPECT_EQ(cli({"show", "f"}).lines()[1].split('\t').mid(3, 5),
               (QStringList{"", "", "", "", ""}));
+}
+
+// A text file named x.mp3 in a voice slot is refused, for one row as for many: exit 1, the
+// slot and the file named, nothing stored. check warns about a call row whose voice file is
+// missing or empty.
+TEST_F(CliTest, ASlotFileThatIsNoMp3IsRefusedAndCheckFindsMissingVoiceFiles) {
+    cli({"sim", "press", "0A3F71"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "3"}).status, 0);
+    const QString text = file(QStringLiteral("x.mp3"), QByteArray("no voice here\n").repeated(40));
+    const QString refusal = QStringLiteral("语音1的文件") + text +
+                            QStringLiteral("不是MP3文件（其中没有MPEG音频帧），未存储任何数据！");
+    // One row goes through 设置对应关系, many through 设置所选行.
+    for (const char* rows : {"1", "1-2"}) {
+        const CliRun r = cli({"set", "f", rows, "--type", "呼叫",
+                              rows == std::string("1") ? "--name" : "--names", "A01", "--voice",
+                              QStringLiteral("语音1=") + text});
+        EXPECT_EQ(r.status, 1) << rows;
+        EXPECT_TRUE(r.out.contains(refusal)) << r.out.toStdString();
+        EXPECT_EQ(cli({"show", "f"}).lines().value(0).split('\t').mid(3, 5),
+                  (QStringList{"", "", "", "", ""}));
+    }
+    EXPECT_FALSE(QDir(home() + QStringLiteral("/f")).exists());
+
+    const QString voice =
+        file(QStringLiteral("v.mp3"), zarvo::test::mp3WithTail(QByteArray(145, 'x')));
+    ASSERT_EQ(cli({"set", "f", "1-2", "--type", "呼叫", "--names", "A01", "--voice",
+                   QStringLiteral("语音1=") + voice})
+                  .status,
+              0);
+    CliRun r = cli({"check", "f"});
+    EXPECT_FALSE(r.out.contains(QStringLiteral("语音文件"))) << r.out.toStdString();
+    const QString first = home() + QStringLiteral("/f/VAVOR_00/000.mp3");
+    const QString second = home() + QStringLiteral("/f/VAVOR_00/001.mp3");
+    ASSERT_TRUE(QFile::remove(first));
+    file(QStringLiteral("home/f/VAVOR_00/001.mp3"), QByteArray());
+    r = cli({"check", "f"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("第1行 特征码 0A3F71 警告：语音文件") + first +
+                               QStringLiteral("不存在")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("第2行 特征码 0A3F72 警告：语音文件") + second +
+                               QStringLiteral("为空")))
+        << r.out.toStdString();
 }
 
 // What is not there gets one clear line and exit 1.
@@ -659,7 +705,7 @@ TEST_F(CliTest, FilesThatAreNotRegularAreRefused) {
 TEST_F(CliTest, RelativeVoicePathsAreStoredAbsolute) {
     ASSERT_EQ(cli({"sim", "press", "0A3F71"}).status, 0);
     ASSERT_EQ(cli({"learn", "大厅", "--keys", "1"}).status, 0);
-    file(QStringLiteral("music/rel.mp3"), QByteArray(400, 'x'));
+    file(QStringLiteral("music/rel.mp3"), zarvo::test::mp3WithTail(QByteArray(145, 'x')));
     CliRun r = cli({"set", "大厅", "1", "--type", "呼叫", "--voice", "语音1=rel.mp3"}, true,
                    dir.filePath(QStringLiteral("music")));
     ASSERT_EQ(r.status, 0) << r.out.toStdString();
@@ -885,7 +931,8 @@ TEST_F(CliTest, ExportImportRoundTripsAndFaultsAreListedOnePerLine) {
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("第2行：特征码\"1.23E+2\"是科学计数法")))
         << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("\n第3行：键值\"X\"应为1到9")));
+    EXPECT_TRUE(
+        r.out.contains(QStringLiteral("\n第3行：键值\"X\"应为1位十六进制数字（0到9或A到F）")));
     EXPECT_FALSE(cli({"files"}).lines().contains(QStringLiteral("坏")));
     EXPECT_EQ(cli({"import", "only-one"}).status, 2);
 }
@@ -934,10 +981,65 @@ TEST_F(CliSetRowsTest, RowsAndOptionsThatCannotGoTogetherAreUsageErrors) {
     EXPECT_EQ(column(4), QStringList(10, QString()));
 }
 
+// --key takes one hexadecimal digit in either case, stored upper case, as learning stores a
+// single key; anything else is a usage error that changes nothing.
+TEST_F(CliSetRowsTest, KeyIsOneHexadecimalDigitOfEitherCase) {
+    for (const char* bad : {"G", "10", "", "x"}) {
+        const CliRun r = cli({"set", "f", "1", "--key", bad, "--type", "呼叫"});
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_TRUE(r.err.contains(QStringLiteral("--key must be one hexadecimal digit"))) << bad;
+    }
+    EXPECT_EQ(column(4), QStringList(10, QString()));
+    const CliRun r = cli({"set", "f", "1", "--key", "c", "--type", "取消自身"});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+    ASSERT_EQ(cli({"set", "f", "2", "--key", "0", "--type", "取消自身"}).status, 0);
+    const QStringList keys = column(3);
+    EXPECT_EQ(keys.count(QStringLiteral("C")), 1) << keys.join(' ').toStdString();
+    EXPECT_EQ(keys.count(QStringLiteral("0")), 1) << keys.join(' ').toStdString();
+    EXPECT_FALSE(keys.contains(QStringLiteral("c")));
+    const CliRun check = cli({"check", "f"});
+    EXPECT_FALSE(check.out.contains(QStringLiteral("键值"))) << check.out.toStdString();
+}
+
+// A field not given stays as it is, for one row as for many: a display mode set alone keeps
+// the rows' voices.
+TEST_F(CliSetRowsTest, FieldsNotGivenStayForOneRowAsForMany) {
+    const QString voice = file(QStringLiteral("v.mp3"), zarvo::test::silentMp3Frames(8));
+    const QString notice = file(QStringLiteral("n.mp3"), zarvo::test::silentMp3Frames(4));
+    ASSERT_EQ(cli({"set", "f", "1-2", "--type", "呼叫", "--names", "A01", "--voice",
+                   QStringLiteral("语音1=") + voice, "--voice", QStringLiteral("提示音=") + notice})
+                  .status,
+              0);
+    const QStringList runs[] = {
+        {"set", "f", "1", "--display", "闪烁"},
+        {"set", "f", "2", "--name", "B02"},
+        {"set", "f", "1-2", "--display", "静止"},
+    };
+    const QString exported = dir.filePath(QStringLiteral("out.csv"));
+    for (const QStringList& args : runs) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const CliRun r = cli(args);
+        ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();
+        ASSERT_EQ(cli({"export", "f", exported}).status, 0);
+        const zarvo::TableFileContent content = zarvo::readTableFile(exported);
+        ASSERT_TRUE(content.ok());
+        for (int row = 0; row < 2; ++row) {
+            SCOPED_TRACE(row + 1);
+            const zarvo::RelationRow& stored = content.rows[static_cast<size_t>(row)];
+            EXPECT_EQ(stored.voices[0], voice);
+            EXPECT_EQ(stored.noticeVoice, notice);
+            EXPECT_EQ(stored.mp3Name, QStringLiteral("00%1.mp3").arg(row));
+        }
+    }
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("home/f/VAVOR_00/000.mp3"))).size(),
+              104 * 12 - 2 * 255);
+}
+
 // Rows 1-3 and 5 become call rows named A01... in order, with voice files numbered by the
 // single-set rule; row 4 and the second caller stay as they were.
 TEST_F(CliSetRowsTest, ManyRowsTakeTheFieldsAndANameSequence) {
-    const QString voice = file(QStringLiteral("v.mp3"), QByteArray(400, 'x'));
+    const QString voice =
+        file(QStringLiteral("v.mp3"), zarvo::test::mp3WithTail(QByteArray(145, 'x')));
     const CliRun r = cli({"set", "f", "1-3,5", "--type", "呼叫", "--names", "A01", "--display",
                           "闪烁", "--voice", QStringLiteral("语音1=") + voice});
     ASSERT_EQ(r.status, 0) << r.out.toStdString() << r.err.toStdString();

@@ -47,6 +47,30 @@ TEST(AllTablesJson, RoundTripKeepsEveryFileAndGivesTheSameBytes) {
     EXPECT_TRUE(decodeAllTablesJson(encodeAllTablesJson({})).ok());
 }
 
+// Keys learned for single-key callers (0, A to F) are read back, a lower-case one upper case;
+// "c" and "C" of one code in one file are the same key.
+TEST(AllTablesJson, HexadecimalKeysOfEitherCaseAreRead) {
+    const std::vector<NamedTable> tables = {
+        {QStringLiteral("大厅"),
+         {hardRow(QStringLiteral("1A2B3"), QStringLiteral("0")),
+          hardRow(QStringLiteral("1A2B4"), QStringLiteral("A")),
+          hardRow(QStringLiteral("1A2B5"), QStringLiteral("c")),
+          hardRow(QStringLiteral("1A2B6"), QStringLiteral("F"))}},
+        {QStringLiteral("二楼"), {hardRow(QStringLiteral("1A2B5"), QStringLiteral("C"))}}};
+    const AllTablesContent back = decodeAllTablesJson(encodeAllTablesJson(tables));
+    ASSERT_TRUE(back.ok()) << back.problems.front().message().toStdString();
+    ASSERT_EQ(back.tables.size(), 2u);
+    QStringList keys;
+    for (const RelationRow& r : back.tables[0].rows) keys << r.key;
+    EXPECT_EQ(keys, (QStringList{"0", "A", "C", "F"}));
+
+    std::vector<NamedTable> twice = tables;
+    twice[0].rows.push_back(hardRow(QStringLiteral("1A2B5"), QStringLiteral("C")));
+    const AllTablesContent refused = decodeAllTablesJson(encodeAllTablesJson(twice));
+    ASSERT_EQ(refused.problems.size(), 1u);
+    EXPECT_EQ(refused.problems[0].text, QStringLiteral("配置文件 大厅：特征码1A2B5的键值C重复"));
+}
+
 TEST(AllTablesJson, EveryFaultIsReportedAtItsLineInTheWholeDocument) {
     const QByteArray good = encodeAllTablesJson(sample());
     const QList<QByteArray> lines = good.split('\n');
@@ -70,7 +94,8 @@ TEST(AllTablesJson, EveryFaultIsReportedAtItsLineInTheWholeDocument) {
         {"rows against the grid's rules",
          badRows,
          {{lineOf("0ABCD"), QStringLiteral("配置文件 大厅：特征码\"0ABCG\"应为5位十六进制数字")},
-          {lineOf("FFFFF"), QStringLiteral("配置文件 O'Neil：键值\"X\"应为1到9")}}},
+          {lineOf("FFFFF"),
+           QStringLiteral("配置文件 O'Neil：键值\"X\"应为1位十六进制数字（0到9或A到F）")}}},
         {"a repeated and an unsafe name",
          names,
          {{lineOf("空的 file"), QStringLiteral("配置文件 大厅：名称重复")},

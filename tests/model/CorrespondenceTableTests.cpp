@@ -340,3 +340,39 @@ TEST_F(CorrespondenceTableTest, EditsComeBackOntoTheirRowsAfterAReload) {
     EXPECT_EQ(m_table.restoreEdits(edits), 0);
     EXPECT_FALSE(m_table.hasEditedRows());
 }
+
+// A learned single key outside "1".."9" stands first in its row's key editor, so that the
+// editor shows it and closing it unpicked keeps it; other rows get the plain list.
+TEST_F(CorrespondenceTableTest, KeyEditorOfARowListsItsHexadecimalKeyFirst) {
+    m_table.setRows(std::vector<GridRow>{
+        fullRow(QStringLiteral("0A3F7"), QStringLiteral("C")),
+        fullRow(QStringLiteral("0A3F8"), QStringLiteral("0")),
+        fullRow(QStringLiteral("0A3F9"), QStringLiteral("5")),
+    });
+    const QStringList plain = CorrespondenceTable::keyItems();
+    EXPECT_EQ(m_table.editorItems(0, ColKey), QStringList{"C"} + plain);
+    EXPECT_EQ(m_table.editorItems(1, ColKey), QStringList{"0"} + plain);
+    EXPECT_EQ(m_table.editorItems(2, ColKey), plain);
+    EXPECT_EQ(m_table.editorItems(7, ColKey), plain);  // no such row
+    EXPECT_EQ(m_table.editorItems(0, ColType), m_table.editorItems(ColType));
+}
+
+// setKey applies the key rule: either case in, upper case kept; a text that is no key is
+// refused unless it is already the row's key.
+TEST_F(CorrespondenceTableTest, SetKeyTakesOneHexadecimalDigit) {
+    fill(1);
+    EXPECT_TRUE(m_table.setKey(0, QStringLiteral("c")));
+    EXPECT_EQ(m_table.row(0).key, QStringLiteral("C"));
+    EXPECT_TRUE(m_table.setKey(0, QStringLiteral("0")));
+    EXPECT_EQ(m_table.row(0).key, QStringLiteral("0"));
+    for (const char* bad : {"G", "10", "", " "}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(m_table.setKey(0, QString::fromLatin1(bad)));
+        EXPECT_EQ(m_table.row(0).key, QStringLiteral("0"));
+    }
+    GridRow g = m_table.row(0);
+    g.key = QStringLiteral("12");  // from an older store
+    m_table.replaceRow(0, g);
+    EXPECT_TRUE(m_table.setKey(0, QStringLiteral("12")));
+    EXPECT_EQ(m_table.row(0).key, QStringLiteral("12"));
+}

@@ -32,3 +32,31 @@ TEST(GridRules, DisplayTextIsCountedInGbkBytes) {
     EXPECT_FALSE(acceptDisplayText(QStringLiteral("ABCDE"), nullptr));  // no message wanted
     EXPECT_EQ(kDisplayTextTitle, QStringLiteral("显示内容"));
 }
+
+// The one rule of a key, which every check of a key applies: one hexadecimal digit, either
+// case, stored upper case.
+TEST(GridRules, AKeyIsOneHexadecimalDigitStoredUpperCase) {
+    struct Case {
+        QString text;
+        QString stored;  // empty: refused
+    };
+    const Case cases[] = {
+        {QStringLiteral("1"), QStringLiteral("1")}, {QStringLiteral("9"), QStringLiteral("9")},
+        {QStringLiteral("0"), QStringLiteral("0")}, {QStringLiteral("A"), QStringLiteral("A")},
+        {QStringLiteral("F"), QStringLiteral("F")}, {QStringLiteral("c"), QStringLiteral("C")},
+        {QStringLiteral("f"), QStringLiteral("F")}, {QString(), QString()},
+        {QStringLiteral("G"), QString()},           {QStringLiteral("g"), QString()},
+        {QStringLiteral("10"), QString()},          {QStringLiteral(" 1"), QString()},
+        {QStringLiteral("1 "), QString()},          {QStringLiteral("-"), QString()},
+        {QStringLiteral("Ａ"), QString()},  // a full-width letter
+        {QStringLiteral("１"), QString()},  // a full-width digit
+        {QStringLiteral("0x"), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        EXPECT_EQ(storedKey(c.text), c.stored);
+    }
+    EXPECT_EQ(storedKey(QStringLiteral("c")), storedKey(QStringLiteral("C")));
+    EXPECT_EQ(keyFaultText(QStringLiteral("G")),
+              QStringLiteral("键值\"G\"应为1位十六进制数字（0到9或A到F）"));
+}

@@ -1,4 +1,5 @@
 #include "model/Mp3Length.h"
+#include "support/Mp3Bytes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,6 +50,37 @@ TEST(Mp3Length, ComesFromTheFramesOrIsMinusOne) {
             EXPECT_NEAR(mp3LengthMs(path), c.expected, 60) << c.what;
     }
     EXPECT_EQ(mp3LengthMs(dir.filePath(QStringLiteral("gone.mp3"))), -1);
+}
+
+// A voice slot's file is taken when libmpg123 finds a frame in it; text, an empty file or a
+// lone header are none.
+TEST(Mp3Length, FindsAFrameOrSaysThereIsNone) {
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        Mp3Frames expected;
+    };
+    const std::vector<Case> cases = {
+        {"frames", silentFrame().repeated(3), Mp3Frames::Found},
+        {"small frames", silentMp3Frames(2), Mp3Frames::Found},
+        {"frames then other bytes", mp3WithTail("NOTICE"), Mp3Frames::Found},
+        {"junk before the frames", QByteArray(300, 'x') + silentFrame().repeated(5),
+         Mp3Frames::Found},
+        {"text", QByteArray("just some text\n").repeated(40), Mp3Frames::None},
+        {"empty file", QByteArray(), Mp3Frames::None},
+        {"one frame header only", silentFrame().left(4), Mp3Frames::None},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = dir.filePath(QString::fromLatin1(c.what) + QStringLiteral(".mp3"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        EXPECT_EQ(findMp3Frame(path), c.expected);
+    }
+    EXPECT_EQ(findMp3Frame(dir.filePath(QStringLiteral("gone.mp3"))), Mp3Frames::Unknown);
 }
 
 }  // namespace

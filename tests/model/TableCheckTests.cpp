@@ -3,6 +3,10 @@
 #include "common/KeyTypes.h"
 #include "protocol/TableRecord.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace zarvo;
@@ -85,9 +89,9 @@ TEST(TableCheck, ListsEveryProblemOfARow) {
          callRow(QString::fromUtf8("\xF0\x9F\x98\x80")),
          {{Severity::Error, QString::fromUtf8("显示内容\"\xF0\x9F\x98\x80\"含有无法下发的字符")}}},
         {"code and key",
-         withCode(callRow(QStringLiteral("ABCD")), QStringLiteral("12G4"), QStringLiteral("0")),
+         withCode(callRow(QStringLiteral("ABCD")), QStringLiteral("12G4"), QStringLiteral("G")),
          {{Severity::Error, "特征码\"12G4\"应为5位十六进制数字"},
-          {Severity::Error, "键值\"0\"应为1到9"}}},
+          {Severity::Error, "键值\"G\"应为1位十六进制数字（0到9或A到F）"}}},
         {"unknown type", badType, {{Severity::Error, "类型\"广播\"无效"}}},
         {"unknown display mode", badMode, {{Severity::Error, "显示方式\"滚动\"无效"}}},
         {"cancel texts",
@@ -137,4 +141,97 @@ TEST(TableCheck, NumbersRowsInTableOrderAndFindsRepeatedCodes) {
     EXPECT_EQ(result.summary(), "错误 3 个，警告 2 个");
     EXPECT_FALSE(checkTable({rows[0]}).hasErrors());
     EXPECT_TRUE(checkTable({}).problems.empty());
+}
+
+// A single-key caller's key is its code's sixth digit, any hexadecimal digit: such rows pass,
+// and "c" repeats "C" of the same code, as the host reads them.
+TEST(TableCheck, KeysAreHexadecimalDigitsComparedWithoutCase) {
+    std::vector<RelationRow> rows;
+    for (const char* key : {"0", "A", "C", "F", "5"})
+        rows.push_back(withCode(callRow(QStringLiteral("ABCD")), QStringLiteral("0A3F7"),
+                                QString::fromLatin1(key)));
+    EXPECT_TRUE(checkTable(rows).problems.empty()) << checkTable(rows).summary().toStdString();
+
+    rows.push_back(
+        withCode(callRow(QStringLiteral("ABCD")), QStringLiteral("0a3f7"), QStringLiteral("c")));
+    rows.push_back(
+        withCode(callRow(QStringLiteral("ABCD")), QStringLiteral("0A3F7"), QStringLiteral("X")));
+    const TableCheckResult result = checkTable(rows);
+    EXPECT_EQ(found(result), (std::vector<std::pair<Severity, QString>>{
+                                 {Severity::Error, "与第3行的特征码重复"},
+                                 {Severity::Error, "键值\"X\"应为1位十六进制数字（0到9或A到F）"}}));
+    EXPECT_EQ(result.problems[0].row, 6);
+    EXPECT_EQ(result.problems[1].row, 7);
+}
+
+// The check of 检查对应关系表 (given the configuration file's folder) warns about a call row with
+// voices whose voice file is missing or empty; the download's check does not look.
+TEST(TableCheck, WarnsAboutAMissingOrEmptyVoiceFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(folder + "VAVOR_01"));
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(folder + "VAVOR_01/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("001.mp3", "voice");
+    write("002.mp3", QByteArray());
+    auto voiced = [](const char* code, const char* mp3) {
+        RelationRow r = withCode(
+            callRow(QStringLiteral("ABCD"), QStringLiteral("VAVOR_01"), QString::fromLatin1(mp3)),
+            QString::fromLatin1(code), QStringLiteral("1"));
+        r.voices[0] = QStringLiteral("/v/1.mp3");
+        return r;
+    };
+    RelationRow unvoiced = withCode(
+        callRow(QStringLiteral("ABCD"), QStringLiteral("VAVOR_01"), QStringLiteral("009.mp3")),
+        QStringLiteral("00004"), QStringLiteral("1"));
+    RelationRow noticeOnly = voiced("00005", "009.mp3");
+    noticeOnly.voices[0].clear();
+    noticeOnly.noticeVoice = QStringLiteral("/v/n.mp3");
+    const std::vector<RelationRow> rows = {voiced("00001", "001.mp3"), voiced("00002", "002.mp3"),
+                                           voiced("00003", "003.mp3"), unvoiced, noticeOnly};
+    const TableCheckResult result = checkTable(rows, folder);
+    EXPECT_EQ(found(result),
+              (std::vector<std::pair<Severity, QString>>{
+                  {Severity::Warning, "语音文件" + folder + "VAVOR_01/002.mp3为空"},
+                  {Severity::Warning, "语音文件" + folder + "VAVOR_01/003.mp3不存在"},
+                  {Severity::Warning, "语音文件" + folder + "VAVOR_01/009.mp3不存在"}}));
+    std::vector<int> numbers;
+    for (const auto& p : result.problems) numbers.push_back(p.row);
+    EXPECT_EQ(numbers, std::vector<int>({2, 3, 5}));
+    EXPECT_TRUE(checkTable(rows).problems.empty());
+}
+
+// The check of 检查对应关系表 warns about a cancel text of a 取消其他 row that no call row of the
+// file shows (say after that call's text was changed), naming the row and the text.
+TEST(TableCheck, WarnsAboutACancelTextThatNamesNoCall) {
+    RelationRow others =
+        withCode(callRow({}, {}, {}), QStringLiteral("0F0F0"), QStringLiteral("1"));
+    others.type = kTypeCancelOthers;
+    others.display.clear();
+    others.cancels = {QStringLiteral(" a01"), QStringLiteral(" a02"), QString(),
+                      QStringLiteral("二号"), QStringLiteral(" A01")};
+    RelationRow untyped =
+        withCode(callRow(QStringLiteral(" a02")), QStringLiteral("0F0F1"), QStringLiteral("1"));
+    untyped.type.clear();  // its text is no call's
+    const std::vector<RelationRow> rows = {
+        withCode(callRow(QStringLiteral(" a01")), QStringLiteral("0F0F2"), QStringLiteral("1")),
+        others, untyped};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TableCheckResult result = checkTable(rows, dir.path() + QLatin1Char('/'));
+    std::vector<std::pair<int, QString>> warnings;
+    for (const TableCheckProblem& p : result.problems)
+        if (!p.isError()) warnings.emplace_back(p.row, p.message());
+    EXPECT_EQ(warnings, (std::vector<std::pair<int, QString>>{
+                            {2, "第2行 特征码 0F0F01 警告：取消2\" a02\"不是任何呼叫行的显示内容"},
+                            {2, "第2行 特征码 0F0F01 警告：取消4\"二号\"不是任何呼叫行的显示内容"},
+                            {2, "第2行 特征码 0F0F01 警告：取消5\" A01\"不是任何呼叫行的显示内容"},
+                            {3, "第3行 特征码 0F0F11 警告：没有设置类型，下发时不发送此行"}}));
+    EXPECT_FALSE(result.hasErrors());
+    // The download's check does not look.
+    EXPECT_EQ(checkTable(rows).warningCount(), 1);
 }

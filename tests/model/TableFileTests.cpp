@@ -277,7 +277,7 @@ TEST(TableFileTest, EveryFaultIsListedWithItsLine) {
         {line("1", "1E5", "1", "呼叫", "A", "静止"), "科学计数法"},
         {line("1", "12G45", "1", "呼叫", "A", "静止"), "5位十六进制"},
         {line("1", "123456", "1", "呼叫", "A", "静止"), "5位十六进制"},
-        {line("1", "12345", "0", "呼叫", "A", "静止"), "键值"},
+        {line("1", "12345", "G", "呼叫", "A", "静止"), "键值"},
         {line("1", "12345", "1", "叫", "A", "静止"), "类型"},
         {line("1", "12345", "1", "呼叫", "大厅A", "静止"), "显示内容"},
         {line("1", "12345", "1", "呼叫", "A", "亮"), "显示方式"},
@@ -370,4 +370,53 @@ TEST(TableFileTest, ReadsOnlyRegularFilesByTheirExtension) {
     }
     EXPECT_FALSE(readTableFile(dir.path()).ok());
     EXPECT_FALSE(readTableFile(QStringLiteral("/dev/zero")).ok());
+}
+
+// Every key an import meets goes through the one key rule: 0..9 and A..F in either case are
+// taken and kept upper case, "c" and "C" of one code are the same key, anything else is refused.
+TEST(TableFileTest, KeysAreHexadecimalDigitsOfEitherCase) {
+    struct Case {
+        const char* what;
+        std::vector<RelationRow> rows;
+        QStringList keys;      // as read, when there is no problem
+        QStringList problems;  // the texts, in line order
+    };
+    auto row = [](const char* key, const char* code5 = "0A3F7") {
+        return plainRow(QString::fromLatin1(code5), QString::fromLatin1(key),
+                        QStringLiteral("取消自身"));
+    };
+    const std::vector<Case> cases = {
+        {"digits and letters",
+         {row("0"), row("A"), row("C"), row("F"), row("5"), row("9")},
+         {"0", "A", "C", "F", "5", "9"},
+         {}},
+        {"lower case kept upper case",
+         {row("a"), row("f"), row("c", "0a3f8")},
+         {"A", "F", "C"},
+         {}},
+        {"c and C of one code", {row("C"), row("c")}, {}, {"特征码0A3F7的键值C重复"}},
+        {"the same key of two codes", {row("c"), row("c", "0A3F8")}, {"C", "C"}, {}},
+        {"no hexadecimal digit",
+         {row("G"), row("10"), row(""), row("-")},
+         {},
+         {"键值\"G\"应为1位十六进制数字（0到9或A到F）",
+          "键值\"10\"应为1位十六进制数字（0到9或A到F）",
+          "键值\"\"应为1位十六进制数字（0到9或A到F）",
+          "键值\"-\"应为1位十六进制数字（0到9或A到F）"}},
+    };
+    for (const Case& c : cases) {
+        for (TableFileFormat format : {TableFileFormat::Csv, TableFileFormat::Json}) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(format == TableFileFormat::Csv ? "CSV" : "JSON");
+            const TableFileContent back =
+                decodeTableFile(format, encodeTableFile(format, c.rows, std::nullopt));
+            QStringList problems;
+            for (const TableFileProblem& p : back.problems) problems << p.text;
+            EXPECT_EQ(problems, c.problems);
+            if (!c.problems.isEmpty()) continue;
+            QStringList keys;
+            for (const RelationRow& r : back.rows) keys << r.key;
+            EXPECT_EQ(keys, c.keys);
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "common/WriteFailure.h"
 #include "support/Fakes.h"
+#include "support/Mp3Bytes.h"
 #include "support/ScratchMount.h"
 
 #include <QDir>
@@ -223,6 +224,52 @@ TEST_F(VoiceBuildTest, SlotFilesThatAreNotRegularFilesAreRefused) {
     const QString notRegular = QStringLiteral("不是普通文件，不能读取！");
     EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("语音文件") + fifo + notRegular,
                                              QStringLiteral("语音文件") + zero + notRegular}));
+}
+
+// The check before a build names the first slot, in write order, whose file holds no MPEG
+// frame; files that are not there or not regular are left to the build's own warnings.
+TEST_F(VoiceBuildTest, TheCheckNamesTheSlotAndTheFileWithoutAFrame) {
+    const QString good = slotFile("good.mp3", test::silentMp3Frames(3));
+    const QString text = slotFile("x.mp3", QByteArray("not a voice\n").repeated(50));
+    const QString empty = slotFile("empty.mp3", QByteArray());
+    const QString fifo = dir.filePath("fifo.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    auto slotsWith = [](std::initializer_list<std::pair<int, QString>> filled) {
+        QStringList paths = noSlots();
+        for (const auto& [at, path] : filled) paths[at] = path;
+        return paths;
+    };
+    auto refusal = [](const char* slot, const QString& path) {
+        return QString::fromUtf8(slot) + QStringLiteral("的文件") + path +
+               QStringLiteral("不是MP3文件（其中没有MPEG音频帧），未存储任何数据！");
+    };
+    struct Case {
+        const char* what;
+        QStringList slotPaths;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"no slots", noSlots(), QString()},
+        {"MP3 files", slotsWith({{0, good}, {1, good}, {8, good}}), QString()},
+        {"text in 语音1", slotsWith({{0, good}, {1, text}}), refusal("语音1", text)},
+        {"empty file as notice voice", slotsWith({{0, empty}, {2, text}}),
+         refusal("提示音", empty)},
+        {"text in 语音8", slotsWith({{8, text}}), refusal("语音8", text)},
+        {"missing and FIFO left to the build",
+         slotsWith({{1, dir.filePath("gone.mp3")}, {2, fifo}}), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(notMp3SlotMessage(c.slotPaths), c.expected);
+    }
+    // A file once found to be MP3 is not read again.
+    QSet<QString> mp3Files;
+    EXPECT_TRUE(notMp3SlotMessage(slotsWith({{1, good}}), &mp3Files).isEmpty());
+    EXPECT_EQ(mp3Files, QSet<QString>{good});
+    ASSERT_TRUE(QFile::remove(good));
+    ASSERT_TRUE(QFile::copy(text, good));
+    EXPECT_TRUE(notMp3SlotMessage(slotsWith({{1, good}}), &mp3Files).isEmpty());
+    EXPECT_EQ(notMp3SlotMessage(slotsWith({{1, good}})), refusal("语音1", good));
 }
 
 TEST_F(VoiceBuildTest, AllSlotsEmptyCreatesNothingAndChangesNothing) {

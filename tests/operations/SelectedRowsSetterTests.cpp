@@ -1,6 +1,7 @@
 #include "operations/SelectedRowsSetter.h"
 #include "operations/TransferStatus.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Mp3Bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,11 +23,12 @@ protected:
             for (int k = 1; k <= 5; ++k) ws->store.InsertLearnedKey(code, QString::number(k), "f");
         }
     }
+    // An MP3 file of size bytes (at least 255).
     QString slotFile(const QString& name, int size) {
         const QString path = dir.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(size, 'x'));
+        f.write(mp3WithTail(QByteArray(size - 255, 'x')));
         return path;
     }
     QString voicePath(const QString& mp3) const {
@@ -100,6 +102,30 @@ TEST_F(SetRowsTest, AVoiceFileFailingInTheMiddleLeavesNothingHalfStored) {
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
               expected);
     EXPECT_EQ(ws->progress(), 0);
+}
+
+// A slot file without an MPEG frame is refused before any row is stored: the rows, the grid and
+// the voice files stay as they were.
+TEST_F(SetRowsTest, ASlotFileThatIsNoMp3StoresNoRow) {
+    tenLearnedRows();
+    openFile(QStringLiteral("f"));
+    const std::vector<RelationRow> storedBefore = storedRows();
+    const std::vector<GridRow> gridBefore = gridRows();
+    const QString text = dir.filePath(QStringLiteral("x.mp3"));
+    writeFile(text, QByteArray("this is no voice\n").repeated(40));
+
+    RowsEdit edit;
+    edit.type = kCall;
+    edit.firstName = QStringLiteral("B01");
+    edit.voices[VoiceSlots::kNotice] = slotFile(QStringLiteral("n.mp3"), 555);
+    edit.voices[2] = text;
+    EXPECT_FALSE(SetSelectedRows(*ws, allTen(), edit));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("语音3的文件") + text +
+                          QStringLiteral("不是MP3文件（其中没有MPEG音频帧），未存储任何数据！")});
+    EXPECT_EQ(storedRows(), storedBefore);
+    EXPECT_EQ(gridRows(), gridBefore);
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("f/VAVOR_00"))).exists());
 }
 
 // Rows 0, 1, 2, 4, 5 get a notice voice; row 3 already has 010.mp3. Each row's number follows

@@ -5,6 +5,7 @@
 #include "common/SettingsKeys.h"
 #include "model/TableFile.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Mp3Bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,7 @@ protected:
         learned.fileName = call.fileName;
         for (const RelationRow& r : {call, cancel, learned}) ASSERT_TRUE(ws->store.InsertRow(r));
         // The notice voice exists: a voice file is built from what follows its first 255 bytes.
-        writeAll(call.noticeVoice, QByteArray(255, 'h') + "NOTICE");
+        writeAll(call.noticeVoice, test::mp3WithTail("NOTICE"));
     }
 
     QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
@@ -157,6 +158,28 @@ TEST_F(TableImportExportTest, VoicesAndParametersOnlyWhenAsked) {
     // The rows are stored as the file holds them, whatever the voices gave.
     EXPECT_EQ(ws->store.SelectFileRows(QStringLiteral("二")),
               renamed(ws->store.SelectFileRows(QStringLiteral("大厅")), QStringLiteral("二")));
+}
+
+// Voice files to build from a voice path that is no MP3 file: the import is refused before
+// anything is stored, naming the row's line, the slot and the file. Without the build the rows
+// are imported as they are.
+TEST_F(TableImportExportTest, ANonMp3VoicePathRefusesAnImportThatBuildsVoices) {
+    storeSource();
+    ASSERT_TRUE(ExportTable(*ws, QStringLiteral("大厅"), path("t.csv")));
+    const QString notice = dir.filePath(QStringLiteral("notice, \"one\".mp3"));
+    writeAll(notice, "plain text, no frame\n");
+    prompter.shown.clear();
+    EXPECT_FALSE(
+        ImportTable(*ws, path("t.csv"), QStringLiteral("一"), ImportOptions{.buildVoices = true}));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("第2行：提示音的文件") + notice +
+                          QStringLiteral("不是MP3文件（其中没有MPEG音频帧），未存储任何数据！")});
+    EXPECT_EQ(prompter.shown.back().title, kImportFailedTitle);
+    EXPECT_EQ(ws->store.ListFileNames(), QStringList{QStringLiteral("大厅")});
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("一"))).exists());
+
+    EXPECT_TRUE(ImportTable(*ws, path("t.csv"), QStringLiteral("二")));
+    EXPECT_EQ(ws->store.SelectFileRows(QStringLiteral("二")).size(), 3u);
 }
 
 TEST_F(TableImportExportTest, AnUnwritableExportIsReportedWithItsCause) {

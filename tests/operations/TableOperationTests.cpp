@@ -4,6 +4,7 @@
 #include "operations/RowClick.h"
 #include "operations/WorkspaceFixture.h"
 
+#include "support/Mp3Bytes.h"
 #include "support/ScratchMount.h"
 
 #include <QDir>
@@ -137,7 +138,8 @@ TEST_F(LoadTableTest, AFirstViewReadInTwoHalvesHasTheWholeFilesMarkers) {
         ASSERT_TRUE(ws->OpenStore());
         ASSERT_EQ(ws->store.database().keyDerivedHere(), true);
         for (int k = 0; k < 3; ++k) {
-            SCOPED_TRACE(testing::Message() << "file " << k << (beside ? " beside" : " in a write"));
+            SCOPED_TRACE(testing::Message()
+                         << "file " << k << (beside ? " beside" : " in a write"));
             ws->firstView = {0, 0};
             ws->file.open(QStringLiteral("f%1").arg(k), CurrentFile::Lock::None);
             LoadTable(*ws);
@@ -157,7 +159,8 @@ TEST_F(LoadTableTest, AFirstViewReadInTwoHalvesHasTheWholeFilesMarkers) {
             QObject::disconnect(seen);
             ASSERT_EQ(views.size(), 1u);
             EXPECT_EQ(views.front().markers, whole.markers);
-            EXPECT_EQ(views.front().codes.mid(cases[k].size() - 2), cases[k].mid(cases[k].size() - 2));
+            EXPECT_EQ(views.front().codes.mid(cases[k].size() - 2),
+                      cases[k].mid(cases[k].size() - 2));
         }
     }
 }
@@ -307,11 +310,12 @@ protected:
         }
         openFile(QStringLiteral("f"));
     }
+    // An MP3 file of size bytes (at least 255).
     QString slotFile(const QString& name, int size) {
         const QString path = dir.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(size, 'x'));
+        f.write(mp3WithTail(QByteArray(size - 255, 'x')));
         return path;
     }
     // The system's own writes of the read-only voice cells, as a load would leave them.
@@ -555,6 +559,38 @@ TEST_F(SetTest, AnUnreadableSlotFileIsAWarningAndTheRowIsStored) {
                           QStringLiteral("不存在或者路径不正确或者正在其他播放器中播放！")});
     EXPECT_EQ(stored(5).voices[0], gone);
     EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("f/VAVOR_00/012.mp3"))).size(), 745);
+}
+
+// A slot file that holds no MPEG frame (a text file named x.mp3, an empty file) is refused
+// with its slot and path named: nothing is stored, no voice file is built, the slots stay.
+TEST_F(SetTest, ASlotFileThatIsNoMp3IsRefusedAndNothingIsStored) {
+    sixRows();
+    const QString text = dir.filePath(QStringLiteral("x.mp3"));
+    {
+        QFile f(text);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("this is no voice\n").repeated(40));
+    }
+    const RelationRow before = stored(5);
+    ws->table.setSelectedRow(5);
+    ASSERT_TRUE(ws->table.setName(5, QStringLiteral("ABC")));
+    ws->voiceSlots.setCaption(VoiceSlots::kNotice, slotFile(QStringLiteral("n.mp3"), 400));
+    ws->voiceSlots.setCaption(0, text);
+    const QStringList slotsBefore = ws->voiceSlots.inWriteOrder();
+    EXPECT_FALSE(SetCorrespondence(*ws, 5));
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("语音1的文件") + text +
+                          QStringLiteral("不是MP3文件（其中没有MPEG音频帧），未存储任何数据！")});
+    EXPECT_EQ(prompter.shown.back().icon, MsgIcon::Error);
+    EXPECT_EQ(stored(5), before);
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("f/VAVOR_00"))).exists());
+    EXPECT_EQ(ws->voiceSlots.inWriteOrder(), slotsBefore);
+    EXPECT_EQ(ws->table.row(5).name, QStringLiteral("ABC"));  // the edit stays, unstored
+
+    // The same slots with an MP3 file in 语音1 are stored.
+    ws->voiceSlots.setCaption(0, slotFile(QStringLiteral("v1.mp3"), 1000));
+    EXPECT_TRUE(SetCorrespondence(*ws, 5));
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("f/VAVOR_00/012.mp3"))).size(), 145 + 745);
 }
 
 TEST_F(SetTest, RowClickFillsSlotsOnlyForStoredCallRows) {

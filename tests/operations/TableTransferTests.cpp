@@ -1,6 +1,8 @@
 #include "operations/BackupUpload.h"
+#include "operations/CorrespondenceSetter.h"
 #include "operations/HostFixture.h"
 #include "operations/TableDownload.h"
+#include "operations/TableVerification.h"
 #include "protocol/ChunkFrame.h"
 #include "protocol/ProtocolTestUtil.h"
 #include "protocol/TableImage.h"
@@ -150,6 +152,22 @@ TEST_F(TableTransferTest, DownloadListsEveryErrorAndSendsNothing) {
               "第7行 特征码 666661 错误：取消1\"A1\"少于3个字节\n"
               "第7行 特征码 666661 错误：取消5\"XY\"少于3个字节\n"
               "第8行 特征码 A1B2C1 错误：与第1行的特征码重复");
+}
+
+// A call's text changed after a 取消其他 row named it: the check warns, naming the row and the
+// text; the download still sends the table.
+TEST_F(TableTransferTest, TheCheckNamesACancelTextThatNoCallShows) {
+    openFileWith("一楼", sampleRows());
+    EXPECT_EQ(CheckStoredTable(*ws, QStringLiteral("一楼")).problems.size(), 1u);  // the unset row
+    ASSERT_TRUE(ws->table.setName(1, QStringLiteral("三号")));
+    ASSERT_TRUE(SetCorrespondence(*ws, 1));
+    EXPECT_EQ(CheckStoredTable(*ws, QStringLiteral("一楼"))
+                  .messages(TableCheckProblem::Severity::Warning),
+              (QStringList{"第4行 特征码 0F0F03 警告：没有设置类型，下发时不发送此行",
+                           "第5行 特征码 ABCDE9 警告：取消2\"二号\"不是任何呼叫行的显示内容"}));
+    prompter.shown.clear();
+    EXPECT_TRUE(DownloadTable(*ws));
+    EXPECT_FALSE(prompter.texts().join('\n').contains(QStringLiteral("不是任何呼叫行")));
 }
 
 TEST_F(TableTransferTest, RowTooShortIsReportedBeforeAnyFrame) {

@@ -2,6 +2,7 @@
 #include "operations/TableChangeCommands.h"
 #include "operations/UnstoredEdits.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Mp3Bytes.h"
 
 #include "common/KeyTypes.h"
 
@@ -59,9 +60,10 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
     }
+    // An MP3 file of size bytes (at least 255).
     QString slotFile(const QString& name, int size) {
         const QString path = dir.filePath(name);
-        writeFile(path, QByteArray(size, 'x'));
+        writeFile(path, mp3WithTail(QByteArray(size - 255, 'x')));
         return path;
     }
     // Every file of the voice folder, the kept ones of the undo stack included.

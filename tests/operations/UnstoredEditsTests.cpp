@@ -7,6 +7,7 @@
 #include "operations/CorrespondenceSetter.h"
 #include "operations/RowClick.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Mp3Bytes.h"
 
 #include <QFile>
 
@@ -44,7 +45,7 @@ protected:
         const QString path = dir.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(400, 'x'));
+        f.write(mp3WithTail(QByteArray(145, 'x')));
         return path;
     }
 

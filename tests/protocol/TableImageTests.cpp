@@ -116,6 +116,26 @@ TEST(TableRecord, EmptyFolderAndFileAreSentAsLettersF) {
     EXPECT_EQ(rec.mid(14), repeated(0xFF, 18));
 }
 
+// The key is the low nibble of the feature code's third byte, whatever hexadecimal digit it
+// is; a record read back gives it upper case, and a key in lower case is the same record.
+TEST(TableRecord, EveryHexadecimalKeyIsTheLowNibbleOfTheThirdByte) {
+    const QString digits = QStringLiteral("0123456789ABCDEF");
+    for (int k = 0; k < 16; ++k) {
+        const QString key = digits.mid(k, 1);
+        SCOPED_TRACE(key.toStdString());
+        const RelationRow row = callRow("0A3F7", key, "ABCD", QStringLiteral("静止"), {}, {});
+        const QByteArray rec = recordOf(row);
+        EXPECT_EQ(rec.mid(0, 3), QByteArray::fromHex(("0A3F7" + key).toLatin1()));
+        EXPECT_EQ(static_cast<quint8>(rec[2]) & 0x0F, k);
+        EXPECT_EQ(recordOf(callRow("0A3F7", key.toLower(), "ABCD", QStringLiteral("静止"), {}, {})),
+                  rec);
+        const RelationRow back =
+            TableRecord::decode(reinterpret_cast<const quint8*>(rec.constData()), "f");
+        EXPECT_EQ(back.code, QStringLiteral("0A3F7"));
+        EXPECT_EQ(back.key, key);
+    }
+}
+
 TEST(TableRecord, ThreeByteTextsEndInZero) {
     const auto rec = recordOf(callRow("A1B2C", "1", "ABC", QStringLiteral("静止"), {}, {}));
     EXPECT_EQ(rec.mid(4, 4), hex("41424300"));
