@@ -1,9 +1,11 @@
 #include "store/SqlCipherDatabase.h"
 
+#include "common/RegularFile.h"
 #include "store/DatabaseKey.h"
 #include "store/Statement.h"
 #include "store/UpperVectorState.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +29,16 @@ bool SqlCipherDatabase::open(const QString& path, const QByteArray& key, QString
     if (path.isEmpty()) {
         setError(error, QStringLiteral("no database path"));
         return false;
+    }
+    // A FIFO would block the first read for ever, a device such as /dev/zero never end.
+    {
+        RegularFile probe;
+        if (probe.open(path) == RegularFile::Status::NotRegular) {
+            setError(error, QCoreApplication::translate("SqlCipherDatabase",
+                                                        "%1 不是普通文件（而是管道、设备或套接字）")
+                                .arg(path));
+            return false;
+        }
     }
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
