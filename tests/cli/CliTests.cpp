@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -543,6 +545,33 @@ TEST_F(CliTest, SaveNeedsNoDatabase) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("pelorix\r\nabc"));
+}
+
+// The message says that the database cannot be used; the line after it says why.
+TEST_F(CliTest, ADatabaseThatCannotBeOpenedIsToldWithItsCause) {
+    const QString db = dir.filePath(QStringLiteral("home/Database/MMZarvo.db"));
+    const std::vector<std::pair<std::function<void()>, QString>> cases = {
+        {[&] { file(QStringLiteral("home/Database/MMZarvo.db"), QByteArray(4096, 'x')); },
+         QStringLiteral("file is not a database")},
+        {[&] {
+             QFile::remove(db);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(db).constData(), 0600), 0);
+         },
+         QStringLiteral("不是普通文件")},
+    };
+    for (const auto& [make, cause] : cases) {
+        SCOPED_TRACE(cause.toStdString());
+        make();
+        const CliRun r = cli({"files"});
+        EXPECT_EQ(r.status, 1);
+        const QStringList lines = r.lines();
+        const qsizetype at =
+            lines.indexOf(QStringLiteral("[Zarvo] 无法找到mdb数据库文件，请确认后再进行操作！"));
+        ASSERT_GE(at, 0) << r.out.toStdString();
+        ASSERT_LT(at + 1, lines.size());
+        EXPECT_TRUE(lines[at + 1].startsWith(db)) << lines[at + 1].toStdString();
+        EXPECT_TRUE(lines[at + 1].contains(cause)) << lines[at + 1].toStdString();
+    }
 }
 
 TEST_F(CliTest, AProfileThatCannotBeWrittenFailsTheCommand) {
