@@ -227,6 +227,32 @@ TEST(DataFiles, ThisBuildFindsItsOwnHelpFromTheBuildTree) {
     EXPECT_TRUE(QFileInfo(helpDocument(folder, QLocale(QLocale::English))).isFile());
 }
 
+// The shipped rule gives the seat's user the host's hidraw node and nothing else (not the raw
+// USB device node), and the help documents quote it as it is.
+TEST(DataFiles, TheShippedUdevRuleMatchesTheHostsHidrawNodeOnly) {
+    const QString kRule = QStringLiteral(
+        "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"0483\", ATTRS{idProduct}==\"1234\", "
+        "TAG+=\"uaccess\"");
+    const DataLayout layout = DataLayout::forExecutable(QCoreApplication::applicationDirPath());
+    QFile rules(findUdevRule(layout));
+    ASSERT_TRUE(rules.open(QIODevice::ReadOnly)) << rules.fileName().toStdString();
+    QStringList ruleLines;
+    for (const QString& line : QString::fromUtf8(rules.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#'))) ruleLines << line;
+    }
+    EXPECT_EQ(ruleLines, QStringList{kRule});
+
+    const QString help = findHelpFolder(layout);
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English)}) {
+        QFile document(helpDocument(help, locale));
+        ASSERT_TRUE(document.open(QIODevice::ReadOnly)) << document.fileName().toStdString();
+        const QString text = QString::fromUtf8(document.readAll());
+        EXPECT_TRUE(text.contains(kRule)) << document.fileName().toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("SUBSYSTEMS==")))
+            << document.fileName().toStdString();
+    }
+}
+
 TEST(DataFiles, HelpDocumentFollowsTheLanguageWithChineseForEveryOtherLocale) {
     QTemporaryDir both, chineseOnly, none;
     makeFile(both.filePath("zh_CN/index.html"));
