@@ -1,5 +1,6 @@
 #include "store/SqlCipherDatabase.h"
 
+#include "common/ProgramFolder.h"
 #include "common/RegularFile.h"
 #include "store/DatabaseKey.h"
 #include "store/Statement.h"
@@ -40,8 +41,9 @@ bool SqlCipherDatabase::open(const QString& path, const QByteArray& key, QString
             return false;
         }
     }
+    // The database folder is the program's own: made private, as the rows are the site's.
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!makePrivateFolder(folder)) {
         setError(error, QStringLiteral("cannot create folder %1").arg(folder));
         return false;
     }

@@ -382,6 +382,20 @@ TEST_F(StoreFixture, ADatabaseThatIsNotARegularFileIsRefusedAtOnce) {
     }
 }
 
+// The database folder holds the site's tables: other users may not list or read it, whatever
+// the umask.
+TEST_F(StoreFixture, TheDatabaseFolderItMakesIsPrivate) {
+    const mode_t old = ::umask(0);
+    RelationStore store;
+    QString error;
+    const bool opened = store.open(dbPath(), kTestPassword, &error);
+    ::umask(old);
+    ASSERT_TRUE(opened) << error.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(dbPath()).absolutePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+}
+
 TEST_F(StoreFixture, OpenFailsWhenTheFolderCannotBeMade) {
     // A plain file where the Database folder should be.
     QFile blocker(m_home.filePath(QStringLiteral("Database")));
