@@ -574,6 +574,39 @@ TEST_F(CliTest, ADatabaseThatCannotBeOpenedIsToldWithItsCause) {
     }
 }
 
+// In a GB18030 locale the terminal sends a typed name in GB18030: zarvo-cli takes it as the
+// name the user typed. The locale is generated for the test (localedef, into a folder of its
+// own that LOCPATH names); without localedef or the locale's sources the test is skipped.
+TEST_F(CliTest, ANameTypedInAGb18030LocaleIsReadAsTyped) {
+    const QString locales = dir.filePath(QStringLiteral("locales"));
+    const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
+    if (localedef.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/share/i18n/locales/zh_CN")))
+        GTEST_SKIP() << "localedef or the zh_CN locale source is missing";
+    QProcess make;
+    make.start(localedef, {QStringLiteral("-i"), QStringLiteral("zh_CN"), QStringLiteral("-f"),
+                           QStringLiteral("GB18030"), locales + QStringLiteral("/zh_CN.GB18030")});
+    if (!make.waitForFinished(300000) || make.exitCode() != 0)
+        GTEST_SKIP() << "the GB18030 locale cannot be generated here: "
+                     << make.readAllStandardError().toStdString();
+
+    // The name's GB18030 bytes go through the shell: QProcess would pass them as UTF-8.
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("LOCPATH"), locales);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.GB18030"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec \"$0\" --home \"$1\" show \"$(printf '\\322\\273\\302\\245')\""),
+             QStringLiteral(ZARVO_CLI_PATH), home()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("配置文件 一楼 不存在。"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QChar::ReplacementCharacter)) << out.toStdString();
+}
+
 TEST_F(CliTest, AProfileThatCannotBeWrittenFailsTheCommand) {
     const QString profile = dir.filePath(QStringLiteral("config/Lumaro/Zarvo.ini"));
     ASSERT_TRUE(QDir().mkpath(profile));  // a folder where the file belongs
