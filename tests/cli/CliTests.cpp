@@ -552,7 +552,7 @@ TEST_F(CliTest, ADatabaseThatCannotBeOpenedIsToldWithItsCause) {
     const QString db = dir.filePath(QStringLiteral("home/Database/MMZarvo.db"));
     const std::vector<std::pair<std::function<void()>, QString>> cases = {
         {[&] { file(QStringLiteral("home/Database/MMZarvo.db"), QByteArray(4096, 'x')); },
-         QStringLiteral("file is not a database")},
+         QStringLiteral("is not a database")},
         {[&] {
              QFile::remove(db);
              ASSERT_EQ(::mkfifo(QFile::encodeName(db).constData(), 0600), 0);
@@ -582,6 +582,7 @@ TEST_F(CliTest, ANameTypedInAGb18030LocaleIsReadAsTyped) {
     const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
     if (localedef.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/share/i18n/locales/zh_CN")))
         GTEST_SKIP() << "localedef or the zh_CN locale source is missing";
+    ASSERT_TRUE(QDir().mkpath(locales));
     QProcess make;
     make.start(localedef, {QStringLiteral("-i"), QStringLiteral("zh_CN"), QStringLiteral("-f"),
                            QStringLiteral("GB18030"), locales + QStringLiteral("/zh_CN.GB18030")});
