@@ -74,6 +74,14 @@ for f in bin/zarvo bin/zarvo-cli lib/udev/rules.d/70-zarvo-host.rules \
     share/zarvo/translations/zarvo_en.qm; do
     check "installed $f" expect_file "$f"
 done
+# The installed rule hands the seat's user the host's hidraw node only, never its USB node.
+hidraw_only() {
+    local rules
+    rules=$(grep -v -e '^#' -e '^$' "$prefix/lib/udev/rules.d/70-zarvo-host.rules") || return 1
+    test "$rules" = \
+        'SUBSYSTEM=="hidraw", ATTRS{idVendor}=="0483", ATTRS{idProduct}=="1234", TAG+="uaccess"'
+}
+check "the installed udev rule matches the hidraw node only" hidraw_only
 # The installed program finds its English catalogue under the prefix.
 # The output is taken whole first: grep -q would stop reading at the first match, and the
 # program's next line would then end it with SIGPIPE, failing the pipeline.

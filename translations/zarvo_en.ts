@@ -815,6 +815,13 @@ The transfer takes about %3 s.</translation>
     </message>
 </context>
 <context>
+    <name>SqlCipherDatabase</name>
+    <message>
+        <source>%1 不是普通文件（而是管道、设备或套接字）</source>
+        <translation>%1 is not a regular file (but a pipe, a device or a socket)</translation>
+    </message>
+</context>
+<context>
     <name>SupportLog</name>
     <message>
         <source>Zarvo 通信记录</source>

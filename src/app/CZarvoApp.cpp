@@ -10,6 +10,7 @@
 #include "app/QtTranslations.h"
 #include "app/QuitOnSignals.h"
 #include "app/SimHostPanel.h"
+#include "common/LocaleArguments.h"
 #include "common/Settings.h"
 #include "model/WindowCopy.h"
 #include "operations/CommandLine.h"
@@ -27,6 +28,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <clocale>
 #include <cstdio>
 
 namespace zarvo {
@@ -157,8 +159,9 @@ int CZarvoApp::answerWithoutWindow(const Options& options) {
 
 int CZarvoApp::run(int argc, char** argv,
                    const std::function<void(QApplication&)>& applicationMade) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    // The arguments' character set is the locale's (a GB18030 one, say), not always UTF-8.
+    std::setlocale(LC_CTYPE, "");
+    const QStringList arguments = localeArguments(argc, argv);
     // Before the QApplication: --help, --version and a mistake need no display.
     const Options options = parseArguments(arguments);
     if (options.action != Options::Action::Run) return answerWithoutWindow(options);

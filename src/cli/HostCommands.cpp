@@ -42,15 +42,13 @@ int params(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
     const std::array<QString, 4> options = {QStringLiteral("--sound"), QStringLiteral("--pause"),
                                             QStringLiteral("--time"), QStringLiteral("--num")};
-    const SystemParameters asRead = ParameterProfile::read(ws.settings, ws.clock.timeOfDay());
-    SystemParameters p = asRead;
     // The dialog's edits in their order: volume, dwell, automatic cancel, cycle count.
-    std::array<QString, 4> texts = ParameterFields::texts(p);
+    std::array<std::optional<QString>, 4> given;
     bool any = false;
     for (size_t i = 0; i < options.size(); ++i) {
         bool present = false;
         const QString v = takeOption(args, options[i], &present);
-        if (present) texts[i] = v;
+        if (present) given[i] = v;
         any = any || present;
     }
     bool hasVoice = false;
@@ -60,12 +58,24 @@ int params(CliApp& app, QStringList args) {
         throw UsageError{QStringLiteral("--voice is 0 (MP3语音播放) or 1 (叮咚声播放)")};
     }
     if (any || hasVoice) {
-        if (const auto failure = ParameterFields::check(texts, p)) {
+        // Read, checked and written in one step: another run changing another value at the
+        // same time keeps its change.
+        std::optional<ParameterFields::CheckFailure> failure;
+        const bool written =
+            ParameterProfile::update(ws.settings, ws.clock.timeOfDay(), [&](SystemParameters& p) {
+                std::array<QString, 4> texts = ParameterFields::texts(p);
+                for (size_t i = 0; i < given.size(); ++i)
+                    if (given[i]) texts[i] = *given[i];
+                failure = ParameterFields::check(texts, p);
+                if (failure) return false;
+                if (hasVoice) p.voice = voice.toInt();
+                return true;
+            });
+        if (failure) {
             ws.prompter.show(failure->message, kAppTitle, MsgIcon::Exclamation);
             return kExitFailed;
         }
-        if (hasVoice) p.voice = voice.toInt();
-        if (!ParameterProfile::write(ws.settings, p, &asRead)) {
+        if (!written) {
             ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
             return kExitFailed;
         }

@@ -1,7 +1,13 @@
 #include "common/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+
+#include <cerrno>
 
 namespace zarvo {
 
@@ -23,9 +29,22 @@ QString resolveProgramFolder(const QString& home, const QString& executableDir) 
         QString data = qEnvironmentVariable("XDG_DATA_HOME");
         if (data.isEmpty()) data = QDir::homePath() + QStringLiteral("/.local/share");
         folder = data + QStringLiteral("/Lumaro/Zarvo");
+        makePrivateFolder(folder);
+        return withSlash(folder);
     }
     QDir().mkpath(folder);
     return withSlash(folder);
+}
+
+bool makePrivateFolder(const QString& folder) {
+    const QString clean = QDir::cleanPath(QDir(folder).absolutePath());
+    if (QFileInfo(clean).isDir()) return true;
+    const QString parent = QFileInfo(clean).path();
+    if (parent != clean && !makePrivateFolder(parent)) return false;
+    const QByteArray native = QFile::encodeName(clean);
+    if (::mkdir(native.constData(), 0700) != 0) return errno == EEXIST && QFileInfo(clean).isDir();
+    // The umask may have taken more than group and others' bits.
+    return ::chmod(native.constData(), 0700) == 0;
 }
 
 QString databasePath(const QString& programFolder) {

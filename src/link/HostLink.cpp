@@ -3,6 +3,7 @@
 #include "common/Clock.h"
 #include "common/DataFiles.h"
 #include "common/LogSink.h"
+#include "common/PrintableText.h"
 #include "common/Prompter.h"
 #include "link/OpenFailureText.h"
 
@@ -29,7 +30,14 @@ HostLink::HostLink(HidBackend& backend, LogSink& log, Clock& clock, Prompter& pr
 HostLink::~HostLink() = default;
 
 int HostLink::FindHost() {
-    const std::vector<HidDeviceInfo> devices = m_backend.enumerate();
+    std::vector<HidDeviceInfo> devices = m_backend.enumerate();
+    // A device's own strings go to the log, the terminal, the support log and the backups'
+    // names: made printable and cut to a string descriptor's length once, here.
+    for (HidDeviceInfo& d : devices) {
+        d.manufacturer = printableText(d.manufacturer);
+        d.product = printableText(d.product);
+        d.serialNumber = printableText(d.serialNumber);
+    }
 
     // A host that could not be opened is reported once per plug-in: forget it when it is gone.
     if (!m_openFailureNode.isEmpty() &&

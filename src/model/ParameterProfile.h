@@ -4,6 +4,8 @@
 
 #include <QTime>
 
+#include <functional>
+
 namespace zarvo {
 
 class Settings;
@@ -26,6 +28,13 @@ public:
     // value of the others. False when any of them did not reach the profile's file.
     [[nodiscard]] static bool write(Settings& settings, const SystemParameters& params,
                                     const SystemParameters* before = nullptr);
+
+    // One read-modify-write under the profile's lock (Settings::update): the latest values
+    // (as read() gives them), `change` on them, and only what it changed written back, so two
+    // programs that each change one value at the same time keep both. `change` returns false
+    // to write nothing. False when it did, or when a value did not reach the profile's file.
+    [[nodiscard]] static bool update(Settings& settings, const QTime& now,
+                                     const std::function<bool(SystemParameters&)>& change);
 
     // The values taken from the host: SOUND, TIME, NUM, PAUSE and VOICE, in this order. False
     // when any of them did not reach the profile's file.

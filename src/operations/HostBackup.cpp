@@ -1,5 +1,6 @@
 #include "operations/HostBackup.h"
 
+#include "common/ProgramFolder.h"
 #include "common/SettingsKeys.h"
 #include "common/WriteFailure.h"
 #include "model/HostBackupNames.h"
@@ -20,7 +21,8 @@ namespace {
 // Writes bytes into a new file of folder; the file's path, or empty with *failure set.
 QString writeBackup(Workspace& ws, const QString& folder, const QByteArray& bytes,
                     QString* failure) {
-    if (!QDir().mkpath(folder)) {
+    // The backups are plain copies of the host's table: other users may not read them.
+    if (!makePrivateFolder(folder)) {
         *failure = writeFailureCause(folder, 0, cause::kUnknown);
         return {};
     }

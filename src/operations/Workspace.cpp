@@ -28,9 +28,12 @@ bool Workspace::OpenStore() {
     QString error;
     if (store.open(databasePath(programFolder), QByteArray(build::kDatabasePassword), &error))
         return true;
-    prompter.show(
-        QCoreApplication::translate("Workspace", "无法找到mdb数据库文件，请确认后再进行操作！"),
-        kAppTitle);
+    // The cause (a library that cannot be loaded, a file that is no database, ...) on the line
+    // after, in the library's or the system's words.
+    QString text =
+        QCoreApplication::translate("Workspace", "无法找到mdb数据库文件，请确认后再进行操作！");
+    if (!error.isEmpty()) text += QLatin1Char('\n') + error;
+    prompter.show(text, kAppTitle);
     return false;
 }
 

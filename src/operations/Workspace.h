@@ -82,7 +82,8 @@ public:
     // has been shown.
     std::function<bool(const QString& voicePath)> holdVoiceFile;
 
-    // Opens the store; on failure shows "无法找到mdb数据库文件，请确认后再进行操作！".
+    // Opens the store; on failure shows "无法找到mdb数据库文件，请确认后再进行操作！" with the
+    // cause on the line after.
     bool OpenStore();
     // Starts deriving the store's key beside other work (prepareDatabaseKey), for an
     // OpenStore that comes later.

@@ -1,5 +1,6 @@
 #include "simhost/SharedHostFile.h"
 
+#include "common/RegularFile.h"
 #include "simhost/EmulatedHost.h"
 
 #include <QFile>
@@ -8,12 +9,28 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace zarvo {
 
 namespace {
 // Another process holds the lock for one command line run or one report at most.
 constexpr int kLockWaitMs = 10000;
+
+QString tooBig() {
+    return QStringLiteral("larger than %1 bytes, not a state file").arg(SharedHostFile::kSizeLimit);
+}
 }  // namespace
+
+QString SharedHostFile::notRegularReason(const QString& path) {
+    struct stat st {};
+    // A symbolic link counts as what it points to, as every read and write follows it.
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return {};
+    if (S_ISREG(st.st_mode)) return {};
+    return S_ISDIR(st.st_mode)
+               ? QStringLiteral("a folder, not a state file")
+               : QStringLiteral("not a regular file (a FIFO, a device or a socket)");
+}
 
 SharedHostFile::SharedHostFile(EmulatedHost& host, QString path)
     : m_host(host), m_path(std::move(path)) {}
@@ -26,6 +43,12 @@ bool SharedHostFile::hold(QString* error) {
     if (m_holds > 0) {
         ++m_holds;
         return true;
+    }
+    // Nothing is made beside a device or a FIFO, nor waited for on it.
+    const QString notRegular = notRegularReason(m_path);
+    if (!notRegular.isEmpty()) {
+        if (error) *error = notRegular;
+        return false;
     }
     m_lock = std::make_unique<QLockFile>(m_path + QStringLiteral(".lock"));
     // Only a lock whose process has died is stale, however long a live one holds it.
@@ -57,17 +80,36 @@ void SharedHostFile::release() {
 }
 
 bool SharedHostFile::readLatest(QString* error) {
-    QFile file(m_path);
-    if (!file.exists()) {
+    if (!QFile::exists(m_path)) {
         m_seen.clear();
         m_seenValid = true;
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error) *error = file.errorString();
+    // Only a regular file of a state's size: a FIFO would block the read, a device such as
+    // /dev/zero never end.
+    RegularFile file;
+    switch (file.open(m_path)) {
+        case RegularFile::Status::Ok:
+            break;
+        case RegularFile::Status::NotRegular:
+            if (error) *error = notRegularReason(m_path);
+            if (error && error->isEmpty()) *error = QStringLiteral("not a regular file");
+            return false;
+        case RegularFile::Status::CannotOpen:
+            if (error) *error = notRegularReason(m_path);
+            if (error && error->isEmpty()) *error = QStringLiteral("cannot be opened for reading");
+            return false;
+    }
+    if (file.size() > kSizeLimit) {
+        if (error) *error = tooBig();
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const std::optional<QByteArray> read = file.readRest();
+    if (!read) {
+        if (error) *error = QStringLiteral("read error");
+        return false;
+    }
+    const QByteArray& bytes = *read;
     if (m_seenValid && bytes == m_seen) return true;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
@@ -87,6 +129,12 @@ bool SharedHostFile::readLatest(QString* error) {
 bool SharedHostFile::writeBack(QString* error) {
     const QByteArray bytes = QJsonDocument(m_host.toJson()).toJson(QJsonDocument::Indented);
     if (m_seenValid && bytes == m_seen && QFile::exists(m_path)) return true;
+    // The new file would replace a device or a FIFO in its place.
+    const QString notRegular = notRegularReason(m_path);
+    if (!notRegular.isEmpty()) {
+        if (error) *error = notRegular;
+        return false;
+    }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error) *error = file.errorString();
@@ -111,6 +159,12 @@ bool SharedHostFile::load(QString* error) {
 }
 
 bool SharedHostFile::setAsideDamaged(QString* error) {
+    // Only a file this program wrote is moved: never a device or a FIFO put in its place.
+    const QString notRegular = notRegularReason(m_path);
+    if (!notRegular.isEmpty()) {
+        if (error) *error = notRegular;
+        return false;
+    }
     QFile::remove(damagedPath());
     QFile file(m_path);
     if (!file.rename(damagedPath())) {
@@ -134,7 +188,7 @@ bool SharedHostFile::update(const std::function<void(EmulatedHost&)>& change, QS
         // Damaged meanwhile: keep it aside, the host's own state replaces it.
         ok = false;
         m_lastError = reason;
-        if (QFile::exists(m_path)) setAsideDamaged();
+        if (QFile::exists(m_path) && notRegularReason(m_path).isEmpty()) setAsideDamaged();
     }
     if (change) change(m_host);
     QString writeReason;

@@ -22,6 +22,10 @@ class EmulatedHost;
 // copy over another's change. Replies in flight and half-received transfers stay in memory.
 class SharedHostFile {
 public:
+    // A state file is a few megabytes at most (a table image and a firmware, in hex); a
+    // bigger one is refused unread.
+    static constexpr qint64 kSizeLimit = 64 * 1024 * 1024;
+
     SharedHostFile(EmulatedHost& host, QString path);
     ~SharedHostFile();
     SharedHostFile(const SharedHostFile&) = delete;
@@ -33,13 +37,15 @@ public:
 
     // Takes the lock and keeps it until release(); nested holds count. Waits for another
     // process that holds it; a lock left by a process that died is taken over. False, with
-    // the reason in *error, when the lock file cannot be made.
+    // the reason in *error, when the lock file cannot be made or the state file's place holds
+    // something other than a regular file.
     bool hold(QString* error = nullptr);
     void release();
 
     // Reads the file into the host; a missing file leaves the host as it is. False, with the
-    // reason in *error (not naming the file), when it cannot be read or holds no state; the
-    // host is then unchanged and the file untouched.
+    // reason in *error (not naming the file), when it cannot be read, is not a regular file,
+    // is bigger than kSizeLimit or holds no state; the host is then unchanged and the file
+    // untouched.
     bool load(QString* error = nullptr);
     // Moves a damaged file aside to damagedPath() (replacing an older one there), so that a
     // fresh host can be kept in its place.
@@ -54,6 +60,11 @@ public:
 
     // The reason of the last update that failed; cleared by one that succeeds.
     const QString& lastError() const { return m_lastError; }
+
+    // Why `path` cannot be a state file (a FIFO, a device, a socket, a folder; a symbolic link
+    // counts as what it points to), or empty when it is a regular file or missing. Such a
+    // path is never read, written, locked beside or moved aside.
+    static QString notRegularReason(const QString& path);
 
 private:
     bool readLatest(QString* error);

@@ -1,6 +1,7 @@
 #include "store/DatabaseKey.h"
 
 #include "common/IdleThread.h"
+#include "common/RegularFile.h"
 #include "common/SharedLibrary.h"
 
 #include <QFile>
@@ -171,10 +172,11 @@ std::optional<QByteArray> pbkdf2HmacSha1(const QByteArray& password, const QByte
 }
 
 QByteArray databaseSalt(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    const QByteArray head = file.read(kSaltBytes);
-    return head.size() == kSaltBytes ? head : QByteArray();
+    // Only a regular file: a FIFO in the database's place would block the read.
+    RegularFile file;
+    if (file.open(path) != RegularFile::Status::Ok || file.size() < kSaltBytes) return {};
+    QByteArray head(kSaltBytes, Qt::Uninitialized);
+    return file.read(head.data(), kSaltBytes) == kSaltBytes ? head : QByteArray();
 }
 
 QByteArray rawKeyText(const QByteArray& key) {

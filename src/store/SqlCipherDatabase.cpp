@@ -1,9 +1,12 @@
 #include "store/SqlCipherDatabase.h"
 
+#include "common/ProgramFolder.h"
+#include "common/RegularFile.h"
 #include "store/DatabaseKey.h"
 #include "store/Statement.h"
 #include "store/UpperVectorState.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,8 +31,19 @@ bool SqlCipherDatabase::open(const QString& path, const QByteArray& key, QString
         setError(error, QStringLiteral("no database path"));
         return false;
     }
+    // A FIFO would block the first read for ever, a device such as /dev/zero never end.
+    {
+        RegularFile probe;
+        if (probe.open(path) == RegularFile::Status::NotRegular) {
+            setError(error, QCoreApplication::translate("SqlCipherDatabase",
+                                                        "%1 不是普通文件（而是管道、设备或套接字）")
+                                .arg(path));
+            return false;
+        }
+    }
+    // The database folder is the program's own: made private, as the rows are the site's.
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    if (!makePrivateFolder(folder)) {
         setError(error, QStringLiteral("cannot create folder %1").arg(folder));
         return false;
     }

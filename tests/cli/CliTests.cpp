@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -626,6 +628,67 @@ TEST_F(CliTest, SaveNeedsNoDatabase) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("pelorix\r\nabc"));
+}
+
+// The message says that the database cannot be used; the line after it says why.
+TEST_F(CliTest, ADatabaseThatCannotBeOpenedIsToldWithItsCause) {
+    const QString db = dir.filePath(QStringLiteral("home/Database/MMZarvo.db"));
+    const std::vector<std::pair<std::function<void()>, QString>> cases = {
+        {[&] { file(QStringLiteral("home/Database/MMZarvo.db"), QByteArray(4096, 'x')); },
+         QStringLiteral("is not a database")},
+        {[&] {
+             QFile::remove(db);
+             ASSERT_EQ(::mkfifo(QFile::encodeName(db).constData(), 0600), 0);
+         },
+         QStringLiteral("不是普通文件")},
+    };
+    for (const auto& [make, cause] : cases) {
+        SCOPED_TRACE(cause.toStdString());
+        make();
+        const CliRun r = cli({"files"});
+        EXPECT_EQ(r.status, 1);
+        const QStringList lines = r.lines();
+        const qsizetype at =
+            lines.indexOf(QStringLiteral("[Zarvo] 无法找到mdb数据库文件，请确认后再进行操作！"));
+        ASSERT_GE(at, 0) << r.out.toStdString();
+        ASSERT_LT(at + 1, lines.size());
+        EXPECT_TRUE(lines[at + 1].startsWith(db)) << lines[at + 1].toStdString();
+        EXPECT_TRUE(lines[at + 1].contains(cause)) << lines[at + 1].toStdString();
+    }
+}
+
+// In a GB18030 locale the terminal sends a typed name in GB18030: zarvo-cli takes it as the
+// name the user typed. The locale is generated for the test (localedef, into a folder of its
+// own that LOCPATH names); without localedef or the locale's sources the test is skipped.
+TEST_F(CliTest, ANameTypedInAGb18030LocaleIsReadAsTyped) {
+    const QString locales = dir.filePath(QStringLiteral("locales"));
+    const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
+    if (localedef.isEmpty() || !QFileInfo::exists(QStringLiteral("/usr/share/i18n/locales/zh_CN")))
+        GTEST_SKIP() << "localedef or the zh_CN locale source is missing";
+    ASSERT_TRUE(QDir().mkpath(locales));
+    QProcess make;
+    make.start(localedef, {QStringLiteral("-i"), QStringLiteral("zh_CN"), QStringLiteral("-f"),
+                           QStringLiteral("GB18030"), locales + QStringLiteral("/zh_CN.GB18030")});
+    if (!make.waitForFinished(300000) || make.exitCode() != 0)
+        GTEST_SKIP() << "the GB18030 locale cannot be generated here: "
+                     << make.readAllStandardError().toStdString();
+
+    // The name's GB18030 bytes go through the shell: QProcess would pass them as UTF-8.
+    QProcess p;
+    p.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("LOCPATH"), locales);
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("zh_CN.GB18030"));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("exec \"$0\" --home \"$1\" show \"$(printf '\\322\\273\\302\\245')\""),
+             QStringLiteral(ZARVO_CLI_PATH), home()});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(out.contains(QStringLiteral("配置文件 一楼 不存在。"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QChar::ReplacementCharacter)) << out.toStdString();
 }
 
 TEST_F(CliTest, AProfileThatCannotBeWrittenFailsTheCommand) {

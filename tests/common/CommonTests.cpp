@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace zarvo;
 
 TEST(GbkText, CountsChineseAsTwoBytesAndRefusesUnencodable) {
@@ -125,6 +127,55 @@ TEST(ProgramFolder, HomeWinsThenPortableThenXdg) {
     EXPECT_EQ(databasePath(f), f + QStringLiteral("Database/MMZarvo.db"));
 }
 
+namespace {
+mode_t folderMode(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+}  // namespace
+
+// The program's own folders hold the site's tables and the host's backups: made private
+// whatever the umask. A folder the user chose keeps the mode the user's umask gives.
+TEST(ProgramFolder, TheFoldersItMakesArePrivateAndAChosenOneKeepsItsMode) {
+    QTemporaryDir tmp;
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const mode_t oldMask = ::umask(0022);
+    qputenv("XDG_DATA_HOME", tmp.filePath(QStringLiteral("data")).toUtf8());
+    const QString f = resolveProgramFolder({}, tmp.filePath(QStringLiteral("bin")));
+    EXPECT_EQ(f, tmp.filePath(QStringLiteral("data/Lumaro/Zarvo/")));
+    for (const char* made : {"data", "data/Lumaro", "data/Lumaro/Zarvo"})
+        EXPECT_EQ(folderMode(tmp.filePath(made)), 0700u) << made;
+    EXPECT_EQ(folderMode(tmp.path()), 0700u);  // QTemporaryDir's own, untouched
+
+    const QString chosen = tmp.filePath(QStringLiteral("chosen"));
+    EXPECT_EQ(resolveProgramFolder(chosen, {}), chosen + QLatin1Char('/'));
+    EXPECT_EQ(folderMode(chosen), 0755u);
+    ASSERT_EQ(::chmod(QFile::encodeName(chosen).constData(), 0750), 0);
+    resolveProgramFolder(chosen, {});
+    EXPECT_EQ(folderMode(chosen), 0750u);
+
+    // Exactly 0700 under any umask, and an existing folder is left as it is.
+    for (const mode_t mask : {mode_t(0), mode_t(0777)}) {
+        ::umask(mask);
+        const QString made = tmp.filePath(QStringLiteral("mask%1/a/b").arg(mask, 0, 8));
+        ASSERT_TRUE(makePrivateFolder(made));
+        EXPECT_EQ(folderMode(made), 0700u);
+        EXPECT_EQ(folderMode(tmp.filePath(QStringLiteral("mask%1").arg(mask, 0, 8))), 0700u);
+    }
+    ::umask(0022);
+    EXPECT_TRUE(makePrivateFolder(chosen));
+    EXPECT_EQ(folderMode(chosen), 0750u);
+    QFile plain(tmp.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(makePrivateFolder(plain.fileName() + QStringLiteral("/x")));
+
+    ::umask(oldMask);
+    if (oldData.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", oldData);
+}
+
 // -- Shipped data files ------------------------------------------------------------------------
 
 namespace {
@@ -225,6 +276,32 @@ TEST(DataFiles, ThisBuildFindsItsOwnHelpFromTheBuildTree) {
     EXPECT_EQ(folder, QDir::cleanPath(layout.sourceDir + "/help"));
     EXPECT_TRUE(QFileInfo(helpDocument(folder, QLocale::c())).isFile());
     EXPECT_TRUE(QFileInfo(helpDocument(folder, QLocale(QLocale::English))).isFile());
+}
+
+// The shipped rule gives the seat's user the host's hidraw node and nothing else (not the raw
+// USB device node), and the help documents quote it as it is.
+TEST(DataFiles, TheShippedUdevRuleMatchesTheHostsHidrawNodeOnly) {
+    const QString kRule = QStringLiteral(
+        "SUBSYSTEM==\"hidraw\", ATTRS{idVendor}==\"0483\", ATTRS{idProduct}==\"1234\", "
+        "TAG+=\"uaccess\"");
+    const DataLayout layout = DataLayout::forExecutable(QCoreApplication::applicationDirPath());
+    QFile rules(findUdevRule(layout));
+    ASSERT_TRUE(rules.open(QIODevice::ReadOnly)) << rules.fileName().toStdString();
+    QStringList ruleLines;
+    for (const QString& line : QString::fromUtf8(rules.readAll()).split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty() && !line.startsWith(QLatin1Char('#'))) ruleLines << line;
+    }
+    EXPECT_EQ(ruleLines, QStringList{kRule});
+
+    const QString help = findHelpFolder(layout);
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English)}) {
+        QFile document(helpDocument(help, locale));
+        ASSERT_TRUE(document.open(QIODevice::ReadOnly)) << document.fileName().toStdString();
+        const QString text = QString::fromUtf8(document.readAll());
+        EXPECT_TRUE(text.contains(kRule)) << document.fileName().toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("SUBSYSTEMS==")))
+            << document.fileName().toStdString();
+    }
 }
 
 TEST(DataFiles, HelpDocumentFollowsTheLanguageWithChineseForEveryOtherLocale) {

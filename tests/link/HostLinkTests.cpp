@@ -82,6 +82,39 @@ TEST_F(FindHostTest, SameVendorOtherProductIsLoggedNotTaken) {
     EXPECT_EQ(log.lines.size(), 10);
 }
 
+// A device chooses its own strings: escape sequences that set a terminal's title or clear the
+// screen, forged log lines, a string far past a descriptor's 126 units. None of it reaches the
+// log or the host's facts (the support log, the backups' names) as sent.
+TEST_F(FindHostTest, ADevicesOwnStringsArePrintableAndCutToADescriptorsLength) {
+    const QString bad = QString(QChar::ReplacementCharacter);
+    hid.unplug(hostDevice().path);
+    HidDeviceInfo hostile = hostDevice();
+    hostile.manufacturer = QStringLiteral("\x1b]0;owned\x07Lumaro");
+    hostile.product = QStringLiteral("\x1b[2J\x1b[HZarvo\r\n列举HID设备完毕！");
+    hostile.serialNumber = QStringLiteral("ZV\x9b") + QString(300, QLatin1Char('9'));
+    HidDeviceInfo keyboardSendingMuch = keyboard();
+    keyboardSendingMuch.product = QString(100000, QLatin1Char('K'));
+    hid.plug(keyboardSendingMuch);
+    hid.plug(hostile);
+
+    EXPECT_EQ(link.FindHost(), 1);
+    ASSERT_EQ(log.lines.size(), 10);
+    EXPECT_EQ(log.lines[1], QString(126, QLatin1Char('K')));
+    EXPECT_EQ(log.lines[5], bad + "]0;owned" + bad + "Lumaro");
+    EXPECT_EQ(log.lines[6], bad + "[2J" + bad + "[HZarvo" + bad + bad + "列举HID设备完毕！");
+    for (const QString& line : log.lines) {
+        EXPECT_LE(line.size(), 126);
+        for (const QChar c : line)
+            EXPECT_NE(c.category(), QChar::Other_Control) << line.toStdString();
+    }
+    const QString serial = QStringLiteral("ZV") + bad + QString(123, QLatin1Char('9'));
+    EXPECT_EQ(link.hostSerialNumber(), serial);
+    ASSERT_TRUE(link.openHost().has_value());
+    EXPECT_EQ(link.openHost()->manufacturer, log.lines[5]);
+    EXPECT_EQ(link.openHost()->product, log.lines[6]);
+    EXPECT_EQ(link.openHost()->serialNumber, serial);
+}
+
 TEST_F(FindHostTest, RefusedOpenIsToldOncePerPlugIn) {
     const QString path = hostDevice().path;
     hid.refuseOpen(path + QStringLiteral(": Permission denied"));

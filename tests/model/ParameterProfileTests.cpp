@@ -1,9 +1,15 @@
 #include "model/ParameterProfile.h"
 
+#include "common/Settings.h"
 #include "common/SettingsKeys.h"
 #include "support/Fakes.h"
 
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zarvo::test {
 namespace {
@@ -161,6 +167,62 @@ TEST(ParameterProfile, WithTheValuesAsReadOnlyTheChangedOnesAreWritten) {
     s.writeOrder.clear();
     ASSERT_TRUE(ParameterProfile::write(s, asRead));
     EXPECT_EQ(s.writeOrder.size(), 8);
+}
+
+// Two programs change one value each, many times at once, each on the value it reads: no
+// change of either is lost (QSettings alone misses a file rewritten within the same tick).
+TEST(ParameterProfile, TwoProgramsUpdatingAtOnceKeepEveryChange) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("Zarvo.ini"));
+    constexpr int kRounds = 150;
+    {
+        IniSettings s(path);
+        ASSERT_TRUE(s.writeInt(keys::kScreen, keys::kSound, 0));
+        ASSERT_TRUE(s.writeInt(keys::kScreen, keys::kPause, 0));
+    }
+    const auto run = [&](int SystemParameters::*field) -> pid_t {
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        IniSettings s(path);
+        bool ok = true;
+        for (int i = 0; i < kRounds; ++i) {
+            ok = ParameterProfile::update(s, QTime(1, 2, 3),
+                                          [&](SystemParameters& p) {
+                                              ++(p.*field);
+                                              return true;
+                                          }) &&
+                 ok;
+        }
+        ::_exit(ok ? 0 : 1);
+    };
+    const pid_t a = run(&SystemParameters::sound);
+    const pid_t b = run(&SystemParameters::pause);
+    ASSERT_GT(a, 0);
+    ASSERT_GT(b, 0);
+    for (const pid_t pid : {a, b}) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    IniSettings s(path);
+    EXPECT_EQ(profile::sound(s), kRounds);
+    EXPECT_EQ(profile::pause(s), kRounds);
+}
+
+// A change that decides against itself writes nothing.
+TEST(ParameterProfile, AnUpdateThatChangesNothingWritesNothing) {
+    MemorySettings s;
+    EXPECT_FALSE(ParameterProfile::update(s, QTime(1, 2, 3), [](SystemParameters& p) {
+        p.sound = 3;
+        return false;
+    }));
+    EXPECT_TRUE(s.writeOrder.isEmpty());
+    EXPECT_TRUE(ParameterProfile::update(s, QTime(1, 2, 3), [](SystemParameters& p) {
+        p.num = 7;
+        return true;
+    }));
+    EXPECT_EQ(s.writeOrder, QStringList{QStringLiteral("双面语音屏/NUM")});
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace zarvo::test {
 namespace {
 
@@ -86,6 +88,19 @@ TEST_F(HostBackupTest, DownloadBacksTheHostUpFirst) {
     EXPECT_EQ(ws->store.ListFileNames(), QStringList({"一楼"}));
     EXPECT_TRUE(settings.writeOrder.isEmpty());
     EXPECT_EQ(host->tableImage().mid(32), TableImage::build({}, fileRows).bytes.mid(32));
+}
+
+// The backups are plain copies of the host's table: their folder is private whatever the
+// umask.
+TEST_F(HostBackupTest, TheBackupFolderIsPrivate) {
+    const mode_t old = ::umask(0);
+    const bool done = InitHost(*ws);
+    ::umask(old);
+    ASSERT_TRUE(done) << prompter.texts().join('|').toStdString();
+    ASSERT_EQ(backups().size(), 1);
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(backupFolder()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
 }
 
 // Before an initialisation clears the host; a host with an empty table gives an empty backup,

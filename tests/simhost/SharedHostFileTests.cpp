@@ -8,12 +8,16 @@
 #include "simhost/SharedHostFile.h"
 #include "support/Fakes.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace zarvo::test {
 namespace {
@@ -195,6 +199,50 @@ TEST_F(SharedHostFileTest, AFileDamagedWhileRunningIsKeptAsideAndReplacedByTheHo
     EXPECT_EQ(again.host.serial(), QByteArray("\x0A\x0B\x0C"));
     EXPECT_TRUE(side.file.update());  // healthy again
     EXPECT_TRUE(side.file.lastError().isEmpty());
+}
+
+// A FIFO, a device or a folder in the state file's place is refused before anything is read,
+// locked beside or moved, and stays where it is; a file bigger than any state is not read.
+TEST_F(SharedHostFileTest, OnlyARegularFileOfAStatesSizeIsTakenAsTheState) {
+    const QByteArray native = QFile::encodeName(path());
+    const std::vector<std::pair<const char*, std::function<bool()>>> notRegular = {
+        {"/dev/zero", [&] { return QFile::link(QStringLiteral("/dev/zero"), path()); }},
+        {"FIFO", [&] { return ::mkfifo(native.constData(), 0600) == 0; }},
+        {"folder", [&] { return QDir().mkdir(path()); }},
+    };
+    for (const auto& [what, make] : notRegular) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(make());
+        Side side(path());
+        QString error;
+        ASSERT_FALSE(side.file.hold(&error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".lock")));
+        EXPECT_FALSE(side.file.load(&error));
+        EXPECT_FALSE(side.file.setAsideDamaged(&error));
+        side.host.setVersion(QStringLiteral("V7"));
+        EXPECT_FALSE(side.file.update({}, &error));
+        EXPECT_FALSE(side.file.lastError().isEmpty());
+        EXPECT_FALSE(QFile::exists(side.file.damagedPath()));
+        struct stat st {};
+        ASSERT_EQ(::lstat(native.constData(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));  // left in its place
+        ASSERT_TRUE(QFile::remove(path()) || QDir().rmdir(path()));
+    }
+
+    // A regular file one byte over the limit (sparse: it takes no room) is not read.
+    {
+        QFile big(path());
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(SharedHostFile::kSizeLimit + 1));
+    }
+    Side side(path());
+    side.host.setVersion(QStringLiteral("V8"));
+    QString error;
+    EXPECT_FALSE(side.file.load(&error));
+    EXPECT_TRUE(error.contains(QString::number(SharedHostFile::kSizeLimit))) << error.toStdString();
+    EXPECT_EQ(side.host.version(), QStringLiteral("V8"));
+    EXPECT_EQ(QFileInfo(path()).size(), SharedHostFile::kSizeLimit + 1);
 }
 
 TEST(FaultKinds, EveryListedKindIsArmedByItsExampleAndListedOnOneLine) {

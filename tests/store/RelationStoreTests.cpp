@@ -1,4 +1,5 @@
 #include "StoreFixture.h"
+#include "store/DatabaseKey.h"
 #include "store/RelationStore.h"
 #include "store/Statement.h"
 
@@ -6,7 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace zarvo;
 using namespace zarvo::test;
@@ -348,6 +353,47 @@ TEST_F(StoreFixture, FileThatIsNotADatabaseFailsAndIsNotTouched) {
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), garbage);
     }
+}
+
+// A FIFO would block the first read for ever and /dev/zero never end: both are refused
+// before a byte is read, and left as they are.
+TEST_F(StoreFixture, ADatabaseThatIsNotARegularFileIsRefusedAtOnce) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(dbPath()).absolutePath()));
+    const QByteArray native = QFile::encodeName(dbPath());
+    const std::vector<std::pair<const char*, std::function<bool()>>> cases = {
+        {"/dev/zero", [&] { return QFile::link(QStringLiteral("/dev/zero"), dbPath()); }},
+        {"/dev/null", [&] { return QFile::link(QStringLiteral("/dev/null"), dbPath()); }},
+        {"FIFO", [&] { return ::mkfifo(native.constData(), 0600) == 0; }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        QFile::remove(dbPath());
+        ASSERT_TRUE(make());
+        RelationStore store;
+        QString error;
+        ASSERT_FALSE(store.open(dbPath(), kTestPassword, &error));
+        EXPECT_FALSE(store.isOpen());
+        ASSERT_TRUE(error.contains(QStringLiteral("不是普通文件"))) << error.toStdString();
+        EXPECT_TRUE(error.contains(dbPath()));
+        EXPECT_TRUE(databaseSalt(dbPath()).isEmpty());
+        struct stat st {};
+        ASSERT_EQ(::stat(native.constData(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode));  // left in its place, not replaced by a database
+    }
+}
+
+// The database folder holds the site's tables: other users may not list or read it, whatever
+// the umask.
+TEST_F(StoreFixture, TheDatabaseFolderItMakesIsPrivate) {
+    const mode_t old = ::umask(0);
+    RelationStore store;
+    QString error;
+    const bool opened = store.open(dbPath(), kTestPassword, &error);
+    ::umask(old);
+    ASSERT_TRUE(opened) << error.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(QFileInfo(dbPath()).absolutePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
 }
 
 TEST_F(StoreFixture, OpenFailsWhenTheFolderCannotBeMade) {
