@@ -1,5 +1,7 @@
 #include "app/SetRowsDlg.h"
 
+#include "app/ContentScrollArea.h"
+
 #include "common/FilePicker.h"
 #include "common/KeyTypes.h"
 #include "model/PreviewController.h"
@@ -87,11 +89,19 @@ SetRowsDlg::SetRowsDlg(int rowCount, const QStringList& cancelItems, FilePicker&
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    // The fields scroll on a low screen; the buttons stay in sight below them.
+    auto* scroll = new ContentScrollArea(this);
+    auto* fields = new QWidget(scroll);
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    fieldsLayout->addWidget(
+        new QLabel(tr("已选择 %1 行。未改动的项在各行中保持原样。").arg(rowCount), fields));
+    fieldsLayout->addLayout(form);
+    fieldsLayout->addWidget(voices);
+    fieldsLayout->addStretch();
+    scroll->setWidget(fields);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        new QLabel(tr("已选择 %1 行。未改动的项在各行中保持原样。").arg(rowCount), this));
-    layout->addLayout(form);
-    layout->addWidget(voices);
+    layout->addWidget(scroll, 1);
     layout->addWidget(buttons);
     // Room for a voice file's path.
     setMinimumWidth(480);
