@@ -5,6 +5,7 @@
 #include "app/GridView.h"
 #include "app/SetRowsDlg.h"
 #include "operations/ConfigFiles.h"
+#include "operations/Startup.h"
 #include "operations/TableChangeCommands.h"
 #include "operations/TableLoader.h"
 
@@ -12,10 +13,13 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -263,6 +267,32 @@ TEST_F(SetRowsWindow, AFilteredGridSelectsAndSetsOnlyTheRowsShown) {
     for (int i = 0; i < 23; ++i)
         EXPECT_EQ(storedType(i), isShown(i) ? QStringLiteral("呼叫") : QStringLiteral("取消自身"))
             << i;
+}
+
+// In English the dialog names the voice slots as the main window does and counts in the
+// catalogue's plural forms.
+TEST(SetRowsDialogText, EnglishUsesTheWindowsSlotNamesAndPluralForms) {
+    QTemporaryDir dir;
+    StartupOptions options;
+    options.home = dir.filePath(QStringLiteral("home"));
+    Startup startup(options, QCoreApplication::applicationDirPath(),
+                    Startup::SimulatedTime::Virtual);
+    MemorySettings settings;
+    ASSERT_EQ(startup.installLanguage(settings, QLocale(QLocale::English, QLocale::UnitedStates)),
+              Language::English);
+    FakeFilePicker files;
+    SetRowsDlg one(1, {}, files);
+    EXPECT_EQ(one.okButton()->text(), QStringLiteral("Set 1 Row"));
+    QStringList labels;
+    for (const QLabel* l : one.findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.contains(
+        QStringLiteral("1 row selected. Items you leave unchanged stay as they are in it.")))
+        << labels.join('\n').toStdString();
+    EXPECT_EQ(one.voiceCheck(VoiceSlots::kNotice)->text(), QStringLiteral("Tone"));
+    EXPECT_EQ(one.voiceCheck(0)->text(), QStringLiteral("Voice 1"));
+    EXPECT_EQ(one.voiceCheck(7)->text(), QStringLiteral("Voice 8"));
+    SetRowsDlg three(3, {}, files);
+    EXPECT_EQ(three.okButton()->text(), QStringLiteral("Set 3 Rows"));
 }
 
 }  // namespace
