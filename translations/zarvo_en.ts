@@ -1340,11 +1340,11 @@ The transfer takes about %3 s.</translation>
     <name>TransferStatus</name>
     <message>
         <source>下载备份数据</source>
-        <translation>Download Backup Data</translation>
+        <translation>Write Table to Host</translation>
     </message>
     <message>
         <source>上传备份数据</source>
-        <translation>Upload Backup Data</translation>
+        <translation>Read Table from Host</translation>
     </message>
     <message>
         <source>升级程序</source>
@@ -1850,11 +1850,11 @@ Cancel: back to the table</translation>
     </message>
     <message>
         <source>上传备份数据</source>
-        <translation>Upload Backup Data</translation>
+        <translation>Read Table from Host</translation>
     </message>
     <message>
         <source>下载备份数据</source>
-        <translation>Download Backup Data</translation>
+        <translation>Write Table to Host</translation>
     </message>
     <message>
         <source>初始化主机</source>
@@ -2176,9 +2176,12 @@ Cancel: back to the table</translation>
         <source>找不到“%1”</source>
         <translation>&quot;%1&quot; not found</translation>
     </message>
-    <message>
-        <source>显示 %1 / %2 行</source>
-        <translation>Showing %1 of %2 rows</translation>
+    <message numerus="yes">
+        <source>显示 %1 / %n 行</source>
+        <translation>
+            <numerusform>Showing %1 of %n row</numerusform>
+            <numerusform>Showing %1 of %n rows</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -2315,16 +2318,8 @@ Cancel: back to the table</translation>
         <translation>Browse…</translation>
     </message>
     <message>
-        <source>设置 %1 行</source>
-        <translation>Set %1 Rows</translation>
-    </message>
-    <message>
         <source>取消</source>
         <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>已选择 %1 行。未改动的项在各行中保持原样。</source>
-        <translation>%1 rows selected. Items you leave unchanged stay as they are in each row.</translation>
     </message>
     <message>
         <source>（不变）</source>
@@ -2333,6 +2328,20 @@ Cancel: back to the table</translation>
     <message>
         <source>（空）</source>
         <translation>(empty)</translation>
+    </message>
+    <message numerus="yes">
+        <source>设置 %n 行</source>
+        <translation>
+            <numerusform>Set %n Row</numerusform>
+            <numerusform>Set %n Rows</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>已选择 %n 行。未改动的项在各行中保持原样。</source>
+        <translation>
+            <numerusform>%n row selected. Items you leave unchanged stay as they are in it.</numerusform>
+            <numerusform>%n rows selected. Items you leave unchanged stay as they are in each row.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

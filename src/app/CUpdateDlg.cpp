@@ -15,7 +15,6 @@ CUpdateDlg::CUpdateDlg(FilePicker& files, QWidget* parent) : QDialog(parent), m_
 
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("1071"));
-    m_edit->setReadOnly(true);
     m_edit->setMinimumWidth(280);
     m_browse = new QPushButton(QStringLiteral("..."), this);
     m_browse->setObjectName(QStringLiteral("1072"));
@@ -40,6 +39,9 @@ CUpdateDlg::CUpdateDlg(FilePicker& files, QWidget* parent) : QDialog(parent), m_
     layout->addLayout(pathRow);
     layout->addLayout(buttons);
 
+    // A path typed or pasted is the file to send, as one picked with "..." is.
+    connect(m_edit, &QLineEdit::textEdited, this,
+            [this](const QString& text) { m_path = text.trimmed(); });
     connect(m_browse, &QPushButton::clicked, this, &CUpdateDlg::browse);
     connect(m_upgrade, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

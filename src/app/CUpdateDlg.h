@@ -15,8 +15,9 @@ class CUpdateDlg : public QDialog {
 public:
     CUpdateDlg(FilePicker& files, QWidget* parent = nullptr);
 
-    // The chosen file; empty when the last file dialog was cancelled, even though the edit
-    // still shows the earlier choice.
+    // The chosen file: the one last picked with "...", or the path typed into the edit after
+    // it; empty when the last file dialog was cancelled, even though the edit still shows the
+    // earlier choice.
     QString path() const { return m_path; }
 
     QLineEdit* pathEdit() const { return m_edit; }

@@ -22,6 +22,7 @@
 #include "app/SlotButton.h"
 #include "app/TestAreaKeyFilter.h"
 #include "app/UdevRemovalMonitor.h"
+#include "app/WindowsOnScreen.h"
 #include "common/DataFiles.h"
 #include "common/SettingsKeys.h"
 #include "model/CreateDialogLogic.h"
@@ -167,6 +168,8 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setSizeGripEnabled(false);
+    // This window and every one opened from it fit the screen they open on.
+    WindowsOnScreen::install();
     // The program's start-up has given the application the icon, which a window shows unless it
     // has one of its own.
     if (QApplication::windowIcon().isNull()) setWindowIcon(artwork::programIcon());

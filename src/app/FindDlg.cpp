@@ -68,7 +68,8 @@ void FindDlg::applyFilter() {
     const bool on = m_filterBox->isChecked() && !m_text->text().trimmed().isEmpty();
     m_filter->setText(on ? m_text->text() : QString());
     if (on) {
-        m_status->setText(tr("显示 %1 / %2 行").arg(m_filter->shownRows()).arg(m_ws.table.rows()));
+        m_status->setText(
+            tr("显示 %1 / %n 行", nullptr, m_ws.table.rows()).arg(m_filter->shownRows()));
     } else {
         m_status->clear();
     }

@@ -1,13 +1,13 @@
 #include "app/GridFilter.h"
 
+#include "app/GridView.h"
+
 #include "model/CorrespondenceTable.h"
 #include "model/GridSearch.h"
 
-#include <QTableView>
-
 namespace zarvo {
 
-GridFilter::GridFilter(QTableView& view, const CorrespondenceTable& table, QObject* parent)
+GridFilter::GridFilter(GridView& view, const CorrespondenceTable& table, QObject* parent)
     : QObject(parent), m_view(view), m_table(table) {
     // The view's model tells of the changes after the view has taken them in, so the rows to
     // hide are there by then; a reset forgets which rows were hidden.
@@ -35,6 +35,9 @@ void GridFilter::apply() {
     m_narrowing = narrowing;
     for (int r = 0; r < m_table.rows(); ++r)
         m_view.setRowHidden(r, !rowMatches(m_table.row(r), m_text));
+    // A row hidden now leaves the selection, so a command over the selected rows never reaches
+    // it.
+    m_view.deselectHiddenRows();
 }
 
 }  // namespace zarvo

@@ -3,20 +3,19 @@
 #include <QObject>
 #include <QString>
 
-class QTableView;
-
 namespace zarvo {
 
 class CorrespondenceTable;
+class GridView;
 
 // Narrows the rows a view of the correspondence table shows to those a search finds
 // (rowMatches): the others are hidden, not removed, so every row keeps its number in the table
-// and the operations keep working on the table's rows. Follows the table through reloads and
-// edits.
+// and the operations keep working on the table's rows. A hidden row leaves the view's selection.
+// Follows the table through reloads and edits.
 class GridFilter : public QObject {
     Q_OBJECT
 public:
-    GridFilter(QTableView& view, const CorrespondenceTable& table, QObject* parent = nullptr);
+    GridFilter(GridView& view, const CorrespondenceTable& table, QObject* parent = nullptr);
 
     // Shows only the rows that match text; an empty text shows every row.
     void setText(const QString& text);
@@ -27,7 +26,7 @@ public:
 private:
     void apply();
 
-    QTableView& m_view;
+    GridView& m_view;
     const CorrespondenceTable& m_table;
     QString m_text;
     bool m_narrowing = false;  // rows may be hidden

@@ -67,19 +67,43 @@ void GridView::fitNumberColumn() {
 }
 
 int GridView::firstSelectedRow() const {
-    if (selectionModel() == nullptr) return -1;
-    int first = -1;
-    for (const QModelIndex& i : selectionModel()->selectedRows())
-        if (first < 0 || i.row() < first) first = i.row();
-    return first;
+    const std::vector<int> rows = selectedRowIndexes();
+    return rows.empty() ? -1 : rows.front();
 }
 
 std::vector<int> GridView::selectedRowIndexes() const {
     std::vector<int> rows;
     if (selectionModel() == nullptr) return rows;
-    for (const QModelIndex& i : selectionModel()->selectedRows()) rows.push_back(i.row());
+    const bool someHidden = verticalHeader()->hiddenSectionCount() > 0;
+    for (const QModelIndex& i : selectionModel()->selectedRows())
+        if (!someHidden || !isRowHidden(i.row())) rows.push_back(i.row());
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+QItemSelection GridView::hiddenRowsOf(const QItemSelection& selection) const {
+    QItemSelection hidden;
+    if (verticalHeader()->hiddenSectionCount() == 0) return hidden;
+    const int lastColumn = m_model->columnCount() - 1;
+    for (const QItemSelectionRange& range : selection) {
+        int start = -1;
+        for (int r = range.top(); r <= range.bottom() + 1; ++r) {
+            const bool isHidden = r <= range.bottom() && isRowHidden(r);
+            if (isHidden && start < 0) start = r;
+            if (!isHidden && start >= 0) {
+                hidden.select(m_model->index(start, 0), m_model->index(r - 1, lastColumn));
+                start = -1;
+            }
+        }
+    }
+    return hidden;
+}
+
+void GridView::deselectHiddenRows() {
+    if (selectionModel() == nullptr) return;
+    const QItemSelection hidden = hiddenRowsOf(selectionModel()->selection());
+    if (!hidden.isEmpty())
+        selectionModel()->select(hidden, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
 }
 
 bool GridView::commitOpenEditor() {
@@ -117,6 +141,13 @@ void GridView::showModelSelection() {
 
 void GridView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
     QTableView::selectionChanged(selected, deselected);
+    // A range over hidden rows (Shift+click across them, Ctrl+A) keeps its shown rows only; the
+    // deselection comes back here and tells the table.
+    const QItemSelection hidden = hiddenRowsOf(selected);
+    if (!hidden.isEmpty()) {
+        selectionModel()->select(hidden, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        return;
+    }
     if (m_syncing) return;
     m_syncing = true;
     m_model->table().setSelectedRow(firstSelectedRow());

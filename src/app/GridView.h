@@ -25,8 +25,12 @@ public:
 
     // Lowest selected row, -1 without a selection (the "first selected row").
     int firstSelectedRow() const;
-    // Every selected row, in row order.
+    // Every selected row, in row order. A selection holds the rows shown only: a row the grid
+    // hides is never part of it, however it was made (click and Shift+click, Ctrl+A, keys).
     std::vector<int> selectedRowIndexes() const;
+    // Takes the rows hidden now out of the selection; for whatever hides rows that may be
+    // selected.
+    void deselectHiddenRows();
 
     // Ends an edit still open in the grid with acceptance, as a click elsewhere does. False when
     // the display-text rule refused the text of that edit or of one just ended whose message
@@ -51,6 +55,8 @@ protected:
 
 private:
     void showModelSelection();
+    // The hidden rows among those of selection, as whole-row ranges.
+    QItemSelection hiddenRowsOf(const QItemSelection& selection) const;
     // Widens the "编号" column when the largest row number and its marker do not fit it.
     void fitNumberColumn();
 

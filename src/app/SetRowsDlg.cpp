@@ -1,5 +1,7 @@
 #include "app/SetRowsDlg.h"
 
+#include "app/ContentScrollArea.h"
+
 #include "common/FilePicker.h"
 #include "common/KeyTypes.h"
 #include "model/PreviewController.h"
@@ -55,12 +57,13 @@ SetRowsDlg::SetRowsDlg(int rowCount, const QStringList& cancelItems, FilePicker&
     names->addWidget(m_names, 1);
     form->addRow(names);
 
-    // The slots in the order the window shows them: 提示音 first, then 语音1..语音8.
+    // The slots in the order the window shows them, named as it names them: 提示音 first, then
+    // 语音1..语音8.
     auto* voices = new QGroupBox(tr("语音（只设置勾选的语音；勾选而留空则清除）"), this);
     auto* grid = new QGridLayout(voices);
     int line = 0;
     for (int slot : VoiceSlots::writeOrderIndexes()) {
-        auto* check = new QCheckBox(VoiceSlots::label(slot), voices);
+        auto* check = new QCheckBox(VoiceSlots::shownLabel(slot), voices);
         auto* edit = new QLineEdit(voices);
         auto* browse = new QPushButton(tr("浏览…"), voices);
         browse->setAutoDefault(false);
@@ -82,16 +85,24 @@ SetRowsDlg::SetRowsDlg(int rowCount, const QStringList& cancelItems, FilePicker&
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
-    m_ok->setText(tr("设置 %1 行").arg(rowCount));
+    m_ok->setText(tr("设置 %n 行", nullptr, rowCount));
     buttons->button(QDialogButtonBox::Cancel)->setText(tr("取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    // The fields scroll on a low screen; the buttons stay in sight below them.
+    auto* scroll = new ContentScrollArea(this);
+    auto* fields = new QWidget(scroll);
+    auto* fieldsLayout = new QVBoxLayout(fields);
+    fieldsLayout->setContentsMargins(0, 0, 0, 0);
+    fieldsLayout->addWidget(
+        new QLabel(tr("已选择 %n 行。未改动的项在各行中保持原样。", nullptr, rowCount), fields));
+    fieldsLayout->addLayout(form);
+    fieldsLayout->addWidget(voices);
+    fieldsLayout->addStretch();
+    scroll->setWidget(fields);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        new QLabel(tr("已选择 %1 行。未改动的项在各行中保持原样。").arg(rowCount), this));
-    layout->addLayout(form);
-    layout->addWidget(voices);
+    layout->addWidget(scroll, 1);
     layout->addWidget(buttons);
     // Room for a voice file's path.
     setMinimumWidth(480);

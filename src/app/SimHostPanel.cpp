@@ -1,5 +1,7 @@
 #include "app/SimHostPanel.h"
 
+#include "app/ContentScrollArea.h"
+
 #include "model/CorrespondenceTable.h"
 #include "operations/Workspace.h"
 #include "protocol/TableRecord.h"
@@ -59,7 +61,14 @@ SimHostPanel::SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& fi
       m_wasPlugged(host.isPlugged()) {
     setWindowTitle(tr("模拟主机"));
     setObjectName(QStringLiteral("SimHostPanel"));
-    auto* layout = new QVBoxLayout(this);
+    // The panel's parts scroll on a low screen.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new ContentScrollArea(this);
+    auto* contents = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(contents);
+    scroll->setWidget(contents);
+    outer->addWidget(scroll);
 
     // The caller keypad.
     auto* keypad = new QGroupBox(tr("呼叫器"), this);

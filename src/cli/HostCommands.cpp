@@ -228,9 +228,12 @@ int serialRead(CliApp& app, QStringList args) {
 const CliCommandTable& hostCommands() {
     static const CliCommandTable table = {
         {QStringLiteral("download"), QStringLiteral("NAME"),
-         QStringLiteral("send NAME's table, the parameters and the clock"), download},
+         QStringLiteral("write NAME's table, the parameters and the clock to the host "
+                        "(Write Table to Host)"),
+         download},
         {QStringLiteral("upload"), QStringLiteral("NAME"),
-         QStringLiteral("fetch the host's table into the new file NAME"), upload},
+         QStringLiteral("read the host's table into the new file NAME (Read Table from Host)"),
+         upload},
         {QStringLiteral("diff"), QStringLiteral("NAME"),
          QStringLiteral("show what a download of NAME would change on the host"), diff},
         {QStringLiteral("backups"),

@@ -37,6 +37,13 @@ WindowGeometry mainWindow(QSize preferred, QSize minimum, const QMargins& frame,
     return {clampOnto(wanted, size + frameExtra, available), size};
 }
 
+WindowGeometry onScreen(const WindowGeometry& wanted, QSize minimum, const QMargins& frame,
+                        const QRect& available) {
+    const QSize frameExtra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize size = wanted.size.boundedTo(available.size() - frameExtra).expandedTo(minimum);
+    return {clampOnto(wanted.framePosition, size + frameExtra, available), size};
+}
+
 QRect besideMainWindow(const BesideRequest& r) {
     const QRect& main = r.main;
     QSize size = r.window;

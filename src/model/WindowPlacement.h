@@ -30,6 +30,11 @@ struct WindowGeometry {
 WindowGeometry mainWindow(QSize preferred, QSize minimum, const QMargins& frame,
                           const QRect& available, int copy);
 
+// A window about to be shown: where it was asked to open, made no larger than the screen's
+// free area (but never below its minimum) and moved onto that area.
+WindowGeometry onScreen(const WindowGeometry& wanted, QSize minimum, const QMargins& frame,
+                        const QRect& available);
+
 enum class Side { Left, Right };
 
 struct BesideRequest {

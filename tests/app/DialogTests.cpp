@@ -171,7 +171,6 @@ TEST(UpdateDialog, ChosenFileIsShownAndACancelledChoiceEmptiesOnlyThePath) {
     files.openAnswers = {QStringLiteral("/fw/host.bin"), QString()};
     CUpdateDlg dlg(files);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("升级程序"));
-    EXPECT_TRUE(dlg.pathEdit()->isReadOnly());
     EXPECT_EQ(dlg.upgradeButton()->text(), QStringLiteral("升级"));
 
     dlg.browseButton()->click();
@@ -182,6 +181,21 @@ TEST(UpdateDialog, ChosenFileIsShownAndACancelledChoiceEmptiesOnlyThePath) {
     dlg.browseButton()->click();
     EXPECT_TRUE(dlg.path().isEmpty());
     EXPECT_EQ(dlg.pathEdit()->text(), QStringLiteral("/fw/host.bin"));
+}
+
+// A path typed into the field is the file sent, and so is one picked after it.
+TEST(UpdateDialog, ATypedPathIsTheFileToSend) {
+    FakeFilePicker files;
+    files.openAnswers = {QStringLiteral("/fw/picked.bin")};
+    CUpdateDlg dlg(files);
+    EXPECT_FALSE(dlg.pathEdit()->isReadOnly());
+    QTest::keyClicks(dlg.pathEdit(), QStringLiteral("/fw/typed.bin "));
+    EXPECT_EQ(dlg.path(), QStringLiteral("/fw/typed.bin"));
+    dlg.browseButton()->click();
+    EXPECT_EQ(dlg.path(), QStringLiteral("/fw/picked.bin"));
+    dlg.pathEdit()->selectAll();
+    QTest::keyClicks(dlg.pathEdit(), QStringLiteral("/fw/again.bin"));
+    EXPECT_EQ(dlg.path(), QStringLiteral("/fw/again.bin"));
 }
 
 // -- CSearchDlg, CProgressDlg -----------------------------------------------------------------

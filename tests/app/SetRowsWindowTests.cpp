@@ -1,8 +1,12 @@
 #include "AppFixture.h"
 #include "support/Mp3Bytes.h"
 
+#include "app/FindDlg.h"
+#include "app/GridFilter.h"
 #include "app/GridView.h"
 #include "app/SetRowsDlg.h"
+#include "operations/ConfigFiles.h"
+#include "operations/Startup.h"
 #include "operations/TableChangeCommands.h"
 #include "operations/TableLoader.h"
 
@@ -10,13 +14,17 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 namespace zarvo::test {
@@ -169,6 +177,123 @@ TEST_F(SetRowsWindow, WhileRowsAreStoredOnlyTheirStopTakesInput) {
     w.action(CZarvoDlg::CmdUndo)->trigger();
     EXPECT_TRUE(stored(2).type.isEmpty());
     EXPECT_EQ(stored(1).type, QStringLiteral("取消自身"));
+}
+
+// With the grid narrowed by 查找 (23 rows, 9 shown), a selection takes the shown rows only,
+// whether made by a click on the first and a Shift+click on the last, or by Ctrl+A, and
+// 设置所选行 changes those 9 rows and none of the hidden ones.
+TEST_F(SetRowsWindow, AFilteredGridSelectsAndSetsOnlyTheRowsShown) {
+    CZarvoDlg& w = shownWithStore();
+    showActive();
+    // The rows shown have codes with "AB" in them; the hidden ones are 取消自身 rows.
+    std::vector<int> shown;
+    for (int i = 1; i < 18; i += 2) shown.push_back(i);
+    const auto isShown = [&](int i) {
+        return std::find(shown.begin(), shown.end(), i) != shown.end();
+    };
+    const auto code = [&](int i) {
+        return isShown(i) ? QStringLiteral("AB%1").arg(i, 3, 10, QLatin1Char('0'))
+                          : QStringLiteral("1%1").arg(i, 4, 10, QLatin1Char('0'));
+    };
+    for (int i = 0; i < 23; ++i) {
+        RelationRow r;
+        r.code = code(i);
+        r.key = QStringLiteral("1");
+        r.fileName = QStringLiteral("大厅");
+        r.type = isShown(i) ? QStringLiteral("呼叫") : QStringLiteral("取消自身");
+        if (isShown(i)) r.name = QStringLiteral("K%1").arg(i);
+        ASSERT_TRUE(ws->store.InsertRow(r));
+    }
+    ASSERT_TRUE(OpenFile(*ws, QStringLiteral("大厅")));
+    const auto storedType = [&](int i) {
+        return ws->store.SelectRow(code(i), QStringLiteral("1"), QStringLiteral("大厅"))->type;
+    };
+
+    QTest::keyClick(&w, Qt::Key_F, Qt::ControlModifier);
+    auto* find = w.findChild<FindDlg*>();
+    ASSERT_NE(find, nullptr);
+    find->textEdit()->setText(QStringLiteral("ab"));
+    find->filterBox()->setChecked(true);
+    ASSERT_EQ(find->filter().shownRows(), 9);
+
+    GridView* grid = w.grid();
+    const auto clickRow = [grid](int row, Qt::KeyboardModifiers mods) {
+        const QModelIndex index = grid->model()->index(row, 1);
+        grid->scrollTo(index);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, grid->visualRect(index).center());
+    };
+    // The selection itself holds the shown rows, not only what the window reads of it.
+    const auto selectedInModel = [grid] {
+        std::vector<int> rows;
+        for (const QModelIndex& i : grid->selectionModel()->selectedRows()) rows.push_back(i.row());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    };
+
+    clickRow(shown.front(), Qt::NoModifier);
+    clickRow(shown.back(), Qt::ShiftModifier);
+    EXPECT_EQ(grid->selectedRowIndexes(), shown);
+    EXPECT_EQ(selectedInModel(), shown);
+    bool filled = false;
+    setThroughMenu([&](SetRowsDlg& set) {
+        filled = true;
+        EXPECT_EQ(set.okButton()->text(), QStringLiteral("设置 9 行"));
+        set.typeBox()->setCurrentIndex(set.typeBox()->findText(QStringLiteral("取消其他")));
+        set.okButton()->click();
+    });
+    ASSERT_TRUE(filled);
+    for (int i = 0; i < 23; ++i)
+        EXPECT_EQ(storedType(i),
+                  isShown(i) ? QStringLiteral("取消其他") : QStringLiteral("取消自身"))
+            << i;
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(grid->selectedRowIndexes(), shown);
+    EXPECT_EQ(selectedInModel(), shown);
+    // A selected row that a narrower text hides leaves the selection.
+    find->textEdit()->setText(QStringLiteral("ab01"));
+    EXPECT_EQ(selectedInModel(), (std::vector<int>{11, 13, 15, 17}));
+    find->textEdit()->setText(QStringLiteral("ab"));
+    QTest::keyClick(grid, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(selectedInModel(), shown);
+    filled = false;
+    setThroughMenu([&](SetRowsDlg& set) {
+        filled = true;
+        EXPECT_EQ(set.okButton()->text(), QStringLiteral("设置 9 行"));
+        set.typeBox()->setCurrentIndex(set.typeBox()->findText(QStringLiteral("呼叫")));
+        set.okButton()->click();
+    });
+    ASSERT_TRUE(filled);
+    for (int i = 0; i < 23; ++i)
+        EXPECT_EQ(storedType(i), isShown(i) ? QStringLiteral("呼叫") : QStringLiteral("取消自身"))
+            << i;
+}
+
+// In English the dialog names the voice slots as the main window does and counts in the
+// catalogue's plural forms.
+TEST(SetRowsDialogText, EnglishUsesTheWindowsSlotNamesAndPluralForms) {
+    QTemporaryDir dir;
+    StartupOptions options;
+    options.home = dir.filePath(QStringLiteral("home"));
+    Startup startup(options, QCoreApplication::applicationDirPath(),
+                    Startup::SimulatedTime::Virtual);
+    MemorySettings settings;
+    ASSERT_EQ(startup.installLanguage(settings, QLocale(QLocale::English, QLocale::UnitedStates)),
+              Language::English);
+    FakeFilePicker files;
+    SetRowsDlg one(1, {}, files);
+    EXPECT_EQ(one.okButton()->text(), QStringLiteral("Set 1 Row"));
+    QStringList labels;
+    for (const QLabel* l : one.findChildren<QLabel*>()) labels << l->text();
+    EXPECT_TRUE(labels.contains(
+        QStringLiteral("1 row selected. Items you leave unchanged stay as they are in it.")))
+        << labels.join('\n').toStdString();
+    EXPECT_EQ(one.voiceCheck(VoiceSlots::kNotice)->text(), QStringLiteral("Tone"));
+    EXPECT_EQ(one.voiceCheck(0)->text(), QStringLiteral("Voice 1"));
+    EXPECT_EQ(one.voiceCheck(7)->text(), QStringLiteral("Voice 8"));
+    SetRowsDlg three(3, {}, files);
+    EXPECT_EQ(three.okButton()->text(), QStringLiteral("Set 3 Rows"));
 }
 
 }  // namespace

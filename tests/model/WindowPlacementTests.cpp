@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <ostream>
+#include <string>
 
 namespace zarvo::placement {
 namespace {
@@ -128,6 +130,61 @@ INSTANTIATE_TEST_SUITE_P(
         BesideCase{"shorter, to fit into the larger band, below", QRect(0, 0, 910, 512),
                    QRect(0, 0, 910, 512), QRect(0, 100, 910, 250), Side::Right, QPoint(0, 350),
                    162}));
+
+struct OnScreenCase {
+    const char* what;
+    QPoint at;
+    QSize size;
+    QSize minimum;
+    QPoint framePosition;  // expected
+    QSize shown;           // expected
+};
+void PrintTo(const OnScreenCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class OnScreenPlacement : public ::testing::TestWithParam<OnScreenCase> {};
+
+// 1366x768 at 150 %: 910x512 logical pixels, less a 30-pixel panel at the bottom.
+const QRect kSmallRoom(0, 0, 910, 482);
+
+TEST_P(OnScreenPlacement, AWindowIsShrunkAndMovedOntoTheFreeArea) {
+    const OnScreenCase& c = GetParam();
+    const WindowGeometry g = onScreen({c.at, c.size}, c.minimum, kFrame, kSmallRoom);
+    EXPECT_EQ(g.framePosition, c.framePosition);
+    EXPECT_EQ(g.size, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, OnScreenPlacement,
+    ::testing::Values(
+        OnScreenCase{"fits as asked", {100, 50}, {400, 300}, {200, 100}, {100, 50}, {400, 300}},
+        OnScreenCase{"too tall: shrunk to the room",
+                     {100, 50},
+                     {720, 900},
+                     {300, 200},
+                     {100, 0},
+                     {720, 482 - 25}},
+        OnScreenCase{
+            "too wide and tall", {-40, -10}, {1200, 900}, {300, 200}, {0, 0}, {910 - 2, 482 - 25}},
+        OnScreenCase{"off the lower right corner: moved back",
+                     {800, 400},
+                     {300, 200},
+                     {100, 100},
+                     {910 - 302, 482 - 225},
+                     {300, 200}},
+        OnScreenCase{"its minimum is more than the room: kept, on the top left",
+                     {50, 50},
+                     {400, 600},
+                     {400, 550},
+                     {50, 0},
+                     {400, 550}}),
+    [](const auto& info) {
+        std::string name;
+        for (const char ch : std::string(info.param.what))
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
 
 }  // namespace
 }  // namespace zarvo::placement

@@ -101,7 +101,7 @@ std::vector<Message> keyMessages() {
          QStringLiteral("Lumaro 1.0")},
         {"download progress", [download] { return transferText(download); },
          QStringLiteral("下载备份数据 40%，已发送 4/10 帧，预计剩余 3 秒"),
-         QStringLiteral("Download Backup Data 40%, sent 4/10 frames, about 3 s left")},
+         QStringLiteral("Write Table to Host 40%, sent 4/10 frames, about 3 s left")},
         {"upload cancelled", [upload] { return cancelledText(upload); },
          QStringLiteral("已取消：已接收 4/10 帧，未接收 6 帧。没有保存任何数据。"),
          QStringLiteral("Cancelled: received 4/10 frames, 6 frames not received. Nothing was "
