@@ -104,6 +104,19 @@ void GridView::deselectHiddenRows() {
     const QItemSelection hidden = hiddenRowsOf(selectionModel()->selection());
     if (!hidden.isEmpty())
         selectionModel()->select(hidden, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    forgetHiddenSelectedRow(firstSelectedRow());
+}
+
+bool GridView::forgetHiddenSelectedRow(int instead) {
+    // The table's selected row is what 设置对应关系 and 删除选中呼叫器 work on: a row the user
+    // cannot see is never it.
+    CorrespondenceTable& table = m_model->table();
+    if (table.selectedRow() < 0 || !isRowHidden(table.selectedRow())) return false;
+    const bool syncing = m_syncing;
+    m_syncing = true;
+    table.setSelectedRow(instead);
+    m_syncing = syncing;
+    return true;
 }
 
 bool GridView::commitOpenEditor() {
@@ -124,6 +137,9 @@ void GridView::layOutNow() {
 
 void GridView::showModelSelection() {
     if (m_syncing) return;
+    // A reload, or a command, may select a row the filter hides (the row learned or set last):
+    // then no row is selected.
+    forgetHiddenSelectedRow(-1);
     const int row = m_model->table().selectedRow();
     if (row == firstSelectedRow()) return;
     m_syncing = true;

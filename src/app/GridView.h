@@ -31,6 +31,9 @@ public:
     // Takes the rows hidden now out of the selection; for whatever hides rows that may be
     // selected.
     void deselectHiddenRows();
+    // When the table's selected row is one the view hides, the table's selected row becomes
+    // instead (a row shown, or -1 for none). True when it did.
+    bool forgetHiddenSelectedRow(int instead);
 
     // Ends an edit still open in the grid with acceptance, as a click elsewhere does. False when
     // the display-text rule refused the text of that edit or of one just ended whose message

@@ -268,6 +268,19 @@ TEST_F(SetRowsWindow, AFilteredGridSelectsAndSetsOnlyTheRowsShown) {
     for (int i = 0; i < 23; ++i)
         EXPECT_EQ(storedType(i), isShown(i) ? QStringLiteral("呼叫") : QStringLiteral("取消自身"))
             << i;
+
+    // The table's selected row, the one 设置对应关系 and 删除选中呼叫器 work on, is never a row
+    // the filter hides, also when a reload selects it (the row learned or set last).
+    grid->clearSelection();
+    ws->table.setSelectedRow(shown[2]);
+    EXPECT_EQ(ws->table.selectedRow(), shown[2]);
+    EXPECT_EQ(grid->selectedRowIndexes(), (std::vector<int>{shown[2]}));
+    ws->table.setSelectedRow(0);
+    EXPECT_EQ(ws->table.selectedRow(), -1);
+    EXPECT_TRUE(grid->selectedRowIndexes().empty());
+    ws->table.setSelectedRow(shown[2]);
+    find->textEdit()->setText(QStringLiteral("ab003"));  // hides the selected row
+    EXPECT_EQ(ws->table.selectedRow(), -1);
 }
 
 // In English the dialog names the voice slots as the main window does and counts in the
