@@ -2,6 +2,7 @@
 #include "model/ConfigFileLock.h"
 #include "model/TableCsv.h"
 #include "model/TableFile.h"
+#include "support/Files.h"
 #include "support/Mp3Bytes.h"
 #include "support/ScratchMount.h"
 
@@ -59,12 +60,7 @@ protected:
     }
     QString home() const { return dir.filePath(QStringLiteral("home")); }
     QString file(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return zarvo::test::writeAll(dir.filePath(name), bytes);
     }
     QTemporaryDir dir;
     QString lang = QStringLiteral("C.UTF-8");  // the locale of the runs

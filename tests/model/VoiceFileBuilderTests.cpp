@@ -2,6 +2,7 @@
 
 #include "common/WriteFailure.h"
 #include "support/Fakes.h"
+#include "support/Files.h"
 #include "support/Mp3Bytes.h"
 #include "support/ScratchMount.h"
 
@@ -18,15 +19,13 @@
 namespace zarvo {
 namespace {
 
+using test::readAll;
+using test::writeAll;
+
 QByteArray pattern(int size, int seed) {
     QByteArray b(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i) b[i] = char((i * 7 + seed) & 0xff);
     return b;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString unreadableText(const QString& path) {
@@ -39,11 +38,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString slotFile(const QString& name, const QByteArray& bytes) {
-        const QString p = dir.filePath(name);
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return p;
+        return writeAll(dir.filePath(name), bytes);
     }
     // Nine entries in write order, all empty.
     static QStringList noSlots() { return QStringList(9, QString()); }

@@ -3,16 +3,14 @@
 #include "model/ZvcExport.h"
 #include "operations/TableLoader.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Files.h"
 
 #include <QFile>
 
 namespace zarvo {
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readAll;
 
 class SaveTest : public test::WorkspaceFixture {
 protected:
@@ -21,7 +19,8 @@ protected:
 
 // An export leaves the current file, its name, its lock and the grid as they were.
 TEST_F(SaveTest, FirstSaveAsksForAPathAndLeavesTheCurrentFileAlone) {
-    ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QStringLiteral("1"), QStringLiteral("一楼"));
+    ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QStringLiteral("1"),
+                               QStringLiteral("一楼"));
     ASSERT_TRUE(ws->file.open(QStringLiteral("一楼")));
     LoadTable(*ws);
     const QString path = exportPath(QStringLiteral("导出.zvc"));
