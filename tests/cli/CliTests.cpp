@@ -120,8 +120,6 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {"no-such-command"},
         {"transact", "0G", "C5", "00", "39"},
         {"transact", "01C500"},
-        {"transact", "01C5003ï¼"},  // a full-width nine
-        {"transact", "01C5003Ù©"},      // an Arabic-Indic nine
         {"transact", QString(63 * 2, QLatin1Char('1'))},
         {"sim", "press", "12345"},
         {"sim", "fault", "sideways"},
@@ -132,6 +130,24 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         const CliRun r = cli(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();
+    }
+}
+
+// A digit of another script is no hexadecimal digit, though QChar::isDigit() takes it; the
+// error names the digit, so the payload is refused for it and not for its length.
+TEST_F(CliTest, ANonAsciiNineIsNoHexadecimalDigit) {
+    const std::vector<std::pair<const char*, QChar>> nines = {
+        {"full-width nine", QChar(0xFF19)},
+        {"Arabic-Indic nine", QChar(0x0669)},
+    };
+    for (const auto& [what, nine] : nines) {
+        ASSERT_TRUE(nine.isDigit()) << what;
+        ASSERT_EQ(nine.digitValue(), 9) << what;
+        const CliRun r = cli({"transact", QStringLiteral("01C5003") + nine});
+        EXPECT_EQ(r.status, 2) << what;
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("zarvo-cli: not a hexadecimal digit: ") + nine))
+            << what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << what;
     }
 }
 
