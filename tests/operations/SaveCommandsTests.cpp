@@ -63,6 +63,33 @@ TEST_F(SaveTest, UnwritablePathIsReportedAndAskedForAgain) {
     EXPECT_TRUE(QFile::exists(path));
 }
 
+// The export's outcome is shown once, with its title and icon, by the command.
+TEST_F(SaveTest, WriteZvcExportShowsTheOutcome) {
+    struct Case {
+        QString path;
+        bool ok;
+        QString text;
+        QString title;
+        MsgIcon icon;
+    };
+    const std::vector<Case> cases = {
+        {exportPath(QStringLiteral("y.zvc")), true, QStringLiteral("文件保存成功！"),
+         QStringLiteral("保存成功"), MsgIcon::Information},
+        {exportPath(QStringLiteral("nofolder/y.zvc")), false, QStringLiteral("文件写入失败!"),
+         QStringLiteral("无法保存"), MsgIcon::Error},
+    };
+    for (const Case& c : cases) {
+        prompter.shown.clear();
+        EXPECT_EQ(WriteZvcExport(*ws, c.path), c.ok) << c.text.toStdString();
+        ASSERT_EQ(prompter.shown.size(), 1u) << c.text.toStdString();
+        EXPECT_EQ(prompter.shown[0].text, c.text);
+        EXPECT_EQ(prompter.shown[0].title, c.title);
+        EXPECT_EQ(prompter.shown[0].icon, c.icon);
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::Ok);
+    }
+    EXPECT_TRUE(ws->exportPath.isEmpty());  // only Save and Save as remember the path
+}
+
 TEST_F(SaveTest, SaveAsAsksEveryTimeAndWritesAtOnce) {
     const QString first = exportPath(QStringLiteral("first.zvc"));
     files.saveAnswers.push_back(first);
