@@ -42,7 +42,9 @@ bool buildRowVoice(Workspace& ws, const RelationRow& r) {
         ws.prompter.show(folder.error, kAppTitle, MsgIcon::Error);
         return false;
     }
-    return !BuildVoiceFile(folder.folder + r.mp3Name, paths, ws.prompter).writeFailed;
+    const VoiceBuildResult built = BuildVoiceFile(folder.folder + r.mp3Name, paths);
+    showNotices(ws.prompter, built.notices);
+    return !built.writeFailed;
 }
 
 }  // namespace
