@@ -6,6 +6,9 @@
 
 namespace zarvo {
 
+// The title used where a message box carries the application's name.
+inline const QString kAppTitle = QStringLiteral("Zarvo");
+
 enum class MsgIcon { None, Information, Exclamation, Error };
 
 // What one message box says: returned by code that decides the message and leaves showing it

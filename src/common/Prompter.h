@@ -6,9 +6,6 @@
 
 namespace zarvo {
 
-// The title used where a message box carries the application's name.
-inline const QString kAppTitle = QStringLiteral("Zarvo");
-
 // YesNoCancel answers Yes, No or Cancel; the others Ok or Cancel.
 enum class MsgButtons { Ok, OkCancel, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };

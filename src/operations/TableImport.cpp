@@ -1,11 +1,11 @@
 #include "operations/TableImport.h"
 
 #include "common/KeyTypes.h"
-#include "model/CreateDialogLogic.h"
 #include "model/ParameterProfile.h"
 #include "model/TableFile.h"
 #include "model/VoiceFileBuilder.h"
 #include "operations/ConfigFiles.h"
+#include "operations/CreateDialogLogic.h"
 #include "operations/TableLoader.h"
 #include "operations/TableWork.h"
 #include "operations/UnstoredEdits.h"
