@@ -44,8 +44,8 @@ TEST_F(HeldVoiceFileTest, SwapsTurnBeforeAndAfterIntoEachOther) {
                 QFile::remove(path());
             }
             EXPECT_EQ(held->differs(), qstrcmp(c.before, c.after) != 0);
-            const QByteArray before = c.before ? QByteArray(c.before) : QByteArray("<none>");
-            const QByteArray after = c.after ? QByteArray(c.after) : QByteArray("<none>");
+            const QByteArray before = c.before ? QByteArray(c.before) : QByteArray("(none)");
+            const QByteArray after = c.after ? QByteArray(c.after) : QByteArray("(none)");
             ASSERT_TRUE(held->swap(&cause));
             EXPECT_EQ(live(), before);
             ASSERT_TRUE(held->swap(&cause));
