@@ -877,7 +877,7 @@ TEST_F(CliTest, AnImportThatStoredItsRowsButNotEveryVoiceExitsThree) {
     call.display = QStringLiteral("静止");
     call.folder = QStringLiteral("VAVOR_00");
     call.mp3Name = QStringLiteral("001.mp3");
-    call.voices[0] = file(QStringLiteral("a.mp3"), QByteArray(300, 'x'));
+    call.voices[0] = file(QStringLiteral("a.mp3"), zarvo::test::mp3WithTail(QByteArray(45, 'x')));
     const QString csv = file(QStringLiteral("t.csv"), zarvo::encodeTableCsv({call}));
     // A file stands where the voice folder goes: the rows are stored, the voice file is not.
     file(QStringLiteral("home/半/VAVOR_00"), "not a folder");

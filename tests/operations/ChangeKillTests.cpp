@@ -6,6 +6,7 @@
 #include "operations/SelectedRowsSetter.h"
 #include "operations/WorkspaceFixture.h"
 #include "support/Files.h"
+#include "support/Mp3Bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -180,7 +181,7 @@ TEST_F(ChangeKillTest, AnEditOverManyRowsIsWholeAfterAKillAnywhere) {
         return out;
     };
     const QString slot = dir.filePath(QStringLiteral("new.mp3"));
-    writeAll(slot, QByteArray(700, 'n'));
+    writeAll(slot, mp3WithTail(QByteArray(700 - 255, 'n')));
     auto setAll = [&](Workspace& w) {
         if (!w.file.open(QStringLiteral("f"))) return false;
         LoadTable(w);
