@@ -26,15 +26,6 @@ namespace {
 constexpr int kSlots = 9;
 constexpr int kSlotBytes = 5 * 1000 * 1000;
 
-class SilentPrompter : public zarvo::Prompter {
-public:
-    zarvo::MsgResult show(const QString& text, const QString&, zarvo::MsgIcon,
-                          zarvo::MsgButtons) override {
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(text));
-        return zarvo::MsgResult::Ok;
-    }
-};
-
 struct Fixture {
     QTemporaryDir dir;
     QStringList slotPaths;
@@ -88,10 +79,11 @@ bool plainCopy(const QStringList& inputs, const QString& output, bool careful) {
 
 void BM_BuildVoiceFile(benchmark::State& state) {
     Fixture& fx = Fixture::get();
-    SilentPrompter prompter;
     const QString out = fx.dir.filePath(QStringLiteral("joined.mp3"));
     for (auto _ : state) {
-        const zarvo::VoiceBuildResult r = zarvo::BuildVoiceFile(out, fx.slotPaths, prompter);
+        const zarvo::VoiceBuildResult r = zarvo::BuildVoiceFile(out, fx.slotPaths);
+        for (const zarvo::Notice& n : r.notices)
+            std::fprintf(stderr, "unexpected message: %s\n", qPrintable(n.text));
         if (!r.ok) state.SkipWithError("build failed");
     }
     state.SetBytesProcessed(state.iterations() * kSlots * (kSlotBytes - 255));

@@ -1,6 +1,6 @@
 #include "app/CCreateDlg.h"
 
-#include "model/CreateDialogLogic.h"
+#include "operations/CreateDialogLogic.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,6 @@
 #include "common/SettingsKeys.h"
 #include "model/ConfigNames.h"
 #include "model/GridRules.h"
-#include "model/ZvcExport.h"
 #include "operations/AllTablesBackup.h"
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
@@ -12,6 +11,7 @@
 #include "operations/ContinuousLearning.h"
 #include "operations/CorrespondenceSetter.h"
 #include "operations/RowClick.h"
+#include "operations/SaveCommands.h"
 #include "operations/SelectedRowsSetter.h"
 #include "operations/SiteSheetExport.h"
 #include "operations/TableExport.h"
@@ -299,7 +299,7 @@ int save(CliApp& app, QStringList args) {
     if (args.isEmpty()) throw UsageError{QStringLiteral("save needs the path of the .zvc file")};
     const QString path = args.takeFirst();
     noMore(args);
-    return writeZvc(path, ws.programFolder, ws.prompter) ? kExitOk : kExitFailed;
+    return WriteZvcExport(ws, path) ? kExitOk : kExitFailed;
 }
 
 // export NAME FILE: CSV or JSON by the extension of FILE.

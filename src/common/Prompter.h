@@ -1,13 +1,11 @@
 #pragma once
 
+#include "common/Notice.h"
+
 #include <QString>
 
 namespace zarvo {
 
-// The title used where a message box carries the application's name.
-inline const QString kAppTitle = QStringLiteral("Zarvo");
-
-enum class MsgIcon { None, Information, Exclamation, Error };
 // YesNoCancel answers Yes, No or Cancel; the others Ok or Cancel.
 enum class MsgButtons { Ok, OkCancel, YesNoCancel };
 enum class MsgResult { Ok, Cancel, Yes, No };
@@ -19,5 +17,15 @@ public:
     virtual MsgResult show(const QString& text, const QString& title, MsgIcon icon = MsgIcon::None,
                            MsgButtons buttons = MsgButtons::Ok) = 0;
 };
+
+// Shows notice with an OK button.
+inline void showNotice(Prompter& prompter, const Notice& notice) {
+    prompter.show(notice.text, notice.title, notice.icon);
+}
+
+// Shows each of notices in turn.
+inline void showNotices(Prompter& prompter, const Notices& notices) {
+    for (const Notice& n : notices) showNotice(prompter, n);
+}
 
 }  // namespace zarvo

@@ -116,35 +116,39 @@ VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& vo
 
 namespace {
 
+void addNotice(VoiceBuildResult& r, const QString& text) {
+    r.error = text;
+    r.notices.push_back({text, kWarnTitle, MsgIcon::Error});
+}
+
 VoiceBuildResult writeFailure(VoiceBuildResult r, const QString& outputPath,
-                              const QString& qtReason, Prompter& prompter) {
+                              const QString& qtReason) {
     r.ok = false;
     r.wroteFile = false;
     r.writeFailed = true;
     r.pending.reset();
-    r.error = QCoreApplication::translate("VoiceFileBuilder", "语音文件写入失败：") + outputPath +
-              QCoreApplication::translate("VoiceFileBuilder", "（") +
-              writeFailureCause(outputPath, 0, qtReason) +
-              QCoreApplication::translate("VoiceFileBuilder", "）");
-    prompter.show(r.error, kWarnTitle, MsgIcon::Error);
+    addNotice(r, QCoreApplication::translate("VoiceFileBuilder", "语音文件写入失败：") +
+                     outputPath + QCoreApplication::translate("VoiceFileBuilder", "（") +
+                     writeFailureCause(outputPath, 0, qtReason) +
+                     QCoreApplication::translate("VoiceFileBuilder", "）"));
     return r;
 }
 
 }  // namespace
 
-bool CommitVoiceFile(VoiceBuildResult& result, const QString& outputPath, Prompter& prompter) {
-    if (!result.pending) return true;
+std::optional<Notice> CommitVoiceFile(VoiceBuildResult& result, const QString& outputPath) {
+    if (!result.pending) return std::nullopt;
     const std::shared_ptr<QSaveFile> file = std::move(result.pending);
     if (!file->commit()) {
-        result = writeFailure(result, outputPath, file->errorString(), prompter);
-        return false;
+        result = writeFailure(result, outputPath, file->errorString());
+        return result.notices.back();
     }
     result.wroteFile = true;
-    return true;
+    return std::nullopt;
 }
 
 VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& slotPathsInWriteOrder,
-                                Prompter& prompter, VoicePlacement placement) {
+                                VoicePlacement placement) {
     VoiceBuildResult r;
     std::vector<QString> paths;
     for (const QString& p : slotPathsInWriteOrder) {
@@ -158,7 +162,7 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
     // Called while the temporary file still takes its room, so that a full disk shows as full.
     // A short write sets no error, and Qt then says only "Unknown error".
     auto writeFailed = [&](const QString& qtReason) {
-        return writeFailure(r, outputPath, qtReason, prompter);
+        return writeFailure(r, outputPath, qtReason);
     };
 
     // Left without commit() (every early return), QSaveFile removes its temporary file and the
@@ -180,12 +184,11 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
         const RegularFile::Status status = in.open(path);
         if (status != RegularFile::Status::Ok) {
             allRead = false;
-            r.error = status == RegularFile::Status::NotRegular
-                          ? QCoreApplication::translate("VoiceFileBuilder",
-                                                        "语音文件%1不是普通文件，不能读取！")
-                                .arg(path)
-                          : unreadable;
-            prompter.show(r.error, kWarnTitle, MsgIcon::Error);
+            addNotice(r, status == RegularFile::Status::NotRegular
+                             ? QCoreApplication::translate("VoiceFileBuilder",
+                                                           "语音文件%1不是普通文件，不能读取！")
+                                   .arg(path)
+                             : unreadable);
             continue;
         }
         ++opened;
@@ -211,8 +214,7 @@ VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& sl
             if (!out.resize(start) || !out.seek(start)) {
                 return writeFailed(out.errorString());
             }
-            r.error = unreadable;
-            prompter.show(unreadable, kWarnTitle, MsgIcon::Error);
+            addNotice(r, unreadable);
         }
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "common/Prompter.h"
+#include "common/Notice.h"
+
+#include <optional>
 
 #include <QSaveFile>
 #include <QSet>
@@ -24,7 +26,9 @@ struct VoiceBuildResult {
     bool ok = false;           // every non-empty slot was joined and the file is in place
     bool wroteFile = false;    // the output file was created or replaced
     bool writeFailed = false;  // the output file could not be written; the old one is kept
-    QString error;             // the last problem, already shown to the user
+    QString error;             // the last problem: the text of the last of notices
+    // Every problem in the order met, each "警告" with the error icon, for the caller to show.
+    Notices notices;
     // With VoicePlacement::Later: the joined file, written and flushed beside the target but not
     // yet renamed into place (CommitVoiceFile does that; dropping it discards the file).
     std::shared_ptr<QSaveFile> pending;
@@ -60,7 +64,8 @@ QString notMp3SlotMessage(const QStringList& slotPathsInWriteOrder,
 VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& voiceFolderName);
 
 // Joins the slot files (write order: notice voice, then voices 1..8; empty entries skipped),
-// each without its first 255 bytes, into outputPath. The file is built beside the target and
+// each without its first 255 bytes, into outputPath. Shows nothing: each problem below is one
+// of result.notices, for the caller to show in order. The file is built beside the target and
 // renamed into place, so an existing voice file is replaced whole or not at all.
 //  - A slot file that cannot be opened or read: "语音文件" + path +
 //    "不存在或者路径不正确或者正在其他播放器中播放！" ("警告", error icon); one that is not a
@@ -69,14 +74,16 @@ VoiceFolderResult MakeVoiceFolder(const QString& configFolder, const QString& vo
 //    opened the existing file is left as it was.
 //  - A failing write: "语音文件写入失败：" + path + "（" + cause + "）" ("警告", error icon), the
 //    cause in words (磁盘已满, 文件系统为只读, ...); the existing file is left as it was.
+//    It is the last notice: the build ends there.
 //  - All entries empty: nothing is created or changed.
 //  - With VoicePlacement::Later the file is left in result.pending, and wroteFile is false
 //    until CommitVoiceFile renames it into place.
 VoiceBuildResult BuildVoiceFile(const QString& outputPath, const QStringList& slotPathsInWriteOrder,
-                                Prompter& prompter, VoicePlacement placement = VoicePlacement::Now);
+                                VoicePlacement placement = VoicePlacement::Now);
 
-// Renames a built file left pending into place. A failure is shown as a failing write is, and
-// the old file is kept. True at once when nothing is pending.
-bool CommitVoiceFile(VoiceBuildResult& result, const QString& outputPath, Prompter& prompter);
+// Renames a built file left pending into place. On failure the old file is kept, result is
+// marked as a failing write, and the returned notice (the failing write's, as BuildVoiceFile
+// words it) is for the caller to show. Nothing when the file is in place or nothing was pending.
+std::optional<Notice> CommitVoiceFile(VoiceBuildResult& result, const QString& outputPath);
 
 }  // namespace zarvo

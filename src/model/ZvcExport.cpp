@@ -60,27 +60,24 @@ QString zvcCopyPath(const QString& path, const QString& programFolder) {
     return folder + base + QLatin1Char('/') + base + QStringLiteral(".zvc");
 }
 
-bool writeZvc(const QString& path, const QString& programFolder, Prompter& prompter) {
+ZvcWriteResult writeZvc(const QString& path, const QString& programFolder) {
+    const QString cannotSave = QCoreApplication::translate("ZvcExport", "无法保存");
     QString unreadable;
     const std::optional<QByteArray> content = zvcContent(programFolder, &unreadable);
-    if (!content) {
-        prompter.show(unreadable, QCoreApplication::translate("ZvcExport", "无法保存"),
-                      MsgIcon::Error);
-        return false;
-    }
+    if (!content) return {false, {unreadable, cannotSave, MsgIcon::Error}};
     const QByteArray& bytes = *content;
     if (path.isEmpty() || !writeWhole(path, bytes)) {
-        prompter.show(QCoreApplication::translate("ZvcExport", "文件写入失败!"),
-                      QCoreApplication::translate("ZvcExport", "无法保存"), MsgIcon::Error);
-        return false;
+        return {false,
+                {QCoreApplication::translate("ZvcExport", "文件写入失败!"), cannotSave,
+                 MsgIcon::Error}};
     }
     // The copy beside the program is a convenience; it is written from the same bytes rather
     // than copied, so saving straight into that place cannot delete the export itself.
     const QString copy = zvcCopyPath(path, programFolder);
     if (!copy.isEmpty()) writeWhole(copy, bytes);
-    prompter.show(QCoreApplication::translate("ZvcExport", "文件保存成功！"),
-                  QCoreApplication::translate("ZvcExport", "保存成功"), MsgIcon::Information);
-    return true;
+    return {true,
+            {QCoreApplication::translate("ZvcExport", "文件保存成功！"),
+             QCoreApplication::translate("ZvcExport", "保存成功"), MsgIcon::Information}};
 }
 
 }  // namespace zarvo

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Prompter.h"
+#include "common/Notice.h"
 #include "common/TrText.h"
 
 #include <QByteArray>
@@ -28,10 +28,15 @@ std::optional<QByteArray> zvcContent(const QString& programFolder, QString* erro
 // "..").
 QString zvcCopyPath(const QString& path, const QString& programFolder);
 
+struct ZvcWriteResult {
+    bool ok = false;
+    Notice notice;  // for the caller to show, on success as on failure
+};
+
 // Writes the export at path (replacing it whole, never half-written) and a copy at
-// zvcCopyPath(); a failed copy is not reported. Shows "文件保存成功！" / "保存成功" on success,
-// "文件写入失败!" / "无法保存" when path cannot be written, and zvcContent()'s message with the
-// title "无法保存" when set.txt cannot be read.
-bool writeZvc(const QString& path, const QString& programFolder, Prompter& prompter);
+// zvcCopyPath(); a failed copy is not reported. The notice: "文件保存成功！" / "保存成功"
+// (information) on success, "文件写入失败!" / "无法保存" (error) when path cannot be written,
+// and zvcContent()'s message with the title "无法保存" (error) when set.txt cannot be read.
+ZvcWriteResult writeZvc(const QString& path, const QString& programFolder);
 
 }  // namespace zarvo

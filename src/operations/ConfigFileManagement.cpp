@@ -2,9 +2,9 @@
 
 #include "model/ConfigFileLock.h"
 #include "model/ConfigNames.h"
-#include "model/CreateDialogLogic.h"
 #include "operations/ChangeJournal.h"
 #include "operations/ConfigFiles.h"
+#include "operations/CreateDialogLogic.h"
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>

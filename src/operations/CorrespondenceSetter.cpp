@@ -17,8 +17,8 @@ namespace {
 // once the row is stored, so that a kill in between leaves the old file and the old row
 // together. False, with the reason shown, when the file cannot be made: the configuration name,
 // the voice folder or the voice file name cannot be used, or the file cannot be written. A slot
-// file that cannot be read is only a warning (BuildVoiceFile shows it); the file is built from
-// the others.
+// file that cannot be read is only a warning (shown here from BuildVoiceFile's notices); the
+// file is built from the others.
 bool buildVoiceFile(Workspace& ws, const RelationRow& v, const QStringList& slotsInWriteOrder,
                     VoiceBuildResult* built, QString* path) {
     // A stored name could still hold a path separator; it must not lead outside.
@@ -40,7 +40,8 @@ bool buildVoiceFile(Workspace& ws, const RelationRow& v, const QStringList& slot
     }
     ws.voiceOutputFolder = folder.folder;
     *path = ws.voiceOutputFolder + v.mp3Name;
-    *built = BuildVoiceFile(*path, slotsInWriteOrder, ws.prompter, VoicePlacement::Later);
+    *built = BuildVoiceFile(*path, slotsInWriteOrder, VoicePlacement::Later);
+    showNotices(ws.prompter, built->notices);
     return !built->writeFailed;
 }
 
@@ -120,7 +121,11 @@ bool SetCorrespondence(Workspace& ws, int s) {
     if (stored) {
         ws.table.markStored(s);
         // Only now does the new voice file take the old one's place; a refused row drops it.
-        stored = CommitVoiceFile(prepared.voice, prepared.voicePath, ws.prompter);
+        if (const std::optional<Notice> failed =
+                CommitVoiceFile(prepared.voice, prepared.voicePath)) {
+            showNotice(ws.prompter, *failed);
+            stored = false;
+        }
     } else {
         ws.reportStoreFailure();
     }

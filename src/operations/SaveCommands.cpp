@@ -11,7 +11,7 @@ namespace {
 // its name, its lock and the grid stay as they are.
 bool exportTo(Workspace& ws, const QString& path) {
     if (path.isEmpty()) return false;
-    if (!writeZvc(path, ws.programFolder, ws.prompter)) return false;
+    if (!WriteZvcExport(ws, path)) return false;
     ws.exportPath = path;
     return true;
 }
@@ -21,6 +21,12 @@ QString askExportPath(Workspace& ws) {
 }
 
 }  // namespace
+
+bool WriteZvcExport(Workspace& ws, const QString& path) {
+    const ZvcWriteResult written = writeZvc(path, ws.programFolder);
+    showNotice(ws.prompter, written.notice);
+    return written.ok;
+}
 
 bool Save(Workspace& ws) {
     return exportTo(ws, ws.exportPath.isEmpty() ? askExportPath(ws) : ws.exportPath);

@@ -238,7 +238,11 @@ bool SetSelectedRows(Workspace& ws, std::vector<int> rows, const RowsEdit& edit)
                                  MsgIcon::Error);
                 return fail();
             }
-            if (!CommitVoiceFile(prepared.voice, prepared.voicePath, ws.prompter)) return fail();
+            if (const std::optional<Notice> failed =
+                    CommitVoiceFile(prepared.voice, prepared.voicePath)) {
+                showNotice(ws.prompter, *failed);
+                return fail();
+            }
             ChangeJournal::step("voice");
         }
         ws.setProgress(static_cast<int>(qint64(i + 1) * 100 / count));

@@ -1,11 +1,11 @@
 #include "operations/TableImport.h"
 
 #include "common/KeyTypes.h"
-#include "model/CreateDialogLogic.h"
 #include "model/ParameterProfile.h"
 #include "model/TableFile.h"
 #include "model/VoiceFileBuilder.h"
 #include "operations/ConfigFiles.h"
+#include "operations/CreateDialogLogic.h"
 #include "operations/TableLoader.h"
 #include "operations/TableWork.h"
 #include "operations/UnstoredEdits.h"
@@ -42,7 +42,9 @@ bool buildRowVoice(Workspace& ws, const RelationRow& r) {
         ws.prompter.show(folder.error, kAppTitle, MsgIcon::Error);
         return false;
     }
-    return !BuildVoiceFile(folder.folder + r.mp3Name, paths, ws.prompter).writeFailed;
+    const VoiceBuildResult built = BuildVoiceFile(folder.folder + r.mp3Name, paths);
+    showNotices(ws.prompter, built.notices);
+    return !built.writeFailed;
 }
 
 }  // namespace

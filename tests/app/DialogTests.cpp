@@ -8,9 +8,9 @@
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
 #include "common/SettingsKeys.h"
-#include "model/CreateDialogLogic.h"
 #include "model/MissingVoiceList.h"
 #include "model/VoiceSlots.h"
+#include "operations/CreateDialogLogic.h"
 #include "store/RelationStore.h"
 #include "support/Fakes.h"
 

@@ -8,6 +8,7 @@
 #include "model/GridRules.h"
 #include "operations/TableLoader.h"
 #include "operations/UnstoredEdits.h"
+#include "support/Files.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -53,11 +54,7 @@ protected:
     }
 
     QString mp3(const QString& name) {
-        const QString path = home.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(mp3WithTail(QByteArray(45, 'm')));
-        return path;
+        return writeAll(home.filePath(name), mp3WithTail(QByteArray(45, 'm')));
     }
 
     RelationRow storedCall() {

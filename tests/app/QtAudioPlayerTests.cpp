@@ -2,6 +2,8 @@
 #include "app/QtAudioPlayer.h"
 #include "common/DataFiles.h"
 #include "support/Fakes.h"
+#include "support/Files.h"
+#include "support/Mp3Bytes.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -12,34 +14,17 @@
 namespace zarvo::test {
 namespace {
 
-// MPEG-1 Layer III frames of silence without a Xing header: 128 kbit/s, 44.1 kHz, mono,
-// 417 bytes and 1152 samples each.
-QByteArray silentMp3(int frames) {
-    QByteArray frame(417, '\0');
-    frame[0] = char(0xFF);
-    frame[1] = char(0xFB);
-    frame[2] = char(0x90);
-    frame[3] = char(0xC0);
-    QByteArray out;
-    for (int i = 0; i < frames; ++i) out += frame;
-    return out;
-}
-
 class AudioPlayer : public ::testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return writeAll(dir.filePath(name), bytes);
     }
     QTemporaryDir dir;
     ScriptedPrompter prompter;
 };
 
 TEST_F(AudioPlayer, LengthOfAnMp3WithoutXingHeaderComesFromItsFrames) {
-    const QString path = write(QStringLiteral("silence.mp3"), silentMp3(100));
+    const QString path = write(QStringLiteral("silence.mp3"), silent128kMp3Frames(100));
     const qint64 expected = 100 * 1152 * 1000 / 44100;  // 2612 ms
     EXPECT_NEAR(QtAudioPlayer::mp3LengthMs(path), expected, 60);
 
@@ -52,7 +37,7 @@ TEST_F(AudioPlayer, LengthOfAnMp3WithoutXingHeaderComesFromItsFrames) {
 }
 
 TEST_F(AudioPlayer, EveryOperationIsSafeWithOrWithoutASoundCard) {
-    const QString path = write(QStringLiteral("silence.mp3"), silentMp3(40));
+    const QString path = write(QStringLiteral("silence.mp3"), silent128kMp3Frames(40));
     QtAudioPlayer player(prompter);
     ASSERT_TRUE(player.open(path));
     player.play();
@@ -98,8 +83,8 @@ TEST_F(AudioPlayer, FileThatIsNoMp3IsReported) {
 }
 
 TEST_F(AudioPlayer, OpeningAnotherFileClosesTheFirst) {
-    const QString a = write(QStringLiteral("a.mp3"), silentMp3(100));
-    const QString b = write(QStringLiteral("b.mp3"), silentMp3(50));
+    const QString a = write(QStringLiteral("a.mp3"), silent128kMp3Frames(100));
+    const QString b = write(QStringLiteral("b.mp3"), silent128kMp3Frames(50));
     QtAudioPlayer player(prompter);
     ASSERT_TRUE(player.open(a));
     ASSERT_TRUE(player.open(b));

@@ -9,6 +9,7 @@
 #include "operations/DownloadedVoices.h"
 #include "operations/TableDownload.h"
 #include "simhost/SharedHostFile.h"
+#include "support/Files.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,11 +25,7 @@ namespace {
 class SimHostPanelFlow : public AppFixture {
 protected:
     QString mp3(const QString& name, int size) {
-        const QString path = home.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(mp3WithTail(QByteArray(size - 255, 'm')));
-        return path;
+        return writeAll(home.filePath(name), mp3WithTail(QByteArray(size - 255, 'm')));
     }
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/ListLogSink.h"
 #include "operations/HostMaintenance.h"
+#include "support/Files.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -17,11 +18,7 @@ namespace {
 class TransferWindow : public AppFixture {
 protected:
     QString firmware(int size) {
-        const QString path = home.filePath(QStringLiteral("fw.bin"));
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(size, '\x33'));
-        return path;
+        return writeAll(home.filePath(QStringLiteral("fw.bin")), QByteArray(size, '\x33'));
     }
 };
 

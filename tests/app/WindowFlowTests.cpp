@@ -10,6 +10,7 @@
 #include "common/KeyTypes.h"
 #include "model/TableFile.h"
 #include "operations/ConfigFiles.h"
+#include "support/Files.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,11 +33,7 @@ namespace {
 class WindowFlow : public AppFixture {
 protected:
     QString mp3(const QString& name, int size) {
-        const QString path = home.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(mp3WithTail(QByteArray(size - 255, 'm')));
-        return path;
+        return writeAll(home.filePath(name), mp3WithTail(QByteArray(size - 255, 'm')));
     }
 };
 

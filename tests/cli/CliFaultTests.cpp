@@ -8,6 +8,7 @@
 #include "common/KeyTypes.h"
 #include "model/ZvcExport.h"
 #include "protocol/TableImage.h"
+#include "support/Files.h"
 #include "support/Mp3Bytes.h"
 
 #include <QCryptographicHash>
@@ -51,11 +52,6 @@ constexpr int kRows = 600;
 
 QByteArray sha256(const QByteArray& bytes) {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // The host's table image of kRows call rows, as a state file of the simulated host keeps it.
@@ -225,13 +221,6 @@ protected:
 
     static int lineCount(const CliRun& r) { return int(r.out.count(QLatin1Char('\n'))); }
 
-    void writeFile(const QString& path, const QByteArray& bytes) const {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_EQ(f.write(bytes), bytes.size());
-    }
-
     // One learned caller in configuration file name.
     void learnOneCaller(const QString& name) const {
         ASSERT_EQ(
@@ -250,7 +239,7 @@ protected:
             const QString path = dir.filePath(QStringLiteral("slotPaths/%1%2.mp3").arg(tag).arg(i));
             QByteArray data = zarvo::test::mp3WithTail(QByteArray(bytes - 255, char('a' + i)));
             data.replace(255, tag.size(), tag.toLatin1());
-            writeFile(path, data);
+            writeAll(path, data);
             paths << path;
         }
         return paths;
@@ -289,7 +278,7 @@ protected:
 };
 
 TEST_F(CliFaultTest, KilledUploadLeavesNoPartOfTheNewFile) {
-    writeFile(hostState, hostStateWithTable());
+    writeAll(hostState, hostStateWithTable());
     const CliRun whole = cli({QStringLiteral("upload"), QStringLiteral("whole")});
     ASSERT_EQ(whole.status, 0) << whole.out.toStdString() << whole.err.toStdString();
     ASSERT_EQ(rowsOf(QStringLiteral("whole")), kRows);
@@ -317,7 +306,7 @@ TEST_F(CliFaultTest, KilledUploadLeavesNoPartOfTheNewFile) {
 }
 
 TEST_F(CliFaultTest, KilledDownloadLeavesTheStoreAndTheHostStateReadable) {
-    writeFile(hostState, hostStateWithTable());
+    writeAll(hostState, hostStateWithTable());
     ASSERT_EQ(cli({QStringLiteral("upload"), QStringLiteral("big")}).status, 0);
     const CliRun whole = cli({QStringLiteral("download"), QStringLiteral("big")});
     ASSERT_EQ(whole.status, 0) << whole.out.toStdString() << whole.err.toStdString();
@@ -345,7 +334,7 @@ TEST_F(CliFaultTest, KilledUpgradeLeavesAHostThatTakesTheNextOne) {
     QByteArray firmware;
     for (int i = 0; i < 120000; ++i) firmware += char(i * 7 + i / 256);
     const QString bin = dir.filePath(QStringLiteral("firmware.bin"));
-    writeFile(bin, firmware);
+    writeAll(bin, firmware);
     const CliRun whole = cli({QStringLiteral("upgrade"), bin});
     ASSERT_EQ(whole.status, 0) << whole.out.toStdString() << whole.err.toStdString();
     const QString hash = QString::fromLatin1(sha256(firmware).toHex());
@@ -418,11 +407,11 @@ TEST_F(CliFaultTest, KilledSaveLeavesTheOldOrTheNewExport) {
     // The copy goes into the configuration folder of the same name when there is one.
     const QString copy = zvcCopyPath(path, home + QLatin1Char('/'));
     QDir().mkpath(QFileInfo(copy).path());
-    writeFile(setText, QByteArray(4000, 'o'));
+    writeAll(setText, QByteArray(4000, 'o'));
     ASSERT_EQ(cli({QStringLiteral("save"), QStringLiteral("f"), path}).status, 0);
     const QByteArray oldBytes = readAll(path);
     ASSERT_TRUE(oldBytes.startsWith(kZvcHeader));
-    writeFile(setText, QByteArray(20000, 'n'));
+    writeAll(setText, QByteArray(20000, 'n'));
     const QByteArray newBytes = kZvcHeader + QByteArray(kZvcSetTextLimit, 'n');
 
     std::vector<KillPoint> points;
@@ -437,7 +426,7 @@ TEST_F(CliFaultTest, KilledSaveLeavesTheOldOrTheNewExport) {
 
     int killedRunning = 0;
     for (const KillPoint& point : points) {
-        writeFile(path, oldBytes);
+        writeAll(path, oldBytes);
         QFile::remove(copy);
         killedRunning += killAt({QStringLiteral("save"), QStringLiteral("f"), path}, point);
         expectDatabaseIntact(point.what);
@@ -494,11 +483,11 @@ TEST_F(CliFullDiskTest, WritesThatDoNotFitLeaveEveryFileWholeAndTheStoreIntact) 
     ASSERT_EQ(voices.size(), 1) << first.out.toStdString();
     const QByteArray oldVoice = readAll(voices.first());
     const QString path = mountPoint + QStringLiteral("/export.zvc");
-    writeFile(home + QStringLiteral("/set.txt"), QByteArray(100, 'o'));
+    writeAll(home + QStringLiteral("/set.txt"), QByteArray(100, 'o'));
     ASSERT_EQ(cli({QStringLiteral("save"), QStringLiteral("f"), path}).status, 0);
     const QByteArray oldExport = readAll(path);
-    writeFile(home + QStringLiteral("/set.txt"), QByteArray(9000, 'n'));
-    writeFile(hostState, hostStateWithTable());
+    writeAll(home + QStringLiteral("/set.txt"), QByteArray(9000, 'n'));
+    writeAll(hostState, hostStateWithTable());
 
     fill(2048);
     // A voice file larger than the room left: the old one stays.

@@ -2,6 +2,7 @@
 #include "model/ConfigFileLock.h"
 #include "model/TableCsv.h"
 #include "model/TableFile.h"
+#include "support/Files.h"
 #include "support/Mp3Bytes.h"
 #include "support/ScratchMount.h"
 
@@ -61,12 +62,7 @@ protected:
     }
     QString home() const { return dir.filePath(QStringLiteral("home")); }
     QString file(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return zarvo::test::writeAll(dir.filePath(name), bytes);
     }
     QTemporaryDir dir;
     QString lang = QStringLiteral("C.UTF-8");  // the locale of the runs
@@ -126,8 +122,6 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         {"no-such-command"},
         {"transact", "0G", "C5", "00", "39"},
         {"transact", "01C500"},
-        {"transact", "01C5003ï¼"},  // a full-width nine
-        {"transact", "01C5003Ù©"},      // an Arabic-Indic nine
         {"transact", QString(63 * 2, QLatin1Char('1'))},
         {"sim", "press", "12345"},
         {"sim", "fault", "sideways"},
@@ -138,6 +132,24 @@ TEST_F(CliTest, UsageErrorsExitWithTwo) {
         const CliRun r = cli(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();
+    }
+}
+
+// A digit of another script is no hexadecimal digit, though QChar::isDigit() takes it; the
+// error names the digit, so the payload is refused for it and not for its length.
+TEST_F(CliTest, ANonAsciiNineIsNoHexadecimalDigit) {
+    const std::vector<std::pair<const char*, QChar>> nines = {
+        {"full-width nine", QChar(0xFF19)},
+        {"Arabic-Indic nine", QChar(0x0669)},
+    };
+    for (const auto& [what, nine] : nines) {
+        ASSERT_TRUE(nine.isDigit()) << what;
+        ASSERT_EQ(nine.digitValue(), 9) << what;
+        const CliRun r = cli({"transact", QStringLiteral("01C5003") + nine});
+        EXPECT_EQ(r.status, 2) << what;
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("zarvo-cli: not a hexadecimal digit: ") + nine))
+            << what << ": " << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << what;
     }
 }
 
@@ -928,7 +940,7 @@ TEST_F(CliTest, AnImportThatStoredItsRowsButNotEveryVoiceExitsThree) {
     call.display = QStringLiteral("静止");
     call.folder = QStringLiteral("VAVOR_00");
     call.mp3Name = QStringLiteral("001.mp3");
-    call.voices[0] = file(QStringLiteral("a.mp3"), QByteArray(300, 'x'));
+    call.voices[0] = file(QStringLiteral("a.mp3"), zarvo::test::mp3WithTail(QByteArray(45, 'x')));
     const QString csv = file(QStringLiteral("t.csv"), zarvo::encodeTableCsv({call}));
     // A file stands where the voice folder goes: the rows are stored, the voice file is not.
     file(QStringLiteral("home/半/VAVOR_00"), "not a folder");

@@ -1,4 +1,5 @@
 #include "common/RegularFile.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,17 +10,14 @@
 #include <sys/stat.h>
 
 using namespace zarvo;
+using zarvo::test::writeAll;
 
 namespace {
 
 class RegularFileTest : public ::testing::Test {
 protected:
     QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return writeAll(dir.filePath(name), bytes);
     }
     QTemporaryDir dir;
 };

@@ -1,4 +1,5 @@
 #include "model/HeldVoiceFile.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,15 +14,8 @@ namespace {
 class HeldVoiceFileTest : public ::testing::Test {
 protected:
     QString path() const { return dir.filePath(QStringLiteral("001.mp3")); }
-    void write(const QByteArray& bytes) {
-        QFile f(path());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray live() const {
-        QFile f(path());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
+    void write(const QByteArray& bytes) { test::writeAll(path(), bytes); }
+    QByteArray live() const { return test::readAllOrNone(path()); }
     QStringList files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
     QTemporaryDir dir;
 };
@@ -50,8 +44,8 @@ TEST_F(HeldVoiceFileTest, SwapsTurnBeforeAndAfterIntoEachOther) {
                 QFile::remove(path());
             }
             EXPECT_EQ(held->differs(), qstrcmp(c.before, c.after) != 0);
-            const QByteArray before = c.before ? QByteArray(c.before) : QByteArray("<none>");
-            const QByteArray after = c.after ? QByteArray(c.after) : QByteArray("<none>");
+            const QByteArray before = c.before ? QByteArray(c.before) : QByteArray("(none)");
+            const QByteArray after = c.after ? QByteArray(c.after) : QByteArray("(none)");
             ASSERT_TRUE(held->swap(&cause));
             EXPECT_EQ(live(), before);
             ASSERT_TRUE(held->swap(&cause));

@@ -9,17 +9,6 @@
 namespace zarvo::test {
 namespace {
 
-// One MPEG-1 Layer III frame of silence without a Xing header: 128 kbit/s, 44.1 kHz, mono,
-// 417 bytes and 1152 samples.
-QByteArray silentFrame() {
-    QByteArray frame(417, '\0');
-    frame[0] = char(0xFF);
-    frame[1] = char(0xFB);
-    frame[2] = char(0x90);
-    frame[3] = char(0xC0);
-    return frame;
-}
-
 struct LengthCase {
     const char* what;
     QByteArray bytes;
@@ -27,7 +16,7 @@ struct LengthCase {
 };
 
 TEST(Mp3Length, ComesFromTheFramesOrIsMinusOne) {
-    const QByteArray frame = silentFrame();
+    const QByteArray frame = silent128kMp3Frames(1);
     const std::vector<LengthCase> cases = {
         {"100 frames", frame.repeated(100), 100 * 1152 * 1000 / 44100},
         {"1000 frames", frame.repeated(1000), 1000 * 1152 * 1000 / 44100},
@@ -61,14 +50,14 @@ TEST(Mp3Length, FindsAFrameOrSaysThereIsNone) {
         Mp3Frames expected;
     };
     const std::vector<Case> cases = {
-        {"frames", silentFrame().repeated(3), Mp3Frames::Found},
+        {"frames", silent128kMp3Frames(1).repeated(3), Mp3Frames::Found},
         {"small frames", silentMp3Frames(2), Mp3Frames::Found},
         {"frames then other bytes", mp3WithTail("NOTICE"), Mp3Frames::Found},
-        {"junk before the frames", QByteArray(300, 'x') + silentFrame().repeated(5),
+        {"junk before the frames", QByteArray(300, 'x') + silent128kMp3Frames(1).repeated(5),
          Mp3Frames::Found},
         {"text", QByteArray("just some text\n").repeated(40), Mp3Frames::None},
         {"empty file", QByteArray(), Mp3Frames::None},
-        {"one frame header only", silentFrame().left(4), Mp3Frames::None},
+        {"one frame header only", silent128kMp3Frames(1).left(4), Mp3Frames::None},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {

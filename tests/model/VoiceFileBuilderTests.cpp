@@ -1,7 +1,7 @@
 #include "model/VoiceFileBuilder.h"
 
 #include "common/WriteFailure.h"
-#include "support/Fakes.h"
+#include "support/Files.h"
 #include "support/Mp3Bytes.h"
 #include "support/ScratchMount.h"
 
@@ -18,15 +18,13 @@
 namespace zarvo {
 namespace {
 
+using test::readAll;
+using test::writeAll;
+
 QByteArray pattern(int size, int seed) {
     QByteArray b(size, Qt::Uninitialized);
     for (int i = 0; i < size; ++i) b[i] = char((i * 7 + seed) & 0xff);
     return b;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString unreadableText(const QString& path) {
@@ -39,11 +37,18 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString slotFile(const QString& name, const QByteArray& bytes) {
-        const QString p = dir.filePath(name);
-        QFile f(p);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return p;
+        return writeAll(dir.filePath(name), bytes);
+    }
+    // Builds and keeps the notices the build returned for its caller to show.
+    VoiceBuildResult build(const QString& out, const QStringList& slotPaths) {
+        VoiceBuildResult r = BuildVoiceFile(out, slotPaths);
+        notices.insert(notices.end(), r.notices.begin(), r.notices.end());
+        return r;
+    }
+    QStringList texts() const {
+        QStringList out;
+        for (const Notice& n : notices) out << n.text;
+        return out;
     }
     // Nine entries in write order, all empty.
     static QStringList noSlots() { return QStringList(9, QString()); }
@@ -52,7 +57,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    test::ScriptedPrompter prompter;
+    Notices notices;  // every build's notices, in order
 };
 
 struct NameCase {
@@ -134,10 +139,10 @@ TEST_F(VoiceBuildTest, JoinsSlotsWithoutTheirFirst255Bytes) {
     slotPaths[2] = slotFile("v2.mp3", voice2);
     const QString out = dir.filePath("000.mp3");
 
-    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    const VoiceBuildResult r = build(out, slotPaths);
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.wroteFile);
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(notices.empty());
     const QByteArray built = readAll(out);
     ASSERT_EQ(built.size(), 790);
     EXPECT_EQ(built, notice.mid(255) + voice2.mid(255));
@@ -150,14 +155,14 @@ TEST_F(VoiceBuildTest, ShortSlotFilesContributeNothing) {
     slotPaths[4] = slotFile("c.mp3", QByteArray());
     slotPaths[8] = slotFile("d.mp3", pattern(256, 3));
     const QString out = dir.filePath("001.mp3");
-    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    const VoiceBuildResult r = build(out, slotPaths);
     EXPECT_TRUE(r.ok);
     EXPECT_EQ(readAll(out), pattern(256, 3).mid(255));
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(notices.empty());
 
     // Only short files: still counted as opened, the voice file is empty.
     slotPaths[8].clear();
-    EXPECT_TRUE(BuildVoiceFile(out, slotPaths, prompter).wroteFile);
+    EXPECT_TRUE(build(out, slotPaths).wroteFile);
     EXPECT_TRUE(QFile::exists(out));
     EXPECT_EQ(QFileInfo(out).size(), 0);
 }
@@ -168,7 +173,7 @@ TEST_F(VoiceBuildTest, LargeSlotFilesAreCopiedWhole) {
     slotPaths[3] = slotFile("big.mp3", big);
     slotPaths[5] = slotFile("small.mp3", pattern(400, 6));
     const QString out = dir.filePath("002.mp3");
-    ASSERT_TRUE(BuildVoiceFile(out, slotPaths, prompter).ok);
+    ASSERT_TRUE(build(out, slotPaths).ok);
     EXPECT_EQ(readAll(out), big.mid(255) + pattern(400, 6).mid(255));
 }
 
@@ -176,8 +181,8 @@ TEST_F(VoiceBuildTest, RebuildReplacesTheFile) {
     QStringList slotPaths = noSlots();
     slotPaths[0] = slotFile("a.mp3", pattern(1000, 1));
     const QString out = dir.filePath("003.mp3");
-    ASSERT_TRUE(BuildVoiceFile(out, slotPaths, prompter).ok);
-    ASSERT_TRUE(BuildVoiceFile(out, slotPaths, prompter).ok);
+    ASSERT_TRUE(build(out, slotPaths).ok);
+    ASSERT_TRUE(build(out, slotPaths).ok);
     EXPECT_EQ(readAll(out), pattern(1000, 1).mid(255));
     // No temporary files are left beside it.
     EXPECT_EQ(entriesInFolder(), QStringList({"003.mp3", "a.mp3"}));
@@ -192,16 +197,16 @@ TEST_F(VoiceBuildTest, MissingSlotIsReportedAndTheOthersAreJoined) {
     slotPaths[3] = slotFile("v3.mp3", pattern(600, 3));
     const QString out = dir.filePath("004.mp3");
 
-    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    const VoiceBuildResult r = build(out, slotPaths);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.wroteFile);
     EXPECT_FALSE(r.writeFailed);
     EXPECT_EQ(readAll(out), pattern(500, 1).mid(255) + pattern(600, 3).mid(255));
-    ASSERT_EQ(prompter.shown.size(), 2u);
-    EXPECT_EQ(prompter.shown[0].text, unreadableText(missing));
-    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("警告"));
-    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
-    EXPECT_EQ(prompter.shown[1].text, unreadableText(dir.path()));
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0].text, unreadableText(missing));
+    EXPECT_EQ(notices[0].title, QStringLiteral("警告"));
+    EXPECT_EQ(notices[0].icon, MsgIcon::Error);
+    EXPECT_EQ(notices[1].text, unreadableText(dir.path()));
 }
 
 // A FIFO would block the build and /dev/zero would never end it: both are refused at once,
@@ -217,13 +222,13 @@ TEST_F(VoiceBuildTest, SlotFilesThatAreNotRegularFilesAreRefused) {
     slotPaths[2] = zero;
     const QString out = dir.filePath("011.mp3");
 
-    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    const VoiceBuildResult r = build(out, slotPaths);
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.wroteFile);
     EXPECT_EQ(readAll(out), pattern(500, 1).mid(255));
     const QString notRegular = QStringLiteral("不是普通文件，不能读取！");
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("语音文件") + fifo + notRegular,
-                                             QStringLiteral("语音文件") + zero + notRegular}));
+    EXPECT_EQ(texts(), QStringList({QStringLiteral("语音文件") + fifo + notRegular,
+                                    QStringLiteral("语音文件") + zero + notRegular}));
 }
 
 // The check before a build names the first slot, in write order, whose file holds no MPEG
@@ -274,16 +279,16 @@ TEST_F(VoiceBuildTest, TheCheckNamesTheSlotAndTheFileWithoutAFrame) {
 
 TEST_F(VoiceBuildTest, AllSlotsEmptyCreatesNothingAndChangesNothing) {
     const QString out = dir.filePath("005.mp3");
-    VoiceBuildResult r = BuildVoiceFile(out, noSlots(), prompter);
+    VoiceBuildResult r = build(out, noSlots());
     EXPECT_TRUE(r.ok);
     EXPECT_FALSE(r.wroteFile);
     EXPECT_FALSE(QFile::exists(out));
 
     slotFile("005.mp3", "previous");
-    r = BuildVoiceFile(out, noSlots(), prompter);
+    r = build(out, noSlots());
     EXPECT_FALSE(r.wroteFile);
     EXPECT_EQ(readAll(out), QByteArray("previous"));
-    EXPECT_TRUE(prompter.shown.empty());
+    EXPECT_TRUE(notices.empty());
 }
 
 TEST_F(VoiceBuildTest, NoReadableSlotLeavesThePreviousFileAlone) {
@@ -291,30 +296,29 @@ TEST_F(VoiceBuildTest, NoReadableSlotLeavesThePreviousFileAlone) {
     QStringList slotPaths = noSlots();
     slotPaths[0] = dir.filePath("gone1.mp3");
     slotPaths[7] = dir.filePath("gone2.mp3");
-    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    const VoiceBuildResult r = build(out, slotPaths);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.wroteFile);
     EXPECT_FALSE(r.writeFailed);
     EXPECT_EQ(readAll(out), QByteArray("previous"));
-    EXPECT_EQ(prompter.texts(),
-              QStringList({unreadableText(slotPaths[0]), unreadableText(slotPaths[7])}));
+    EXPECT_EQ(texts(), QStringList({unreadableText(slotPaths[0]), unreadableText(slotPaths[7])}));
 }
 
 TEST_F(VoiceBuildTest, MissingOutputFolderIsReported) {
     QStringList slotPaths = noSlots();
     slotPaths[0] = slotFile("a.mp3", pattern(1000, 1));
     const QString out = dir.filePath("nofolder/007.mp3");
-    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    const VoiceBuildResult r = build(out, slotPaths);
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.wroteFile);
     EXPECT_TRUE(r.writeFailed);
     EXPECT_FALSE(QFile::exists(out));
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("语音文件写入失败：") + out))
-        << prompter.shown[0].text.toStdString();
-    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("警告"));
-    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
-    EXPECT_EQ(r.error, prompter.shown[0].text);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].text.startsWith(QStringLiteral("语音文件写入失败：") + out))
+        << notices[0].text.toStdString();
+    EXPECT_EQ(notices[0].title, QStringLiteral("警告"));
+    EXPECT_EQ(notices[0].icon, MsgIcon::Error);
+    EXPECT_EQ(r.error, notices[0].text);
 }
 
 // A full disk, simulated with a file-size limit for this process (works as root too): the
@@ -331,15 +335,15 @@ TEST_F(VoiceBuildTest, FailedWriteLeavesThePreviousFileIntact) {
     struct rlimit small = old;
     small.rlim_cur = 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    const VoiceBuildResult r = build(out, slotPaths);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(r.ok);
     EXPECT_FALSE(r.wroteFile);
     EXPECT_EQ(readAll(out), previous);
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("语音文件写入失败：") + out));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_TRUE(notices[0].text.startsWith(QStringLiteral("语音文件写入失败：") + out));
     EXPECT_EQ(entriesInFolder(), QStringList({"008.mp3", "a.mp3"}));
 }
 
@@ -359,18 +363,18 @@ TEST_F(VoiceBuildTest, AFileSystemThatTakesNoWriteIsNamed) {
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write(previous);
         old.close();
-        const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+        const VoiceBuildResult r = build(out, slotPaths);
         EXPECT_FALSE(r.ok);
         EXPECT_TRUE(r.writeFailed);
         EXPECT_FALSE(r.wroteFile);
         EXPECT_EQ(r.error,
                   QStringLiteral("语音文件写入失败：") + out + QStringLiteral("（磁盘已满）"));
-        EXPECT_EQ(prompter.texts(), QStringList{r.error});
+        EXPECT_EQ(texts(), QStringList{r.error});
         EXPECT_EQ(readAll(out), previous);
         EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"009.mp3"});
     }
 
-    prompter.shown.clear();
+    notices.clear();
     QTemporaryDir source;
     QFile old(source.filePath(QStringLiteral("010.mp3")));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -379,11 +383,43 @@ TEST_F(VoiceBuildTest, AFileSystemThatTakesNoWriteIsNamed) {
     test::ScratchMount view(source.path());
     ZARVO_SKIP_UNLESS_MOUNTED(view);
     const QString out = view.filePath(QStringLiteral("010.mp3"));
-    const VoiceBuildResult r = BuildVoiceFile(out, slotPaths, prompter);
+    const VoiceBuildResult r = build(out, slotPaths);
     EXPECT_TRUE(r.writeFailed);
     EXPECT_EQ(r.error,
               QStringLiteral("语音文件写入失败：") + out + QStringLiteral("（文件系统为只读）"));
     EXPECT_EQ(readAll(out), previous);
+}
+
+// A build left pending shows nothing; its commit returns the failing write's notice for the
+// caller to show, or nothing once the file is in place.
+TEST_F(VoiceBuildTest, ACommitReturnsItsFailureAsANotice) {
+    QStringList slotPaths = noSlots();
+    slotPaths[1] = slotFile("a.mp3", pattern(600, 1));
+    const QString folder = dir.filePath(QStringLiteral("VAVOR_00"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString out = folder + QStringLiteral("/001.mp3");
+
+    VoiceBuildResult placed = BuildVoiceFile(out, slotPaths, VoicePlacement::Later);
+    ASSERT_TRUE(placed.ok);
+    EXPECT_TRUE(placed.notices.empty());
+    EXPECT_EQ(CommitVoiceFile(placed, out), std::nullopt);
+    EXPECT_TRUE(placed.wroteFile);
+    EXPECT_EQ(readAll(out), pattern(600, 1).mid(255));
+    EXPECT_EQ(CommitVoiceFile(placed, out), std::nullopt);  // nothing pending any more
+
+    VoiceBuildResult lost = BuildVoiceFile(out, slotPaths, VoicePlacement::Later);
+    ASSERT_TRUE(lost.pending);
+    ASSERT_TRUE(QDir(folder).removeRecursively());  // the place is gone before the commit
+    const std::optional<Notice> failed = CommitVoiceFile(lost, out);
+    ASSERT_TRUE(failed.has_value());
+    EXPECT_TRUE(failed->text.startsWith(QStringLiteral("语音文件写入失败：") + out))
+        << failed->text.toStdString();
+    EXPECT_EQ(failed->title, QStringLiteral("警告"));
+    EXPECT_EQ(failed->icon, MsgIcon::Error);
+    EXPECT_TRUE(lost.writeFailed);
+    EXPECT_FALSE(lost.wroteFile);
+    EXPECT_EQ(lost.error, failed->text);
+    EXPECT_EQ(lost.notices, Notices{*failed});
 }
 
 }  // namespace

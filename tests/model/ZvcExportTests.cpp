@@ -1,6 +1,6 @@
 #include "model/ZvcExport.h"
 
-#include "support/Fakes.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +17,8 @@
 namespace zarvo {
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test::readAll;
+using test::writeAll;
 
 class ZvcTest : public ::testing::Test {
 protected:
@@ -35,16 +27,21 @@ protected:
         ASSERT_TRUE(elsewhere.isValid());
     }
     QString programFolder() const { return program.path() + QLatin1Char('/'); }
+    bool save(const QString& path) {
+        const ZvcWriteResult r = writeZvc(path, programFolder());
+        notices.push_back(r.notice);
+        return r.ok;
+    }
     void expectSuccessMessage() {
-        ASSERT_EQ(prompter.shown.size(), 1u);
-        EXPECT_EQ(prompter.shown[0].text, QStringLiteral("文件保存成功！"));
-        EXPECT_EQ(prompter.shown[0].title, QStringLiteral("保存成功"));
-        EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Information);
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].text, QStringLiteral("文件保存成功！"));
+        EXPECT_EQ(notices[0].title, QStringLiteral("保存成功"));
+        EXPECT_EQ(notices[0].icon, MsgIcon::Information);
     }
 
     QTemporaryDir program;
     QTemporaryDir elsewhere;
-    test::ScriptedPrompter prompter;
+    Notices notices;  // what each save returned for its caller to show
 };
 
 TEST_F(ZvcTest, DialogTexts) {
@@ -54,7 +51,7 @@ TEST_F(ZvcTest, DialogTexts) {
 
 TEST_F(ZvcTest, WithoutSetTxtTheFileIsTheNineByteHeader) {
     const QString path = elsewhere.filePath("病房.zvc");
-    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    ASSERT_TRUE(save(path));
     const QByteArray bytes = readAll(path);
     EXPECT_EQ(bytes.size(), 9);
     EXPECT_EQ(bytes, QByteArray("pelorix\r\n"));
@@ -76,12 +73,12 @@ TEST_F(ZvcTest, ASetTxtThatCannotBeReadIsReportedAndNothingIsWritten) {
         QFile::remove(set);
         QDir().rmdir(set);
         make();
-        prompter.shown.clear();
-        EXPECT_FALSE(writeZvc(path, programFolder(), prompter)) << message.toStdString();
-        ASSERT_EQ(prompter.shown.size(), 1u);
-        EXPECT_EQ(prompter.shown[0].text, message);
-        EXPECT_EQ(prompter.shown[0].title, QStringLiteral("无法保存"));
-        EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+        notices.clear();
+        EXPECT_FALSE(save(path)) << message.toStdString();
+        ASSERT_EQ(notices.size(), 1u);
+        EXPECT_EQ(notices[0].text, message);
+        EXPECT_EQ(notices[0].title, QStringLiteral("无法保存"));
+        EXPECT_EQ(notices[0].icon, MsgIcon::Error);
         EXPECT_FALSE(QFile::exists(path));
         EXPECT_FALSE(QFile::exists(program.filePath("病房/病房.zvc")));
     }
@@ -92,11 +89,11 @@ TEST_F(ZvcTest, CarriesAtMost10000BytesOfSetTxt) {
     for (int i = 0; i < set.size(); ++i) set[i] = char('a' + i % 26);
     writeAll(program.filePath("set.txt"), set);
     const QString path = elsewhere.filePath("a.zvc");
-    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    ASSERT_TRUE(save(path));
     EXPECT_EQ(readAll(path), QByteArray("pelorix\r\n") + set.left(10000));
 
     writeAll(program.filePath("set.txt"), "VOL=5\r\n");
-    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    ASSERT_TRUE(save(path));
     EXPECT_EQ(readAll(path), QByteArray("pelorix\r\nVOL=5\r\n"));
 }
 
@@ -105,14 +102,14 @@ TEST_F(ZvcTest, CopyGoesIntoTheBaseFolderBesideTheProgram) {
     ASSERT_TRUE(QDir(program.path()).mkpath("病房"));
     writeAll(program.filePath("病房/病房.zvc"), "old copy, longer than the new one");
     const QString path = elsewhere.filePath("病房.zvc");
-    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    ASSERT_TRUE(save(path));
     EXPECT_EQ(readAll(program.filePath("病房/病房.zvc")), QByteArray("pelorix\r\nS"));
     expectSuccessMessage();
 }
 
 TEST_F(ZvcTest, MissingCopyFolderIsNotReported) {
     const QString path = elsewhere.filePath("x.zvc");
-    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    ASSERT_TRUE(save(path));
     EXPECT_FALSE(QDir(program.filePath("x")).exists());
     expectSuccessMessage();
 }
@@ -120,7 +117,7 @@ TEST_F(ZvcTest, MissingCopyFolderIsNotReported) {
 TEST_F(ZvcTest, SavingIntoTheCopyPlaceKeepsTheFile) {
     ASSERT_TRUE(QDir(program.path()).mkpath("b"));
     const QString path = program.filePath("b/b.zvc");
-    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    ASSERT_TRUE(save(path));
     EXPECT_EQ(readAll(path), QByteArray("pelorix\r\n"));
 }
 
@@ -140,7 +137,7 @@ TEST_F(ZvcTest, AnExportNamedDotDotSomethingWritesNoCopyOutsideTheProgramFolder)
     const QString outside = parent + QStringLiteral("/...zvc");
     QFile::remove(outside);
     const QString path = elsewhere.filePath("..abcd");
-    ASSERT_TRUE(writeZvc(path, programFolder(), prompter));
+    ASSERT_TRUE(save(path));
     EXPECT_EQ(readAll(path), QByteArray("pelorix\r\n"));
     EXPECT_FALSE(QFile::exists(outside));
     expectSuccessMessage();
@@ -149,11 +146,11 @@ TEST_F(ZvcTest, AnExportNamedDotDotSomethingWritesNoCopyOutsideTheProgramFolder)
 TEST_F(ZvcTest, UnwritablePathIsReportedAndNothingElseHappens) {
     const QString path = elsewhere.filePath("nofolder/c.zvc");
     ASSERT_TRUE(QDir(program.path()).mkpath("c"));
-    EXPECT_FALSE(writeZvc(path, programFolder(), prompter));
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("文件写入失败!"));
-    EXPECT_EQ(prompter.shown[0].title, QStringLiteral("无法保存"));
-    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+    EXPECT_FALSE(save(path));
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].text, QStringLiteral("文件写入失败!"));
+    EXPECT_EQ(notices[0].title, QStringLiteral("无法保存"));
+    EXPECT_EQ(notices[0].icon, MsgIcon::Error);
     EXPECT_FALSE(QFile::exists(program.filePath("c/c.zvc")));
 }
 
@@ -169,13 +166,15 @@ TEST_F(ZvcTest, FailedWriteKeepsThePreviousExport) {
     struct rlimit small = old;
     small.rlim_cur = 1024;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = writeZvc(path, programFolder(), prompter);
+    const bool ok = save(path);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(ok);
     EXPECT_EQ(readAll(path), QByteArray("previous export"));
-    EXPECT_EQ(prompter.texts(), QStringList({QStringLiteral("文件写入失败!")}));
+    EXPECT_EQ(
+        notices,
+        (Notices{{QStringLiteral("文件写入失败!"), QStringLiteral("无法保存"), MsgIcon::Error}}));
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"d.zvc"}));
 }
 

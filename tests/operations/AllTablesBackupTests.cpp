@@ -5,6 +5,7 @@
 #include "operations/TableImport.h"
 #include "operations/TableWork.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,17 +14,6 @@
 
 namespace zarvo::test {
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 std::vector<RelationRow> renamed(std::vector<RelationRow> rows, const QString& name) {
     for (RelationRow& r : rows) r.fileName = name;

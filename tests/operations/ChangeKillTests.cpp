@@ -5,6 +5,8 @@
 #include "operations/ConfigFileManagement.h"
 #include "operations/SelectedRowsSetter.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Files.h"
+#include "support/Mp3Bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,18 +19,6 @@
 
 namespace zarvo::test {
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 std::vector<RelationRow> renamed(std::vector<RelationRow> rows, const QString& name) {
     for (RelationRow& r : rows) r.fileName = name;
@@ -102,28 +92,28 @@ TEST_F(ChangeKillTest, RenameCopyAndRemoveAreWholeAfterAKillAnywhere) {
          [](Workspace& w, const QString& f, const QString& t) { return RenameConfigFile(w, f, t); },
          [&](const QString& f, const QString& t, const std::vector<RelationRow>& rows) {
              return ws->store.SelectFileRows(f) == rows && ws->store.SelectFileRows(t).empty() &&
-                    readAll(voice(f)) == "voice" && !exists(t);
+                    readAllOrNone(voice(f)) == "voice" && !exists(t);
          },
          [&](const QString& f, const QString& t, const std::vector<RelationRow>& rows) {
              return ws->store.SelectFileRows(f).empty() &&
                     ws->store.SelectFileRows(t) == renamed(rows, t) &&
-                    readAll(voice(t)) == "voice" && !exists(f);
+                    readAllOrNone(voice(t)) == "voice" && !exists(f);
          }},
         {"copy",
          [](Workspace& w, const QString& f, const QString& t) { return CopyConfigFile(w, f, t); },
          [&](const QString& f, const QString& t, const std::vector<RelationRow>& rows) {
              return ws->store.SelectFileRows(f) == rows && ws->store.SelectFileRows(t).empty() &&
-                    readAll(voice(f)) == "voice" && !exists(t);
+                    readAllOrNone(voice(f)) == "voice" && !exists(t);
          },
          [&](const QString& f, const QString& t, const std::vector<RelationRow>& rows) {
              return ws->store.SelectFileRows(f) == rows &&
                     ws->store.SelectFileRows(t) == renamed(rows, t) &&
-                    readAll(voice(f)) == "voice" && readAll(voice(t)) == "voice";
+                    readAllOrNone(voice(f)) == "voice" && readAllOrNone(voice(t)) == "voice";
          }},
         {"remove",
          [](Workspace& w, const QString& f, const QString&) { return RemoveConfigFile(w, f); },
          [&](const QString& f, const QString&, const std::vector<RelationRow>& rows) {
-             return ws->store.SelectFileRows(f) == rows && readAll(voice(f)) == "voice";
+             return ws->store.SelectFileRows(f) == rows && readAllOrNone(voice(f)) == "voice";
          },
          [&](const QString& f, const QString&, const std::vector<RelationRow>&) {
              return ws->store.SelectFileRows(f).empty() && !exists(f);
@@ -187,11 +177,11 @@ TEST_F(ChangeKillTest, AnEditOverManyRowsIsWholeAfterAKillAnywhere) {
     };
     auto voices = [&] {
         QList<QByteArray> out;
-        for (int i = 0; i < kRows; ++i) out << readAll(mp3(i));
+        for (int i = 0; i < kRows; ++i) out << readAllOrNone(mp3(i));
         return out;
     };
     const QString slot = dir.filePath(QStringLiteral("new.mp3"));
-    writeAll(slot, QByteArray(700, 'n'));
+    writeAll(slot, mp3WithTail(QByteArray(700 - 255, 'n')));
     auto setAll = [&](Workspace& w) {
         if (!w.file.open(QStringLiteral("f"))) return false;
         LoadTable(w);
@@ -256,7 +246,8 @@ TEST_F(ChangeKillTest, AChangeInProgressElsewhereIsLeftAlone) {
     ws->file.close();
     EXPECT_EQ(FinishInterruptedChanges(ws->programFolder), 1);
     EXPECT_FALSE(QFileInfo::exists(journal->journalPath()));
-    EXPECT_EQ(readAll(voice(QStringLiteral("甲"))), "voice");  // never committed: nothing moved
+    EXPECT_EQ(readAllOrNone(voice(QStringLiteral("甲"))),
+              "voice");  // never committed: nothing moved
 }
 
 }  // namespace

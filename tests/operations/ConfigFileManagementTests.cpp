@@ -3,6 +3,7 @@
 #include "model/ConfigFileLock.h"
 #include "operations/ConfigFiles.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Files.h"
 #include "support/ScratchMount.h"
 
 #include <QDir>
@@ -13,11 +14,6 @@
 
 namespace zarvo::test {
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 std::vector<RelationRow> renamed(std::vector<RelationRow> rows, const QString& name) {
     for (RelationRow& r : rows) r.fileName = name;

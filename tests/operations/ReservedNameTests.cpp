@@ -2,15 +2,16 @@
 #include "model/AllTablesJson.h"
 #include "model/ConfigFileLock.h"
 #include "model/ConfigNames.h"
-#include "model/CreateDialogLogic.h"
 #include "model/HostBackupNames.h"
 #include "model/TableFile.h"
 #include "operations/AllTablesBackup.h"
 #include "operations/ConfigFileManagement.h"
 #include "operations/ConfigFiles.h"
+#include "operations/CreateDialogLogic.h"
 #include "operations/HostBackup.h"
 #include "operations/TableImport.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,18 +21,6 @@
 
 namespace zarvo::test {
 namespace {
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // The names the program keeps for itself, as a user might type them.
 const QStringList kReserved = {

@@ -3,16 +3,14 @@
 #include "model/ZvcExport.h"
 #include "operations/TableLoader.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Files.h"
 
 #include <QFile>
 
 namespace zarvo {
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using test::readAll;
 
 class SaveTest : public test::WorkspaceFixture {
 protected:
@@ -21,7 +19,8 @@ protected:
 
 // An export leaves the current file, its name, its lock and the grid as they were.
 TEST_F(SaveTest, FirstSaveAsksForAPathAndLeavesTheCurrentFileAlone) {
-    ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QStringLiteral("1"), QStringLiteral("一楼"));
+    ws->store.InsertLearnedKey(QStringLiteral("0A3F7"), QStringLiteral("1"),
+                               QStringLiteral("一楼"));
     ASSERT_TRUE(ws->file.open(QStringLiteral("一楼")));
     LoadTable(*ws);
     const QString path = exportPath(QStringLiteral("导出.zvc"));
@@ -62,6 +61,33 @@ TEST_F(SaveTest, UnwritablePathIsReportedAndAskedForAgain) {
     EXPECT_TRUE(Save(*ws));
     EXPECT_EQ(files.filters.size(), 2);
     EXPECT_TRUE(QFile::exists(path));
+}
+
+// The export's outcome is shown once, with its title and icon, by the command.
+TEST_F(SaveTest, WriteZvcExportShowsTheOutcome) {
+    struct Case {
+        QString path;
+        bool ok;
+        QString text;
+        QString title;
+        MsgIcon icon;
+    };
+    const std::vector<Case> cases = {
+        {exportPath(QStringLiteral("y.zvc")), true, QStringLiteral("文件保存成功！"),
+         QStringLiteral("保存成功"), MsgIcon::Information},
+        {exportPath(QStringLiteral("nofolder/y.zvc")), false, QStringLiteral("文件写入失败!"),
+         QStringLiteral("无法保存"), MsgIcon::Error},
+    };
+    for (const Case& c : cases) {
+        prompter.shown.clear();
+        EXPECT_EQ(WriteZvcExport(*ws, c.path), c.ok) << c.text.toStdString();
+        ASSERT_EQ(prompter.shown.size(), 1u) << c.text.toStdString();
+        EXPECT_EQ(prompter.shown[0].text, c.text);
+        EXPECT_EQ(prompter.shown[0].title, c.title);
+        EXPECT_EQ(prompter.shown[0].icon, c.icon);
+        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::Ok);
+    }
+    EXPECT_TRUE(ws->exportPath.isEmpty());  // only Save and Save as remember the path
 }
 
 TEST_F(SaveTest, SaveAsAsksEveryTimeAndWritesAtOnce) {

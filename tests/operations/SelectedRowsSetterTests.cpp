@@ -1,6 +1,7 @@
 #include "operations/SelectedRowsSetter.h"
 #include "operations/TransferStatus.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Files.h"
 #include "support/Mp3Bytes.h"
 
 #include <QDir>
@@ -25,24 +26,10 @@ protected:
     }
     // An MP3 file of size bytes (at least 255).
     QString slotFile(const QString& name, int size) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(mp3WithTail(QByteArray(size - 255, 'x')));
-        return path;
+        return writeAll(dir.filePath(name), mp3WithTail(QByteArray(size - 255, 'x')));
     }
     QString voicePath(const QString& mp3) const {
         return dir.filePath(QStringLiteral("f/VAVOR_00/") + mp3);
-    }
-    void writeFile(const QString& path, const QByteArray& bytes) {
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray readFile(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
     }
     std::vector<RelationRow> storedRows() { return ws->store.SelectFileRows(ws->currentName()); }
     std::vector<GridRow> gridRows() const {
@@ -69,7 +56,7 @@ TEST_F(SetRowsTest, AVoiceFileFailingInTheMiddleLeavesNothingHalfStored) {
         if (i == 5)
             ASSERT_TRUE(QDir().mkpath(voicePath(r.mp3Name)));
         else
-            writeFile(voicePath(r.mp3Name), "old " + QByteArray::number(i));
+            writeAll(voicePath(r.mp3Name), "old " + QByteArray::number(i));
     }
     openFile(QStringLiteral("f"));
     const std::vector<RelationRow> storedBefore = storedRows();
@@ -90,8 +77,9 @@ TEST_F(SetRowsTest, AVoiceFileFailingInTheMiddleLeavesNothingHalfStored) {
     EXPECT_FALSE(ws->table.hasEditedRows());
     for (int i = 0; i < 10; ++i) {
         if (i == 5) continue;
-        EXPECT_EQ(readFile(voicePath(QStringLiteral("%1.mp3").arg(i, 3, 10, QLatin1Char('0')))),
-                  "old " + QByteArray::number(i))
+        EXPECT_EQ(
+            readAllOrNone(voicePath(QStringLiteral("%1.mp3").arg(i, 3, 10, QLatin1Char('0')))),
+            "old " + QByteArray::number(i))
             << i;
     }
     // No kept copy and no half-built file is left beside them.
@@ -112,7 +100,7 @@ TEST_F(SetRowsTest, ASlotFileThatIsNoMp3StoresNoRow) {
     const std::vector<RelationRow> storedBefore = storedRows();
     const std::vector<GridRow> gridBefore = gridRows();
     const QString text = dir.filePath(QStringLiteral("x.mp3"));
-    writeFile(text, QByteArray("this is no voice\n").repeated(40));
+    writeAll(text, QByteArray("this is no voice\n").repeated(40));
 
     RowsEdit edit;
     edit.type = kCall;

@@ -4,6 +4,7 @@
 #include "simhost/SharedHostBackend.h"
 #include "simhost/SharedHostFile.h"
 #include "support/Fakes.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,11 +25,7 @@ protected:
         return o;
     }
     QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return path;
+        return writeAll(dir.filePath(name), bytes);
     }
     QTemporaryDir dir;
 };

@@ -5,6 +5,7 @@
 #include "common/SettingsKeys.h"
 #include "model/TableFile.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Files.h"
 #include "support/Mp3Bytes.h"
 
 #include <QDir>
@@ -14,16 +15,8 @@
 namespace zarvo {
 namespace {
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test::readAll;
+using test::writeAll;
 
 std::vector<RelationRow> renamed(std::vector<RelationRow> rows, const QString& name) {
     for (RelationRow& r : rows) r.fileName = name;

@@ -4,6 +4,7 @@
 #include "operations/RowClick.h"
 #include "operations/WorkspaceFixture.h"
 
+#include "support/Files.h"
 #include "support/Mp3Bytes.h"
 #include "support/ScratchMount.h"
 
@@ -312,11 +313,7 @@ protected:
     }
     // An MP3 file of size bytes (at least 255).
     QString slotFile(const QString& name, int size) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(mp3WithTail(QByteArray(size - 255, 'x')));
-        return path;
+        return writeAll(dir.filePath(name), mp3WithTail(QByteArray(size - 255, 'x')));
     }
     // The system's own writes of the read-only voice cells, as a load would leave them.
     void setFolder(int r, const QString& folder) {

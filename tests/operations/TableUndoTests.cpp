@@ -5,6 +5,7 @@
 #include "support/Mp3Bytes.h"
 
 #include "common/KeyTypes.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,28 +44,16 @@ protected:
         ws->store.InsertRow(r);
         ws->store.InsertLearnedKey(QStringLiteral("11111"), QStringLiteral("2"), "f");
         ws->store.InsertLearnedKey(QStringLiteral("22222"), QStringLiteral("1"), "g");
-        writeFile(voicePath(QStringLiteral("002.mp3")), "old voice");
+        writeAll(voicePath(QStringLiteral("002.mp3")), "old voice");
         openFile(QStringLiteral("f"));
     }
 
     QString voicePath(const QString& name) const {
         return dir.filePath(QStringLiteral("f/VAVOR_00/") + name);
     }
-    void writeFile(const QString& path, const QByteArray& bytes) {
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QByteArray readFile(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-    }
     // An MP3 file of size bytes (at least 255).
     QString slotFile(const QString& name, int size) {
-        const QString path = dir.filePath(name);
-        writeFile(path, mp3WithTail(QByteArray(size - 255, 'x')));
-        return path;
+        return writeAll(dir.filePath(name), mp3WithTail(QByteArray(size - 255, 'x')));
     }
     // Every file of the voice folder, the kept ones of the undo stack included.
     QStringList voiceFolder() const {
@@ -133,7 +122,7 @@ TEST_P(EachKindOfChange, UndoRestoresTheRecordsExactlyAndRedoMakesTheChangeAgain
     EXPECT_EQ(records(), before);
     EXPECT_EQ(records(QStringLiteral("g")), otherFile);
     // The voice file of the stored row was never rebuilt.
-    EXPECT_EQ(readFile(voicePath(QStringLiteral("002.mp3"))), QByteArray("old voice"));
+    EXPECT_EQ(readAllOrNone(voicePath(QStringLiteral("002.mp3"))), QByteArray("old voice"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -195,17 +184,17 @@ TEST_F(TableUndoTest, SetCorrespondencePutsTheReplacedVoiceFileBack) {
     const QString voice = voicePath(QStringLiteral("002.mp3"));
     setVoiceOnRow(2, slotFile(QStringLiteral("v1.mp3"), 1000));
     ASSERT_TRUE(SetCorrespondenceCommand::run(*ws, 2));
-    const QByteArray built = readFile(voice);
+    const QByteArray built = readAllOrNone(voice);
     ASSERT_EQ(built.size(), 745);
     EXPECT_EQ(keptFiles().size(), 1);
 
     ASSERT_TRUE(UndoTableChange(*ws));
-    EXPECT_EQ(readFile(voice), QByteArray("old voice"));
+    EXPECT_EQ(readAllOrNone(voice), QByteArray("old voice"));
     EXPECT_EQ(ws->store.SelectRow("0A3F7", "2", "f")->voices[0], QStringLiteral("/nowhere/v.mp3"));
     ASSERT_TRUE(RedoTableChange(*ws));
-    EXPECT_EQ(readFile(voice), built);
+    EXPECT_EQ(readAllOrNone(voice), built);
     ASSERT_TRUE(UndoTableChange(*ws));
-    EXPECT_EQ(readFile(voice), QByteArray("old voice"));
+    EXPECT_EQ(readAllOrNone(voice), QByteArray("old voice"));
 
     // A new step drops the undone one, and with it the built file kept for its redo.
     ws->table.setName(3, QStringLiteral("X"));
@@ -277,7 +266,7 @@ TEST_F(TableUndoTest, AChangeThatDidNotHappenPushesNoStep) {
     ws->store.close();
     EXPECT_FALSE(SetCorrespondenceCommand::run(*ws, 2));
     EXPECT_EQ(ws->undoStack.count(), 0);
-    EXPECT_EQ(readFile(voicePath(QStringLiteral("002.mp3"))), QByteArray("old voice"));
+    EXPECT_EQ(readAllOrNone(voicePath(QStringLiteral("002.mp3"))), QByteArray("old voice"));
     EXPECT_TRUE(keptFiles().isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "operations/CorrespondenceSetter.h"
 #include "operations/RowClick.h"
 #include "operations/WorkspaceFixture.h"
+#include "support/Files.h"
 #include "support/Mp3Bytes.h"
 
 #include <QFile>
@@ -42,11 +43,7 @@ protected:
     }
 
     QString mp3(const QString& name) {
-        const QString path = dir.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(mp3WithTail(QByteArray(145, 'x')));
-        return path;
+        return writeAll(dir.filePath(name), mp3WithTail(QByteArray(145, 'x')));
     }
 
     std::optional<RelationRow> stored(const QString& code, const QString& key) {

@@ -7,6 +7,7 @@
 #include "simhost/SharedHostBackend.h"
 #include "simhost/SharedHostFile.h"
 #include "support/Fakes.h"
+#include "support/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,17 +22,6 @@
 
 namespace zarvo::test {
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 // One process's simulated host on the shared file.
 struct Side {

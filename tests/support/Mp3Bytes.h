@@ -4,15 +4,26 @@
 
 namespace zarvo::test {
 
-// MPEG-1 Layer III frames of silence, 32 kbit/s, 44.1 kHz, mono: 104 bytes each, so that a voice
-// slot file holds real frames.
-inline QByteArray silentMp3Frames(int frames) {
-    QByteArray frame(104, '\0');
+// One MPEG-1 Layer III frame of silence, 44.1 kHz, mono, without a Xing header: its four header
+// bytes (bitrate index in the third), then zeros up to size.
+inline QByteArray silentMp3Frame(int size, char bitrateByte) {
+    QByteArray frame(size, '\0');
     frame[0] = char(0xFF);
     frame[1] = char(0xFB);
-    frame[2] = char(0x10);
+    frame[2] = bitrateByte;
     frame[3] = char(0xC0);
-    return frame.repeated(frames);
+    return frame;
+}
+
+// Frames of 32 kbit/s: 104 bytes each, so that a voice slot file holds real frames.
+inline QByteArray silentMp3Frames(int frames) {
+    return silentMp3Frame(104, char(0x10)).repeated(frames);
+}
+
+// Frames of 128 kbit/s: 417 bytes and 1152 samples each, so that a length comes from counting
+// them.
+inline QByteArray silent128kMp3Frames(int frames) {
+    return silentMp3Frame(417, char(0x90)).repeated(frames);
 }
 
 // A voice slot file whose part after the 255 bytes a voice file build drops is tail: its first

@@ -1,4 +1,4 @@
-#include "model/CreateDialogLogic.h"
+#include "model/NameChoice.h"
 
 #include "BuildConfig.h"
 #include "common/ProgramFolder.h"
@@ -9,38 +9,44 @@
 
 namespace zarvo {
 
-CreateDialogLogic::CreateDialogLogic(Mode mode, const QString& programFolder, Prompter& prompter,
-                                     RelationStore* openStore)
-    : m_mode(mode), m_programFolder(programFolder), m_prompter(prompter), m_openStore(openStore) {}
+namespace {
 
-QString CreateDialogLogic::title() const {
+Notice refusal(const QString& text) {
+    return {text, kAppTitle, MsgIcon::None};
+}
+
+}  // namespace
+
+NameChoice::NameChoice(Mode mode, const QString& programFolder, RelationStore* openStore)
+    : m_mode(mode), m_programFolder(programFolder), m_openStore(openStore) {}
+
+QString NameChoice::title() const {
     return m_mode == Mode::Open
                ? QCoreApplication::translate("CreateDialogLogic", "打开语音主机文件")
                : QCoreApplication::translate("CreateDialogLogic", "新建语音主机文件");
 }
 
-void CreateDialogLogic::start() {
+std::optional<Notice> NameChoice::listNames() {
     m_items.clear();
     m_listedOver = nullptr;
     if (m_openStore != nullptr && m_openStore->isOpen()) {
         m_listedOver = m_openStore;
         m_items = m_openStore->ListFileNames();
-        return;
+        return std::nullopt;
     }
     const QString db = databasePath(m_programFolder);
     // The store creates a missing database; the dialog only lists, so a missing file is
     // reported instead of being created empty.
     if (!QFileInfo::exists(db) ||
         !m_store.open(db, QByteArray(build::kDatabasePassword), nullptr)) {
-        m_prompter.show(QCoreApplication::translate("CreateDialogLogic", "无法找到数据库文件"),
-                        kAppTitle);
-        return;
+        return refusal(QCoreApplication::translate("CreateDialogLogic", "无法找到数据库文件"));
     }
     m_listedOver = &m_store;
     m_items = m_store.ListFileNames();
+    return std::nullopt;
 }
 
-void CreateDialogLogic::itemClicked(int index) {
+void NameChoice::itemClicked(int index) {
     if (index < 0 || index >= m_items.size()) return;
     if (m_mode == Mode::Open)
         m_nameBox = m_items[index];
@@ -48,39 +54,29 @@ void CreateDialogLogic::itemClicked(int index) {
         m_nameBox = m_name;
 }
 
-bool CreateDialogLogic::confirm() {
+std::optional<Notice> NameChoice::check() {
     m_name = m_nameBox;
     if (m_name.isEmpty()) {
-        m_prompter.show(
-            QCoreApplication::translate("CreateDialogLogic", "请填写文件名称再进行操作！"),
-            kAppTitle);
-        return false;
+        return refusal(
+            QCoreApplication::translate("CreateDialogLogic", "请填写文件名称再进行操作！"));
     }
     if (m_mode == Mode::New) {
         // The name becomes a folder beside the program when voices are built for it.
         const QString unsafe = unsafeConfigNameMessage(m_name);
-        if (!unsafe.isEmpty()) {
-            m_prompter.show(unsafe, kAppTitle);
-            return false;
-        }
+        if (!unsafe.isEmpty()) return refusal(unsafe);
         if (m_items.contains(m_name, Qt::CaseSensitive)) {
-            m_prompter.show(QCoreApplication::translate("CreateDialogLogic",
-                                                        "所起的文件名已存在，请重新设置！"),
-                            kAppTitle);
             m_nameBox.clear();
-            return false;
+            return refusal(QCoreApplication::translate("CreateDialogLogic",
+                                                       "所起的文件名已存在，请重新设置！"));
         }
-        return true;
+        return std::nullopt;
     }
     if (!m_items.contains(m_name, Qt::CaseSensitive)) {
-        m_prompter.show(
-            QCoreApplication::translate("CreateDialogLogic",
-                                        "要打开的文件在 已存在文件 列表中不存在，请核对后再打开！"),
-            kAppTitle);
         m_nameBox.clear();
-        return false;
+        return refusal(QCoreApplication::translate(
+            "CreateDialogLogic", "要打开的文件在 已存在文件 列表中不存在，请核对后再打开！"));
     }
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace zarvo

@@ -1,8 +1,7 @@
-#include "model/CreateDialogLogic.h"
+#include "model/NameChoice.h"
 
 #include "common/ProgramFolder.h"
 #include "store/StoreFixture.h"
-#include "support/Fakes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,12 +9,18 @@
 namespace zarvo {
 namespace {
 
-using Mode = CreateDialogLogic::Mode;
+using Mode = NameChoice::Mode;
 
 const QString kEmptyName = QStringLiteral("请填写文件名称再进行操作！");
 const QString kDuplicate = QStringLiteral("所起的文件名已存在，请重新设置！");
 const QString kNotListed =
     QStringLiteral("要打开的文件在 已存在文件 列表中不存在，请核对后再打开！");
+const QString kNoDatabase = QStringLiteral("无法找到数据库文件");
+
+// A message of the dialog, as its caller is to show it.
+std::optional<Notice> notice(const QString& text) {
+    return Notice{text, kAppTitle, MsgIcon::None};
+}
 
 // The dialog's own connection reads what another connection stored.
 class CreateDialogTest : public test::StoreFixture {
@@ -31,14 +36,13 @@ protected:
             ASSERT_TRUE(store.InsertRow(r));
         }
     }
-    std::unique_ptr<CreateDialogLogic> dialog(Mode mode) {
-        auto d = std::make_unique<CreateDialogLogic>(mode, programFolder(), prompter);
-        d->start();
+    std::unique_ptr<NameChoice> dialog(Mode mode) {
+        auto d = std::make_unique<NameChoice>(mode, programFolder());
+        EXPECT_EQ(d->listNames(), std::nullopt);
         return d;
     }
     QString programFolder() const { return m_home.path() + QLatin1Char('/'); }
     RelationStore store;
-    test::ScriptedPrompter prompter;
     int keys = 0;
 };
 
@@ -48,18 +52,16 @@ TEST_F(CreateDialogTest, ListsOverAnOpenConnectionGivenToIt) {
     QTemporaryDir elsewhere;
     ASSERT_TRUE(elsewhere.isValid());
     const QString noDatabase = elsewhere.path() + QLatin1Char('/');
-    CreateDialogLogic shared(Mode::Open, noDatabase, prompter, &store);
-    shared.start();
+    NameChoice shared(Mode::Open, noDatabase, &store);
+    EXPECT_EQ(shared.listNames(), std::nullopt);
     EXPECT_TRUE(shared.databaseOpen());
     EXPECT_EQ(shared.items(), store.ListFileNames());
-    EXPECT_TRUE(prompter.texts().isEmpty());
 
     RelationStore closed;
-    CreateDialogLogic fallback(Mode::Open, noDatabase, prompter, &closed);
-    fallback.start();
+    NameChoice fallback(Mode::Open, noDatabase, &closed);
+    EXPECT_EQ(fallback.listNames(), notice(kNoDatabase));
     EXPECT_FALSE(fallback.databaseOpen());
     EXPECT_TRUE(fallback.items().isEmpty());
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("无法找到数据库文件")});
 }
 
 TEST_F(CreateDialogTest, TitleAndListingOfExistingNames) {
@@ -70,51 +72,39 @@ TEST_F(CreateDialogTest, TitleAndListingOfExistingNames) {
     EXPECT_EQ(open->items().size(), 2);
     EXPECT_TRUE(open->items().contains(QStringLiteral("病房")));
     EXPECT_EQ(dialog(Mode::New)->title(), QStringLiteral("新建语音主机文件"));
-    EXPECT_TRUE(prompter.shown.empty());
 }
 
 TEST_F(CreateDialogTest, EmptyNameIsRefusedInBothModes) {
-    for (Mode mode : {Mode::Open, Mode::New}) {
-        prompter.shown.clear();
-        auto d = dialog(mode);
-        EXPECT_FALSE(d->confirm());
-        ASSERT_EQ(prompter.shown.size(), 1u);
-        EXPECT_EQ(prompter.shown[0].text, kEmptyName);
-        EXPECT_EQ(prompter.shown[0].title, kAppTitle);
-        EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::Ok);
-    }
+    for (Mode mode : {Mode::Open, Mode::New}) EXPECT_EQ(dialog(mode)->check(), notice(kEmptyName));
 }
 
 TEST_F(CreateDialogTest, NewRefusesAnExistingNameButNotAnotherCase) {
     auto d = dialog(Mode::New);
     d->setNameBox(QStringLiteral("b"));
-    EXPECT_FALSE(d->confirm());
-    EXPECT_EQ(prompter.texts(), QStringList{kDuplicate});
+    EXPECT_EQ(d->check(), notice(kDuplicate));
     EXPECT_TRUE(d->nameBox().isEmpty());
 
     d->setNameBox(QStringLiteral("B"));
-    EXPECT_TRUE(d->confirm());
+    EXPECT_EQ(d->check(), std::nullopt);
     EXPECT_EQ(d->name(), QStringLiteral("B"));
 }
 
 TEST_F(CreateDialogTest, OpenRefusesANameThatIsNotListed) {
     auto d = dialog(Mode::Open);
     d->setNameBox(QStringLiteral("B"));
-    EXPECT_FALSE(d->confirm());
-    EXPECT_EQ(prompter.texts(), QStringList{kNotListed});
+    EXPECT_EQ(d->check(), notice(kNotListed));
     EXPECT_TRUE(d->nameBox().isEmpty());
 
     d->setNameBox(QStringLiteral("b"));
-    EXPECT_TRUE(d->confirm());
+    EXPECT_EQ(d->check(), std::nullopt);
     EXPECT_EQ(d->name(), QStringLiteral("b"));
 }
 
 TEST_F(CreateDialogTest, NewRefusesANameThatCannotBeAFolder) {
     auto d = dialog(Mode::New);
     d->setNameBox(QStringLiteral("../上级"));
-    EXPECT_FALSE(d->confirm());
-    EXPECT_EQ(prompter.texts(),
-              QStringList{QStringLiteral("文件名称不能包含 / \\ 或控制字符，也不能是 . 或 ..！")});
+    EXPECT_EQ(d->check(),
+              notice(QStringLiteral("文件名称不能包含 / \\ 或控制字符，也不能是 . 或 ..！")));
     EXPECT_EQ(d->nameBox(), QStringLiteral("../上级"));  // left for the user to correct
 }
 
@@ -129,7 +119,7 @@ TEST_F(CreateDialogTest, ClickRule) {
     fresh->itemClicked(0);
     EXPECT_EQ(fresh->nameBox(), QString());  // nothing stored yet
     fresh->setNameBox(QStringLiteral("b"));
-    EXPECT_FALSE(fresh->confirm());
+    EXPECT_NE(fresh->check(), std::nullopt);
     fresh->setNameBox(QStringLiteral("typed again"));
     fresh->itemClicked(0);
     EXPECT_EQ(fresh->nameBox(), QStringLiteral("b"));  // the name stored by that attempt
@@ -138,31 +128,25 @@ TEST_F(CreateDialogTest, ClickRule) {
 TEST_F(CreateDialogTest, NewNameIsNotListedUntilARowIsStored) {
     auto d = dialog(Mode::Open);
     d->setNameBox(QStringLiteral("新名"));  // made current by New, but never stored
-    EXPECT_FALSE(d->confirm());
-    EXPECT_EQ(prompter.texts(), QStringList{kNotListed});
+    EXPECT_EQ(d->check(), notice(kNotListed));
 }
 
-TEST(CreateDialogWithoutDatabase, ShowsItsMessageAndCreatesNothing) {
+TEST(CreateDialogWithoutDatabase, ReturnsItsMessageAndCreatesNothing) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
-    test::ScriptedPrompter prompter;
     const QString programFolder = folder.path() + QLatin1Char('/');
 
-    CreateDialogLogic open(CreateDialogLogic::Mode::Open, programFolder, prompter);
-    open.start();
-    ASSERT_EQ(prompter.shown.size(), 1u);
-    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("无法找到数据库文件"));
-    EXPECT_EQ(prompter.shown[0].buttons, MsgButtons::Ok);
+    NameChoice open(Mode::Open, programFolder);
+    EXPECT_EQ(open.listNames(), notice(kNoDatabase));
     EXPECT_TRUE(open.items().isEmpty());
     EXPECT_FALSE(QFile::exists(databasePath(programFolder)));
     open.setNameBox(QStringLiteral("任何"));
-    EXPECT_FALSE(open.confirm());
-    EXPECT_EQ(prompter.shown.back().text, kNotListed);
+    EXPECT_EQ(open.check(), notice(kNotListed));
 
-    CreateDialogLogic fresh(CreateDialogLogic::Mode::New, programFolder, prompter);
-    fresh.start();
+    NameChoice fresh(Mode::New, programFolder);
+    EXPECT_EQ(fresh.listNames(), notice(kNoDatabase));
     fresh.setNameBox(QStringLiteral("任何"));
-    EXPECT_TRUE(fresh.confirm());
+    EXPECT_EQ(fresh.check(), std::nullopt);
 }
 
 TEST(CreateDialogWithoutDatabase, FileThatIsNotADatabaseIsReported) {
@@ -176,10 +160,8 @@ TEST(CreateDialogWithoutDatabase, FileThatIsNotADatabaseIsReported) {
     f.write(QByteArray(4096, 'x'));
     f.close();
 
-    test::ScriptedPrompter prompter;
-    CreateDialogLogic open(CreateDialogLogic::Mode::Open, programFolder, prompter);
-    open.start();
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("无法找到数据库文件")});
+    NameChoice open(Mode::Open, programFolder);
+    EXPECT_EQ(open.listNames(), notice(kNoDatabase));
     EXPECT_FALSE(open.databaseOpen());
     EXPECT_TRUE(open.items().isEmpty());
 }
