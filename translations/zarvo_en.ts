@@ -149,6 +149,21 @@
         <source>配置文件 %1 不存在。</source>
         <translation>Configuration file %1 does not exist.</translation>
     </message>
+    <message>
+        <source>详见 zarvo-cli --help</source>
+        <translation>see zarvo-cli --help</translation>
+    </message>
+</context>
+<context>
+    <name>CliPrompter</name>
+    <message>
+        <source>未继续：此问题已用 --no 拒绝。</source>
+        <translation>Stopped: the question was declined with --no.</translation>
+    </message>
+    <message>
+        <source>未继续：此问题需要 --yes 才能继续。</source>
+        <translation>Stopped: this question needs --yes to go on.</translation>
+    </message>
 </context>
 <context>
     <name>ConfigFileLock</name>
