@@ -805,6 +805,10 @@ The transfer takes about %3 s.</translation>
         <source>第 %1 页，共 %2 页</source>
         <translation>Page %1 of %2</translation>
     </message>
+    <message>
+        <source>%1. 特征码 %2（续）</source>
+        <translation>%1. Code %2 (continued)</translation>
+    </message>
 </context>
 <context>
     <name>SiteSheetExport</name>
