@@ -1148,12 +1148,12 @@ The transfer takes about %3 s.</translation>
         <translation>Writing the table file failed: %1 (%2)</translation>
     </message>
     <message>
-        <source>表格导出成功！</source>
-        <translation>Table exported!</translation>
-    </message>
-    <message>
         <source>请先新建或打开一个配置文件再导出表格！</source>
         <translation>Please create or open a configuration file before exporting a table!</translation>
+    </message>
+    <message>
+        <source>表格已导出到 %1</source>
+        <translation>Table exported to %1</translation>
     </message>
 </context>
 <context>

@@ -987,7 +987,7 @@ TEST_F(CliTest, ExportImportRoundTripsAndFaultsAreListedOnePerLine) {
         const QString first = dir.filePath("first" + ext), second = dir.filePath("second" + ext);
         CliRun r = cli({"export", "大厅", first});
         ASSERT_EQ(r.status, 0) << r.out.toStdString();
-        EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 表格导出成功！\n"));
+        EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 表格已导出到 %1\n").arg(first));
         r = cli({"import", first, "副本" + ext, "--with-parameters", "--build-voices"});
         ASSERT_EQ(r.status, 0) << r.out.toStdString();
         EXPECT_EQ(cli({"show", "副本" + ext}).out, shown);
