@@ -149,6 +149,21 @@
         <source>配置文件 %1 不存在。</source>
         <translation>Configuration file %1 does not exist.</translation>
     </message>
+    <message>
+        <source>详见 zarvo-cli --help</source>
+        <translation>see zarvo-cli --help</translation>
+    </message>
+</context>
+<context>
+    <name>CliPrompter</name>
+    <message>
+        <source>未继续：此问题已用 --no 拒绝。</source>
+        <translation>Stopped: the question was declined with --no.</translation>
+    </message>
+    <message>
+        <source>未继续：此问题需要 --yes 才能继续。</source>
+        <translation>Stopped: this question needs --yes to go on.</translation>
+    </message>
 </context>
 <context>
     <name>ConfigFileLock</name>
@@ -790,6 +805,10 @@ The transfer takes about %3 s.</translation>
         <source>第 %1 页，共 %2 页</source>
         <translation>Page %1 of %2</translation>
     </message>
+    <message>
+        <source>%1. 特征码 %2（续）</source>
+        <translation>%1. Code %2 (continued)</translation>
+    </message>
 </context>
 <context>
     <name>SiteSheetExport</name>
@@ -1129,12 +1148,12 @@ The transfer takes about %3 s.</translation>
         <translation>Writing the table file failed: %1 (%2)</translation>
     </message>
     <message>
-        <source>表格导出成功！</source>
-        <translation>Table exported!</translation>
-    </message>
-    <message>
         <source>请先新建或打开一个配置文件再导出表格！</source>
         <translation>Please create or open a configuration file before exporting a table!</translation>
+    </message>
+    <message>
+        <source>表格已导出到 %1</source>
+        <translation>Table exported to %1</translation>
     </message>
 </context>
 <context>

@@ -15,14 +15,15 @@ QString QtFilePicker::openFile(const QString& filter, const QString& defaultSuff
 }
 
 QString QtFilePicker::saveFile(const QString& filter, const QString& defaultSuffix,
-                               const QString& initialDir) {
+                               const QString& startFolder, const QString& suggestedName) {
     QFileDialog dlg(m_parent);
     dlg.setAcceptMode(QFileDialog::AcceptSave);
     dlg.setFileMode(QFileDialog::AnyFile);
     // Several filters travel as one text separated by ";;", as QFileDialog expects.
     dlg.setNameFilters(filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts));
     dlg.setDefaultSuffix(defaultSuffix);
-    if (!initialDir.isEmpty()) dlg.setDirectory(initialDir);
+    if (!startFolder.isEmpty()) dlg.setDirectory(startFolder);
+    if (!suggestedName.isEmpty()) dlg.selectFile(suggestedName);
     if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};
     return dlg.selectedFiles().constFirst();
 }

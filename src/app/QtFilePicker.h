@@ -14,7 +14,7 @@ public:
 
     QString openFile(const QString& filter, const QString& defaultSuffix) override;
     QString saveFile(const QString& filter, const QString& defaultSuffix,
-                     const QString& initialDir) override;
+                     const QString& startFolder, const QString& suggestedName) override;
 
 private:
     QWidget* m_parent;

@@ -73,6 +73,9 @@ QString CliApp::commandOf(const QStringList& args) {
 }
 
 int CliApp::run(QStringList args) {
+    // The language first: a usage error is told in it too.
+    m_settings = std::make_unique<IniSettings>();
+    m_translation.installChosen(*m_settings, QCoreApplication::applicationDirPath());
     try {
         // Global options may stand before or after the command; the command's own arguments
         // keep their order.
@@ -106,7 +109,9 @@ int CliApp::run(QStringList args) {
         if (command == nullptr) throw UsageError{QStringLiteral("unknown command: ") + name};
         return runCommand(*command, line.startupOptions(), words);
     } catch (const UsageError& e) {
-        err << kProgram << ": " << e.message << "\n" << usage();
+        // The line that matters, and where the rest is: the whole usage only for --help.
+        err << kProgram << ": " << e.message << '\n'
+            << QCoreApplication::translate("CliApp", "详见 zarvo-cli --help") << '\n';
         err.flush();
         return kExitUsage;
     }
@@ -134,8 +139,6 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
         err << kProgram << ": " << error << Qt::endl;
         return kExitFailed;
     }
-    m_settings = std::make_unique<IniSettings>();
-    m_startup->installLanguage(*m_settings);
     m_prompter = std::make_unique<CliPrompter>(out, m_answer);
     m_ws = std::make_unique<Workspace>(
         m_startup->ports({*m_settings, *m_prompter, m_log, m_files, m_player}),

@@ -4,6 +4,7 @@
 #include "cli/CliPorts.h"
 #include "common/NullPorts.h"
 #include "common/Settings.h"
+#include "operations/ProgramLanguage.h"
 #include "operations/StartupOptions.h"
 #include "operations/TableImport.h"
 
@@ -40,7 +41,7 @@ inline int importExitStatus(ImportOutcome outcome) {
     return kExitFailed;
 }
 
-// A usage error: printed with the usage text, exit status 2.
+// A usage error: printed with a pointer to --help, exit status 2.
 struct UsageError {
     QString message;
 };
@@ -89,6 +90,7 @@ private:
     NullFilePicker m_files;
     NullAudioPlayer m_player;
     std::unique_ptr<IniSettings> m_settings;
+    ProgramTranslation m_translation;
     std::unique_ptr<Startup> m_startup;
     std::unique_ptr<Workspace> m_ws;
     std::unique_ptr<TransferLine> m_transferLine;

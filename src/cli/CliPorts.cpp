@@ -1,10 +1,25 @@
 #include "cli/CliPorts.h"
 
+#include <QCoreApplication>
+
 namespace zarvo::cli {
 
 MsgResult CliPrompter::show(const QString& text, const QString& title, MsgIcon,
                             MsgButtons buttons) {
     m_out << '[' << title << "] " << text << Qt::endl;
+    const MsgResult result = answer(buttons);
+    // A question that stops the command says why, right after it.
+    if (result == MsgResult::Cancel) {
+        m_out << (m_answer == Answer::No
+                      ? QCoreApplication::translate("CliPrompter", "未继续：此问题已用 --no 拒绝。")
+                      : QCoreApplication::translate("CliPrompter",
+                                                    "未继续：此问题需要 --yes 才能继续。"))
+              << Qt::endl;
+    }
+    return result;
+}
+
+MsgResult CliPrompter::answer(MsgButtons buttons) const {
     switch (buttons) {
         case MsgButtons::Ok:
             return MsgResult::Ok;

@@ -8,7 +8,8 @@
 namespace zarvo::cli {
 
 // Message boxes as "[title] text" lines on standard output. Questions are answered by
-// --yes or --no; without either the answer is Cancel.
+// --yes or --no; without either the answer is Cancel. A question answered Cancel is followed by
+// a line that says why the command stops there.
 class CliPrompter : public Prompter {
 public:
     enum class Answer { None, Yes, No };
@@ -17,6 +18,8 @@ public:
                    MsgButtons buttons) override;
 
 private:
+    MsgResult answer(MsgButtons buttons) const;
+
     QTextStream& m_out;
     Answer m_answer;
 };

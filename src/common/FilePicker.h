@@ -10,8 +10,9 @@ class FilePicker {
 public:
     virtual ~FilePicker() = default;
     virtual QString openFile(const QString& filter, const QString& defaultSuffix) = 0;
+    // Opens in startFolder with suggestedName (when not empty) in the name field.
     virtual QString saveFile(const QString& filter, const QString& defaultSuffix,
-                             const QString& initialDir) = 0;
+                             const QString& startFolder, const QString& suggestedName) = 0;
 };
 
 }  // namespace zarvo

@@ -11,7 +11,9 @@ namespace zarvo {
 class NullFilePicker : public FilePicker {
 public:
     QString openFile(const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
 };
 
 // Nothing can be opened, so the preview always reads length 0.

@@ -41,6 +41,14 @@ inline const QString kNothing = QStringLiteral("无");
 // initialisation overwrites it, 0 does not.
 inline const QString kBackupHost = QStringLiteral("BACKUPHOST");
 inline constexpr int kBackupHostDefault = 1;
+
+// Section "Zarvo": the folder each kind of file was last saved in, where its save dialog
+// opens next time.
+inline const QString kTableFileFolder = QStringLiteral("TABLEFILEFOLDER");
+inline const QString kSiteSheetFolder = QStringLiteral("SITESHEETFOLDER");
+inline const QString kZvcFolder = QStringLiteral("ZVCFOLDER");
+inline const QString kAllTablesFolder = QStringLiteral("ALLTABLESFOLDER");
+inline const QString kSupportLogFolder = QStringLiteral("SUPPORTLOGFOLDER");
 }  // namespace keys
 
 // Typed readers, each with its default, for the values read in more than one place.

@@ -77,6 +77,9 @@ SiteSheet buildSiteSheet(const QString& fileName, const std::vector<RelationRow>
                                  .arg(codes[i],
                                       keys[static_cast<size_t>(i)].join(
                                           QCoreApplication::translate("SiteSheet", "；")));
+        sheet.callerContinuations << QCoreApplication::translate("SiteSheet", "%1. 特征码 %2（续）")
+                                         .arg(i + 1)
+                                         .arg(codes[i]);
     }
     sheet.headingLines << QCoreApplication::translate("SiteSheet", "呼叫器 %1 个，键值 %2 个")
                               .arg(codes.size())

@@ -18,7 +18,10 @@ struct SiteSheet {
     QString title;             // "呼叫器对照表：" + file name
     QStringList headingLines;  // the date, then the host parameters
     QStringList callerLines;   // one per caller, in the order the callers were learned
-    int keyCount = 0;          // rows of the file
+    // For each caller, the line that opens the rest of its entry on the next page when the
+    // entry is longer than a page: its number and code, "3. 特征码 0A3F7（续）".
+    QStringList callerContinuations;
+    int keyCount = 0;  // rows of the file
 
     bool operator==(const SiteSheet&) const = default;
 };

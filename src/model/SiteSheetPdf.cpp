@@ -4,11 +4,13 @@
 
 #include <QCoreApplication>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include <vector>
 
@@ -18,80 +20,83 @@ namespace {
 
 constexpr int kResolution = 300;  // dots per inch of the PDF's coordinates
 
-struct Block {
-    QString text;
-    QFont font;
-    qreal height = 0;
-    qreal gapAfter = 0;
-};
-
 QString pageText(int page, int pages) {
     return QCoreApplication::translate("SiteSheet", "第 %1 页，共 %2 页").arg(page).arg(pages);
 }
 
+// The lines text takes in font on device when wrapped to width: at word boundaries where it
+// has them, anywhere in a long path or a run of Chinese.
+QStringList wrapped(const QString& text, const QFont& font, qreal width, QPaintDevice* device) {
+    QTextLayout layout(text, font, device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    if (lines.isEmpty()) lines << QString();
+    return lines;
+}
+
 }  // namespace
+
+PagedLines layOutSiteSheet(const SiteSheet& sheet, QPaintDevice& device, qreal width,
+                           qreal pageHeight) {
+    const SiteSheetFonts fonts;
+    const auto block = [&](const QString& text, const QFont& font, qreal gapLines) {
+        const qreal h = QFontMetricsF(font, &device).lineSpacing();
+        return PageBlock{wrapped(text, font, width, &device), h, h * gapLines, {}};
+    };
+    std::vector<PageBlock> blocks;
+    blocks.push_back(block(sheet.title, fonts.heading, 0.5));
+    for (const QString& line : sheet.headingLines) blocks.push_back(block(line, fonts.body, 0));
+    blocks.back().gapAfter = blocks.back().lineHeight;
+    for (qsizetype i = 0; i < sheet.callerLines.size(); ++i) {
+        blocks.push_back(block(sheet.callerLines[i], fonts.body, 0.25));
+        blocks.back().continuation = sheet.callerContinuations.value(i);
+    }
+    return layOutPages(blocks, pageHeight);
+}
+
+SiteSheetFonts::SiteSheetFonts() : body(kSiteSheetFont), heading(kSiteSheetFont) {
+    body.setPointSizeF(10);
+    heading.setPointSizeF(16);
+    heading.setBold(true);
+}
 
 int paintSiteSheet(const SiteSheet& sheet, QPagedPaintDevice& device) {
     QPainter painter(&device);
     const QRectF page = device.pageLayout().paintRectPixels(device.logicalDpiX());
     const qreal width = page.width();
-
-    QFont body(kSiteSheetFont);
-    body.setPointSizeF(10);
-    QFont heading = body;
-    heading.setPointSizeF(16);
-    heading.setBold(true);
-
-    const auto measure = [&](const QString& text, const QFont& font) {
-        painter.setFont(font);
-        return painter.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height();
-    };
-    std::vector<Block> blocks;
-    blocks.push_back({sheet.title, heading, measure(sheet.title, heading), 0});
-    blocks.back().gapAfter = blocks.back().height / 2;
-    for (const QString& line : sheet.headingLines)
-        blocks.push_back({line, body, measure(line, body), 0});
-    blocks.back().gapAfter = blocks.back().height;
-    for (const QString& line : sheet.callerLines) {
-        const qreal h = measure(line, body);
-        blocks.push_back({line, body, h, h / 4});
-    }
-    painter.setFont(body);
-    const qreal footer = painter.fontMetrics().height() * 2;
+    const SiteSheetFonts fonts;
+    // The footer's two lines lie below the text area: nothing is printed over them.
+    const qreal footer = QFontMetricsF(fonts.body, &device).lineSpacing() * 2;
     const qreal usable = page.height() - footer;
+    const PagedLines laid = layOutSiteSheet(sheet, device, width, usable);
 
-    // Where each block goes: its page (from 0) and its top.
-    std::vector<std::pair<int, qreal>> places;
-    int pageIndex = 0;
-    qreal y = 0;
-    for (const Block& b : blocks) {
-        if (y > 0 && y + b.height > usable) {
-            ++pageIndex;
-            y = 0;
-        }
-        places.emplace_back(pageIndex, y);
-        y += b.height + b.gapAfter;
-    }
-    const int pages = pageIndex + 1;
-
-    // The painter's origin is the paint rectangle's corner.
+    const auto drawFooter = [&](int number) {
+        painter.setFont(fonts.body);
+        painter.drawText(QRectF(0, usable, width, footer), Qt::AlignHCenter | Qt::AlignBottom,
+                         pageText(number, laid.pages));
+    };
+    // The painter's origin is the paint rectangle's corner. Block 0 is the title.
     int drawn = 0;
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        const auto& [onPage, top] = places[i];
-        while (drawn < onPage) {
-            painter.setFont(body);
-            painter.drawText(QRectF(0, usable, width, footer), Qt::AlignHCenter | Qt::AlignBottom,
-                             pageText(drawn + 1, pages));
+    for (const PlacedLine& line : laid.lines) {
+        while (drawn < line.page) {
+            drawFooter(drawn + 1);
             device.newPage();
             ++drawn;
         }
-        painter.setFont(blocks[i].font);
-        painter.drawText(QRectF(0, top, width, blocks[i].height), Qt::TextWordWrap, blocks[i].text);
+        const QFont& font = line.block == 0 ? fonts.heading : fonts.body;
+        painter.setFont(font);
+        painter.drawText(QPointF(0, line.top + QFontMetricsF(font, &device).ascent()), line.text);
     }
-    painter.setFont(body);
-    painter.drawText(QRectF(0, usable, width, footer), Qt::AlignHCenter | Qt::AlignBottom,
-                     pageText(pages, pages));
-    return pages;
+    drawFooter(laid.pages);
+    return laid.pages;
 }
 
 QString writeSiteSheetPdf(const SiteSheet& sheet, const QString& path) {

@@ -3,6 +3,7 @@
 #include "common/RegularFile.h"
 #include "model/AllTablesJson.h"
 #include "model/ConfigFileLock.h"
+#include "operations/SaveDialog.h"
 #include "operations/TableImport.h"
 #include "operations/TableWork.h"
 #include "operations/Workspace.h"
@@ -144,7 +145,7 @@ bool ImportAllTables(Workspace& ws, const QString& path) {
 }
 
 QString AskAllTablesPath(Workspace& ws, bool save) {
-    return save ? ws.files.saveFile(kAllTablesFilter, QStringLiteral("json"), ws.programFolder)
+    return save ? AskSavePath(ws, SavedKind::AllTables, kAllTablesFilter, QStringLiteral("json"))
                 : ws.files.openFile(kAllTablesFilter, QStringLiteral("json"));
 }
 

@@ -1,5 +1,6 @@
 #include "operations/ProgramLanguage.h"
 
+#include "common/DataFiles.h"
 #include "common/Prompter.h"
 #include "common/Settings.h"
 #include "common/SettingsKeys.h"
@@ -51,6 +52,13 @@ bool ProgramTranslation::install(Language language, const QString& folder) {
     m_translator = std::move(translator);
     m_language = language;
     return true;
+}
+
+Language ProgramTranslation::installChosen(Settings& settings, const QString& executableDir,
+                                           const QLocale& system) {
+    install(chooseLanguage(languageSetting(settings), system),
+            findTranslationsFolder(DataLayout::forExecutable(executableDir)));
+    return m_language;
 }
 
 void ProgramTranslation::remove() {

@@ -47,6 +47,11 @@ public:
     // when English is wanted and zarvo_en.qm cannot be loaded from there; the texts then stay
     // Chinese.
     bool install(Language language, const QString& folder);
+    // Installs the language that the profile's setting and the locale choose, with the
+    // catalogue found beside the program in executableDir or in the build tree. Returns the
+    // language the texts are in now.
+    Language installChosen(Settings& settings, const QString& executableDir,
+                           const QLocale& system = QLocale::system());
     // The language the texts are in now.
     Language language() const { return m_language; }
 

@@ -1,6 +1,7 @@
 #include "operations/SaveCommands.h"
 
 #include "model/ZvcExport.h"
+#include "operations/SaveDialog.h"
 #include "operations/Workspace.h"
 
 namespace zarvo {
@@ -17,7 +18,8 @@ bool exportTo(Workspace& ws, const QString& path) {
 }
 
 QString askExportPath(Workspace& ws) {
-    return ws.files.saveFile(kZvcFilter, kZvcSuffix, ws.programFolder);
+    return AskSavePath(ws, SavedKind::Zvc, kZvcFilter, kZvcSuffix,
+                       CurrentFileNameWith(ws, kZvcSuffix));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "model/ParameterProfile.h"
 #include "model/SiteSheetPdf.h"
+#include "operations/SaveDialog.h"
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>
@@ -49,9 +50,10 @@ bool HasSheetToPrint(Workspace& ws) {
 
 bool WriteCurrentSiteSheet(Workspace& ws) {
     if (!HasSheetToPrint(ws)) return false;
-    const QString path =
-        ws.files.saveFile(QCoreApplication::translate("SiteSheetExport", "PDF 文件(*.pdf)"),
-                          QStringLiteral("pdf"), ws.programFolder);
+    const QString pdf = QStringLiteral("pdf");
+    const QString path = AskSavePath(
+        ws, SavedKind::SiteSheet, QCoreApplication::translate("SiteSheetExport", "PDF 文件(*.pdf)"),
+        pdf, CurrentFileNameWith(ws, pdf));
     if (path.isEmpty()) return false;
     return WriteSiteSheet(ws, ws.currentName(), path);
 }

@@ -82,10 +82,7 @@ void Startup::follow(Workspace& ws) {
 }
 
 Language Startup::installLanguage(Settings& settings, const QLocale& system) {
-    const Language wanted = chooseLanguage(languageSetting(settings), system);
-    m_translation.install(wanted,
-                          findTranslationsFolder(DataLayout::forExecutable(m_executableDir)));
-    return m_translation.language();
+    return m_translation.installChosen(settings, m_executableDir, system);
 }
 
 Workspace::Ports Startup::ports(const FrontPorts& front) {

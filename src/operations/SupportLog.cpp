@@ -2,10 +2,10 @@
 
 #include "BuildConfig.h"
 #include "common/WriteFailure.h"
+#include "operations/SaveDialog.h"
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>
-
 
 namespace zarvo {
 
@@ -75,9 +75,9 @@ bool WriteSupportLog(Workspace& ws, const QStringList& lines, const QString& pat
 }
 
 bool SaveSupportLog(Workspace& ws, const QStringList& lines) {
-    const QString path =
-        ws.files.saveFile(QCoreApplication::translate("SupportLog", "文本文件 (*.txt)"),
-                          QStringLiteral("txt"), ws.programFolder);
+    const QString path = AskSavePath(ws, SavedKind::SupportLog,
+                                     QCoreApplication::translate("SupportLog", "文本文件 (*.txt)"),
+                                     QStringLiteral("txt"));
     return WriteSupportLog(ws, lines, path);
 }
 

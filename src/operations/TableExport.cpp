@@ -2,6 +2,7 @@
 
 #include "model/ParameterProfile.h"
 #include "model/TableFile.h"
+#include "operations/SaveDialog.h"
 #include "operations/TableWork.h"
 #include "operations/Workspace.h"
 
@@ -25,7 +26,8 @@ bool ExportTable(Workspace& ws, const QString& name, const QString& path) {
     if (!writeFileAsWork(ws, TransferStatus::Kind::TableExport, path, bytes,
                          QCoreApplication::translate("TableExport", "表格文件写入失败：%1（%2）")))
         return false;
-    ws.prompter.show(QCoreApplication::translate("TableExport", "表格导出成功！"), kAppTitle);
+    ws.prompter.show(QCoreApplication::translate("TableExport", "表格已导出到 %1").arg(path),
+                     kAppTitle);
     return true;
 }
 
@@ -36,8 +38,9 @@ bool ExportCurrentTable(Workspace& ws) {
             kAppTitle);
         return false;
     }
+    const QString csv = QStringLiteral("csv");
     const QString path =
-        ws.files.saveFile(kTableFileFilter, QStringLiteral("csv"), ws.programFolder);
+        AskSavePath(ws, SavedKind::TableFile, kTableFileFilter, csv, CurrentFileNameWith(ws, csv));
     return ExportTable(ws, ws.currentName(), path);
 }
 

@@ -116,22 +116,42 @@ TEST_F(CliTest, TheMessagesFollowTheLocaleOrTheProfilesLanguage) {
     }
 }
 
-TEST_F(CliTest, UsageErrorsExitWithTwo) {
-    const std::vector<QStringList> cases = {
-        {},
-        {"no-such-command"},
-        {"transact", "0G", "C5", "00", "39"},
-        {"transact", "01C500"},
-        {"transact", QString(63 * 2, QLatin1Char('1'))},
-        {"sim", "press", "12345"},
-        {"sim", "fault", "sideways"},
-        {"set", "f"},
-        {"params", "--voice", "2"},
+// A usage error is its one line and a pointer to --help, in the run's language; the whole
+// usage is printed only when asked for.
+TEST_F(CliTest, AUsageErrorPrintsItsLineAndWhereTheHelpIs) {
+    struct Case {
+        QStringList args;
+        QString line;  // after "zarvo-cli: "
     };
-    for (const QStringList& args : cases) {
-        const CliRun r = cli(args);
-        EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();
+    const std::vector<Case> cases = {
+        {{}, "no command given"},
+        {{"no-such-command"}, "unknown command: no-such-command"},
+        {{"transact", "0G", "C5", "00", "39"}, "not a hexadecimal digit: G"},
+        {{"transact", "01C500"}, "a payload has 4 to 62 bytes, not 3"},
+        {{"transact", QStringLiteral("01C5003\uFF19")},  // a full-width nine
+         QStringLiteral("not a hexadecimal digit: \uFF19")},
+        {{"transact", QStringLiteral("01C5003\u0669")},  // an Arabic-Indic nine
+         QStringLiteral("not a hexadecimal digit: \u0669")},
+        {{"transact", QString(63 * 2, QLatin1Char('1'))}, "a payload has 4 to 62 bytes, not 63"},
+        {{"sim", "press", "12345"}, "sim press takes six hexadecimal digits"},
+        {{"sim", "fault", "sideways"}, "unknown fault: sideways"},
+        {{"set", "f"}, "set needs row numbers"},
+        {{"params", "--voice", "2"}, "--voice is 0 (MP3语音播放) or 1 (叮咚声播放)"},
+        {{"--bogus"}, "Unknown option 'bogus'."},
+    };
+    for (const auto& [language, pointer] : {std::pair{"C.UTF-8", "详见 zarvo-cli --help"},
+                                            std::pair{"en_US.UTF-8", "see zarvo-cli --help"}}) {
+        lang = QString::fromLatin1(language);
+        for (const Case& c : cases) {
+            const std::string what = language + (' ' + c.args.join(' ').toStdString());
+            const CliRun r = cli(c.args);
+            EXPECT_EQ(r.status, 2) << what;
+            EXPECT_EQ(r.err, QStringLiteral("zarvo-cli: ") + c.line + QLatin1Char('\n') +
+                                 QString::fromUtf8(pointer) + QLatin1Char('\n'))
+                << what << "\n"
+                << r.err.toStdString();
+            EXPECT_TRUE(r.out.isEmpty()) << what << "\n" << r.out.toStdString();
+        }
     }
 }
 
@@ -158,7 +178,7 @@ struct HelpCase {
     int status;
     bool printsUsage;   // the usage on standard output, and nothing else
     QString out;        // else the whole standard output
-    QString errorLine;  // the first line on standard error; the usage follows it
+    QString errorLine;  // the first line on standard error; the pointer to --help follows it
 };
 
 TEST_F(CliTest, HelpVersionAndUnknownOptions) {
@@ -193,7 +213,7 @@ TEST_F(CliTest, HelpVersionAndUnknownOptions) {
         if (c.errorLine.isEmpty()) {
             EXPECT_TRUE(r.err.isEmpty()) << what << "\n" << r.err.toStdString();
         } else {
-            EXPECT_EQ(r.err, c.errorLine + QLatin1Char('\n') + usage) << what;
+            EXPECT_EQ(r.err, c.errorLine + QStringLiteral("\n详见 zarvo-cli --help\n")) << what;
         }
     }
 }
@@ -739,10 +759,16 @@ TEST_F(CliTest, MaintenanceSerialAndSearchCommands) {
     // One question, naming the file, its size and the time; only --yes goes on.
     const QStringList question = {"[升级程序] 确定要升级主机程序吗？", "文件：" + fw,
                                   "大小：1048576 字节", "传送约需 195 秒。"};
-    r = cli({"upgrade", fw});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.lines(), question);
-    EXPECT_FALSE(cli({"sim", "show"}).out.contains(sha, Qt::CaseInsensitive));
+    // Without --yes, or with --no, the question is followed by why nothing was sent.
+    for (const auto& [answer, why] : {std::pair{"", "未继续：此问题需要 --yes 才能继续。"},
+                                      std::pair{"--no", "未继续：此问题已用 --no 拒绝。"}}) {
+        QStringList args{"upgrade", fw};
+        if (*answer) args << answer;
+        r = cli(args);
+        EXPECT_EQ(r.status, 1) << answer;
+        EXPECT_EQ(r.lines(), question + QStringList{QString::fromUtf8(why)}) << answer;
+        EXPECT_FALSE(cli({"sim", "show"}).out.contains(sha, Qt::CaseInsensitive));
+    }
     r = cli({"upgrade", fw, "--yes"});
     EXPECT_EQ(r.status, 0) << r.out.toStdString();
     EXPECT_EQ(r.lines().mid(0, 4), question);
@@ -798,6 +824,8 @@ TEST_F(CliTest, InitWithAnOpenFileAsksTwiceAndDeletesOnYes) {
     cli({"learn", "f", "--keys", "3"});
     CliRun r = cli({"init", "--open", "f", "--no"});
     EXPECT_EQ(r.status, 1);  // the first question cancelled: nothing sent
+    EXPECT_EQ(r.lines(), (QStringList{"[警告] 确定要删除此主机中已设置好的对应表?",
+                                      "未继续：此问题已用 --no 拒绝。"}));
     EXPECT_EQ(cli({"show", "f"}).lines().size(), 3);
     r = cli({"init", "--open", "f", "--yes"});
     EXPECT_EQ(r.status, 0) << r.out.toStdString();
@@ -813,12 +841,15 @@ TEST_F(CliTest, InitWithoutAFileGoesOnOnlyWithYes) {
     ASSERT_EQ(cli({"set", "f", "1", "--type", "呼叫"}).status, 0);
     ASSERT_EQ(cli({"download", "f"}).status, 0);
     const QString question = QStringLiteral("[警告] 确定要删除此主机中已设置好的对应表?");
-    for (const char* answer : {"", "--no"}) {
+    // Without --yes the question is followed by why nothing was sent.
+    for (const auto& [answer, why] : {std::pair{"", "未继续：此问题需要 --yes 才能继续。"},
+                                      std::pair{"--no", "未继续：此问题已用 --no 拒绝。"}}) {
         QStringList args{"init"};
         if (*answer) args << answer;
         const CliRun r = cli(args);
         EXPECT_EQ(r.status, 1) << answer;
-        EXPECT_EQ(r.lines(), QStringList{question}) << r.out.toStdString();
+        EXPECT_EQ(r.lines(), (QStringList{question, QString::fromUtf8(why)}))
+            << r.out.toStdString();
         EXPECT_TRUE(cli({"sim", "show"}).out.contains(QStringLiteral("records: 1")));
     }
     const CliRun r = cli({"init", "--yes"});
@@ -889,7 +920,7 @@ TEST_F(CliTest, ContinuousLearnPrintsALinePerCallerUntilTheCount) {
           QStringList{"learn", "f", "--continuous", "--count", "0"}}) {
         r = cli(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("usage:")));
+        EXPECT_TRUE(r.err.endsWith(QStringLiteral("\n详见 zarvo-cli --help\n")));
     }
 }
 
@@ -970,7 +1001,7 @@ TEST_F(CliTest, ExportImportRoundTripsAndFaultsAreListedOnePerLine) {
         const QString first = dir.filePath("first" + ext), second = dir.filePath("second" + ext);
         CliRun r = cli({"export", "大厅", first});
         ASSERT_EQ(r.status, 0) << r.out.toStdString();
-        EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 表格导出成功！\n"));
+        EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 表格已导出到 %1\n").arg(first));
         r = cli({"import", first, "副本" + ext, "--with-parameters", "--build-voices"});
         ASSERT_EQ(r.status, 0) << r.out.toStdString();
         EXPECT_EQ(cli({"show", "副本" + ext}).out, shown);
@@ -1048,7 +1079,8 @@ TEST_F(CliSetRowsTest, RowsAndOptionsThatCannotGoTogetherAreUsageErrors) {
     for (const QStringList& args : cases) {
         const CliRun r = cli(args);
         EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << args.join(' ').toStdString();
+        EXPECT_TRUE(r.err.endsWith(QStringLiteral("\n详见 zarvo-cli --help\n")))
+            << args.join(' ').toStdString();
     }
     const CliRun r = cli({"set", "f", "9-12", "--type", "呼叫"});
     EXPECT_EQ(r.status, 1);

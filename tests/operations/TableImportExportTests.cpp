@@ -59,7 +59,7 @@ TEST_F(TableImportExportTest, ExportImportExportGivesTheSameFileAndTheSameRows) 
 
         ASSERT_TRUE(ExportTable(*ws, QStringLiteral("大厅"), first));
         EXPECT_EQ(ws->currentName(), QStringLiteral("大厅"));  // the export changes nothing
-        EXPECT_EQ(prompter.shown.back().text, QStringLiteral("表格导出成功！"));
+        EXPECT_EQ(prompter.shown.back().text, QStringLiteral("表格已导出到 ") + first);
 
         ASSERT_TRUE(ImportTable(*ws, first, copy));
         EXPECT_EQ(prompter.shown.back().text, QStringLiteral("表格导入成功！"));

@@ -51,8 +51,11 @@ QString FakeFilePicker::openFile(const QString& filter, const QString&) {
     return a;
 }
 
-QString FakeFilePicker::saveFile(const QString& filter, const QString&, const QString&) {
+QString FakeFilePicker::saveFile(const QString& filter, const QString&, const QString& startFolder,
+                                 const QString& suggestedName) {
     filters << filter;
+    saveFolders << startFolder;
+    saveNames << suggestedName;
     if (saveAnswers.empty()) return {};
     QString a = saveAnswers.front();
     saveAnswers.pop_front();

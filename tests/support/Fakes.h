@@ -69,10 +69,13 @@ class FakeFilePicker : public FilePicker {
 public:
     QString openFile(const QString& filter, const QString& defaultSuffix) override;
     QString saveFile(const QString& filter, const QString& defaultSuffix,
-                     const QString& initialDir) override;
+                     const QString& startFolder, const QString& suggestedName) override;
     std::deque<QString> openAnswers;  // empty string = cancel
     std::deque<QString> saveAnswers;
     QStringList filters;
+    // Each save dialog's start folder and suggested name, in order.
+    QStringList saveFolders;
+    QStringList saveNames;
 };
 
 class FakeTransactView : public TransactView {
