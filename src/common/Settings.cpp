@@ -30,8 +30,11 @@ std::optional<struct stat> fileState(const QByteArray& path) {
     return st;
 }
 
-bool sameMillisecond(const timespec& a, const timespec& b) {
-    return a.tv_sec == b.tv_sec && a.tv_nsec / 1000000 == b.tv_nsec / 1000000;
+// True when b's millisecond (what QSettings compares) is not after a's. The file system stamps a
+// file with a coarse clock (a few milliseconds a tick), so a newer file can carry an older time.
+bool notLaterMillisecond(const timespec& a, const timespec& b) {
+    const long am = a.tv_nsec / 1000000, bm = b.tv_nsec / 1000000;
+    return b.tv_sec < a.tv_sec || (b.tv_sec == a.tv_sec && bm <= am);
 }
 
 // An exclusive flock(2) lock on a file beside the profile, for the object's life; the system
@@ -132,11 +135,12 @@ bool IniSettings::sync() {
     if (m_settings->status() != QSettings::AccessError) {
         // A file rewritten within the same tick of the file system's clock and of the same
         // size looks unchanged to QSettings in another program, which would then write its
-        // older copy over it: the new file's time is moved on past the old one.
+        // older copy over it: the new file's time is moved on to one millisecond past the old
+        // one, so that under the lock every write has a later time than the one before.
         // QSettings writes a new file in place of the old one when it writes at all.
         const std::optional<struct stat> after = fileState(native);
         if (before && after && after->st_ino != before->st_ino &&
-            sameMillisecond(before->st_mtim, after->st_mtim)) {
+            notLaterMillisecond(before->st_mtim, after->st_mtim)) {
             timespec times[2] = {{0, UTIME_OMIT}, before->st_mtim};
             times[1].tv_nsec += 1000000;
             if (times[1].tv_nsec >= 1000000000) {

@@ -15,7 +15,7 @@
 #include "app/ResultListDlg.h"
 #include "app/SetRowsDlg.h"
 #include "app/SimHostPanel.h"
-#include "model/CreateDialogLogic.h"
+#include "operations/CreateDialogLogic.h"
 #include "model/VoiceSlots.h"
 #include "simhost/SharedHostFile.h"
 

@@ -169,7 +169,7 @@ TEST_F(CliTest, ANonAsciiNineIsNoHexadecimalDigit) {
         EXPECT_EQ(r.status, 2) << what;
         EXPECT_TRUE(r.err.startsWith(QStringLiteral("zarvo-cli: not a hexadecimal digit: ") + nine))
             << what << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.err.contains(QStringLiteral("usage:"))) << what;
+        EXPECT_FALSE(r.err.contains(QStringLiteral("usage:"))) << what;  // one line, no help
     }
 }
 

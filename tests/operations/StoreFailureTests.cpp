@@ -24,6 +24,9 @@ protected:
         const char* what;
         std::function<bool()> run;
         QStringList before;  // the messages shown before the failure
+        // The upload makes a new file current, whose lock file the same file system refuses
+        // before the store is written: refused with the lock's words and the same cause.
+        bool refusedByTheLock = false;
     };
 
     std::vector<Operation> operations() {
@@ -46,7 +49,7 @@ protected:
              [this] { return DeleteCaller(*ws, 0); },
              {"确定要删除特征码为 0A3F7 的这组呼叫器?"}},
             {"delete all", [this] { return DeleteAllCallers(*ws); }, {"确定要删除所有特征码?"}},
-            {"upload", [this] { return UploadBackup(*ws, QStringLiteral("备份")); }, {}},
+            {"upload", [this] { return UploadBackup(*ws, QStringLiteral("备份")); }, {}, true},
         };
     }
 
@@ -75,7 +78,16 @@ protected:
             beforeEach();
             prompter.shown.clear();
             EXPECT_FALSE(op.run()) << op.what;
-            EXPECT_EQ(prompter.texts(), op.before + QStringList{failure}) << op.what;
+            if (op.refusedByTheLock) {
+                ASSERT_EQ(prompter.texts().size(), op.before.size() + 1) << op.what;
+                const QString last = prompter.texts().last();
+                // The lock folder or the lock file, whichever the file system refused first.
+                EXPECT_TRUE(last.startsWith(QStringLiteral("无法")) &&
+                            last.contains(QStringLiteral("文件锁")) && last.contains(cause))
+                    << op.what << ": " << last.toStdString();
+            } else {
+                EXPECT_EQ(prompter.texts(), op.before + QStringList{failure}) << op.what;
+            }
             EXPECT_EQ(prompter.shown.back().icon, MsgIcon::Error) << op.what;
             EXPECT_TRUE(ws->store.SelectFileRows(QStringLiteral("备份")).empty()) << op.what;
             EXPECT_EQ(ws->store.SelectFileRows(kFile), rows) << op.what;
