@@ -1,10 +1,13 @@
 #include "AppFixture.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 
 #include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
+#include "app/SetRowsDlg.h"
 #include "common/KeyTypes.h"
 
 namespace zarvo::test {
@@ -60,6 +63,26 @@ void AppFixture::settle() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     }
+}
+
+void AppFixture::setThroughMenu(const std::function<void(SetRowsDlg&)>& fill) {
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions()) {
+            if (a->text() == QStringLiteral("设置所选行…")) {
+                EXPECT_EQ(a->data().toInt(), int(CZarvoDlg::CmdSetSelectedRows));
+                menu->setActiveAction(a);
+            }
+        }
+        QTest::keyClick(menu, Qt::Key_Return);
+    });
+    QTimer::singleShot(50, [fill] {
+        auto* set = qobject_cast<SetRowsDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(set, nullptr);
+        fill(*set);
+    });
+    Q_EMIT dlg->grid()->rightClicked(QPoint(200, 200));
 }
 
 }  // namespace zarvo::test

@@ -13,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+
+namespace zarvo {
+class SetRowsDlg;
+}
 
 namespace zarvo::test {
 
@@ -32,6 +37,8 @@ protected:
     QComboBox* openGridEditor(int row, int col);
     // Lets the view commit an editor and the delegate report a refusal (queued calls).
     static void settle();
+    // Chooses 设置所选行… in the grid's menu; fill then works on the dialog it opens.
+    void setThroughMenu(const std::function<void(SetRowsDlg&)>& fill);
 
     QTemporaryDir home;
     MemorySettings settings;

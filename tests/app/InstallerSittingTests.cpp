@@ -74,23 +74,6 @@ protected:
             if (!r.type.isEmpty()) typed.push_back(r);
         return TableImage::build(SystemParameters{}, typed).bytes.mid(TableImage::kBlockSize);
     }
-    // Chooses 设置所选行… in the grid's menu and lets fill work on the dialog it opens.
-    void setSelectedThroughMenu(const std::function<void(SetRowsDlg&)>& fill) {
-        QTimer::singleShot(0, [] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction* a : menu->actions())
-                if (a->data().toInt() == int(CZarvoDlg::CmdSetSelectedRows))
-                    menu->setActiveAction(a);
-            QTest::keyClick(menu, Qt::Key_Return);
-        });
-        QTimer::singleShot(50, [fill] {
-            auto* set = qobject_cast<SetRowsDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(set, nullptr);
-            fill(*set);
-        });
-        Q_EMIT dlg->grid()->rightClicked(QPoint(200, 200));
-    }
     void clickSet() { dlg->controlAs<QPushButton>(1026)->click(); }
 };
 
@@ -151,7 +134,7 @@ TEST_F(InstallerSitting, FromAnEmptyFileToAHostThatCallsAndABackupThatRestores) 
     QTest::keyClick(w.grid(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(w.grid()->selectedRowIndexes(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
     bool filled = false;
-    setSelectedThroughMenu([&](SetRowsDlg& set) {
+    setThroughMenu([&](SetRowsDlg& set) {
         filled = true;
         set.typeBox()->setCurrentIndex(set.typeBox()->findText(kTypeCall));
         set.modeBox()->setCurrentIndex(set.modeBox()->findText(kDisplayBlinking));

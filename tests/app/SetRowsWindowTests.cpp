@@ -48,26 +48,6 @@ protected:
                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
         }
     }
-    // Chooses 设置所选行… in the grid's menu; fill then works on the dialog it opens.
-    void setThroughMenu(const std::function<void(SetRowsDlg&)>& fill) {
-        QTimer::singleShot(0, [] {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_NE(menu, nullptr);
-            for (QAction* a : menu->actions()) {
-                if (a->text() == QStringLiteral("设置所选行…")) {
-                    EXPECT_EQ(a->data().toInt(), int(CZarvoDlg::CmdSetSelectedRows));
-                    menu->setActiveAction(a);
-                }
-            }
-            QTest::keyClick(menu, Qt::Key_Return);
-        });
-        QTimer::singleShot(50, [fill] {
-            auto* set = qobject_cast<SetRowsDlg*>(QApplication::activeModalWidget());
-            ASSERT_NE(set, nullptr);
-            fill(*set);
-        });
-        Q_EMIT dlg->grid()->rightClicked(QPoint(200, 200));
-    }
     RelationRow stored(int k) {
         return *ws->store.SelectRow(QStringLiteral("0A3F7"), QString::number(k),
                                     QStringLiteral("大厅"));
