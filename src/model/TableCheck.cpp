@@ -65,8 +65,6 @@ void checkCall(RowChecker& check, const RelationRow& r) {
         check.error(fault);
     if (!displayModeItems().contains(r.display))
         check.error(QCoreApplication::translate("TableCheck", "显示方式\"%1\"无效").arg(r.display));
-    // The voice folder and file have the grid's forms (rowFieldFaults), which the record's
-    // seventh and eighth folder characters and three file characters always fit.
 }
 
 // callTexts, when given: the display texts of the file's call rows, which a cancel text is to

@@ -44,10 +44,10 @@ struct TableCheckResult {
 // the grid's rules (a feature code of five hexadecimal digits and a key of one hexadecimal
 // digit, storedKey, unique within the file whatever its case; a type and a display mode of the
 // grid's drop-downs; texts of at most four GBK bytes) and what the host's record needs (a call's
-// display text of at least three bytes, a voice folder of seven characters, a voice file name of
-// two, cancel texts of three bytes). A row without a type, and a call row without display text, are
-// warnings: the download leaves them out. Fields the grid never writes (rowFieldFaults) are errors
-// in any row. Every problem of every row is listed, not only the first.
+// display text of at least three bytes, cancel texts of three bytes). A row without a type, and a
+// call row without display text, are warnings: the download leaves them out. Fields the grid
+// never writes (rowFieldFaults: among them the voice folder's and file's forms) are errors in any
+// row. Every problem of every row is listed, not only the first.
 //
 // With configFolder (the configuration file's folder, ending in '/'), the check of
 // 检查对应关系表 also warns about what the download sends but the host cannot use as meant: a call

@@ -63,8 +63,8 @@ public:
     bool markCommit(RelationStore& store);
     // Deletes the marker row; inside a transaction that takes a committed change back.
     bool unmark(RelationStore& store);
-    // The change is done and its files are in place: the journal and then the marker row go.
-    // A marker that cannot be deleted is deleted by the next start.
+    // The change is done and its files are in place: the marker row and then the journal go.
+    // When the marker cannot be deleted the journal stays, and the next start deletes both.
     void finish(RelationStore& store);
     // The change was rolled back and its files are as they were: the journal goes.
     void drop();
@@ -86,9 +86,9 @@ private:
 
 // The start-up's step: finishes or undoes each change that a kill interrupted, found by its
 // journal in programFolder, and only when the names it touches are not open in another
-// running copy (a change of another copy in progress holds them), then deletes the markers
-// whose journal is gone. Opens the database only when there is a journal. Returns how many
-// changes were settled.
+// running copy (a change of another copy in progress holds them), and deletes the marker of
+// each committed one with its journal. Opens the database only when there is a journal.
+// Returns how many changes were settled.
 int FinishInterruptedChanges(const QString& programFolder);
 
 // The folders set aside and the kept files that the changes still journalled in programFolder

@@ -26,7 +26,7 @@ TEST(LocaleArguments, ArgumentsAreDecodedInTheLocalesCharacterSet) {
         {utf8, "", QStringLiteral("一楼大厅")},
         // Not GB18030 (a lead byte without its second): read as UTF-8, as before.
         {QByteArray("a\x81"), "GB18030", QString::fromUtf8("a\x81")},
-        // A character set iconv does not know: UTF-8.
+        // A character set the decoders do not know: UTF-8.
         {utf8, "NO-SUCH-SET", QStringLiteral("一楼大厅")},
     };
     for (const Case& c : cases) {

@@ -12,8 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <csignal>
 #include <functional>
 
@@ -27,29 +25,16 @@ std::vector<RelationRow> renamed(std::vector<RelationRow> rows, const QString& n
 
 class ChangeKillTest : public WorkspaceFixture {
 protected:
-    // Runs change in a child process with a workspace of its own, killed at its step-th step.
-    // True when it was killed there; false when it ran to its end first.
+    // Runs change in a child process, killed at its step-th step. True when it was killed
+    // there; false when it ran to its end first.
     bool runKilledAt(const std::function<bool(Workspace&)>& change, int step) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            Workspace child(Workspace::Ports{settings, prompter, log, clock, files, player, *host},
-                            dir.path() + QLatin1Char('/'));
-            if (!child.OpenStore()) _exit(2);
+        return killedInChild([&](Workspace& child) {
             int left = step;
             ChangeJournal::setStepHook([&left](const char*) {
                 if (--left == 0) raise(SIGKILL);
             });
-            _exit(change(child) ? 0 : 3);
-        }
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        if (WIFSIGNALED(status)) {
-            EXPECT_EQ(WTERMSIG(status), SIGKILL);
-            return true;
-        }
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        return false;
+            return change(child);
+        });
     }
 
     // A file with two rows and a voice folder holding one file.

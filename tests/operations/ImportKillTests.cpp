@@ -7,8 +7,6 @@
 
 #include <sqlite3.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 #include <csignal>
 
 namespace zarvo::test {
@@ -32,24 +30,11 @@ protected:
     // Runs the import of path under name in a child process of its own, with its own
     // connection, killed after steps steps of the store. True when it was killed.
     bool importKilledAt(const QString& path, const QString& name, int steps) {
-        const pid_t pid = fork();
-        if (pid == 0) {
-            Workspace child(Workspace::Ports{settings, prompter, log, clock, files, player, *host},
-                            dir.path() + QLatin1Char('/'));
-            if (!child.OpenStore()) _exit(2);
+        return killedInChild([&](Workspace& child) {
             g_stepsLeft = steps;
             sqlite3_progress_handler(child.store.database().handle(), 1, killAtStep, nullptr);
-            _exit(ImportTable(child, path, name) ? 0 : 3);
-        }
-        int status = 0;
-        EXPECT_EQ(waitpid(pid, &status, 0), pid);
-        if (WIFSIGNALED(status)) {
-            EXPECT_EQ(WTERMSIG(status), SIGKILL);
-            return true;
-        }
-        EXPECT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), 0);
-        return false;
+            return ImportTable(child, path, name);
+        });
     }
 };
 

@@ -9,8 +9,13 @@
 
 #include <QTemporaryDir>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <functional>
 #include <memory>
 
 namespace zarvo::test {
@@ -54,6 +59,29 @@ protected:
         r.type = type;
         r.fileName = ws->currentName();
         return r;
+    }
+
+    // Runs work in a forked child process with a workspace of its own (same ports, same program
+    // folder, its own store connection); work sets up whatever kills the child (SIGKILL, as a
+    // crash or a power cut would stop it) on the way. True when the child was killed; false when
+    // work ran to its end first, which it must do with success.
+    bool killedInChild(const std::function<bool(Workspace&)>& work) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            Workspace child(Workspace::Ports{settings, prompter, log, clock, files, player, *host},
+                            dir.path() + QLatin1Char('/'));
+            if (!child.OpenStore()) _exit(2);
+            _exit(work(child) ? 0 : 3);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, 0), pid);
+        if (WIFSIGNALED(status)) {
+            EXPECT_EQ(WTERMSIG(status), SIGKILL);
+            return true;
+        }
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        return false;
     }
 
     QStringList column(int col) const {
