@@ -209,8 +209,6 @@ int CZarvoApp::InitInstance(const Options& options, ProgramFont& programFont) {
         Workspace ws(startup.ports({settings, prompter, log, files, player}),
                      startup.programFolder());
         startup.follow(ws);
-        // The store opens after the window's first paint, its key derived meanwhile.
-        ws.prepareStoreKey();
         CZarvoDlg dlg(ws, CZarvoDlg::Attachments{&log, &prompter, &files, {}});
         QObject::connect(&dlg, &QDialog::finished, qApp, &QCoreApplication::quit);
 

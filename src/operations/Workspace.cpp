@@ -2,7 +2,6 @@
 
 #include "BuildConfig.h"
 #include "common/ProgramFolder.h"
-#include "store/DatabaseKey.h"
 
 #include <QCoreApplication>
 
@@ -32,10 +31,6 @@ bool Workspace::OpenStore() {
         QCoreApplication::translate("Workspace", "无法找到mdb数据库文件，请确认后再进行操作！"),
         kAppTitle);
     return false;
-}
-
-void Workspace::prepareStoreKey() const {
-    prepareDatabaseKey(databasePath(programFolder), QByteArray(build::kDatabasePassword));
 }
 
 void Workspace::reportStoreFailure() {
