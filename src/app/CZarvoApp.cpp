@@ -163,15 +163,13 @@ int CZarvoApp::run(int argc, char** argv,
     const Options options = parseArguments(arguments);
     if (options.action != Options::Action::Run) return answerWithoutWindow(options);
 
-    // The font setup is read while Qt loads its platform.
-    ProgramFont font;
     QApplication app(argc, argv);
     if (applicationMade) applicationMade(app);
     CZarvoApp zarvoApp;
-    return zarvoApp.InitInstance(options, font);
+    return zarvoApp.InitInstance(options);
 }
 
-int CZarvoApp::InitInstance(const Options& options, ProgramFont& programFont) {
+int CZarvoApp::InitInstance(const Options& options) {
     QCoreApplication::setOrganizationName(QStringLiteral("Lumaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Zarvo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.lumaro.Zarvo"));
@@ -190,7 +188,7 @@ int CZarvoApp::InitInstance(const Options& options, ProgramFont& programFont) {
         QLocale::setDefault(localeOf(language));
     if (!qtTexts.install(localeOf(language)))
         std::fprintf(stderr, "zarvo: Qt's translations are missing (qt6-translations-l10n)\n");
-    QApplication::setFont(programFont.font());
+    QApplication::setFont(ProgramFont::font());
     QtPrompter prompter;
     // A damaged state file is kept aside and a fresh host starts, after a box that says so.
     QString notice;
