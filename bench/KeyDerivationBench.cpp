@@ -1,7 +1,7 @@
-// Opening the encrypted database with its key: in this process (SqlCipherDatabase::open,
-// which derives the key and reads the first page) against the sqlcipher shell doing the same
-// for the same file and key. The shell's figure is its run with the key and a first read,
-// less its run that opens nothing, so its process start is not counted.
+// Opening the encrypted database with its password: in this process (SqlCipherDatabase::open,
+// where libsqlcipher derives the key and reads the first page) against the sqlcipher shell
+// doing the same for the same file and password. The shell's figure is its run with the key and a
+// first read, less its run that opens nothing, so its process start is not counted.
 
 #include "BuildConfig.h"
 #include "MedianRatios.h"
@@ -35,21 +35,10 @@ Fixture& fixture() {
     return f;
 }
 
-// Some ordinary Qt string and settings-like work first, as a program does before it opens
-// the store.
-void qtWorkBefore() {
-    QStringList words;
-    for (int i = 0; i < 2000; ++i) words << QStringLiteral("键%1").arg(i).toUpper();
-    benchmark::DoNotOptimize(words.join(QLatin1Char(',')).size());
-}
-
 void InProcess(benchmark::State& state) {
     Fixture& f = fixture();
     if (!f.ready) return state.SkipWithError("database");
     for (auto _ : state) {
-        state.PauseTiming();
-        qtWorkBefore();
-        state.ResumeTiming();
         SqlCipherDatabase db;
         if (!db.open(f.path, QByteArray(build::kDatabasePassword))) state.SkipWithError("open");
     }
@@ -104,12 +93,12 @@ int main(int argc, char** argv) {
     if (reporter.find("InProcess", &in) && reporter.find("ShellWithKey", &withKey) &&
         reporter.find("ShellAlone", &alone) && withKey.real > alone.real) {
         const double shell = withKey.real - alone.real;
-        std::printf("key derivation: in process %.2f ms, sqlcipher shell %.2f ms\n", in.real,
-                    shell);
-        std::printf("key derivation ratio to sqlcipher shell: %.3f (goal <= 1.1)\n",
+        std::printf("open with the password: in process %.2f ms, sqlcipher shell %.2f ms\n",
+                    in.real, shell);
+        std::printf("open with the password ratio to sqlcipher shell: %.3f (goal <= 1.1)\n",
                     in.real / shell);
     } else {
-        std::printf("key derivation ratio to sqlcipher shell: not measured\n");
+        std::printf("open with the password ratio to sqlcipher shell: not measured\n");
     }
     benchmark::Shutdown();
     return 0;

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 
 #include <time.h>
 
@@ -43,12 +42,10 @@ private:
 
 int main(int argc, char** argv) {
     const bool label = argc > 1 && std::strcmp(argv[1], "label") == 0;
-    std::optional<zarvo::ProgramFont> font;
-    if (label) font.emplace();
     QApplication app(argc, argv);
     FirstPaint probe;
     app.installEventFilter(&probe);
-    if (font) QApplication::setFont(font->font());
+    if (label) QApplication::setFont(zarvo::ProgramFont::font());
     QMainWindow window;
     if (label) window.setCentralWidget(new QLabel(QStringLiteral("待命")));
     window.resize(800, 600);

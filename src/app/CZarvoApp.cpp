@@ -166,15 +166,13 @@ int CZarvoApp::run(int argc, char** argv,
     const Options options = parseArguments(arguments);
     if (options.action != Options::Action::Run) return answerWithoutWindow(options);
 
-    // The font setup is read while Qt loads its platform.
-    ProgramFont font;
     QApplication app(argc, argv);
     if (applicationMade) applicationMade(app);
     CZarvoApp zarvoApp;
-    return zarvoApp.InitInstance(options, font);
+    return zarvoApp.InitInstance(options);
 }
 
-int CZarvoApp::InitInstance(const Options& options, ProgramFont& programFont) {
+int CZarvoApp::InitInstance(const Options& options) {
     QCoreApplication::setOrganizationName(QStringLiteral("Lumaro"));
     QCoreApplication::setApplicationName(QStringLiteral("Zarvo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.lumaro.Zarvo"));
@@ -193,7 +191,7 @@ int CZarvoApp::InitInstance(const Options& options, ProgramFont& programFont) {
         QLocale::setDefault(localeOf(language));
     if (!qtTexts.install(localeOf(language)))
         std::fprintf(stderr, "zarvo: Qt's translations are missing (qt6-translations-l10n)\n");
-    QApplication::setFont(programFont.font());
+    QApplication::setFont(ProgramFont::font());
     QtPrompter prompter;
     // A damaged state file is kept aside and a fresh host starts, after a box that says so.
     QString notice;
@@ -212,8 +210,6 @@ int CZarvoApp::InitInstance(const Options& options, ProgramFont& programFont) {
         Workspace ws(startup.ports({settings, prompter, log, files, player}),
                      startup.programFolder());
         startup.follow(ws);
-        // The store opens after the window's first paint, its key derived meanwhile.
-        ws.prepareStoreKey();
         CZarvoDlg dlg(ws, CZarvoDlg::Attachments{&log, &prompter, &files, {}});
         QObject::connect(&dlg, &QDialog::finished, qApp, &QCoreApplication::quit);
 

@@ -11,8 +11,6 @@ class QApplication;
 
 namespace zarvo {
 
-class ProgramFont;
-
 // Start-up of the window program: settings key, command line, program folder, the host
 // backend, the Workspace and the main window, run until the window ends.
 class CZarvoApp {
@@ -42,9 +40,8 @@ public:
     static int run(int argc, char** argv,
                    const std::function<void(QApplication&)>& applicationMade = {});
 
-    // InitInstance: needs the QApplication; returns the process exit code. `font` has been
-    // reading the font setup while the QApplication was made.
-    int InitInstance(const Options& options, ProgramFont& font);
+    // InitInstance: needs the QApplication; returns the process exit code.
+    int InitInstance(const Options& options);
 };
 
 }  // namespace zarvo

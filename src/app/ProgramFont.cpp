@@ -8,16 +8,9 @@ namespace {
 constexpr int kPointSize = 9;
 }
 
-ProgramFont::ProgramFont() : m_reading([this] { m_hinted = hinted(families()); }) {}
-
-ProgramFont::~ProgramFont() {
-    if (m_reading.joinable()) m_reading.join();
-}
-
 QFont ProgramFont::font() {
-    if (m_reading.joinable()) m_reading.join();
     QFont f(families(), kPointSize);
-    if (!m_hinted) f.setHintingPreference(QFont::PreferNoHinting);
+    if (!hinted(families())) f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 

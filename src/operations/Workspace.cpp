@@ -2,7 +2,6 @@
 
 #include "BuildConfig.h"
 #include "common/ProgramFolder.h"
-#include "store/DatabaseKey.h"
 
 #include <QCoreApplication>
 
@@ -35,10 +34,6 @@ bool Workspace::OpenStore() {
     if (!error.isEmpty()) text += QLatin1Char('\n') + error;
     prompter.show(text, kAppTitle);
     return false;
-}
-
-void Workspace::prepareStoreKey() const {
-    prepareDatabaseKey(databasePath(programFolder), QByteArray(build::kDatabasePassword));
 }
 
 void Workspace::reportStoreFailure() {

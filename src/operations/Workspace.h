@@ -85,9 +85,6 @@ public:
     // Opens the store; on failure shows "无法找到mdb数据库文件，请确认后再进行操作！" with the
     // cause on the line after.
     bool OpenStore();
-    // Starts deriving the store's key beside other work (prepareDatabaseKey), for an
-    // OpenStore that comes later.
-    void prepareStoreKey() const;
     // Tells the user that a write to the store failed, and why (the disk is full, ...).
     void reportStoreFailure();
 

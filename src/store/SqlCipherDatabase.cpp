@@ -2,9 +2,7 @@
 
 #include "common/ProgramFolder.h"
 #include "common/RegularFile.h"
-#include "store/DatabaseKey.h"
 #include "store/Statement.h"
-#include "store/UpperVectorState.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -53,43 +51,16 @@ bool SqlCipherDatabase::open(const QString& path, const QByteArray& key, QString
         setError(error, QStringLiteral("%1: %2").arg(path, why));
         return false;
     }
-    // An existing database's key is derived here (DatabaseKey.h) and given as a raw key; a new
-    // one's by libsqlcipher, which draws the salt as it makes the file. Should the raw key not
-    // open it, the password is given as before.
-    QByteArray rawKey = derivedKey(path, key);
-    if (!rawKey.isEmpty()) {
-        if (connect(path, rawKey, nullptr)) {
-            m_rawKey = std::move(rawKey);
-            return true;
-        }
-        wipe(rawKey);
-    }
     return connect(path, key, error);
 }
 
 bool SqlCipherDatabase::openBeside(const SqlCipherDatabase& open, QString* error) {
     close();
-    if (!open.isOpen() || open.m_rawKey.isEmpty()) {
-        setError(error, QStringLiteral("no derived key to open beside"));
+    if (!open.isOpen()) {
+        setError(error, QStringLiteral("no connection to open beside"));
         return false;
     }
-    if (!connect(open.m_path, open.m_rawKey, error)) return false;
-    m_rawKey = open.m_rawKey;
-    return true;
-}
-
-QByteArray SqlCipherDatabase::derivedKey(const QString& path, const QByteArray& password) {
-    const QByteArray salt = databaseSalt(path);
-    if (salt.isEmpty()) return {};
-    QByteArray prepared = takePreparedKey(path, password, salt);
-    if (!prepared.isEmpty()) return prepared;
-    // The derivation's SHA-1 rounds are SSE code: see clearUpperVectorState.
-    clearUpperVectorState();
-    std::optional<QByteArray> key = pbkdf2HmacSha1(password, salt, kKeyRounds, kKeyBytes);
-    if (!key) return {};
-    QByteArray text = rawKeyText(*key);
-    wipe(*key);
-    return text;
+    return connect(open.m_path, open.m_key, error);
 }
 
 bool SqlCipherDatabase::connect(const QString& path, const QByteArray& key, QString* error) {
@@ -119,10 +90,10 @@ bool SqlCipherDatabase::connect(const QString& path, const QByteArray& key, QStr
     sqlite().sqlite3_extended_result_codes(db, 1);
     m_db = db;
     m_path = path;
+    m_key = key;
 
-    // The key is checked (and derived from a password) when the first page is read, right
-    // below.
-    clearUpperVectorState();
+    // libsqlcipher derives the key from the password, and checks it, when the first page is
+    // read, right below.
     Statement probe;
     if (!probe.prepare(*this, QStringLiteral("SELECT count(*) FROM sqlite_master"), &why) ||
         probe.step() != Statement::Step::Row) {
@@ -136,7 +107,7 @@ bool SqlCipherDatabase::connect(const QString& path, const QByteArray& key, QStr
 }
 
 void SqlCipherDatabase::close() {
-    wipe(m_rawKey);
+    m_key.clear();
     if (!m_db) return;
     // close_v2 defers the close until statements still alive elsewhere are finalized.
     sqlite().sqlite3_close_v2(m_db);

@@ -22,12 +22,8 @@ public:
     bool open(const QString& path, const QByteArray& key, QString* error = nullptr);
     void close();
     bool isOpen() const { return m_db != nullptr; }
-    // Whether the open connection's key was derived here rather than by libsqlcipher (an
-    // existing database; DatabaseKey.h).
-    bool keyDerivedHere() const { return m_db != nullptr && !m_rawKey.isEmpty(); }
-    // Opens a second connection to the database `open` has open, with its derived key, for
-    // reading on another thread; nothing is derived again. Fails when `open` has no derived
-    // key (a database it made) or is closed.
+    // Opens a second connection to the database `open` has open, with the same key, for
+    // reading on another thread. Fails when `open` is closed.
     bool openBeside(const SqlCipherDatabase& open, QString* error = nullptr);
 
     // Runs statements without values (schema, pragmas). Values always go through Statement.
@@ -47,14 +43,13 @@ public:
     static constexpr int kBusyTimeoutMs = 5000;
 
 private:
-    static QByteArray derivedKey(const QString& path, const QByteArray& password);
     // Opens the file with `key` as libsqlcipher takes it and checks it by reading the schema.
     bool connect(const QString& path, const QByteArray& key, QString* error);
     bool hasSchemaObject(const QString& type, const QString& name);
 
     sqlite3* m_db = nullptr;
     QString m_path;
-    QByteArray m_rawKey;  // the derived key the connection was opened with; wiped on close
+    QByteArray m_key;  // the key the connection was opened with, for openBeside
 };
 
 }  // namespace zarvo

@@ -33,8 +33,10 @@ QString matchedFamily(const QString& family) {
 }
 
 QImage picture(artwork::Media media, QIcon::Mode mode = QIcon::Normal) {
-    return artwork::mediaIcon(media).pixmap(QSize(16, 16), mode).toImage().convertToFormat(
-        QImage::Format_ARGB32);
+    return artwork::mediaIcon(media)
+        .pixmap(QSize(16, 16), mode)
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
 }
 
 bool holdsColour(const QImage& image, const QColor& colour) {
@@ -64,8 +66,7 @@ TEST(ProgramFont, HintsAsTheFontSetupSaysForTheFacePicked) {
     EXPECT_FALSE(ProgramFont::hinted({QStringLiteral("WenQuanYi Micro Hei")}));
     EXPECT_TRUE(ProgramFont::hinted({QStringLiteral("DejaVu Sans")}));
 
-    ProgramFont programFont;
-    const QFont font = programFont.font();
+    const QFont font = ProgramFont::font();
     EXPECT_EQ(font.families().value(0), QStringLiteral("WenQuanYi Micro Hei"));
     EXPECT_EQ(font.pointSize(), 9);
     EXPECT_EQ(font.hintingPreference(), QFont::PreferNoHinting);

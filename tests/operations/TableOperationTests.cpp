@@ -110,10 +110,9 @@ TEST_F(LoadTableTest, ABigFileShowsItsLastRowsFirstThenTheWholeFile) {
 }
 
 // A big file's markers are read in two halves, the later one on a second connection where
-// one opens beside the store's (a database the store did not just make), else after the
-// first on the same one (inside a write). Either way they are the markers of the whole file:
-// with the halves' border inside a group or between two, a later half that opens on an
-// empty code, and another file's rows between this file's.
+// one opens beside the store's, else after the first on the same one (inside a write). Either way
+// they are the markers of the whole file: with the halves' border inside a group or between two, a
+// later half that opens on an empty code, and another file's rows between this file's.
 TEST_F(LoadTableTest, AFirstViewReadInTwoHalvesHasTheWholeFilesMarkers) {
     const QStringList a = {"AA", "AA", "BB", "BB", "BB", "BB", "CC", "AA", "AA", "DD"};
     const QStringList b = {"AA", "BB", "BB", "BB", "BB", "", "", "DD", "EE", "EE"};
@@ -134,10 +133,9 @@ TEST_F(LoadTableTest, AFirstViewReadInTwoHalvesHasTheWholeFilesMarkers) {
         }
     }
     for (bool beside : {true, false}) {
-        // Reopened, the store has the key it derived to open a second connection with.
+        // Reopened, as the window opens it on an existing database.
         ws->store.close();
         ASSERT_TRUE(ws->OpenStore());
-        ASSERT_EQ(ws->store.database().keyDerivedHere(), true);
         for (int k = 0; k < 3; ++k) {
             SCOPED_TRACE(testing::Message()
                          << "file " << k << (beside ? " beside" : " in a write"));

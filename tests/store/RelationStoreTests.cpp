@@ -1,5 +1,4 @@
 #include "StoreFixture.h"
-#include "store/DatabaseKey.h"
 #include "store/RelationStore.h"
 #include "store/Statement.h"
 
@@ -375,7 +374,6 @@ TEST_F(StoreFixture, ADatabaseThatIsNotARegularFileIsRefusedAtOnce) {
         EXPECT_FALSE(store.isOpen());
         ASSERT_TRUE(error.contains(QStringLiteral("不是普通文件"))) << error.toStdString();
         EXPECT_TRUE(error.contains(dbPath()));
-        EXPECT_TRUE(databaseSalt(dbPath()).isEmpty());
         struct stat st {};
         ASSERT_EQ(::stat(native.constData(), &st), 0);
         EXPECT_FALSE(S_ISREG(st.st_mode));  // left in its place, not replaced by a database
