@@ -27,12 +27,16 @@ public:
         addOption({QStringLiteral("yes"), QStringLiteral("answer every question with Yes")});
         addOption({QStringLiteral("no"), QStringLiteral("answer every question with No "
                                                         "(without --yes or --no: Cancel)")});
+        addOption({QStringLiteral("progress"),
+                   QStringLiteral("print a running transfer's progress on standard error, a "
+                                  "line a second (the default when only standard error is a "
+                                  "terminal)")});
     }
 };
 }  // namespace
 
-CliApp::CliApp(QTextStream& o, QTextStream& e, bool terminal)
-    : out(o), err(e), m_log(o), m_terminal(terminal) {}
+CliApp::CliApp(QTextStream& o, QTextStream& e, bool outTerminal, bool errTerminal)
+    : out(o), err(e), m_log(o), m_outTerminal(outTerminal), m_errTerminal(errTerminal) {}
 
 CliApp::~CliApp() = default;
 
@@ -93,6 +97,7 @@ int CliApp::run(QStringList args) {
                 break;
         }
         m_log.enabled = line.isSet(QStringLiteral("log"));
+        m_progress = line.isSet(QStringLiteral("progress"));
         // The last of --yes and --no counts.
         for (const QString& name : line.optionNames()) {
             if (name == QStringLiteral("yes")) m_answer = CliPrompter::Answer::Yes;
@@ -144,7 +149,8 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
         m_startup->ports({*m_settings, *m_prompter, m_log, m_files, m_player}),
         m_startup->programFolder());
     m_startup->follow(*m_ws);
-    m_transferLine = std::make_unique<TransferLine>(*m_ws, out, m_terminal);
+    m_transferLine = std::make_unique<TransferLine>(
+        *m_ws, out, err, progressStyle(m_outTerminal, m_errTerminal, m_progress));
     m_interruptStop = std::make_unique<InterruptStop>(*m_ws);
 
     if ((command.needs & CliCommand::Store) && !ws().OpenStore()) return kExitFailed;

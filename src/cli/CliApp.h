@@ -52,8 +52,9 @@ class TransferLine;
 
 class CliApp {
 public:
-    // terminal: out is a terminal, where a running transfer shows its figures on one line.
-    CliApp(QTextStream& out, QTextStream& err, bool terminal = false);
+    // outTerminal, errTerminal: whether standard output and standard error are terminals,
+    // which choose how a running transfer shows its figures (progressStyle).
+    CliApp(QTextStream& out, QTextStream& err, bool outTerminal = false, bool errTerminal = false);
     ~CliApp();
 
     // Parses argv (without the program name) and runs the command. Returns the exit status.
@@ -95,7 +96,9 @@ private:
     std::unique_ptr<Workspace> m_ws;
     std::unique_ptr<TransferLine> m_transferLine;
     std::unique_ptr<InterruptStop> m_interruptStop;
-    bool m_terminal = false;
+    bool m_outTerminal = false;
+    bool m_errTerminal = false;
+    bool m_progress = false;  // --progress
     CliPrompter::Answer m_answer = CliPrompter::Answer::None;
 };
 

@@ -10,12 +10,22 @@
 
 namespace zarvo::cli {
 
-bool standardOutputIsTerminal() {
+namespace {
+bool isTerminal(FILE* stream) {
 #ifdef _WIN32
-    return _isatty(_fileno(stdout)) != 0;
+    return _isatty(_fileno(stream)) != 0;
 #else
-    return isatty(fileno(stdout)) != 0;
+    return isatty(fileno(stream)) != 0;
 #endif
+}
+}  // namespace
+
+bool standardOutputIsTerminal() {
+    return isTerminal(stdout);
+}
+
+bool standardErrorIsTerminal() {
+    return isTerminal(stderr);
 }
 
 }  // namespace zarvo::cli

@@ -16,7 +16,8 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Zarvo"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    zarvo::cli::CliApp cli(out, err, zarvo::cli::standardOutputIsTerminal());
+    zarvo::cli::CliApp cli(out, err, zarvo::cli::standardOutputIsTerminal(),
+                           zarvo::cli::standardErrorIsTerminal());
     // argv as the application left it, without the options Qt took for itself.
     QStringList args = zarvo::localeArguments(argc, argv);
     args.removeFirst();

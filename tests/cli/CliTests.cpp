@@ -373,6 +373,14 @@ TEST_F(CliTest, DownloadThenUploadRoundTripsTheTable) {
     EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] 成功下发数据！")));
     // Output that is not a terminal gets the messages alone, no progress line.
     EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 成功下发数据！\n"));
+    EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    // Asked for, the progress goes to standard error; the output still holds the messages.
+    r = cli({"--progress", "download", "f"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("[Zarvo] 成功下发数据！\n"));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("下载备份数据 100%")) &&
+                r.err.endsWith(QStringLiteral("预计剩余 0 秒\n")))
+        << r.err.toStdString();
     r = cli({"sim", "show"});
     EXPECT_TRUE(r.out.contains(QStringLiteral("A1B2C1 呼叫"))) << r.out.toStdString();
     // The host now plays the voices of f, whichever process presses its callers next.
