@@ -74,6 +74,7 @@ for f in bin/zarvo bin/zarvo-cli lib/udev/rules.d/70-zarvo-host.rules \
     share/zarvo/translations/zarvo_en.qm; do
     check "installed $f" expect_file "$f"
 done
+check "installed the bash completion" expect_file share/bash-completion/completions/zarvo-cli
 # The installed rule hands the seat's user the host's hidraw node only, never its USB node.
 hidraw_only() {
     local rules
