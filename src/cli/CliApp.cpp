@@ -27,6 +27,10 @@ public:
         addOption({QStringLiteral("yes"), QStringLiteral("answer every question with Yes")});
         addOption({QStringLiteral("no"), QStringLiteral("answer every question with No "
                                                         "(without --yes or --no: Cancel)")});
+        addOption({QStringLiteral("json"),
+                   QStringLiteral("print one JSON document in place of the text output (files, "
+                                  "show, devices, check, diff, backups, params, version, "
+                                  "serial-read, search-result, sim show)")});
         addOption({QStringLiteral("progress"),
                    QStringLiteral("print a running transfer's progress on standard error, a "
                                   "line a second (the default when only standard error is a "
@@ -98,6 +102,7 @@ int CliApp::run(QStringList args) {
         }
         m_log.enabled = line.isSet(QStringLiteral("log"));
         m_progress = line.isSet(QStringLiteral("progress"));
+        if (line.isSet(QStringLiteral("json"))) m_json = std::make_unique<JsonOutput>();
         // The last of --yes and --no counts.
         for (const QString& name : line.optionNames()) {
             if (name == QStringLiteral("yes")) m_answer = CliPrompter::Answer::Yes;
@@ -112,7 +117,14 @@ int CliApp::run(QStringList args) {
         }
         const CliCommand* command = findCommand(name);
         if (command == nullptr) throw UsageError{QStringLiteral("unknown command: ") + name};
-        return runCommand(*command, line.startupOptions(), words);
+        if (m_json && !(command->needs & CliCommand::Json))
+            throw UsageError{name + QStringLiteral(" has no --json output")};
+        const int status = runCommand(*command, line.startupOptions(), words);
+        if (m_json) {
+            out << QString::fromUtf8(m_json->document(name, status));
+            out.flush();
+        }
+        return status;
     } catch (const UsageError& e) {
         // The line that matters, and where the rest is: the whole usage only for --help.
         err << kProgram << ": " << e.message << '\n'
@@ -144,7 +156,8 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
         err << kProgram << ": " << error << Qt::endl;
         return kExitFailed;
     }
-    m_prompter = std::make_unique<CliPrompter>(out, m_answer);
+    m_prompter = std::make_unique<CliPrompter>(out, m_answer, m_json.get());
+    m_log.json = m_json.get();
     m_ws = std::make_unique<Workspace>(
         m_startup->ports({*m_settings, *m_prompter, m_log, m_files, m_player}),
         m_startup->programFolder());

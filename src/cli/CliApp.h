@@ -2,6 +2,7 @@
 
 #include "cli/CliCommand.h"
 #include "cli/CliPorts.h"
+#include "cli/JsonOutput.h"
 #include "common/NullPorts.h"
 #include "common/Settings.h"
 #include "operations/ProgramLanguage.h"
@@ -67,6 +68,8 @@ public:
     QTextStream& err;
     Workspace& ws() { return *m_ws; }
     CliLog& log() { return m_log; }
+    // The document of this run, with --json; null without it.
+    JsonOutput* json() { return m_json.get(); }
     InterruptStop& interruptStop() { return *m_interruptStop; }
     // The emulated host, when --simulated-host is given (or a "sim" command runs).
     EmulatedHost* simulated();
@@ -99,6 +102,7 @@ private:
     bool m_outTerminal = false;
     bool m_errTerminal = false;
     bool m_progress = false;  // --progress
+    std::unique_ptr<JsonOutput> m_json;
     CliPrompter::Answer m_answer = CliPrompter::Answer::None;
 };
 

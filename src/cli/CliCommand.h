@@ -20,6 +20,8 @@ struct CliCommand {
         // Waits for a person: the simulated host runs on the real clock, and the run leaves its
         // state file free meanwhile, so that a press from the panel or another run reaches it.
         RealTime = 4,
+        // Offers --json: prints one JSON document (JsonOutput) in place of its text output.
+        Json = 8,
     };
 
     QString name;

@@ -15,6 +15,8 @@
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace zarvo::cli {
 
@@ -24,6 +26,13 @@ const std::array<QString, 5> kResultNames = {keys::kPinlv, keys::kCdc1, keys::kC
                                              keys::kCtc2};
 
 void printSearchTexts(CliApp& app) {
+    if (JsonOutput* json = app.json()) {
+        QJsonObject result;
+        for (const QString& name : kResultNames)
+            result.insert(name, profile::searchText(app.ws().settings, name));
+        json->data.insert(QStringLiteral("searchResult"), result);
+        return;
+    }
     for (const QString& name : kResultNames) {
         app.out << name << '\t' << profile::searchText(app.ws().settings, name) << '\n';
     }
@@ -79,6 +88,15 @@ int params(CliApp& app, QStringList args) {
             ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
             return kExitFailed;
         }
+    }
+    if (JsonOutput* json = app.json()) {
+        json->data.insert(QStringLiteral("parameters"),
+                          QJsonObject{{QStringLiteral("sound"), profile::sound(ws.settings)},
+                                      {QStringLiteral("pause"), profile::pause(ws.settings)},
+                                      {QStringLiteral("time"), profile::time(ws.settings)},
+                                      {QStringLiteral("num"), profile::num(ws.settings)},
+                                      {QStringLiteral("voice"), profile::voice(ws.settings)}});
+        return kExitOk;
     }
     app.out << "SOUND\t" << profile::sound(ws.settings) << '\n'
             << "PAUSE\t" << profile::pause(ws.settings) << '\n'
@@ -157,6 +175,29 @@ int diff(CliApp& app, QStringList args) {
     if (!ws.OpenStore() || !app.requireFile(name)) return kExitFailed;
     const std::optional<TableDiff> d = CompareWithHost(ws, name);
     if (!d) return kExitFailed;
+    if (JsonOutput* json = app.json()) {
+        const auto fields = [](const std::vector<FieldChange>& changes) {
+            QJsonArray out;
+            for (const FieldChange& f : changes) {
+                out.append(QJsonObject{{QStringLiteral("field"), f.field},
+                                       {QStringLiteral("host"), f.host},
+                                       {QStringLiteral("file"), f.file}});
+            }
+            return out;
+        };
+        QJsonArray changed;
+        for (const RecordChange& c : d->changed) {
+            changed.append(QJsonObject{{QStringLiteral("code"), c.code},
+                                       {QStringLiteral("fields"), fields(c.fields)}});
+        }
+        json->data.insert(QStringLiteral("name"), name);
+        json->data.insert(QStringLiteral("added"), rowsJson(d->added));
+        json->data.insert(QStringLiteral("removed"), rowsJson(d->removed));
+        json->data.insert(QStringLiteral("changed"), changed);
+        json->data.insert(QStringLiteral("parameters"), fields(d->parameters));
+        json->data.insert(QStringLiteral("same"), d->empty());
+        return kExitOk;
+    }
     for (const QString& line : d->lines()) app.out << line << '\n';
     app.out << d->summary() << Qt::endl;
     return kExitOk;
@@ -165,7 +206,12 @@ int diff(CliApp& app, QStringList args) {
 // backups: the host backups, newest first, one file name a line.
 int backups(CliApp& app, QStringList args) {
     noMore(args);
-    for (const QString& name : ListHostBackups(app.ws().programFolder)) app.out << name << '\n';
+    const QStringList names = ListHostBackups(app.ws().programFolder);
+    if (JsonOutput* json = app.json()) {
+        json->data.insert(QStringLiteral("backups"), QJsonArray::fromStringList(names));
+        return kExitOk;
+    }
+    for (const QString& name : names) app.out << name << '\n';
     app.out.flush();
     return kExitOk;
 }
@@ -210,7 +256,10 @@ int upgrade(CliApp& app, QStringList args) {
 
 int version(CliApp& app, QStringList args) {
     noMore(args);
-    return ReadVersion(app.ws()) ? kExitOk : kExitFailed;
+    QString text;
+    if (!ReadVersion(app.ws(), &text)) return kExitFailed;
+    if (JsonOutput* json = app.json()) json->data.insert(QStringLiteral("version"), text);
+    return kExitOk;
 }
 
 int serialWrite(CliApp& app, QStringList args) {
@@ -220,7 +269,10 @@ int serialWrite(CliApp& app, QStringList args) {
 
 int serialRead(CliApp& app, QStringList args) {
     noMore(args);
-    return ReadSerial(app.ws()) ? kExitOk : kExitFailed;
+    QString text;
+    if (!ReadSerial(app.ws(), &text)) return kExitFailed;
+    if (JsonOutput* json = app.json()) json->data.insert(QStringLiteral("serial"), text);
+    return kExitOk;
 }
 
 }  // namespace
@@ -235,33 +287,44 @@ const CliCommandTable& hostCommands() {
          QStringLiteral("read the host's table into the new file NAME (Read Table from Host)"),
          upload},
         {QStringLiteral("diff"), QStringLiteral("NAME"),
-         QStringLiteral("show what a download of NAME would change on the host"), diff},
+         QStringLiteral("show what a download of NAME would change on the host"), diff,
+         CliCommand::Json},
         {QStringLiteral("backups"),
          {},
          QStringLiteral("list the host's backups taken before downloads and inits"),
-         backups},
+         backups,
+         CliCommand::Json},
         {QStringLiteral("restore"), QStringLiteral("BACKUP NAME [--with-parameters]"),
          QStringLiteral("make the new configuration file NAME from a host backup"), restore,
          CliCommand::Store},
         {QStringLiteral("params"),
          QStringLiteral("[--sound N] [--pause N] [--time N] [--num N] [--voice 0|1]"),
-         QStringLiteral("show or change the system parameters"), params},
+         QStringLiteral("show or change the system parameters"), params, CliCommand::Json},
         {QStringLiteral("init"), QStringLiteral("[--open NAME]"),
          QStringLiteral("initialise the host"), init},
-        {QStringLiteral("version"), {}, QStringLiteral("read the host's program version"), version},
+        {QStringLiteral("version"),
+         {},
+         QStringLiteral("read the host's program version"),
+         version,
+         CliCommand::Json},
         {QStringLiteral("upgrade"), QStringLiteral("FILE"), QStringLiteral("send a firmware file"),
          upgrade},
         {QStringLiteral("serial-write"),
          {},
          QStringLiteral("write the serial number"),
          serialWrite},
-        {QStringLiteral("serial-read"), {}, QStringLiteral("read the serial number"), serialRead},
+        {QStringLiteral("serial-read"),
+         {},
+         QStringLiteral("read the serial number"),
+         serialRead,
+         CliCommand::Json},
         {QStringLiteral("search"), QStringLiteral("[--code 5A|5B]"),
          QStringLiteral("search the host's radio channel"), search},
         {QStringLiteral("search-result"),
          {},
          QStringLiteral("print the stored search result"),
-         searchResult},
+         searchResult,
+         CliCommand::Json},
     };
     return table;
 }

@@ -3,6 +3,8 @@
 #include "operations/Workspace.h"
 
 #include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonObject>
 
 namespace zarvo::cli {
 
@@ -15,6 +17,25 @@ int devices(CliApp& app, QStringList args) {
     app.log().enabled = true;  // the device lines are this command's output
     const int found = ws.link.FindHost();
     app.log().enabled = wasEnabled;
+    if (JsonOutput* json = app.json()) {
+        const std::optional<HidDeviceInfo> host = ws.link.openHost();
+        QJsonArray devices;
+        for (const HidDeviceInfo& d : ws.link.examinedDevices()) {
+            devices.append(
+                QJsonObject{{QStringLiteral("node"), d.path},
+                            {QStringLiteral("vendorId"),
+                             QStringLiteral("%1").arg(d.vendorId, 4, 16, QLatin1Char('0'))},
+                            {QStringLiteral("productId"),
+                             QStringLiteral("%1").arg(d.productId, 4, 16, QLatin1Char('0'))},
+                            {QStringLiteral("release"), d.release},
+                            {QStringLiteral("manufacturer"), d.manufacturer},
+                            {QStringLiteral("product"), d.product},
+                            {QStringLiteral("serial"), d.serialNumber},
+                            {QStringLiteral("host"), host && host->path == d.path}});
+        }
+        json->data.insert(QStringLiteral("devices"), devices);
+        json->data.insert(QStringLiteral("hostFound"), found == 1);
+    }
     if (found == 1) return kExitOk;
     ws.prompter.show(QCoreApplication::translate("LinkCommands", "设备未连接，请连接设备！"),
                      QCoreApplication::translate("LinkCommands", "失败1"));
@@ -39,7 +60,8 @@ const CliCommandTable& linkCommands() {
         {QStringLiteral("devices"),
          {},
          QStringLiteral("search the host, print the devices examined"),
-         devices},
+         devices,
+         CliCommand::Json},
         {QStringLiteral("transact"), QStringLiteral("[--no-reply] HEX..."),
          QStringLiteral("send one payload (direction, command, N, data, checksum)"), transact},
     };

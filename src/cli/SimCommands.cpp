@@ -59,6 +59,8 @@ int sim(CliApp& app, QStringList args) {
                            "sim channel FREQ DCS PERIOD | sim help")};
     }
     const QString what = args.takeFirst();
+    if (app.json() != nullptr && what != QStringLiteral("show"))
+        throw UsageError{QStringLiteral("of the sim commands only sim show has --json output")};
     if (what == QStringLiteral("help") ||
         (what == QStringLiteral("fault") && args == QStringList{QStringLiteral("help")})) {
         app.out << QCoreApplication::translate("SimCommands", "故障种类（sim fault KIND[=N]）：")
@@ -94,6 +96,11 @@ int sim(CliApp& app, QStringList args) {
     }
     if (what == QStringLiteral("show")) {
         if (!args.isEmpty()) throw UsageError{QStringLiteral("sim show takes no arguments")};
+        if (JsonOutput* json = app.json()) {
+            // The state as its file holds it.
+            json->data.insert(QStringLiteral("state"), host->toJson());
+            return kExitOk;
+        }
         app.out << host->describe();
         if (!host->describe().endsWith(QLatin1Char('\n'))) app.out << '\n';
         printImage(app.out, host->tableImage());
@@ -109,7 +116,8 @@ const CliCommandTable& simCommands() {
         {QStringLiteral("sim"),
          QStringLiteral("press CODE | fault KIND[=N] | fault help | show | channel FREQ DCS "
                         "PERIOD | help"),
-         QStringLiteral("drive the simulated host's state file"), sim, CliCommand::SimulatedHost},
+         QStringLiteral("drive the simulated host's state file"), sim,
+         CliCommand::SimulatedHost | CliCommand::Json},
     };
     return table;
 }

@@ -21,6 +21,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include <algorithm>
 
@@ -31,6 +33,20 @@ namespace {
 int showFile(CliApp& app, const QString& name) {
     app.loadFile(name);
     Workspace& ws = app.ws();
+    if (JsonOutput* json = app.json()) {
+        QJsonArray missing;
+        for (int r = 0; r < ws.missing.rowCount(); ++r) {
+            missing.append(QJsonObject{
+                {QStringLiteral("where"),
+                 ws.missing.index(r, MissingVoiceList::kColumnWhere).data().toString()},
+                {QStringLiteral("path"),
+                 ws.missing.index(r, MissingVoiceList::kColumnPath).data().toString()}});
+        }
+        json->data.insert(QStringLiteral("name"), name);
+        json->data.insert(QStringLiteral("rows"), rowsJson(ws.store.SelectFileRows(name)));
+        json->data.insert(QStringLiteral("missingVoices"), missing);
+        return kExitOk;
+    }
     for (int r = 0; r < ws.table.rows(); ++r) {
         QStringList cells;
         for (int c = ColNumber; c <= ColCancel5; ++c) cells << ws.table.cell(r, c);
@@ -227,7 +243,12 @@ namespace {
 int files(CliApp& app, QStringList args) {
     Workspace& ws = app.ws();
     noMore(args);
-    for (const QString& name : ws.store.ListFileNames()) app.out << name << '\n';
+    const QStringList names = ws.store.ListFileNames();
+    if (JsonOutput* json = app.json()) {
+        json->data.insert(QStringLiteral("files"), QJsonArray::fromStringList(names));
+        return kExitOk;
+    }
+    for (const QString& name : names) app.out << name << '\n';
     return kExitOk;
 }
 
@@ -380,6 +401,22 @@ int check(CliApp& app, QStringList args) {
     noMore(args);
     if (!app.requireFile(name)) return kExitFailed;
     const TableCheckResult result = CheckStoredTable(app.ws(), name);
+    if (JsonOutput* json = app.json()) {
+        QJsonArray problems;
+        for (const TableCheckProblem& p : result.problems) {
+            problems.append(
+                QJsonObject{{QStringLiteral("row"), p.row},
+                            {QStringLiteral("code"), p.code},
+                            {QStringLiteral("severity"),
+                             p.isError() ? QStringLiteral("error") : QStringLiteral("warning")},
+                            {QStringLiteral("text"), p.text}});
+        }
+        json->data.insert(QStringLiteral("name"), name);
+        json->data.insert(QStringLiteral("problems"), problems);
+        json->data.insert(QStringLiteral("errors"), result.errorCount());
+        json->data.insert(QStringLiteral("warnings"), result.warningCount());
+        return result.hasErrors() ? kExitFailed : kExitOk;
+    }
     for (const TableCheckProblem& p : result.problems) app.out << p.message() << '\n';
     app.out << result.summary() << Qt::endl;
     return result.hasErrors() ? kExitFailed : kExitOk;
@@ -393,10 +430,10 @@ const CliCommandTable& tableCommands() {
          {},
          QStringLiteral("list the configuration files"),
          files,
-         CliCommand::Store},
+         CliCommand::Store | CliCommand::Json},
         {QStringLiteral("show"), QStringLiteral("NAME"),
          QStringLiteral("print the rows of NAME and its missing voice files"), show,
-         CliCommand::Store},
+         CliCommand::Store | CliCommand::Json},
         {QStringLiteral("learn"),
          QStringLiteral("NAME [--keys N] [--continuous [--names A01] [--count N]]"),
          QStringLiteral("learn a caller into NAME; with --continuous one after another until "
@@ -440,7 +477,7 @@ const CliCommandTable& tableCommands() {
          importAll, CliCommand::Store},
         {QStringLiteral("check"), QStringLiteral("NAME"),
          QStringLiteral("check the rows of NAME as a download would, without a host"), check,
-         CliCommand::Store},
+         CliCommand::Store | CliCommand::Json},
     };
     return table;
 }

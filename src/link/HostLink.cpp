@@ -38,6 +38,7 @@ int HostLink::FindHost() {
         d.product = printableText(d.product);
         d.serialNumber = printableText(d.serialNumber);
     }
+    m_examined = devices;
 
     // A host that could not be opened is reported once per plug-in: forget it when it is gone.
     if (!m_openFailureNode.isEmpty() &&

@@ -56,6 +56,8 @@ public:
     // The window's removal handling clears the flag without closing anything.
     void setHostConnected(int value) { m_connected = value; }
     bool readHandleOpen() const { return m_device != nullptr; }
+    // The devices the last search examined, in the order listed, their strings made printable.
+    const std::vector<HidDeviceInfo>& examinedDevices() const { return m_examined; }
     // What enumeration said of the host that is open now; empty while none is.
     std::optional<HidDeviceInfo> openHost() const {
         return m_device ? m_openHost : std::optional<HidDeviceInfo>();
@@ -99,6 +101,7 @@ private:
     QString m_openFailureNode;
     QString m_udevRule;
     std::optional<HidDeviceInfo> m_openHost;
+    std::vector<HidDeviceInfo> m_examined;
     QString m_serialNumber;
 };
 

@@ -116,7 +116,7 @@ bool InitHost(Workspace& ws) {
     return deleted;
 }
 
-bool ReadVersion(Workspace& ws) {
+bool ReadVersion(Workspace& ws, QString* text) {
     HostOperationGuard guard(ws);
     if (!guard) return false;
     if (Transact(ws.link, ws, makePayload(cmd::kReadVersion), true) == 0) {
@@ -129,7 +129,9 @@ bool ReadVersion(Workspace& ws) {
     // A 0x00 ends the text, as it ends the host's own string.
     const qsizetype end = bytes.indexOf('\0');
     if (end >= 0) bytes.truncate(end);
-    ws.prompter.show(gbk::decode(bytes), kAppTitle);
+    const QString version = gbk::decode(bytes);
+    if (text != nullptr) *text = version;
+    ws.prompter.show(version, kAppTitle);
     return true;
 }
 

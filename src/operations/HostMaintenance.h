@@ -11,8 +11,9 @@ class Workspace;
 // is backed up before it is cleared (BackupHostBeforeWrite). True when the host confirmed.
 bool InitHost(Workspace& ws);
 
-// "读取程序版本号" (32844): reads the version text of the host's program and shows it.
-bool ReadVersion(Workspace& ws);
+// "读取程序版本号" (32844): reads the version text of the host's program and shows it; the
+// text also goes to *text when given.
+bool ReadVersion(Workspace& ws, QString* text = nullptr);
 
 // "升级程序" (32842) with the path CUpdateDlg returned (empty when its file dialog was
 // cancelled): asks once, naming the file, its size and the time the transfer takes

@@ -18,14 +18,16 @@ bool WriteSerial(Workspace& ws) {
     return ok;
 }
 
-bool ReadSerial(Workspace& ws) {
+bool ReadSerial(Workspace& ws, QString* text) {
     HostOperationGuard guard(ws);
     if (!guard) return false;
     if (Transact(ws.link, ws, readSerialPayload(), true) == 0) {
         ws.prompter.show(QCoreApplication::translate("SerialNumbers", "读串号失败！"), kAppTitle);
         return false;
     }
-    ws.prompter.show(serialReplyText(ws.link.ReplyReport), kAppTitle);
+    const QString serial = serialReplyText(ws.link.ReplyReport);
+    if (text != nullptr) *text = serial;
+    ws.prompter.show(serial, kAppTitle);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace zarvo {
 
 class Workspace;
@@ -9,7 +11,7 @@ class Workspace;
 bool WriteSerial(Workspace& ws);
 
 // Button 1065 "跳转到对应表>>": reads the serial number (0xC7) and shows its bytes as
-// lower-case hex, or "读串号失败！".
-bool ReadSerial(Workspace& ws);
+// lower-case hex, or "读串号失败！"; the hex also goes to *text when given.
+bool ReadSerial(Workspace& ws, QString* text = nullptr);
 
 }  // namespace zarvo

@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -1324,4 +1325,100 @@ TEST_F(CliTest, ExportAllImportAllRestoreEveryFileUnderFreeNames) {
     EXPECT_TRUE(r.out.contains(QStringLiteral("缺少files数组")));
     EXPECT_EQ(cli({"files"}).lines().size(), 4);
     EXPECT_EQ(cli({"export-all"}).status, 2);
+}
+
+// --json: one document that parses and holds what the text output holds, for each command that
+// offers it; the others refuse it as a usage error.
+TEST_F(CliTest, JsonOutputHoldsWhatTheTextOutputHolds) {
+    cli({"sim", "press", "A1B2C1"});
+    ASSERT_EQ(cli({"learn", "f", "--keys", "2"}).status, 0);
+    ASSERT_EQ(cli({"set", "f", "1", "--type", "呼叫", "--name", "ABCD"}).status, 0);
+    const auto json = [&](QStringList args, int* status = nullptr) {
+        const CliRun r = cli(QStringList{"--json"} + args);
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+        EXPECT_EQ(doc.object().value("exitStatus").toInt(-1), r.status) << r.out.toStdString();
+        EXPECT_EQ(doc.object().value("command").toString(), args.first());
+        if (status) *status = r.status;
+        return doc.object();
+    };
+    const auto strings = [](const QJsonValue& v) {
+        QStringList out;
+        for (const QJsonValue& s : v.toArray()) out << s.toString();
+        return out;
+    };
+
+    EXPECT_EQ(strings(json({"files"}).value("files")), cli({"files"}).lines());
+
+    const QJsonArray rows = json({"show", "f"}).value("rows").toArray();
+    const QStringList shown = cli({"show", "f"}).lines();
+    ASSERT_EQ(rows.size(), shown.size());
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QStringList cells = shown[i].split('\t');
+        const QJsonObject row = rows[i].toObject();
+        EXPECT_EQ(QStringList({row.value("code").toString(), row.value("key").toString(),
+                               row.value("type").toString(), row.value("name").toString()}),
+                  cells.mid(1, 4));
+    }
+
+    int textStatus = -1, jsonStatus = -1;
+    const CliRun checked = cli({"check", "f"});
+    textStatus = checked.status;
+    const QJsonObject check = json({"check", "f"}, &jsonStatus);
+    EXPECT_EQ(jsonStatus, textStatus);
+    const QJsonArray problems = check.value("problems").toArray();
+    ASSERT_EQ(problems.size() + 1, checked.lines().size()) << checked.out.toStdString();
+    for (qsizetype i = 0; i < problems.size(); ++i) {
+        const QJsonObject p = problems[i].toObject();
+        EXPECT_TRUE(checked.lines()[i].contains(p.value("code").toString()));
+        EXPECT_TRUE(checked.lines()[i].endsWith(p.value("text").toString()));
+    }
+
+    const QJsonObject params = json({"params", "--sound", "5"}).value("parameters").toObject();
+    for (const QString& line : cli({"params"}).lines()) {
+        const QStringList pair = line.split('\t');
+        EXPECT_EQ(QString::number(params.value(pair[0].toLower()).toInt(-1)), pair[1])
+            << line.toStdString();
+    }
+    EXPECT_EQ(params.value("sound").toInt(), 5);
+
+    EXPECT_EQ(json({"version"}).value("version").toString(), QStringLiteral("V1.0"));
+    EXPECT_EQ(QStringLiteral("[Zarvo] ") + json({"serial-read"}).value("serial").toString(),
+              cli({"serial-read"}).lines().last());
+    const QJsonObject search = json({"search-result"}).value("searchResult").toObject();
+    for (const QString& line : cli({"search-result"}).lines())
+        EXPECT_EQ(search.value(line.section('\t', 0, 0)).toString(), line.section('\t', 1));
+
+    const QJsonObject devices = json({"devices"});
+    EXPECT_TRUE(devices.value("hostFound").toBool());
+    ASSERT_EQ(devices.value("devices").toArray().size(), 1);
+    EXPECT_TRUE(devices.value("devices")[0].toObject().value("host").toBool());
+    EXPECT_EQ(devices.value("devices")[0].toObject().value("vendorId").toString(), "0483");
+
+    // Nothing on the host yet: a download would add the typed row.
+    const QJsonObject diff = json({"diff", "f"});
+    EXPECT_FALSE(diff.value("same").toBool(true));
+    ASSERT_EQ(diff.value("added").toArray().size(), 1) << QJsonDocument(diff).toJson().data();
+    EXPECT_EQ(diff.value("added")[0].toObject().value("name").toString(), "abcd");
+    ASSERT_EQ(cli({"--yes", "download", "f"}).status, 0);
+    EXPECT_TRUE(json({"diff", "f"}).value("same").toBool());
+    EXPECT_EQ(strings(json({"backups"}).value("backups")), cli({"backups"}).lines());
+    EXPECT_FALSE(json({"sim", "show"}).value("state").toObject().isEmpty());
+
+    // A failure: its message box, with its icon, and exit status 1.
+    const QJsonObject missing = json({"check", "nothing"}, &jsonStatus);
+    EXPECT_EQ(jsonStatus, 1);
+    ASSERT_EQ(missing.value("messages").toArray().size(), 1);
+    EXPECT_EQ(missing.value("messages")[0].toObject().value("icon").toString(), "error");
+    EXPECT_TRUE(missing.value("problems").isUndefined());
+
+    for (const QStringList& args : {QStringList{"delete", "f", "--all"},
+                                    QStringList{"sim", "press", "A1B2C3"}}) {
+        const CliRun refused = cli(QStringList{"--json"} + args);
+        EXPECT_EQ(refused.status, 2) << args.join(' ').toStdString();
+        EXPECT_TRUE(refused.out.isEmpty());
+        EXPECT_TRUE(refused.err.contains("--json")) << refused.err.toStdString();
+    }
+    EXPECT_EQ(cli({"show", "f"}).lines(), shown) << "the refused delete ran";
 }
