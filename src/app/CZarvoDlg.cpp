@@ -120,11 +120,11 @@ struct PreviewButton {
 };
 // Left to right: play, pause, forward, backward, stop.
 constexpr std::array<PreviewButton, 5> kPreviewButtons{{
-    {1006, artwork::Media::Play, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "播放")},
-    {1008, artwork::Media::Pause, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "暂停")},
-    {1009, artwork::Media::Forward, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "快进")},
-    {1010, artwork::Media::Backward, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "快退")},
-    {1007, artwork::Media::Stop, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "停止")},
+    {ids::kPlayButton, artwork::Media::Play, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "播放")},
+    {ids::kPauseButton, artwork::Media::Pause, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "暂停")},
+    {ids::kForwardButton, artwork::Media::Forward, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "快进")},
+    {ids::kBackwardButton, artwork::Media::Backward, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "快退")},
+    {ids::kStopButton, artwork::Media::Stop, QT_TRANSLATE_NOOP("zarvo::CZarvoDlg", "停止")},
 }};
 
 // The search loop's view of the progress window.
@@ -161,7 +161,10 @@ Qt::CursorShape cursorShape(int cursorId) {
 CZarvoDlg::CZarvoDlg(Workspace& ws, QWidget* parent) : CZarvoDlg(ws, Attachments{}, parent) {}
 
 CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* parent)
-    : QDialog(parent), m_ws(ws), m_attachments(attachments) {
+    : QDialog(parent),
+      m_ws(ws),
+      m_attachments(attachments),
+      m_presence([&ws] { return ws.hostOperationRunning(); }) {
     setObjectName(QStringLiteral("102"));
     setWindowTitle(m_ws.file.caption());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -292,7 +295,7 @@ void CZarvoDlg::buildControls() {
     m_previewGroup = previewGroup;
 
     m_grid = new GridView(m_ws.table, m_ws.prompter, tableGroup);
-    put(m_grid, 1064);
+    put(m_grid, ids::kGrid);
     m_grid->setMinimumHeight(px(60));
 
     // Left of the voice slots: the key count, 获取特征码, and the two buttons under them.
@@ -303,14 +306,14 @@ void CZarvoDlg::buildControls() {
     m_keyCount->setCompleter(nullptr);
     m_keyCount->addItems({QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
                           QStringLiteral("7"), QStringLiteral("9")});
-    put(m_keyCount, 1069);
+    put(m_keyCount, ids::kKeyCount);
     m_keyCount->setMinimumWidth(px(37));
     m_keyCount->installEventFilter(this);
     m_keyCount->lineEdit()->installEventFilter(this);
 
-    QPushButton* learn = button(tr("获取特征码"), 1066, tableGroup);
-    QPushButton* set = button(tr("设置对应关系"), 1026, tableGroup);
-    QPushButton* reset = button(tr("重置语音文件"), 1030, tableGroup);
+    QPushButton* learn = button(tr("获取特征码"), ids::kLearnButton, tableGroup);
+    QPushButton* set = button(tr("设置对应关系"), ids::kSetButton, tableGroup);
+    QPushButton* reset = button(tr("重置语音文件"), ids::kResetVoicesButton, tableGroup);
     learn->setEnabled(m_ws.file.commandsEnabled());
     set->setEnabled(m_ws.file.commandsEnabled());
     connect(learn, &QPushButton::clicked, this, &CZarvoDlg::onLearnCaller);
@@ -373,21 +376,21 @@ void CZarvoDlg::buildControls() {
         b->setEnabled(false);
         preview->addWidget(b);
     }
-    connect(controlAs<QPushButton>(1006), &QPushButton::clicked, this,
+    connect(controlAs<QPushButton>(ids::kPlayButton), &QPushButton::clicked, this,
             [this] { m_ws.preview.play(); });
-    connect(controlAs<QPushButton>(1008), &QPushButton::clicked, this,
+    connect(controlAs<QPushButton>(ids::kPauseButton), &QPushButton::clicked, this,
             [this] { m_ws.preview.pause(); });
-    connect(controlAs<QPushButton>(1009), &QPushButton::clicked, this,
+    connect(controlAs<QPushButton>(ids::kForwardButton), &QPushButton::clicked, this,
             [this] { m_ws.preview.forward(); });
-    connect(controlAs<QPushButton>(1010), &QPushButton::clicked, this,
+    connect(controlAs<QPushButton>(ids::kBackwardButton), &QPushButton::clicked, this,
             [this] { m_ws.preview.backward(); });
-    connect(controlAs<QPushButton>(1007), &QPushButton::clicked, this,
+    connect(controlAs<QPushButton>(ids::kStopButton), &QPushButton::clicked, this,
             [this] { m_ws.preview.stop(); });
 
     m_trackbar = new QSlider(Qt::Horizontal, previewGroup);
     m_trackbar->setEnabled(false);
     m_trackbar->setRange(0, 0);
-    put(m_trackbar, 1044);
+    put(m_trackbar, ids::kTrackbar);
     elastic(m_trackbar, px(60));
     preview->addSpacing(px(8));
     preview->addWidget(m_trackbar, 1);
@@ -395,18 +398,18 @@ void CZarvoDlg::buildControls() {
 
     // The status row: status text, presence, progress (with 取消 during a transfer), marker.
     m_status = label(tr("待命"), m_client);
-    put(m_status, 1005);
+    put(m_status, ids::kStatusText);
     elastic(m_status, px(60));
     m_presenceText = label(tr("没有找到设备"), m_client, Qt::AlignCenter);
-    put(m_presenceText, 1173);
+    put(m_presenceText, ids::kPresenceText);
     m_presencePicture = new QLabel(m_client);
     m_presencePicture->setAlignment(Qt::AlignCenter);
     m_presencePicture->setFixedSize(px(13), px(12));
-    put(m_presencePicture, 1053);
+    put(m_presencePicture, ids::kPresencePicture);
     m_progress = new QProgressBar(m_client);
     m_progress->setTextVisible(false);
     m_progress->setFixedHeight(px(12));
-    put(m_progress, 1051);
+    put(m_progress, ids::kProgressBar);
     elastic(m_progress, px(60));
     // While a transfer runs, the bar carries its figures and gives room to its 取消 button.
     m_stopTransfer = new QPushButton(tr("取消"), m_client);
@@ -419,7 +422,7 @@ void CZarvoDlg::buildControls() {
     QSizePolicy markerPolicy = m_marker->sizePolicy();
     markerPolicy.setRetainSizeWhenHidden(true);
     m_marker->setSizePolicy(markerPolicy);
-    put(m_marker, 1057);
+    put(m_marker, ids::kTestMarker);
     m_marker->hide();
     auto* status = new QHBoxLayout;
     status->setContentsMargins(px(4), 0, px(1), 0);
@@ -442,13 +445,13 @@ void CZarvoDlg::buildControls() {
     // The test area: below the status line, outside the window until Control+P.
     m_testArea = new QWidget(this);
     m_testArea->setObjectName(QStringLiteral("testArea"));
-    QPushButton* writeSerial = button(tr("修改呼叫器"), 1045, m_testArea);
-    QPushButton* readSerial = button(tr("跳转到对应表>>"), 1065, m_testArea);
-    m_clearLog = button(tr("清空测试数据"), 1029, m_testArea);
+    QPushButton* writeSerial = button(tr("修改呼叫器"), ids::kWriteSerialButton, m_testArea);
+    QPushButton* readSerial = button(tr("跳转到对应表>>"), ids::kReadSerialButton, m_testArea);
+    m_clearLog = button(tr("清空测试数据"), ids::kClearLogButton, m_testArea);
     m_log = new QListWidget(m_testArea);
     m_log->setSortingEnabled(false);
     m_log->setUniformItemSizes(true);
-    put(m_log, 1033);
+    put(m_log, ids::kTestLog);
     connect(writeSerial, &QPushButton::clicked, this, &CZarvoDlg::onWriteSerial);
     connect(readSerial, &QPushButton::clicked, this, &CZarvoDlg::onReadSerial);
     connect(m_clearLog, &QPushButton::clicked, this, &CZarvoDlg::onClearLog);
@@ -569,11 +572,17 @@ void CZarvoDlg::buildShortcuts() {
 // Initialisation
 
 void CZarvoDlg::initialise() {
-    m_presenceTimer.setInterval(kPresencePeriodMs);
-    connect(&m_presenceTimer, &QTimer::timeout, this, &CZarvoDlg::presenceTick);
-    m_removalTimer.setInterval(kRemovalFollowUpMs);
-    connect(&m_removalTimer, &QTimer::timeout, this, &CZarvoDlg::removalTick);
-    m_presenceTimer.start();
+    // Watching removals matters from the first host found on: the monitor starts with the
+    // first search at the latest, a window that is never painted included.
+    connect(&m_presence, &HostPresence::searchRequested, this, &CZarvoDlg::startRemovalMonitor);
+    connect(&m_presence, &HostPresence::searchRequested, this,
+            [this] { m_presence.searchFinished(m_ws.link.FindHost() != 0); });
+    connect(&m_presence, &HostPresence::hostLost, this, [this] { m_ws.link.setHostConnected(0); });
+    connect(&m_presence, &HostPresence::searched, this, [this](bool found) {
+        showPresencePicture(found ? artwork::kHostFoundBitmap : artwork::kHostMissingBitmap);
+    });
+    connect(&m_presence, &HostPresence::stateChanged, this, &CZarvoDlg::showPresence);
+    m_presence.start();
     m_searchTimer.setSingleShot(true);
     connect(&m_searchTimer, &QTimer::timeout, this, &CZarvoDlg::searchTick);
 
@@ -624,8 +633,8 @@ void CZarvoDlg::initialise() {
 
     connect(&m_ws.file, &CurrentFile::captionChanged, this, &QWidget::setWindowTitle);
     connect(&m_ws.file, &CurrentFile::commandsEnabledChanged, this, [this](bool on) {
-        control(1066)->setEnabled(on);
-        control(1026)->setEnabled(on);
+        control(ids::kLearnButton)->setEnabled(on);
+        control(ids::kSetButton)->setEnabled(on);
     });
     connect(&m_ws.missing, &MissingVoiceList::windowStateChanged, this,
             &CZarvoDlg::showMissingVoiceWindow);
@@ -673,33 +682,18 @@ void CZarvoDlg::showPresencePicture(int bitmapId) {
     m_presencePicture->setProperty("bitmap", bitmapId);
 }
 
-void CZarvoDlg::presenceTick() {
-    // A transfer in progress owns the device; the search waits for the next tick.
-    if (m_ws.hostOperationRunning()) return;
-    // Watching removals matters from the first host found on: the monitor starts with the
-    // first search at the latest, a window that is never painted included.
-    startRemovalMonitor();
-    int bitmap = artwork::kHostMissingBitmap;
-    if (m_ws.link.FindHost() != 0) {
-        m_presenceTimer.stop();
-        bitmap = artwork::kHostFoundBitmap;
-        m_presenceText->setText(tr("设备已连接"));
-        m_hostPresent = 1;
+void CZarvoDlg::showPresence(HostPresence::State state) {
+    switch (state) {
+        case HostPresence::State::NotFound:
+            m_presenceText->setText(tr("没有找到设备"));
+            break;
+        case HostPresence::State::Connected:
+            m_presenceText->setText(tr("设备已连接"));
+            break;
+        case HostPresence::State::Disconnected:
+            m_presenceText->setText(tr("设备已断开"));
+            break;
     }
-    showPresencePicture(bitmap);
-}
-
-void CZarvoDlg::deviceRemoved() {
-    m_hostPresent = 0;
-    m_removalTimer.start(kRemovalFollowUpMs);
-}
-
-void CZarvoDlg::removalTick() {
-    if (m_hostPresent != 0) return;
-    m_ws.link.setHostConnected(0);
-    m_presenceText->setText(tr("设备已断开"));
-    m_presenceTimer.start(kPresencePeriodMs);
-    m_removalTimer.stop();
 }
 
 void CZarvoDlg::onFindHost() {
@@ -802,11 +796,11 @@ void CZarvoDlg::showSlotCaption(int index, const QString& text) {
 void CZarvoDlg::showPreviewState() {
     const PreviewController& p = m_ws.preview;
     const PreviewController::Buttons b = p.buttons();
-    control(1006)->setEnabled(b.play);
-    control(1008)->setEnabled(b.pause);
-    control(1007)->setEnabled(b.stop);
-    control(1009)->setEnabled(b.forward);
-    control(1010)->setEnabled(b.backward);
+    control(ids::kPlayButton)->setEnabled(b.play);
+    control(ids::kPauseButton)->setEnabled(b.pause);
+    control(ids::kStopButton)->setEnabled(b.stop);
+    control(ids::kForwardButton)->setEnabled(b.forward);
+    control(ids::kBackwardButton)->setEnabled(b.backward);
     m_trackbar->setEnabled(p.trackbarEnabled());
     {
         const QSignalBlocker block(m_trackbar);
@@ -980,18 +974,14 @@ void CZarvoDlg::showOnScreen(int copy) {
 
 void CZarvoDlg::onNew() {
     if (!m_grid->commitOpenEditor()) return;
-    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter,
-                            &m_ws.store);
-    CCreateDlg dlg(logic, this);
-    if (dlg.exec() == QDialog::Accepted) NewFile(m_ws, logic.name());
+    if (const std::optional<QString> name = CCreateDlg::askName(m_ws, NameChoice::Mode::New, this))
+        NewFile(m_ws, *name);
 }
 
 void CZarvoDlg::onOpen() {
     if (!m_grid->commitOpenEditor()) return;
-    CreateDialogLogic logic(CreateDialogLogic::Mode::Open, m_ws.programFolder, m_ws.prompter,
-                            &m_ws.store);
-    CCreateDlg dlg(logic, this);
-    if (dlg.exec() == QDialog::Accepted) OpenFile(m_ws, logic.name());
+    if (const std::optional<QString> name = CCreateDlg::askName(m_ws, NameChoice::Mode::Open, this))
+        OpenFile(m_ws, *name);
 }
 
 void CZarvoDlg::onSystemParameters() {
@@ -1000,10 +990,8 @@ void CZarvoDlg::onSystemParameters() {
 }
 
 void CZarvoDlg::onUploadBackup() {
-    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter,
-                            &m_ws.store);
-    CCreateDlg dlg(logic, this);
-    if (dlg.exec() == QDialog::Accepted) UploadBackup(m_ws, logic.name());
+    if (const std::optional<QString> name = CCreateDlg::askName(m_ws, NameChoice::Mode::New, this))
+        UploadBackup(m_ws, *name);
 }
 
 void CZarvoDlg::onDownloadTable() {
@@ -1092,12 +1080,10 @@ void CZarvoDlg::onImportTable() {
     if (!m_grid->commitOpenEditor()) return;
     const QString path = AskTableImportPath(m_ws);
     if (path.isEmpty()) return;
-    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter,
-                            &m_ws.store);
-    CCreateDlg dlg(logic, this);
-    if (dlg.exec() != QDialog::Accepted) return;
+    const std::optional<QString> name = CCreateDlg::askName(m_ws, NameChoice::Mode::New, this);
+    if (!name) return;
     if (const std::optional<ImportOptions> options = AskImportOptions(m_ws, path))
-        ImportTable(m_ws, path, logic.name(), *options);
+        ImportTable(m_ws, path, *name, *options);
 }
 
 void CZarvoDlg::onManageFiles() {
@@ -1128,13 +1114,11 @@ void CZarvoDlg::onRestoreBackup() {
         QInputDialog::getItem(this, tr("恢复主机备份"), tr("选择一个主机备份（最新的在前）："),
                               backups, 0, false, &chosen);
     if (!chosen || backup.isEmpty()) return;
-    CreateDialogLogic logic(CreateDialogLogic::Mode::New, m_ws.programFolder, m_ws.prompter,
-                            &m_ws.store);
-    CCreateDlg dlg(logic, this);
-    if (dlg.exec() != QDialog::Accepted) return;
+    const std::optional<QString> name = CCreateDlg::askName(m_ws, NameChoice::Mode::New, this);
+    if (!name) return;
     const QString path = hostBackupPath(m_ws.programFolder, backup);
     if (const std::optional<ImportOptions> options = AskImportOptions(m_ws, path))
-        ImportTable(m_ws, path, logic.name(), *options);
+        ImportTable(m_ws, path, *name, *options);
 }
 
 void CZarvoDlg::onSearchA() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/ControlIds.h"
 #include "app/TestAreaToggle.h"
 #include "model/WindowPlacement.h"
+#include "operations/HostPresence.h"
 
 #include <QDialog>
 #include <QHash>
@@ -100,8 +102,6 @@ public:
         CmdRestoreBackup = 32902,
     };
 
-    static constexpr int kPresencePeriodMs = 1000;
-    static constexpr int kRemovalFollowUpMs = 1000;
     static constexpr int kTestAreaShortening = 160;
     static constexpr int kTestAreaGrowth = 180;
 
@@ -109,7 +109,7 @@ public:
     CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* parent = nullptr);
     ~CZarvoDlg() override;
 
-    // A control by its identifier (1064, 1069, 1033 ...), nullptr when there is none.
+    // A control by its identifier (ids::kGrid, ids::kKeyCount ...), nullptr when there is none.
     QWidget* control(int id) const;
     template <typename T>
     T* controlAs(int id) const {
@@ -120,9 +120,10 @@ public:
     QMenuBar* menuBar() const { return m_menuBar; }
 
     const TestAreaToggle& testArea() const { return m_toggle; }
-    int hostPresent() const { return m_hostPresent; }
-    bool presenceTimerActive() const { return m_presenceTimer.isActive(); }
-    bool removalTimerActive() const { return m_removalTimer.isActive(); }
+    const HostPresence& presence() const { return m_presence; }
+    int hostPresent() const { return m_presence.present() ? 1 : 0; }
+    bool presenceTimerActive() const { return m_presence.searching(); }
+    bool removalTimerActive() const { return m_presence.followingRemoval(); }
     bool searchTimerActive() const { return m_searchTimer.isActive(); }
     CErrorDlg* missingVoiceWindow() const;
     // The 取消 button of a running transfer; hidden otherwise.
@@ -149,11 +150,11 @@ public Q_SLOTS:
     // Escape never closes the window; only the close button and "退出" end it.
     void reject() override {}
     // Timer 5: search for the host until it is found.
-    void presenceTick();
+    void presenceTick() { m_presence.tick(); }
     // A HID device went away: the display follows one second later (timer 10).
-    void deviceRemoved();
+    void deviceRemoved() { m_presence.deviceRemoved(); }
     // Timer 10.
-    void removalTick();
+    void removalTick() { m_presence.removalTick(); }
     // Timer 20: runs the frequency search once.
     void searchTick();
 
@@ -180,6 +181,7 @@ private:
 
     // Presence display.
     void showPresencePicture(int bitmapId);
+    void showPresence(HostPresence::State state);
 
     // Test area.
     void applyTestAreaAction(TestAreaToggle::Action action);
@@ -277,10 +279,8 @@ private:
     QListWidget* m_log = nullptr;
     QPushButton* m_clearLog = nullptr;
 
-    QTimer m_presenceTimer;  // timer 5
-    QTimer m_removalTimer;   // timer 10
-    QTimer m_searchTimer;    // timer 20
-    int m_hostPresent = 0;
+    HostPresence m_presence;
+    QTimer m_searchTimer;  // timer 20
 
     TestAreaToggle m_toggle;
     TestAreaKeyFilter* m_keyFilter = nullptr;
