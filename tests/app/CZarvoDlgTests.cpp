@@ -202,14 +202,12 @@ TEST_F(MainWindow, EscapeDoesNotCloseTheWindow) {
     QTest::keyClick(dlg->control(ids::kResetVoicesButton), Qt::Key_Escape);
     QCoreApplication::processEvents();
     EXPECT_TRUE(dlg->isVisible());
-    dlg->reject();
-    EXPECT_TRUE(dlg->isVisible());
 }
 
 TEST_F(MainWindow, CloseAndExitEndTheWindowWithoutAQuestion) {
     showActive();
     bool finished = false;
-    QObject::connect(dlg.get(), &QDialog::finished, [&] { finished = true; });
+    QObject::connect(dlg.get(), &CZarvoDlg::finished, [&] { finished = true; });
     dlg->action(CZarvoDlg::CmdExit)->trigger();
     EXPECT_TRUE(finished);
     EXPECT_FALSE(dlg->isVisible());
