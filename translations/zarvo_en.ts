@@ -1744,274 +1744,6 @@ Cancel: back to the table</translation>
 <context>
     <name>zarvo::CZarvoDlg</name>
     <message>
-        <source>跟随系统</source>
-        <translation>Follow the System</translation>
-    </message>
-    <message>
-        <source>播放</source>
-        <translation>Play</translation>
-    </message>
-    <message>
-        <source>暂停</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>快进</source>
-        <translation>Forward</translation>
-    </message>
-    <message>
-        <source>快退</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <source>停止</source>
-        <translation>Stop</translation>
-    </message>
-    <message>
-        <source>呼叫器--呼叫--取消对应关系表</source>
-        <translation>Caller -- Call -- Cancel Correspondence Table</translation>
-    </message>
-    <message>
-        <source>语音文件设置</source>
-        <translation>Voice Files</translation>
-    </message>
-    <message>
-        <source>语音试听</source>
-        <translation>Voice Preview</translation>
-    </message>
-    <message>
-        <source>呼叫器键值个数:</source>
-        <translation>Keys per caller:</translation>
-    </message>
-    <message>
-        <source>获取特征码</source>
-        <translation>Learn Code</translation>
-    </message>
-    <message>
-        <source>设置对应关系</source>
-        <translation>Set Row</translation>
-    </message>
-    <message>
-        <source>重置语音文件</source>
-        <translation>Reset Voices</translation>
-    </message>
-    <message>
-        <source>待命</source>
-        <translation>Ready</translation>
-    </message>
-    <message>
-        <source>没有找到设备</source>
-        <translation>No device</translation>
-    </message>
-    <message>
-        <source>取消</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>专</source>
-        <translation>P</translation>
-    </message>
-    <message>
-        <source>修改呼叫器</source>
-        <translation>Change Caller</translation>
-    </message>
-    <message>
-        <source>跳转到对应表&gt;&gt;</source>
-        <translation>Go to Table &gt;&gt;</translation>
-    </message>
-    <message>
-        <source>清空测试数据</source>
-        <translation>Clear Test Data</translation>
-    </message>
-    <message>
-        <source>测试数据窗口</source>
-        <translation>Test data</translation>
-    </message>
-    <message>
-        <source>文件(&amp;F)</source>
-        <translation>&amp;File</translation>
-    </message>
-    <message>
-        <source>新建	Ctrl+N</source>
-        <translation>New	Ctrl+N</translation>
-    </message>
-    <message>
-        <source>打开	Ctrl+O</source>
-        <translation>Open	Ctrl+O</translation>
-    </message>
-    <message>
-        <source>保存 zvc 文件	Ctrl+S</source>
-        <translation>Save zvc File	Ctrl+S</translation>
-    </message>
-    <message>
-        <source>zvc 文件另存为…	Ctrl+Shift+S</source>
-        <translation>Save zvc File As…	Ctrl+Shift+S</translation>
-    </message>
-    <message>
-        <source>导出表格…</source>
-        <translation>Export Table…</translation>
-    </message>
-    <message>
-        <source>导入表格…</source>
-        <translation>Import Table…</translation>
-    </message>
-    <message>
-        <source>退出	Ctrl+Q</source>
-        <translation>Exit	Ctrl+Q</translation>
-    </message>
-    <message>
-        <source>主机操作(&amp;A)</source>
-        <translation>Host &amp;Actions</translation>
-    </message>
-    <message>
-        <source>系统参数设置</source>
-        <translation>System Parameters</translation>
-    </message>
-    <message>
-        <source>上传备份数据</source>
-        <translation>Read Table from Host</translation>
-    </message>
-    <message>
-        <source>下载备份数据</source>
-        <translation>Write Table to Host</translation>
-    </message>
-    <message>
-        <source>初始化主机</source>
-        <translation>Initialize Host</translation>
-    </message>
-    <message>
-        <source>读取程序版本号</source>
-        <translation>Read Firmware Version</translation>
-    </message>
-    <message>
-        <source>升级程序</source>
-        <translation>Upgrade Firmware</translation>
-    </message>
-    <message>
-        <source>搜索频率</source>
-        <translation>Search Frequency</translation>
-    </message>
-    <message>
-        <source>搜索频率(5B)</source>
-        <translation>Search Frequency (5B)</translation>
-    </message>
-    <message>
-        <source>查看搜索结果</source>
-        <translation>View Search Result</translation>
-    </message>
-    <message>
-        <source>连续登记呼叫器…</source>
-        <translation>Learn Callers Continuously…</translation>
-    </message>
-    <message>
-        <source>帮助(&amp;H)</source>
-        <translation>&amp;Help</translation>
-    </message>
-    <message>
-        <source>目录和索引.....</source>
-        <translation>Contents and Index.....</translation>
-    </message>
-    <message>
-        <source>关于无线语音...</source>
-        <translation>About Wireless Voice...</translation>
-    </message>
-    <message>
-        <source>设备已连接</source>
-        <translation>Connected</translation>
-    </message>
-    <message>
-        <source>设备已断开</source>
-        <translation>Disconnected</translation>
-    </message>
-    <message>
-        <source>删除mp3</source>
-        <translation>Remove MP3</translation>
-    </message>
-    <message>
-        <source>删除选中呼叫器</source>
-        <translation>Delete Selected Caller</translation>
-    </message>
-    <message>
-        <source>删除全部呼叫器</source>
-        <translation>Delete All Callers</translation>
-    </message>
-    <message>
-        <source>无法打开帮助文档！</source>
-        <translation>Cannot open the help document!</translation>
-    </message>
-    <message>
-        <source>打印对照表…</source>
-        <translation>Print Caller Sheet…</translation>
-    </message>
-    <message>
-        <source>管理配置文件…</source>
-        <translation>Manage Configuration Files…</translation>
-    </message>
-    <message>
-        <source>备份全部…</source>
-        <translation>Back Up All Files…</translation>
-    </message>
-    <message>
-        <source>恢复全部备份…</source>
-        <translation>Restore All Files from Backup…</translation>
-    </message>
-    <message>
-        <source>恢复主机备份…</source>
-        <translation>Restore Host Backup…</translation>
-    </message>
-    <message>
-        <source>编辑(&amp;E)</source>
-        <translation>&amp;Edit</translation>
-    </message>
-    <message>
-        <source>撤销	Ctrl+Z</source>
-        <translation>Undo	Ctrl+Z</translation>
-    </message>
-    <message>
-        <source>重做	Ctrl+Y</source>
-        <translation>Redo	Ctrl+Y</translation>
-    </message>
-    <message>
-        <source>查找…	Ctrl+F</source>
-        <translation>Find…	Ctrl+F</translation>
-    </message>
-    <message>
-        <source>检查对应关系表</source>
-        <translation>Check Correspondence Table</translation>
-    </message>
-    <message>
-        <source>与主机比较</source>
-        <translation>Compare with Host</translation>
-    </message>
-    <message>
-        <source>保存通信记录…</source>
-        <translation>Save Communication Log…</translation>
-    </message>
-    <message>
-        <source>设置所选行…</source>
-        <translation>Set Selected Rows…</translation>
-    </message>
-    <message>
-        <source>请先打开配置文件。</source>
-        <translation>Please open a configuration file first.</translation>
-    </message>
-    <message>
-        <source>是否用打印机打印对照表？选择“否”则保存为 PDF 文件。</source>
-        <translation>Print the caller sheet on a printer? Choose &quot;No&quot; to save it as a PDF file instead.</translation>
-    </message>
-    <message>
-        <source>没有主机备份。</source>
-        <translation>There are no host backups.</translation>
-    </message>
-    <message>
-        <source>恢复主机备份</source>
-        <translation>Restore Host Backup</translation>
-    </message>
-    <message>
-        <source>选择一个主机备份（最新的在前）：</source>
-        <translation>Choose a host backup (newest first):</translation>
-    </message>
-    <message>
         <source>操作正在进行，请等待它完成或按“取消”后再关闭窗口。</source>
         <translation>Work is in progress: wait for it to finish, or press “Cancel”, before closing the window.</translation>
     </message>
@@ -2103,6 +1835,25 @@ Cancel: back to the table</translation>
     </message>
 </context>
 <context>
+    <name>zarvo::EditCommands</name>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>撤销	Ctrl+Z</source>
+        <translation>Undo	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>重做	Ctrl+Y</source>
+        <translation>Redo	Ctrl+Y</translation>
+    </message>
+    <message>
+        <source>查找…	Ctrl+F</source>
+        <translation>Find…	Ctrl+F</translation>
+    </message>
+</context>
+<context>
     <name>zarvo::FaultKinds</name>
     <message>
         <source>解除所有故障；主机可再次打开，报告为 65 字节</source>
@@ -2174,6 +1925,77 @@ Cancel: back to the table</translation>
     </message>
 </context>
 <context>
+    <name>zarvo::FileCommands</name>
+    <message>
+        <source>文件(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>新建	Ctrl+N</source>
+        <translation>New	Ctrl+N</translation>
+    </message>
+    <message>
+        <source>打开	Ctrl+O</source>
+        <translation>Open	Ctrl+O</translation>
+    </message>
+    <message>
+        <source>保存 zvc 文件	Ctrl+S</source>
+        <translation>Save zvc File	Ctrl+S</translation>
+    </message>
+    <message>
+        <source>zvc 文件另存为…	Ctrl+Shift+S</source>
+        <translation>Save zvc File As…	Ctrl+Shift+S</translation>
+    </message>
+    <message>
+        <source>导出表格…</source>
+        <translation>Export Table…</translation>
+    </message>
+    <message>
+        <source>导入表格…</source>
+        <translation>Import Table…</translation>
+    </message>
+    <message>
+        <source>打印对照表…</source>
+        <translation>Print Caller Sheet…</translation>
+    </message>
+    <message>
+        <source>管理配置文件…</source>
+        <translation>Manage Configuration Files…</translation>
+    </message>
+    <message>
+        <source>备份全部…</source>
+        <translation>Back Up All Files…</translation>
+    </message>
+    <message>
+        <source>恢复全部备份…</source>
+        <translation>Restore All Files from Backup…</translation>
+    </message>
+    <message>
+        <source>恢复主机备份…</source>
+        <translation>Restore Host Backup…</translation>
+    </message>
+    <message>
+        <source>退出	Ctrl+Q</source>
+        <translation>Exit	Ctrl+Q</translation>
+    </message>
+    <message>
+        <source>是否用打印机打印对照表？选择“否”则保存为 PDF 文件。</source>
+        <translation>Print the caller sheet on a printer? Choose &quot;No&quot; to save it as a PDF file instead.</translation>
+    </message>
+    <message>
+        <source>没有主机备份。</source>
+        <translation>There are no host backups.</translation>
+    </message>
+    <message>
+        <source>恢复主机备份</source>
+        <translation>Restore Host Backup</translation>
+    </message>
+    <message>
+        <source>选择一个主机备份（最新的在前）：</source>
+        <translation>Choose a host backup (newest first):</translation>
+    </message>
+</context>
+<context>
     <name>zarvo::FindDlg</name>
     <message>
         <source>查找</source>
@@ -2204,6 +2026,33 @@ Cancel: back to the table</translation>
     </message>
 </context>
 <context>
+    <name>zarvo::HelpCommands</name>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>目录和索引.....</source>
+        <translation>Contents and Index.....</translation>
+    </message>
+    <message>
+        <source>保存通信记录…</source>
+        <translation>Save Communication Log…</translation>
+    </message>
+    <message>
+        <source>关于无线语音...</source>
+        <translation>About Wireless Voice...</translation>
+    </message>
+    <message>
+        <source>跟随系统</source>
+        <translation>Follow the System</translation>
+    </message>
+    <message>
+        <source>无法打开帮助文档！</source>
+        <translation>Cannot open the help document!</translation>
+    </message>
+</context>
+<context>
     <name>zarvo::HelpWindow</name>
     <message>
         <source>输入要查找的文字</source>
@@ -2216,6 +2065,65 @@ Cancel: back to the table</translation>
     <message>
         <source>搜索</source>
         <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::HostCommands</name>
+    <message>
+        <source>主机操作(&amp;A)</source>
+        <translation>Host &amp;Actions</translation>
+    </message>
+    <message>
+        <source>系统参数设置</source>
+        <translation>System Parameters</translation>
+    </message>
+    <message>
+        <source>上传备份数据</source>
+        <translation>Read Table from Host</translation>
+    </message>
+    <message>
+        <source>下载备份数据</source>
+        <translation>Write Table to Host</translation>
+    </message>
+    <message>
+        <source>检查对应关系表</source>
+        <translation>Check Correspondence Table</translation>
+    </message>
+    <message>
+        <source>与主机比较</source>
+        <translation>Compare with Host</translation>
+    </message>
+    <message>
+        <source>初始化主机</source>
+        <translation>Initialize Host</translation>
+    </message>
+    <message>
+        <source>读取程序版本号</source>
+        <translation>Read Firmware Version</translation>
+    </message>
+    <message>
+        <source>升级程序</source>
+        <translation>Upgrade Firmware</translation>
+    </message>
+    <message>
+        <source>搜索频率</source>
+        <translation>Search Frequency</translation>
+    </message>
+    <message>
+        <source>搜索频率(5B)</source>
+        <translation>Search Frequency (5B)</translation>
+    </message>
+    <message>
+        <source>查看搜索结果</source>
+        <translation>View Search Result</translation>
+    </message>
+    <message>
+        <source>连续登记呼叫器…</source>
+        <translation>Learn Callers Continuously…</translation>
+    </message>
+    <message>
+        <source>请先打开配置文件。</source>
+        <translation>Please open a configuration file first.</translation>
     </message>
 </context>
 <context>
@@ -2247,6 +2155,33 @@ Cancel: back to the table</translation>
     <message>
         <source>新的文件名称:</source>
         <translation>New file name:</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::PreviewBar</name>
+    <message>
+        <source>播放</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>暂停</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>快进</source>
+        <translation>Forward</translation>
+    </message>
+    <message>
+        <source>快退</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>语音试听</source>
+        <translation>Voice Preview</translation>
     </message>
 </context>
 <context>
@@ -2502,6 +2437,99 @@ firmware %13 bytes  SHA-256 %14</translation>
     <message>
         <source>主机等待呼叫器按键，还剩 %1 秒</source>
         <translation>The host waits for a caller key: %1 s left</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::StatusRow</name>
+    <message>
+        <source>待命</source>
+        <translation>Ready</translation>
+    </message>
+    <message>
+        <source>没有找到设备</source>
+        <translation>No device</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>专</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>设备已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>设备已断开</source>
+        <translation>Disconnected</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::TableGroup</name>
+    <message>
+        <source>呼叫器--呼叫--取消对应关系表</source>
+        <translation>Caller -- Call -- Cancel Correspondence Table</translation>
+    </message>
+    <message>
+        <source>呼叫器键值个数:</source>
+        <translation>Keys per caller:</translation>
+    </message>
+    <message>
+        <source>获取特征码</source>
+        <translation>Learn Code</translation>
+    </message>
+    <message>
+        <source>设置对应关系</source>
+        <translation>Set Row</translation>
+    </message>
+    <message>
+        <source>重置语音文件</source>
+        <translation>Reset Voices</translation>
+    </message>
+    <message>
+        <source>语音文件设置</source>
+        <translation>Voice Files</translation>
+    </message>
+    <message>
+        <source>删除mp3</source>
+        <translation>Remove MP3</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>删除选中呼叫器</source>
+        <translation>Delete Selected Caller</translation>
+    </message>
+    <message>
+        <source>删除全部呼叫器</source>
+        <translation>Delete All Callers</translation>
+    </message>
+    <message>
+        <source>设置所选行…</source>
+        <translation>Set Selected Rows…</translation>
+    </message>
+</context>
+<context>
+    <name>zarvo::TestArea</name>
+    <message>
+        <source>修改呼叫器</source>
+        <translation>Change Caller</translation>
+    </message>
+    <message>
+        <source>跳转到对应表&gt;&gt;</source>
+        <translation>Go to Table &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>清空测试数据</source>
+        <translation>Clear Test Data</translation>
+    </message>
+    <message>
+        <source>测试数据窗口</source>
+        <translation>Test data</translation>
     </message>
 </context>
 <context>

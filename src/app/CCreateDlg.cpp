@@ -1,6 +1,7 @@
 #include "app/CCreateDlg.h"
 
 #include "operations/CreateDialogLogic.h"
+#include "operations/Workspace.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,13 @@
 #include <QVBoxLayout>
 
 namespace zarvo {
+
+std::optional<QString> CCreateDlg::askName(Workspace& ws, NameChoice::Mode mode, QWidget* parent) {
+    CreateDialogLogic logic(mode, ws.programFolder, ws.prompter, &ws.store);
+    CCreateDlg dlg(logic, parent);
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    return logic.name();
+}
 
 CCreateDlg::CCreateDlg(CreateDialogLogic& logic, QWidget* parent)
     : QDialog(parent), m_logic(logic), m_list(new QListWidget(this)), m_edit(new QLineEdit(this)) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "model/NameChoice.h"
+
 #include <QDialog>
+
+#include <optional>
 
 class QLineEdit;
 class QListWidget;
@@ -9,6 +13,7 @@ class QListWidgetItem;
 namespace zarvo {
 
 class CreateDialogLogic;
+class Workspace;
 
 // Dialog 173, the name dialog of New, Open and the backup upload: the existing configuration
 // names and a name box. The listing and every check belong to CreateDialogLogic; this widget
@@ -18,6 +23,10 @@ class CCreateDlg : public QDialog {
 public:
     // Starts the logic (opens its connection and lists the names).
     CCreateDlg(CreateDialogLogic& logic, QWidget* parent = nullptr);
+
+    // Asks for a configuration name: a new one (Mode::New) or one of those the store holds
+    // (Mode::Open); nothing when the dialog is cancelled.
+    static std::optional<QString> askName(Workspace& ws, NameChoice::Mode mode, QWidget* parent);
 
     QListWidget* list() const { return m_list; }
     QLineEdit* nameEdit() const { return m_edit; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/ControlIds.h"
+
 #include <QDialog>
 
 #include <array>
@@ -22,7 +24,8 @@ public:
     QLineEdit* edit(int editId) const;
 
 private:
-    static constexpr std::array<int, 5> kEditIds{1052, 1054, 1057, 1055, 1056};
+    static constexpr std::array<int, 5> kEditIds{ids::kFrequencyField, ids::kCdc1Field,
+                                                 ids::kCdc2Field, ids::kCtc1Field, ids::kCtc2Field};
     std::array<QLineEdit*, 5> m_edits{};
 };
 

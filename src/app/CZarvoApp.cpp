@@ -211,7 +211,7 @@ int CZarvoApp::InitInstance(const Options& options) {
                      startup.programFolder());
         startup.follow(ws);
         CZarvoDlg dlg(ws, CZarvoDlg::Attachments{&log, &prompter, &files, {}});
-        QObject::connect(&dlg, &QDialog::finished, qApp, &QCoreApplication::quit);
+        QObject::connect(&dlg, &CZarvoDlg::finished, qApp, &QCoreApplication::quit);
 
         // Presses and faults that other processes put into the shared state file reach this
         // window within a second; this window's changes are written as they happen.

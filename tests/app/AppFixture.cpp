@@ -77,11 +77,17 @@ void AppFixture::setThroughMenu(const std::function<void(SetRowsDlg&)>& fill) {
         }
         QTest::keyClick(menu, Qt::Key_Return);
     });
-    QTimer::singleShot(50, [fill] {
+    // The dialog opens once the menu has closed, which a loaded machine may take a while to do.
+    auto* wait = new QTimer;
+    QObject::connect(wait, &QTimer::timeout, [wait, fill, tries = 0]() mutable {
         auto* set = qobject_cast<SetRowsDlg*>(QApplication::activeModalWidget());
+        if (set == nullptr && ++tries < 1000) return;
+        wait->stop();
+        wait->deleteLater();
         ASSERT_NE(set, nullptr);
         fill(*set);
     });
+    wait->start(10);
     Q_EMIT dlg->grid()->rightClicked(QPoint(200, 200));
 }
 

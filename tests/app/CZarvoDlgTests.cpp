@@ -103,8 +103,12 @@ TEST_F(MainWindow, StartsWithTheTemplateTextsAndStates) {
         bool enabled;
     };
     const Expected buttons[] = {
-        {1066, "获取特征码", false}, {1026, "设置对应关系", false},  {1030, "重置语音文件", true},
-        {1045, "修改呼叫器", true},  {1065, "跳转到对应表>>", true}, {1029, "清空测试数据", true},
+        {ids::kLearnButton, "获取特征码", false},
+        {ids::kSetButton, "设置对应关系", false},
+        {ids::kResetVoicesButton, "重置语音文件", true},
+        {ids::kWriteSerialButton, "修改呼叫器", true},
+        {ids::kReadSerialButton, "跳转到对应表>>", true},
+        {ids::kClearLogButton, "清空测试数据", true},
     };
     for (const Expected& e : buttons) {
         SCOPED_TRACE(e.id);
@@ -113,7 +117,8 @@ TEST_F(MainWindow, StartsWithTheTemplateTextsAndStates) {
         EXPECT_EQ(b->text(), QString::fromUtf8(e.text));
         EXPECT_EQ(b->isEnabled(), e.enabled);
     }
-    for (int id : {1006, 1008, 1009, 1010, 1007}) {
+    for (int id : {ids::kPlayButton, ids::kPauseButton, ids::kForwardButton, ids::kBackwardButton,
+                   ids::kStopButton}) {
         SCOPED_TRACE(id);
         EXPECT_FALSE(w.control(id)->isEnabled());
     }
@@ -121,30 +126,30 @@ TEST_F(MainWindow, StartsWithTheTemplateTextsAndStates) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(textOf(w.control(id)).isEmpty());
     }
-    EXPECT_FALSE(w.control(1044)->isEnabled());
-    EXPECT_EQ(textOf(w.control(1005)), QStringLiteral("待命"));
-    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("没有找到设备"));
-    EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 167);
-    auto* progress = w.controlAs<QProgressBar>(1051);
+    EXPECT_FALSE(w.control(ids::kTrackbar)->isEnabled());
+    EXPECT_EQ(textOf(w.control(ids::kStatusText)), QStringLiteral("待命"));
+    EXPECT_EQ(textOf(w.control(ids::kPresenceText)), QStringLiteral("没有找到设备"));
+    EXPECT_EQ(w.control(ids::kPresencePicture)->property("bitmap").toInt(), 167);
+    auto* progress = w.controlAs<QProgressBar>(ids::kProgressBar);
     EXPECT_EQ(progress->minimum(), 0);
     EXPECT_EQ(progress->maximum(), 100);
-    EXPECT_EQ(textOf(w.control(1057)), QStringLiteral("专"));
+    EXPECT_EQ(textOf(w.control(ids::kTestMarker)), QStringLiteral("专"));
     EXPECT_TRUE(w.presenceTimerActive());
     EXPECT_FALSE(w.removalTimerActive());
     EXPECT_EQ(w.height(), w.hiddenTestAreaHeight());
 
     w.show();
-    EXPECT_TRUE(w.control(1057)->isVisible());
-    EXPECT_FALSE(w.control(1033)->isVisible());
-    EXPECT_FALSE(w.control(1029)->isVisible());
+    EXPECT_TRUE(w.control(ids::kTestMarker)->isVisible());
+    EXPECT_FALSE(w.control(ids::kTestLog)->isVisible());
+    EXPECT_FALSE(w.control(ids::kClearLogButton)->isVisible());
     // The rest of the strip lies below the window's edge.
-    EXPECT_GE(w.control(1045)->mapTo(&w, QPoint(0, 0)).y(), w.height());
-    EXPECT_GE(w.control(1033)->mapTo(&w, QPoint(0, 0)).y(), w.height());
+    EXPECT_GE(w.control(ids::kWriteSerialButton)->mapTo(&w, QPoint(0, 0)).y(), w.height());
+    EXPECT_GE(w.control(ids::kTestLog)->mapTo(&w, QPoint(0, 0)).y(), w.height());
 }
 
 TEST_F(MainWindow, KeyCountComboShowsTheStoredCountAndItsList) {
     settings.writeText(keys::kScreen, keys::kKeyNum, QStringLiteral("5"));
-    auto* combo = window().controlAs<QComboBox>(1069);
+    auto* combo = window().controlAs<QComboBox>(ids::kKeyCount);
     ASSERT_NE(combo, nullptr);
     EXPECT_TRUE(combo->isEditable());
     EXPECT_EQ(combo->currentText(), QStringLiteral("5"));
@@ -155,12 +160,12 @@ TEST_F(MainWindow, KeyCountComboShowsTheStoredCountAndItsList) {
 }
 
 TEST_F(MainWindow, KeyCountWithoutAStoredValueIsOne) {
-    EXPECT_EQ(window().controlAs<QComboBox>(1069)->currentText(), QStringLiteral("1"));
+    EXPECT_EQ(window().controlAs<QComboBox>(ids::kKeyCount)->currentText(), QStringLiteral("1"));
 }
 
 TEST_F(MainWindow, KeyCountIsStoredWhenTheComboLosesTheFocus) {
     showActive();
-    auto* combo = dlg->controlAs<QComboBox>(1069);
+    auto* combo = dlg->controlAs<QComboBox>(ids::kKeyCount);
     combo->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return combo->lineEdit()->hasFocus(); }));
     combo->lineEdit()->selectAll();
@@ -168,7 +173,7 @@ TEST_F(MainWindow, KeyCountIsStoredWhenTheComboLosesTheFocus) {
     EXPECT_EQ(ws->keyCountText, QStringLiteral("4"));
     EXPECT_FALSE(settings.values.contains(keys::kScreen + QStringLiteral("/KEYNUM")));
 
-    dlg->control(1030)->setFocus();
+    dlg->control(ids::kResetVoicesButton)->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->lineEdit()->hasFocus(); }));
     EXPECT_EQ(settings.values.value(keys::kScreen + QStringLiteral("/KEYNUM")).toString(),
               QStringLiteral("4"));
@@ -177,13 +182,13 @@ TEST_F(MainWindow, KeyCountIsStoredWhenTheComboLosesTheFocus) {
 TEST_F(MainWindow, AKeyCountThatCannotBeStoredIsReported) {
     showActive();
     settings.failWrites = true;
-    auto* combo = dlg->controlAs<QComboBox>(1069);
+    auto* combo = dlg->controlAs<QComboBox>(ids::kKeyCount);
     combo->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return combo->lineEdit()->hasFocus(); }));
     combo->lineEdit()->selectAll();
     QTest::keyClicks(combo->lineEdit(), QStringLiteral("4"));
     prompter.shown.clear();
-    dlg->control(1030)->setFocus();
+    dlg->control(ids::kResetVoicesButton)->setFocus();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->lineEdit()->hasFocus(); }));
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, MemorySettings::kFailureMessage);
@@ -193,18 +198,16 @@ TEST_F(MainWindow, AKeyCountThatCannotBeStoredIsReported) {
 TEST_F(MainWindow, EscapeDoesNotCloseTheWindow) {
     showActive();
     QTest::keyClick(dlg.get(), Qt::Key_Escape);
-    QTest::keyClick(dlg->control(1064), Qt::Key_Escape);
-    QTest::keyClick(dlg->control(1030), Qt::Key_Escape);
+    QTest::keyClick(dlg->control(ids::kGrid), Qt::Key_Escape);
+    QTest::keyClick(dlg->control(ids::kResetVoicesButton), Qt::Key_Escape);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(dlg->isVisible());
-    dlg->reject();
     EXPECT_TRUE(dlg->isVisible());
 }
 
 TEST_F(MainWindow, CloseAndExitEndTheWindowWithoutAQuestion) {
     showActive();
     bool finished = false;
-    QObject::connect(dlg.get(), &QDialog::finished, [&] { finished = true; });
+    QObject::connect(dlg.get(), &CZarvoDlg::finished, [&] { finished = true; });
     dlg->action(CZarvoDlg::CmdExit)->trigger();
     EXPECT_TRUE(finished);
     EXPECT_FALSE(dlg->isVisible());
@@ -242,7 +245,7 @@ TEST_F(MainWindow, SaveSupportLogWritesTheLinesOfTheTestDataWindow) {
     CZarvoDlg& w = window();
     const QStringList lines{QStringLiteral("Lumaro"), QStringLiteral("0X0483"),
                             QStringLiteral("0X1234")};
-    w.controlAs<QListWidget>(1033)->addItems(lines);
+    w.controlAs<QListWidget>(ids::kTestLog)->addItems(lines);
     const QString path = home.filePath(QStringLiteral("support.txt"));
     files.saveAnswers.push_back(path);
     w.action(CZarvoDlg::CmdSaveSupportLog)->trigger();
@@ -334,7 +337,7 @@ TEST_F(MainWindow, FindAndReplaceKeysStartNoSearch) {
 
 TEST_F(MainWindow, GridHasTheKitsLook) {
     GridView* grid = window().grid();
-    ASSERT_EQ(grid, window().control(1064));
+    ASSERT_EQ(grid, window().control(ids::kGrid));
     EXPECT_FALSE(grid->verticalHeader()->isVisible());
     EXPECT_TRUE(grid->horizontalHeader()->sectionsMovable());
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -415,42 +418,42 @@ TEST_F(MainWindow, SlotButtonsMirrorTheVoiceSlots) {
     CZarvoDlg& w = window();
     ws->voiceSlots.setCaption(VoiceSlots::kNotice, QStringLiteral("/music/ding.mp3"));
     ws->voiceSlots.setCaption(2, QStringLiteral("/music/three.mp3"));
-    EXPECT_EQ(textOf(w.control(1037)), QStringLiteral("/music/ding.mp3"));
-    EXPECT_EQ(textOf(w.control(1031)), QStringLiteral("/music/three.mp3"));
-    w.controlAs<QPushButton>(1030)->click();
-    EXPECT_TRUE(textOf(w.control(1037)).isEmpty());
-    EXPECT_TRUE(textOf(w.control(1031)).isEmpty());
+    EXPECT_EQ(textOf(w.control(ids::kNoticeSlot)), QStringLiteral("/music/ding.mp3"));
+    EXPECT_EQ(textOf(w.control(ids::kVoice3Slot)), QStringLiteral("/music/three.mp3"));
+    w.controlAs<QPushButton>(ids::kResetVoicesButton)->click();
+    EXPECT_TRUE(textOf(w.control(ids::kNoticeSlot)).isEmpty());
+    EXPECT_TRUE(textOf(w.control(ids::kVoice3Slot)).isEmpty());
 }
 
 TEST_F(MainWindow, ClickOnAFilledSlotLoadsItIntoThePreview) {
     CZarvoDlg& w = window();
     ws->voiceSlots.setCaption(0, QStringLiteral("/music/one.mp3"));
-    QTest::mousePress(w.control(1017), Qt::LeftButton);
-    QTest::mouseRelease(w.control(1017), Qt::LeftButton);
+    QTest::mousePress(w.control(ids::kVoice1Slot), Qt::LeftButton);
+    QTest::mouseRelease(w.control(ids::kVoice1Slot), Qt::LeftButton);
     EXPECT_EQ(ws->preview.currentFile(), QStringLiteral("/music/one.mp3"));
-    EXPECT_TRUE(w.control(1006)->isEnabled());
-    EXPECT_EQ(textOf(w.control(1005)), QStringLiteral("/music/one.mp3"));
+    EXPECT_TRUE(w.control(ids::kPlayButton)->isEnabled());
+    EXPECT_EQ(textOf(w.control(ids::kStatusText)), QStringLiteral("/music/one.mp3"));
 }
 
 TEST_F(MainWindow, DoubleClickOnASlotAsksForAFile) {
     CZarvoDlg& w = window();
     files.openAnswers.push_back(QStringLiteral("/music/new.mp3"));
-    QTest::mouseDClick(w.control(1052), Qt::LeftButton);
+    QTest::mouseDClick(w.control(ids::kVoice5Slot), Qt::LeftButton);
     EXPECT_EQ(files.filters, QStringList{QStringLiteral("语音文件(*.mp3)")});
     EXPECT_EQ(ws->voiceSlots.caption(4), QStringLiteral("/music/new.mp3"));
-    EXPECT_EQ(textOf(w.control(1052)), QStringLiteral("/music/new.mp3"));
+    EXPECT_EQ(textOf(w.control(ids::kVoice5Slot)), QStringLiteral("/music/new.mp3"));
 }
 
 TEST_F(MainWindow, FileCommandsFollowTheWorkspace) {
     CZarvoDlg& w = window();
-    EXPECT_FALSE(w.control(1066)->isEnabled());
-    EXPECT_FALSE(w.control(1026)->isEnabled());
+    EXPECT_FALSE(w.control(ids::kLearnButton)->isEnabled());
+    EXPECT_FALSE(w.control(ids::kSetButton)->isEnabled());
     ws->file.open(QStringLiteral("大厅"));
-    EXPECT_TRUE(w.control(1066)->isEnabled());
-    EXPECT_TRUE(w.control(1026)->isEnabled());
+    EXPECT_TRUE(w.control(ids::kLearnButton)->isEnabled());
+    EXPECT_TRUE(w.control(ids::kSetButton)->isEnabled());
     EXPECT_EQ(w.windowTitle(), QStringLiteral("[大厅] - Lumaro1.0版"));
     ws->setProgress(42);
-    EXPECT_EQ(w.controlAs<QProgressBar>(1051)->value(), 42);
+    EXPECT_EQ(w.controlAs<QProgressBar>(ids::kProgressBar)->value(), 42);
 }
 
 TEST_F(MainWindow, GridMenuOffersTheRowCommandsForASelectedRow) {
@@ -498,12 +501,12 @@ TEST_F(MainWindow, SlotMenuDeletesTheMp3OfThatSlot) {
     ws->voiceSlots.setCaption(4, QStringLiteral("/music/five.mp3"));
     Popup popup;
     answerNextPopup(QStringLiteral("删除mp3"), &popup);
-    QTest::mousePress(w.control(1049), Qt::RightButton);
+    QTest::mousePress(w.control(ids::kVoice4Slot), Qt::RightButton);
     ASSERT_TRUE(popup.seen);
     EXPECT_EQ(popup.texts, (QStringList{"删除mp3", "取消"}));
     EXPECT_TRUE(ws->voiceSlots.caption(3).isEmpty());
     EXPECT_EQ(ws->voiceSlots.caption(4), QStringLiteral("/music/five.mp3"));
-    EXPECT_TRUE(textOf(w.control(1049)).isEmpty());
+    EXPECT_TRUE(textOf(w.control(ids::kVoice4Slot)).isEmpty());
 }
 
 TEST_F(MainWindow, PreviewButtonsDriveThePlayerAndShowItsState) {
@@ -511,23 +514,24 @@ TEST_F(MainWindow, PreviewButtonsDriveThePlayerAndShowItsState) {
     w.show();
     audio.length = 10000;
     ws->voiceSlots.setCaption(VoiceSlots::kNotice, QStringLiteral("/music/ding.mp3"));
-    QTest::mousePress(w.control(1037), Qt::LeftButton);
-    QTest::mouseRelease(w.control(1037), Qt::LeftButton);
-    w.controlAs<QPushButton>(1006)->click();
+    QTest::mousePress(w.control(ids::kNoticeSlot), Qt::LeftButton);
+    QTest::mouseRelease(w.control(ids::kNoticeSlot), Qt::LeftButton);
+    w.controlAs<QPushButton>(ids::kPlayButton)->click();
     EXPECT_TRUE(audio.calls.contains(QStringLiteral("open:/music/ding.mp3")));
-    EXPECT_FALSE(w.control(1006)->isEnabled());
-    for (int id : {1008, 1007, 1009, 1010}) EXPECT_TRUE(w.control(id)->isEnabled()) << id;
-    auto* trackbar = w.controlAs<QSlider>(1044);
+    EXPECT_FALSE(w.control(ids::kPlayButton)->isEnabled());
+    for (int id : {ids::kPauseButton, ids::kStopButton, ids::kForwardButton, ids::kBackwardButton})
+        EXPECT_TRUE(w.control(id)->isEnabled()) << id;
+    auto* trackbar = w.controlAs<QSlider>(ids::kTrackbar);
     EXPECT_TRUE(trackbar->isEnabled());
     EXPECT_EQ(trackbar->maximum(), 10000);
-    EXPECT_TRUE(textOf(w.control(1005)).startsWith(QStringLiteral("播放")));
+    EXPECT_TRUE(textOf(w.control(ids::kStatusText)).startsWith(QStringLiteral("播放")));
 
-    w.controlAs<QPushButton>(1008)->click();
-    EXPECT_EQ(textOf(w.control(1005)), QStringLiteral("暂停"));
-    EXPECT_TRUE(w.control(1006)->isEnabled());
-    w.controlAs<QPushButton>(1007)->click();
-    EXPECT_EQ(textOf(w.control(1005)), QStringLiteral("停止"));
-    EXPECT_FALSE(w.control(1007)->isEnabled());
+    w.controlAs<QPushButton>(ids::kPauseButton)->click();
+    EXPECT_EQ(textOf(w.control(ids::kStatusText)), QStringLiteral("暂停"));
+    EXPECT_TRUE(w.control(ids::kPlayButton)->isEnabled());
+    w.controlAs<QPushButton>(ids::kStopButton)->click();
+    EXPECT_EQ(textOf(w.control(ids::kStatusText)), QStringLiteral("停止"));
+    EXPECT_FALSE(w.control(ids::kStopButton)->isEnabled());
 }
 
 TEST_F(MainWindow, TrackbarReleaseSeeksToThePointer) {
@@ -537,7 +541,7 @@ TEST_F(MainWindow, TrackbarReleaseSeeksToThePointer) {
     ws->voiceSlots.setCaption(0, QStringLiteral("/music/one.mp3"));
     ws->preview.LoadSlotIntoPreview(0);
     ws->preview.play();
-    auto* trackbar = w.controlAs<QSlider>(1044);
+    auto* trackbar = w.controlAs<QSlider>(ids::kTrackbar);
     ASSERT_TRUE(trackbar->isEnabled());
     audio.calls.clear();
     const QPoint middle(trackbar->width() / 2, trackbar->height() / 2);
@@ -559,13 +563,13 @@ TEST_F(MainWindow, FrequencySearchShowsTheHostsChannel) {
     EXPECT_FALSE(w.searchTimerActive());
     ASSERT_NE(w.searchResultWindow(), nullptr);
     EXPECT_TRUE(w.searchResultWindow()->isVisible());
-    EXPECT_EQ(w.searchResultWindow()->text(1052), QStringLiteral("409.7500"));
-    EXPECT_EQ(w.searchResultWindow()->text(1054), QStringLiteral("D023N"));
-    EXPECT_EQ(w.searchResultWindow()->text(1057), QStringLiteral("D023I"));
-    EXPECT_EQ(w.searchResultWindow()->text(1055), QStringLiteral("67.0"));
+    EXPECT_EQ(w.searchResultWindow()->text(ids::kFrequencyField), QStringLiteral("409.7500"));
+    EXPECT_EQ(w.searchResultWindow()->text(ids::kCdc1Field), QStringLiteral("D023N"));
+    EXPECT_EQ(w.searchResultWindow()->text(ids::kCdc2Field), QStringLiteral("D023I"));
+    EXPECT_EQ(w.searchResultWindow()->text(ids::kCtc1Field), QStringLiteral("67.0"));
     // Command 32835 opens it again with the stored result.
     w.action(CZarvoDlg::CmdSearchResult)->trigger();
-    EXPECT_EQ(w.searchResultWindow()->text(1052), QStringLiteral("409.7500"));
+    EXPECT_EQ(w.searchResultWindow()->text(ids::kFrequencyField), QStringLiteral("409.7500"));
 }
 
 TEST_F(MainWindow, FrequencySearchWithoutAHostSaysSoAndArmsNothing) {
@@ -596,9 +600,9 @@ TEST_F(MainWindow, LearnButtonAddsTheCallersKeys) {
     ASSERT_TRUE(ws->store.isOpen());
     ws->file.open(QStringLiteral("大厅"));
     settings.writeText(keys::kScreen, keys::kKeyNum, QStringLiteral("3"));
-    w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("3"));
+    w.controlAs<QComboBox>(ids::kKeyCount)->setEditText(QStringLiteral("3"));
     ASSERT_TRUE(host.queueKeyPress(QStringLiteral("A1B2C1")));
-    w.controlAs<QPushButton>(1066)->click();
+    w.controlAs<QPushButton>(ids::kLearnButton)->click();
     ASSERT_EQ(ws->table.rows(), 3);
     EXPECT_EQ(ws->table.cell(0, ColCode), QStringLiteral("A1B2C"));
     EXPECT_EQ(ws->table.cell(2, ColKey), QStringLiteral("3"));
@@ -627,14 +631,14 @@ TEST_F(MainWindow, ClickOnACallRowShowsItsStoredVoices) {
     const QPoint row0 = grid->visualRect(grid->gridModel().index(0, 1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row0);
     EXPECT_EQ(ws->table.selectedRow(), 0);
-    EXPECT_EQ(textOf(w.control(1037)), QStringLiteral("/music/ding.mp3"));
-    EXPECT_EQ(textOf(w.control(1076)), QStringLiteral("/music/two.mp3"));
+    EXPECT_EQ(textOf(w.control(ids::kNoticeSlot)), QStringLiteral("/music/ding.mp3"));
+    EXPECT_EQ(textOf(w.control(ids::kVoice2Slot)), QStringLiteral("/music/two.mp3"));
 
     const QPoint row1 = grid->visualRect(grid->gridModel().index(1, 1)).center();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, row1);
     EXPECT_EQ(ws->table.selectedRow(), 1);
-    EXPECT_TRUE(textOf(w.control(1037)).isEmpty());
-    EXPECT_TRUE(textOf(w.control(1076)).isEmpty());
+    EXPECT_TRUE(textOf(w.control(ids::kNoticeSlot)).isEmpty());
+    EXPECT_TRUE(textOf(w.control(ids::kVoice2Slot)).isEmpty());
 }
 
 TEST_F(MainWindow, HelpWithoutTheDocumentSaysSo) {
@@ -653,8 +657,8 @@ TEST_F(MainWindow, HelpWithoutTheDocumentSaysSo) {
 TEST_F(MainWindow, PresenceTickFindsTheHostAndStopsSearching) {
     CZarvoDlg& w = window();
     w.presenceTick();
-    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已连接"));
-    EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 168);
+    EXPECT_EQ(textOf(w.control(ids::kPresenceText)), QStringLiteral("设备已连接"));
+    EXPECT_EQ(w.control(ids::kPresencePicture)->property("bitmap").toInt(), 168);
     EXPECT_EQ(w.hostPresent(), 1);
     EXPECT_FALSE(w.presenceTimerActive());
     EXPECT_EQ(ws->link.HostConnected(), 1);
@@ -667,8 +671,8 @@ TEST_F(MainWindow, PresenceTickWithoutAHostKeepsSearching) {
     CZarvoDlg& w = window();
     w.presenceTick();
     w.presenceTick();
-    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("没有找到设备"));
-    EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 167);
+    EXPECT_EQ(textOf(w.control(ids::kPresenceText)), QStringLiteral("没有找到设备"));
+    EXPECT_EQ(w.control(ids::kPresencePicture)->property("bitmap").toInt(), 167);
     EXPECT_EQ(w.hostPresent(), 0);
     EXPECT_TRUE(w.presenceTimerActive());
     // Five lines for the device examined and the closing line, at every search.
@@ -685,22 +689,22 @@ TEST_F(MainWindow, RemovalShowsDisconnectedOneTickLaterAndSearchesAgain) {
     w.deviceRemoved();
     EXPECT_EQ(w.hostPresent(), 0);
     EXPECT_TRUE(w.removalTimerActive());
-    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已连接"));
+    EXPECT_EQ(textOf(w.control(ids::kPresenceText)), QStringLiteral("设备已连接"));
 
     w.removalTick();
-    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已断开"));
+    EXPECT_EQ(textOf(w.control(ids::kPresenceText)), QStringLiteral("设备已断开"));
     EXPECT_EQ(ws->link.HostConnected(), 0);
     EXPECT_TRUE(w.presenceTimerActive());
     EXPECT_FALSE(w.removalTimerActive());
     // The picture changes with the next search.
-    EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 168);
+    EXPECT_EQ(w.control(ids::kPresencePicture)->property("bitmap").toInt(), 168);
     w.presenceTick();
-    EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 167);
+    EXPECT_EQ(w.control(ids::kPresencePicture)->property("bitmap").toInt(), 167);
 
     host.plug();
     w.presenceTick();
-    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已连接"));
-    EXPECT_EQ(w.control(1053)->property("bitmap").toInt(), 168);
+    EXPECT_EQ(textOf(w.control(ids::kPresenceText)), QStringLiteral("设备已连接"));
+    EXPECT_EQ(w.control(ids::kPresencePicture)->property("bitmap").toInt(), 168);
 }
 
 TEST_F(MainWindow, RemovalOfAnotherDeviceIsUndoneByTheNextSearch) {
@@ -708,9 +712,9 @@ TEST_F(MainWindow, RemovalOfAnotherDeviceIsUndoneByTheNextSearch) {
     w.presenceTick();
     w.deviceRemoved();  // a mouse, say: the host stays
     w.removalTick();
-    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已断开"));
+    EXPECT_EQ(textOf(w.control(ids::kPresenceText)), QStringLiteral("设备已断开"));
     w.presenceTick();
-    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已连接"));
+    EXPECT_EQ(textOf(w.control(ids::kPresenceText)), QStringLiteral("设备已连接"));
     EXPECT_EQ(w.hostPresent(), 1);
 }
 
@@ -722,7 +726,7 @@ TEST_F(MainWindow, RemovalTickWhileTheHostIsBackDoesNothing) {
     // presenceTick only runs while timer 5 runs; here it found the host at once.
     EXPECT_EQ(w.hostPresent(), 1);
     w.removalTick();
-    EXPECT_EQ(textOf(w.control(1173)), QStringLiteral("设备已连接"));
+    EXPECT_EQ(textOf(w.control(ids::kPresenceText)), QStringLiteral("设备已连接"));
     EXPECT_TRUE(w.removalTimerActive());
 }
 

@@ -5,6 +5,7 @@
 #include "app/CProgressDlg.h"
 #include "app/CSearchDlg.h"
 #include "app/CUpdateDlg.h"
+#include "app/ControlIds.h"
 #include "common/Clock.h"
 #include "common/ProgramFolder.h"
 #include "common/SettingsKeys.h"
@@ -48,10 +49,10 @@ protected:
 TEST_F(BaseSetDialog, FirstRunShowsTheDefaults) {
     CBaseSetDlg dlg(settings, prompter, clock);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("系统参数设置"));
-    EXPECT_EQ(dlg.edit(1058)->text(), QStringLiteral("9"));
-    EXPECT_EQ(dlg.edit(1059)->text(), QStringLiteral("30"));
-    EXPECT_EQ(dlg.edit(1060)->text(), QStringLiteral("60"));
-    EXPECT_EQ(dlg.edit(1061)->text(), QStringLiteral("8"));
+    EXPECT_EQ(dlg.edit(ids::kSoundField)->text(), QStringLiteral("9"));
+    EXPECT_EQ(dlg.edit(ids::kPauseField)->text(), QStringLiteral("30"));
+    EXPECT_EQ(dlg.edit(ids::kTimeField)->text(), QStringLiteral("60"));
+    EXPECT_EQ(dlg.edit(ids::kCycleField)->text(), QStringLiteral("8"));
     EXPECT_TRUE(dlg.mp3Radio()->isChecked());
     EXPECT_EQ(dlg.mp3Radio()->text(), QStringLiteral("MP3语音播放"));
     EXPECT_EQ(dlg.chimeRadio()->text(), QStringLiteral("叮咚声播放"));
@@ -63,8 +64,8 @@ TEST_F(BaseSetDialog, ShowsTheStoredValues) {
     settings.writeInt(keys::kScreen, keys::kPause, 0);  // as an upload may leave it
     settings.writeInt(keys::kScreen, keys::kVoice, 1);
     CBaseSetDlg dlg(settings, prompter, clock);
-    EXPECT_EQ(dlg.edit(1058)->text(), QStringLiteral("3"));
-    EXPECT_EQ(dlg.edit(1059)->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg.edit(ids::kSoundField)->text(), QStringLiteral("3"));
+    EXPECT_EQ(dlg.edit(ids::kPauseField)->text(), QStringLiteral("0"));
     EXPECT_TRUE(dlg.chimeRadio()->isChecked());
 }
 
@@ -73,7 +74,7 @@ TEST_F(BaseSetDialog, OutOfRangeValueIsReportedWithFocusAndNothingWritten) {
     dlg.show();
     QApplication::setActiveWindow(&dlg);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    dlg.edit(1058)->setText(QStringLiteral("10"));
+    dlg.edit(ids::kSoundField)->setText(QStringLiteral("10"));
     settings.writeOrder.clear();
     dlg.accept();
     ASSERT_EQ(prompter.shown.size(), 1u);
@@ -81,13 +82,13 @@ TEST_F(BaseSetDialog, OutOfRangeValueIsReportedWithFocusAndNothingWritten) {
     EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Exclamation);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_EQ(dlg.result(), 0);
-    EXPECT_TRUE(dlg.edit(1058)->hasFocus());
+    EXPECT_TRUE(dlg.edit(ids::kSoundField)->hasFocus());
     EXPECT_TRUE(settings.writeOrder.isEmpty());
 }
 
 TEST_F(BaseSetDialog, TextThatIsNoIntegerAsksForOne) {
     CBaseSetDlg dlg(settings, prompter, clock);
-    dlg.edit(1061)->setText(QStringLiteral("abc"));
+    dlg.edit(ids::kCycleField)->setText(QStringLiteral("abc"));
     dlg.accept();
     ASSERT_EQ(prompter.shown.size(), 1u);
     EXPECT_EQ(prompter.shown[0].text, QStringLiteral("Please enter an integer."));
@@ -98,8 +99,8 @@ TEST_F(BaseSetDialog, AcceptWritesEveryValueInOrder) {
     settings.writeInt(keys::kScreen, keys::kMinute, 8);
     settings.writeInt(keys::kScreen, keys::kSecond, 9);
     CBaseSetDlg dlg(settings, prompter, clock);
-    dlg.edit(1058)->setText(QStringLiteral("4"));
-    dlg.edit(1060)->setText(QStringLiteral("1200"));
+    dlg.edit(ids::kSoundField)->setText(QStringLiteral("4"));
+    dlg.edit(ids::kTimeField)->setText(QStringLiteral("1200"));
     dlg.chimeRadio()->setChecked(true);
     settings.writeOrder.clear();
     dlg.accept();
@@ -117,7 +118,7 @@ TEST_F(BaseSetDialog, AcceptWritesEveryValueInOrder) {
 
 TEST_F(BaseSetDialog, AProfileThatCannotBeWrittenIsReported) {
     CBaseSetDlg dlg(settings, prompter, clock);
-    dlg.edit(1058)->setText(QStringLiteral("4"));
+    dlg.edit(ids::kSoundField)->setText(QStringLiteral("4"));
     settings.failWrites = true;
     dlg.accept();
     ASSERT_EQ(prompter.shown.size(), 1u);
@@ -159,7 +160,7 @@ TEST_F(BaseSetDialog, BackupBeforeWritingIsACheckBoxOnByDefault) {
 
 TEST_F(BaseSetDialog, CancelWritesNothing) {
     CBaseSetDlg dlg(settings, prompter, clock);
-    dlg.edit(1058)->setText(QStringLiteral("2"));
+    dlg.edit(ids::kSoundField)->setText(QStringLiteral("2"));
     dlg.reject();
     EXPECT_TRUE(settings.writeOrder.isEmpty());
 }
@@ -204,12 +205,13 @@ TEST(SearchDialog, ShowsNothingFoundWithoutAStoredResult) {
     MemorySettings settings;
     CSearchDlg dlg(settings);
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("搜索频率"));
-    for (int id : {1052, 1054, 1057, 1055, 1056}) {
+    for (int id : {ids::kFrequencyField, ids::kCdc1Field, ids::kCdc2Field, ids::kCtc1Field,
+                   ids::kCtc2Field}) {
         SCOPED_TRACE(id);
         EXPECT_EQ(dlg.text(id), QStringLiteral("无"));
         EXPECT_TRUE(dlg.edit(id)->isReadOnly());
     }
-    EXPECT_TRUE(dlg.edit(1056)->isHidden());
+    EXPECT_TRUE(dlg.edit(ids::kCtc2Field)->isHidden());
 }
 
 TEST(SearchDialog, ShowsTheStoredResult) {
@@ -219,11 +221,11 @@ TEST(SearchDialog, ShowsTheStoredResult) {
     settings.writeText(keys::kZarvo, keys::kCdc2, QStringLiteral("D023I"));
     settings.writeText(keys::kZarvo, keys::kCtc1, QStringLiteral("67.0"));
     CSearchDlg dlg(settings);
-    EXPECT_EQ(dlg.text(1052), QStringLiteral("409.7500"));
-    EXPECT_EQ(dlg.text(1054), QStringLiteral("D023N"));
-    EXPECT_EQ(dlg.text(1057), QStringLiteral("D023I"));
-    EXPECT_EQ(dlg.text(1055), QStringLiteral("67.0"));
-    EXPECT_EQ(dlg.text(1056), QStringLiteral("无"));
+    EXPECT_EQ(dlg.text(ids::kFrequencyField), QStringLiteral("409.7500"));
+    EXPECT_EQ(dlg.text(ids::kCdc1Field), QStringLiteral("D023N"));
+    EXPECT_EQ(dlg.text(ids::kCdc2Field), QStringLiteral("D023I"));
+    EXPECT_EQ(dlg.text(ids::kCtc1Field), QStringLiteral("67.0"));
+    EXPECT_EQ(dlg.text(ids::kCtc2Field), QStringLiteral("无"));
 }
 
 TEST(ProgressDialog, CancelSetsTheFlagAndHides) {

@@ -111,7 +111,7 @@ TEST_F(GridEditor, FocusLossAcceptsAndRefusesOnlyOnce) {
     ASSERT_NE(combo, nullptr);
     combo->lineEdit()->selectAll();
     type(combo->lineEdit(), QStringLiteral("LONGER"));
-    dlg->control(1030)->setFocus();
+    dlg->control(ids::kResetVoicesButton)->setFocus();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !editorOpen(ColName); }));
     settle();
     EXPECT_EQ(cell(ColName), QStringLiteral("AB"));

@@ -74,7 +74,7 @@ protected:
             if (!r.type.isEmpty()) typed.push_back(r);
         return TableImage::build(SystemParameters{}, typed).bytes.mid(TableImage::kBlockSize);
     }
-    void clickSet() { dlg->controlAs<QPushButton>(1026)->click(); }
+    void clickSet() { dlg->controlAs<QPushButton>(ids::kSetButton)->click(); }
 };
 
 TEST_F(InstallerSitting, FromAnEmptyFileToAHostThatCallsAndABackupThatRestores) {

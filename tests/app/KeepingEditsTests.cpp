@@ -110,10 +110,10 @@ TEST_F(KeepingEdits, ClicksWithinTheSelectedRowKeepTheVoicesJustChosen) {
     // A new voice 5 by a double click on its slot; the preview is ready for it at once.
     const QString five = mp3(QStringLiteral("five.mp3"));
     files.openAnswers = {five};
-    QTest::mouseDClick(dlg->control(1052), Qt::LeftButton);
+    QTest::mouseDClick(dlg->control(ids::kVoice5Slot), Qt::LeftButton);
     ASSERT_EQ(ws->voiceSlots.caption(4), five);
-    EXPECT_TRUE(dlg->control(1006)->isEnabled());
-    EXPECT_EQ(dlg->control(1005)->property("text").toString(), five);
+    EXPECT_TRUE(dlg->control(ids::kPlayButton)->isEnabled());
+    EXPECT_EQ(dlg->control(ids::kStatusText)->property("text").toString(), five);
 
     // Clicks on other cells of the same row, to edit its type and its text.
     dlg->grid()->comboDelegate()->setAutoPopup(false);
@@ -153,7 +153,7 @@ TEST_F(KeepingEdits, SetWithARefusedTextInAnOpenEditorStoresNothing) {
         QTest::keyClicks(name->lineEdit(), QStringLiteral("ABCDE"));
         prompter.shown.clear();
 
-        c.press(dlg->controlAs<QPushButton>(1026));
+        c.press(dlg->controlAs<QPushButton>(ids::kSetButton));
         settle();
         ASSERT_EQ(prompter.shown.size(), 1u);
         EXPECT_EQ(prompter.shown[0].text, kDisplayTextMessage);
@@ -166,7 +166,7 @@ TEST_F(KeepingEdits, SetWithARefusedTextInAnOpenEditorStoresNothing) {
                   nullptr);
 
         // Once the refusal is seen, the row goes in with the text the cell kept.
-        dlg->controlAs<QPushButton>(1026)->click();
+        dlg->controlAs<QPushButton>(ids::kSetButton)->click();
         EXPECT_EQ(storedCall().display, QStringLiteral("闪烁"));
         ASSERT_TRUE(ws->store.UpdateRow(QStringLiteral("A1B2C"), QStringLiteral("1"), kFile, [&] {
             RelationRow r = storedCall();
@@ -184,7 +184,7 @@ TEST_F(KeepingEdits, SetTakesTheTextStillInAnOpenEditor) {
     ASSERT_NE(name, nullptr);
     name->lineEdit()->selectAll();
     QTest::keyClicks(name->lineEdit(), QStringLiteral("CD"));
-    dlg->controlAs<QPushButton>(1026)->click();
+    dlg->controlAs<QPushButton>(ids::kSetButton)->click();
     settle();
     EXPECT_TRUE(prompter.shown.empty());
     EXPECT_EQ(storedCall().name, QStringLiteral("  cd"));

@@ -15,8 +15,8 @@
 #include "app/ResultListDlg.h"
 #include "app/SetRowsDlg.h"
 #include "app/SimHostPanel.h"
-#include "operations/CreateDialogLogic.h"
 #include "model/VoiceSlots.h"
+#include "operations/CreateDialogLogic.h"
 #include "simhost/SharedHostFile.h"
 
 #include <QAbstractButton>
@@ -72,7 +72,9 @@ TEST_F(ScreenFitChild, DISABLED_WholeWindowLiesOnTheScreen) {
     // The status row, the voice slots and the preview buttons are inside the window, on the
     // screen, and big enough to use.
     const QRect inside = w.geometry();
-    for (int id : {1005, 1173, 1053, 1051, 1057, 1006, 1007, 1044, 1066, 1026, 1030, 1069}) {
+    for (int id : {ids::kStatusText, ids::kPresenceText, ids::kPresencePicture, ids::kProgressBar,
+                   ids::kTestMarker, ids::kPlayButton, ids::kStopButton, ids::kTrackbar,
+                   ids::kLearnButton, ids::kSetButton, ids::kResetVoicesButton, ids::kKeyCount}) {
         SCOPED_TRACE(id);
         const QRect r = globalRect(w.control(id));
         EXPECT_TRUE(inside.contains(r));
@@ -85,15 +87,15 @@ TEST_F(ScreenFitChild, DISABLED_WholeWindowLiesOnTheScreen) {
         EXPECT_TRUE(inside.contains(r));
         EXPECT_GE(r.width(), 60);
     }
-    EXPECT_GE(w.control(1064)->height(), 90);
+    EXPECT_GE(w.control(ids::kGrid)->height(), 90);
 
     // The window grows and the grid takes the growth.
-    const int gridHeight = w.control(1064)->height();
-    const QRect status = globalRect(w.control(1005));
+    const int gridHeight = w.control(ids::kGrid)->height();
+    const QRect status = globalRect(w.control(ids::kStatusText));
     w.resize(w.width(), w.height() - 20);
     settle();
-    EXPECT_EQ(w.control(1064)->height(), gridHeight - 20);
-    EXPECT_EQ(globalRect(w.control(1005)).height(), status.height());
+    EXPECT_EQ(w.control(ids::kGrid)->height(), gridHeight - 20);
+    EXPECT_EQ(globalRect(w.control(ids::kStatusText)).height(), status.height());
 
     // So does the help window.
     w.action(CZarvoDlg::CmdHelp)->trigger();

@@ -136,12 +136,12 @@ TEST_F(SetRowsWindow, WhileRowsAreStoredOnlyTheirStopTakesInput) {
         EXPECT_FALSE(w.menuBar()->isEnabled());
         EXPECT_FALSE(w.grid()->isEnabled());
         EXPECT_FALSE(w.grid()->hasFocus());
-        EXPECT_FALSE(w.control(1026)->isEnabled());
+        EXPECT_FALSE(w.control(ids::kSetButton)->isEnabled());
         EXPECT_TRUE(w.stopTransferButton()->isVisible());
         EXPECT_TRUE(w.stopTransferButton()->isEnabled());
         w.action(CZarvoDlg::CmdUndo)->trigger();
         QTest::keyClick(&w, Qt::Key_Z, Qt::ControlModifier);
-        qobject_cast<QPushButton*>(w.control(1026))->click();
+        qobject_cast<QPushButton*>(w.control(ids::kSetButton))->click();
     };
     EXPECT_TRUE(SetSelectedRowsCommand::run(*ws, {1, 2, 3}, cancelSelf));
     clock.onPump = nullptr;
@@ -153,7 +153,7 @@ TEST_F(SetRowsWindow, WhileRowsAreStoredOnlyTheirStopTakesInput) {
     EXPECT_TRUE(w.menuBar()->isEnabled());
     EXPECT_TRUE(w.grid()->isEnabled());
     EXPECT_TRUE(w.grid()->hasFocus());
-    EXPECT_TRUE(w.control(1026)->isEnabled());
+    EXPECT_TRUE(w.control(ids::kSetButton)->isEnabled());
     w.action(CZarvoDlg::CmdUndo)->trigger();
     EXPECT_TRUE(stored(2).type.isEmpty());
     EXPECT_EQ(stored(1).type, QStringLiteral("取消自身"));

@@ -42,7 +42,7 @@ TEST_F(SimHostPanelFlow, APanelPressIsLearnedThenCallsShowsPlaysAndACancelClears
     ASSERT_NE(code, nullptr);
 
     // 获取特征码 waits; the user types the code on the panel and presses Enter.
-    w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("2"));
+    w.controlAs<QComboBox>(ids::kKeyCount)->setEditText(QStringLiteral("2"));
     int typed = 0;
     clock.onPump = [&](qint64) {
         if (typed > 0 || !host.learnWaiting()) return;
@@ -50,7 +50,7 @@ TEST_F(SimHostPanelFlow, APanelPressIsLearnedThenCallsShowsPlaysAndACancelClears
         code->setEditText(QStringLiteral("0A3F71"));
         QTest::keyClick(code, Qt::Key_Return);  // the combo box has the focus, as for a user
     };
-    w.controlAs<QPushButton>(1066)->click();
+    w.controlAs<QPushButton>(ids::kLearnButton)->click();
     clock.onPump = nullptr;
     EXPECT_EQ(typed, 1);
     ASSERT_EQ(ws->table.rows(), 2);
@@ -133,7 +133,7 @@ TEST_F(SimHostPanelFlow, WhileALearnWaitsThePanelCountsDownAndTakesTheKeyboard) 
     EXPECT_TRUE(panel.learnWaitText().isEmpty());
     EXPECT_FALSE(fresh->isEnabled());
 
-    w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("2"));
+    w.controlAs<QComboBox>(ids::kKeyCount)->setEditText(QStringLiteral("2"));
     qint64 start = -1;
     QStringList shown;  // the countdown as the panel's timer would show it, second by second
     bool typed = false;
@@ -156,7 +156,7 @@ TEST_F(SimHostPanelFlow, WhileALearnWaitsThePanelCountsDownAndTakesTheKeyboard) 
         QTest::keyClicks(keyboard, QStringLiteral("0a3f71"));
         QTest::keyClick(keyboard, Qt::Key_Return);
     };
-    w.controlAs<QPushButton>(1066)->click();
+    w.controlAs<QPushButton>(ids::kLearnButton)->click();
     clock.onPump = nullptr;
     EXPECT_TRUE(typed);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("主机等待呼叫器按键，还剩 5 秒"),
@@ -184,7 +184,7 @@ TEST_F(SimHostPanelFlow, OneClickLearnsACallerNoOneHolds) {
     SimHostPanel panel(*ws, host, file, audio);
     auto* fresh = panel.findChild<QPushButton*>(QStringLiteral("pressFresh"));
     ASSERT_NE(fresh, nullptr);
-    w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("1"));
+    w.controlAs<QComboBox>(ids::kKeyCount)->setEditText(QStringLiteral("1"));
 
     QStringList learned;
     for (int round = 0; round < 3; ++round) {
@@ -196,7 +196,7 @@ TEST_F(SimHostPanelFlow, OneClickLearnsACallerNoOneHolds) {
             fresh->click();
         };
         const qint64 before = clock.nowMs();
-        w.controlAs<QPushButton>(1066)->click();
+        w.controlAs<QPushButton>(ids::kLearnButton)->click();
         clock.onPump = nullptr;
         EXPECT_EQ(clicks, 1);
         EXPECT_LT(clock.nowMs() - before, 1000);

@@ -97,8 +97,8 @@ TEST_F(TestAreaWindow, ControlPShowsAndHidesTheTestAreaByTheToggleRule) {
     CZarvoDlg& w = *dlg;
     const int start = w.height();
     ASSERT_EQ(start, w.hiddenTestAreaHeight());
-    QWidget* log = w.control(1033);
-    QWidget* clear = w.control(1029);
+    QWidget* log = w.control(ids::kTestLog);
+    QWidget* clear = w.control(ids::kClearLogButton);
     ASSERT_FALSE(log->isVisible());
 
     press(&w, Qt::Key_Control);  // press and release
@@ -128,7 +128,7 @@ TEST_F(TestAreaWindow, KeysPressedOnAChildControlCountOnce) {
     showActive();
     CZarvoDlg& w = *dlg;
     // A label ignores keys, so the press travels on to the window: still one press of Control.
-    QWidget* status = w.control(1005);
+    QWidget* status = w.control(ids::kStatusText);
     press(status, Qt::Key_Control);
     EXPECT_TRUE(w.testArea().controlToggled());
     release(status, Qt::Key_Control);
@@ -139,7 +139,7 @@ TEST_F(TestAreaWindow, KeysPressedOnAChildControlCountOnce) {
 TEST_F(TestAreaWindow, QWithTheControlToggleOnFlipsTheMarkerLabel) {
     showActive();
     CZarvoDlg& w = *dlg;
-    QWidget* marker = w.control(1057);
+    QWidget* marker = w.control(ids::kTestMarker);
     ASSERT_TRUE(marker->isVisible());
     // Control pressed and released: the toggle is on, and Q alone flips the marker.
     press(&w, Qt::Key_Control);
@@ -157,13 +157,13 @@ TEST_F(TestAreaWindow, QWithTheControlToggleOnFlipsTheMarkerLabel) {
 TEST_F(TestAreaWindow, ClearButtonEmptiesTheLogOnly) {
     showActive();
     CZarvoDlg& w = *dlg;
-    auto* list = w.controlAs<QListWidget>(1033);
+    auto* list = w.controlAs<QListWidget>(ids::kTestLog);
     list->addItem(QStringLiteral("写:0055AA"));
     list->addItem(QStringLiteral("读:0055AA"));
-    const QString presence = w.controlAs<QWidget>(1173)->property("text").toString();
-    w.controlAs<QPushButton>(1029)->click();
+    const QString presence = w.controlAs<QWidget>(ids::kPresenceText)->property("text").toString();
+    w.controlAs<QPushButton>(ids::kClearLogButton)->click();
     EXPECT_EQ(list->count(), 0);
-    EXPECT_EQ(w.control(1173)->property("text").toString(), presence);
+    EXPECT_EQ(w.control(ids::kPresenceText)->property("text").toString(), presence);
 }
 
 }  // namespace

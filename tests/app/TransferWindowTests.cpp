@@ -26,7 +26,7 @@ TEST_F(TransferWindow, BarShowsTheFiguresAndTheStopButtonStopsAfterTheCurrentFra
     CZarvoDlg& w = window();
     w.show();
     w.presenceTick();
-    auto* bar = w.controlAs<QProgressBar>(1051);
+    auto* bar = w.controlAs<QProgressBar>(ids::kProgressBar);
     QPushButton* stop = w.stopTransferButton();
     ASSERT_NE(stop, nullptr);
     EXPECT_FALSE(stop->isVisible());

@@ -58,9 +58,9 @@ TEST_F(UndoFindWindow, CtrlZAndCtrlYUndoAndRedoALearnAndTheMenuFollowsTheStack) 
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
 
-    w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("2"));
+    w.controlAs<QComboBox>(ids::kKeyCount)->setEditText(QStringLiteral("2"));
     ASSERT_TRUE(host.queueKeyPress(QStringLiteral("0C0001")));
-    w.controlAs<QPushButton>(1066)->click();
+    w.controlAs<QPushButton>(ids::kLearnButton)->click();
     ASSERT_EQ(gridRows(), 5);
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
@@ -81,7 +81,7 @@ TEST_F(UndoFindWindow, CtrlZAndCtrlYUndoAndRedoALearnAndTheMenuFollowsTheStack) 
     ws->table.setSelectedRow(1);
     ASSERT_TRUE(ws->table.setType(1, QStringLiteral("呼叫")));
     ASSERT_TRUE(ws->table.setName(1, QStringLiteral("C9")));
-    w.controlAs<QPushButton>(1026)->click();
+    w.controlAs<QPushButton>(ids::kSetButton)->click();
     EXPECT_EQ(ws->store.SelectRow("11111", "1", "大厅")->name, QStringLiteral("  c9"));
     undo->trigger();
     EXPECT_TRUE(ws->store.SelectRow("11111", "1", "大厅")->name.isEmpty());

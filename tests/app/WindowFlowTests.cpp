@@ -37,6 +37,30 @@ protected:
     }
 };
 
+// The one question for a configuration name behind 新建, 打开, 上传备份数据 and the imports: the
+// name given, or nothing when the dialog is cancelled.
+TEST_F(WindowFlow, AskNameGivesTheNameChosenOrNothing) {
+    CZarvoDlg& w = shownWithStore();
+    ASSERT_TRUE(ws->store.InsertLearnedKey(QStringLiteral("A1B2C"), QStringLiteral("1"),
+                                           QStringLiteral("大厅")));
+    const auto answerWith = [&w](const QString& name) {
+        QTimer::singleShot(0, &w, [name] {
+            auto* names = qobject_cast<CCreateDlg*>(QApplication::activeModalWidget());
+            if (names == nullptr) return;
+            if (name.isEmpty()) return names->reject();
+            names->nameEdit()->setText(name);
+            names->accept();
+        });
+    };
+    answerWith(QStringLiteral("二楼"));
+    EXPECT_EQ(CCreateDlg::askName(*ws, NameChoice::Mode::New, &w), QStringLiteral("二楼"));
+    answerWith(QStringLiteral("大厅"));
+    EXPECT_EQ(CCreateDlg::askName(*ws, NameChoice::Mode::Open, &w), QStringLiteral("大厅"));
+    answerWith(QString());
+    EXPECT_EQ(CCreateDlg::askName(*ws, NameChoice::Mode::New, &w), std::nullopt);
+    EXPECT_TRUE(prompter.shown.empty());
+}
+
 TEST_F(WindowFlow, LearnEditChooseVoicesAndStoreTheRow) {
     showActive();
     CZarvoDlg& w = shownWithStore();
@@ -45,9 +69,9 @@ TEST_F(WindowFlow, LearnEditChooseVoicesAndStoreTheRow) {
     ASSERT_TRUE(NewFile(*ws, QStringLiteral("大厅")));
 
     // Learn one caller with two keys.
-    w.controlAs<QComboBox>(1069)->setEditText(QStringLiteral("3"));
+    w.controlAs<QComboBox>(ids::kKeyCount)->setEditText(QStringLiteral("3"));
     ASSERT_TRUE(host.queueKeyPress(QStringLiteral("0A3F71")));
-    w.controlAs<QPushButton>(1066)->click();
+    w.controlAs<QPushButton>(ids::kLearnButton)->click();
     ASSERT_EQ(ws->table.rows(), 3);
     prompter.shown.clear();
 
@@ -78,14 +102,14 @@ TEST_F(WindowFlow, LearnEditChooseVoicesAndStoreTheRow) {
     const QString ding = mp3(QStringLiteral("ding.mp3"), 1000);
     const QString one = mp3(QStringLiteral("one.mp3"), 300);
     files.openAnswers = {ding, one};
-    QTest::mouseDClick(w.control(1037), Qt::LeftButton);
-    QTest::mouseDClick(w.control(1017), Qt::LeftButton);
+    QTest::mouseDClick(w.control(ids::kNoticeSlot), Qt::LeftButton);
+    QTest::mouseDClick(w.control(ids::kVoice1Slot), Qt::LeftButton);
     ASSERT_EQ(ws->voiceSlots.caption(VoiceSlots::kNotice), ding);
     ASSERT_EQ(ws->voiceSlots.caption(0), one);
 
     // Store the row; the grid is reloaded from the store.
     ws->table.setSelectedRow(1);
-    w.controlAs<QPushButton>(1026)->click();
+    w.controlAs<QPushButton>(ids::kSetButton)->click();
     EXPECT_TRUE(prompter.shown.empty()) << prompter.texts().join('\n').toStdString();
     ASSERT_EQ(ws->table.rows(), 3);
     EXPECT_EQ(ws->table.cell(1, ColName), QStringLiteral("  b2"));
@@ -94,14 +118,14 @@ TEST_F(WindowFlow, LearnEditChooseVoicesAndStoreTheRow) {
     EXPECT_EQ(ws->table.cell(1, ColMp3Name), QStringLiteral("001.mp3"));
     EXPECT_EQ(ws->table.cell(0, ColType), QString());  // not written: still a learned key
     EXPECT_EQ(ws->table.selectedRow(), 2);
-    EXPECT_TRUE(w.control(1037)->property("text").toString().isEmpty());
+    EXPECT_TRUE(w.control(ids::kNoticeSlot)->property("text").toString().isEmpty());
     EXPECT_EQ(QFileInfo(home.filePath(QStringLiteral("大厅/VAVOR_00/001.mp3"))).size(), 745 + 45);
 
     // A click on the stored row brings its voices back into the slots.
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
                       grid->visualRect(grid->gridModel().index(1, 1)).center());
-    EXPECT_EQ(w.control(1037)->property("text").toString(), ding);
-    EXPECT_EQ(w.control(1017)->property("text").toString(), one);
+    EXPECT_EQ(w.control(ids::kNoticeSlot)->property("text").toString(), ding);
+    EXPECT_EQ(w.control(ids::kVoice1Slot)->property("text").toString(), one);
 }
 
 // 文件 → 导出表格… writes the open file through the save dialog; 导入表格… takes a file from the

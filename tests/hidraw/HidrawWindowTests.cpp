@@ -15,8 +15,12 @@ protected:
         HidrawFixture::TearDown();
     }
 
-    QString presenceText() const { return qobject_cast<QLabel*>(window->control(1173))->text(); }
-    int presenceBitmap() const { return window->control(1053)->property("bitmap").toInt(); }
+    QString presenceText() const {
+        return qobject_cast<QLabel*>(window->control(ids::kPresenceText))->text();
+    }
+    int presenceBitmap() const {
+        return window->control(ids::kPresencePicture)->property("bitmap").toInt();
+    }
 
     std::unique_ptr<CZarvoDlg> window;
 };
@@ -37,7 +41,7 @@ TEST_F(HidrawWindowTest, RemovalWhileIdleShowsDisconnected) {
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return presenceText() == QStringLiteral("设备已断开"); }, 5000));
     // One second after the removal notice.
-    EXPECT_GE(elapsed.elapsed(), CZarvoDlg::kRemovalFollowUpMs - 100);
+    EXPECT_GE(elapsed.elapsed(), HostPresence::kRemovalFollowUpMs - 100);
     EXPECT_EQ(ws->link.HostConnected(), 0);
     EXPECT_TRUE(window->presenceTimerActive());
     // The next search finds no host and takes the picture back.

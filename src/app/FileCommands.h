@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/CommandTable.h"
+
+#include <QObject>
+
+class QMenuBar;
+
+namespace zarvo {
+
+// The 文件 menu: the configuration files and their tables, the backups of all of them and of
+// the host, the site sheet, and 退出 (the command line's table commands).
+class FileCommands : public QObject {
+    Q_OBJECT
+public:
+    FileCommands(const CommandContext& context, QMenuBar& bar);
+
+private:
+    void onNew();
+    void onOpen();
+    void onExportTable();
+    void onImportTable();
+    // 打印对照表…: to a printer where one exists and the user wants it, else to a PDF.
+    void onPrintSheet();
+    void onManageFiles();
+    void onBackupAll();
+    void onRestoreAll();
+    void onRestoreBackup();
+
+    CommandContext m_c;
+};
+
+}  // namespace zarvo
