@@ -240,6 +240,11 @@ void PeakAfterSets(benchmark::State& state) {
         state.SkipWithError("fixture");
         return;
     }
+    // The window here lets go of the big file, which the child opens.
+    if (!f.window->openFile(1000)) {
+        state.SkipWithError("fixture");
+        return;
+    }
     const QString out = f.folder.home.filePath(QStringLiteral("peak.txt"));
     for (auto _ : state) {
         bench::ChildOptions options;
