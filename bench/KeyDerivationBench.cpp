@@ -1,7 +1,8 @@
 // Opening the encrypted database with its password: in this process (SqlCipherDatabase::open,
 // where libsqlcipher derives the key and reads the first page) against the sqlcipher shell
 // doing the same for the same file and password. The shell's figure is its run with the key and a
-// first read, less its run that opens nothing, so its process start is not counted.
+// first read, less its run that opens nothing, so its process start is not counted. The
+// repetitions of the three run interleaved, in a random order (bench::Arguments).
 
 #include "BuildConfig.h"
 #include "MedianRatios.h"
@@ -85,8 +86,9 @@ BENCHMARK(ShellAlone)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetition
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::Arguments args(argc, argv);
+    benchmark::Initialize(&args.argc, args.argv());
+    if (benchmark::ReportUnrecognizedArguments(args.argc, args.argv())) return 1;
     bench::MedianRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bench::MedianRatios::Times in, withKey, alone;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -28,8 +29,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            // By the benchmark's own name, without "/iterations:N/repeats:M".
-            const std::string name = run.run_name.function_name;
+            // By the benchmark's own name and its arguments ("Find/100000"), without
+            // "/iterations:N/repeats:M".
+            std::string name = run.run_name.function_name;
+            if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
             const Times t{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 m_median[name] = t;
@@ -84,6 +87,28 @@ private:
     std::map<std::string, Times> m_single;
     std::map<std::string, benchmark::UserCounters> m_medianCounters;
     std::map<std::string, benchmark::UserCounters> m_singleCounters;
+};
+
+// The program's arguments with --benchmark_enable_random_interleaving=true added (unless the
+// command line says otherwise): every repetition of every benchmark then runs in a random order
+// among the others', so a program and its floor share the machine's load. Pass argc and
+// argv() to benchmark::Initialize.
+class Arguments {
+public:
+    Arguments(int count, char** values) : m_values(values, values + count) {
+        bool given = false;
+        for (const char* v : m_values)
+            given = given || std::string(v).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+        if (!given) m_values.push_back(m_interleave.data());
+        argc = int(m_values.size());
+        m_values.push_back(nullptr);
+    }
+    char** argv() { return m_values.data(); }
+    int argc = 0;
+
+private:
+    std::string m_interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> m_values;
 };
 
 }  // namespace zarvo::bench

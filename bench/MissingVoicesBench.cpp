@@ -1,7 +1,8 @@
 // The main window opening a 10 000-row configuration file whose 90 000 voice paths are all
 // missing, against the same rows with every voice file present; then the reload that ends
 // 设置对应关系 (LoadTable) on each. Each case ends with the window and the missing-voice list
-// painted. Runs under any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
+// painted. The repetitions of the four cases run interleaved, in a random order
+// (bench::Arguments). Runs under any Qt platform; QT_QPA_PLATFORM=offscreen needs no display.
 
 #include "BenchPorts.h"
 #include "MedianRatios.h"
@@ -152,8 +153,9 @@ BENCHMARK(ReloadMissing)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetiti
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    bench::Arguments args(argc, argv);
+    benchmark::Initialize(&args.argc, args.argv());
+    if (benchmark::ReportUnrecognizedArguments(args.argc, args.argv())) return 1;
     bench::MedianRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("window open, 90000 missing voice entries / voices present", "OpenMissing",

@@ -3,7 +3,9 @@
 // same number of frames with the same primitive (FramePacer, 10 ms) and does nothing else.
 // The floor runs at the same time as the transfer, on a thread of its own, so both see the
 // same machine load (the machine is shared); the ratio printed is the median of the
-// repetitions' ratios. The "window" cases run with the
+// repetitions' ratios. The floor is the program's own pacer, so it cannot show a cost below
+// the 10 ms step: beside it the ratio to F x 10 ms (F frames), the host's own floor, is
+// printed. The "window" cases run with the
 // main window shown (QT_QPA_PLATFORM=offscreen needs no display): its progress bar, the
 // transfer's figures and the test-area log take their share between frames. The automatic
 // host backup has no setting yet; once it has one, it belongs off here (MapSettings).
@@ -122,6 +124,7 @@ void runAgainstFloor(benchmark::State& state, bool upgrade, bool withWindow) {
         frames = TableImage::frameCountForRows(kRows);
     }
     double ratio = 0;
+    double hostRatio = 0;
     for (auto _ : state) {
         // The floor runs beside the transfer, started at the same moment on a thread of its
         // own: whatever else the machine does then slows both alike.
@@ -136,10 +139,12 @@ void runAgainstFloor(benchmark::State& state, bool upgrade, bool withWindow) {
         floor.join();
         if (!ok) state.SkipWithError("the host did not acknowledge");
         ratio = ms / floorMs;
+        hostRatio = ms / (frames * 10.0);
         state.SetIterationTime(ms / 1000);
     }
     state.counters["frames"] = frames;
     state.counters["ratio"] = ratio;
+    state.counters["host_ratio"] = hostRatio;
 }
 
 void Download(benchmark::State& s) {
@@ -189,8 +194,11 @@ int main(int argc, char** argv) {
                  {"upgrade ratio to floor loop (window)", "Upgrade256KWindow"}};
     for (const auto& line : lines) {
         double ratio = 0;
-        if (reporter.counter(line.name, "ratio", &ratio))
-            std::printf("%s: %.4f (goal <= 1.005)\n", line.label, ratio);
+        double hostRatio = 0;
+        if (reporter.counter(line.name, "ratio", &ratio) &&
+            reporter.counter(line.name, "host_ratio", &hostRatio))
+            std::printf("%s: %.4f (goal <= 1.005); to F x 10 ms: %.4f\n", line.label, ratio,
+                        hostRatio);
         else
             std::printf("%s: not measured\n", line.label);
     }

@@ -2,7 +2,8 @@
 // same bytes, i.e. what cat costs with its real block size (128 KiB in GNU coreutils 9) into a
 // temporary file, plus fdatasync and rename into place, as the join does. A plain cat-like copy
 // (no sync, no rename) is shown beside it. Medians of the repetitions; the ratio to the
-// careful copy is printed with its goal.
+// careful copy is printed with its goal. The repetitions of the join and of both copies run
+// interleaved, in a random order (bench::Arguments).
 
 #include "MedianRatios.h"
 #include "model/VoiceFileBuilder.h"
@@ -114,7 +115,8 @@ BENCHMARK(BM_CarefulCopyFloor)->Unit(benchmark::kMillisecond)->UseRealTime()->Re
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    zarvo::bench::Arguments args(argc, argv);
+    benchmark::Initialize(&args.argc, args.argv());
     zarvo::bench::MedianRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("voice join ratio to plain cat-like copy (128 KiB, no sync)",

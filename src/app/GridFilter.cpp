@@ -14,7 +14,11 @@ GridFilter::GridFilter(GridView& view, const CorrespondenceTable& table, QObject
     QAbstractItemModel* model = m_view.model();
     connect(model, &QAbstractItemModel::modelReset, this, &GridFilter::apply);
     connect(model, &QAbstractItemModel::rowsInserted, this, &GridFilter::apply);
-    connect(model, &QAbstractItemModel::dataChanged, this, &GridFilter::apply);
+    // An edit changes its own rows only.
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (m_narrowing) applyToRows(topLeft.row(), bottomRight.row());
+            });
 }
 
 void GridFilter::setText(const QString& text) {
@@ -29,12 +33,20 @@ int GridFilter::shownRows() const {
 }
 
 void GridFilter::apply() {
-    // Without a text nothing is hidden, and an edit of a cell has nothing to change.
+    // Without a text nothing is hidden, now or before: nothing to change.
     const bool narrowing = !m_text.trimmed().isEmpty();
     if (!narrowing && !m_narrowing) return;
     m_narrowing = narrowing;
-    for (int r = 0; r < m_table.rows(); ++r)
-        m_view.setRowHidden(r, !rowMatches(m_table.row(r), m_text));
+    applyToRows(0, m_table.rows() - 1);
+}
+
+void GridFilter::applyToRows(int first, int last) {
+    if (m_narrowing) {
+        m_view.setRowsHidden(first, last,
+                             [this](int r) { return !rowMatches(m_table.row(r), m_text); });
+    } else {
+        m_view.setRowsHidden(first, last, [](int) { return false; });
+    }
     // A row hidden now leaves the selection, so a command over the selected rows never reaches
     // it.
     m_view.deselectHiddenRows();

@@ -25,6 +25,8 @@ public:
 
 private:
     void apply();
+    // Hides or shows the rows first..last by the text.
+    void applyToRows(int first, int last);
 
     GridView& m_view;
     const CorrespondenceTable& m_table;

@@ -119,6 +119,21 @@ bool GridView::forgetHiddenSelectedRow(int instead) {
     return true;
 }
 
+void GridView::setRowsHidden(int first, int last, const std::function<bool(int row)>& hide) {
+    QHeaderView* header = verticalHeader();
+    // With its updates off the header does not look up the position of each section it
+    // hides to repaint it, and with its signals blocked the view is not told of each row.
+    const bool headerUpdates = header->updatesEnabled();
+    header->setUpdatesEnabled(false);
+    const bool headerSignalsBlocked = header->blockSignals(true);
+    for (int r = std::max(first, 0); r <= last && r < header->count(); ++r)
+        setRowHidden(r, hide(r));
+    header->blockSignals(headerSignalsBlocked);
+    header->setUpdatesEnabled(headerUpdates);
+    updateGeometries();
+    viewport()->update();
+}
+
 bool GridView::commitOpenEditor() {
     if (state() == QAbstractItemView::EditingState) {
         if (QWidget* editor = indexWidget(currentIndex())) {

@@ -2,6 +2,7 @@
 
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 namespace zarvo {
@@ -34,6 +35,11 @@ public:
     // When the table's selected row is one the view hides, the table's selected row becomes
     // instead (a row shown, or -1 for none). True when it did.
     bool forgetHiddenSelectedRow(int instead);
+    // Hides the rows first..last for which hide(row) is true and shows the others among them,
+    // in one pass: the header takes every row's change without laying its sections out again
+    // for each, and the view lays itself out once at the end. Hiding rows one by one with
+    // setRowHidden costs a pass over every row for each, too slow for a big table.
+    void setRowsHidden(int first, int last, const std::function<bool(int row)>& hide);
 
     // Ends an edit still open in the grid with acceptance, as a click elsewhere does. False when
     // the display-text rule refused the text of that edit or of one just ended whose message

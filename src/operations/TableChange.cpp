@@ -11,7 +11,6 @@ namespace zarvo {
 
 namespace {
 
-
 void showVoiceFailure(Workspace& ws, const QString& path, const QString& cause) {
     ws.prompter.show(
         QCoreApplication::translate("TableChange", "语音文件写入失败：%1（%2）").arg(path, cause),
@@ -95,13 +94,14 @@ bool TableChange::apply(Workspace& ws, const std::vector<StoredRecord>& drop,
 TableChangeRecorder::TableChangeRecorder(Workspace& ws)
     : m_ws(ws),
       m_file(ws.currentName()),
-      m_before(ws.store.SelectFileRecords(m_file)),
+      m_recording(ws.store.startRecordingChanges()),
       m_outerHold(ws.holdVoiceFile) {
     m_ws.holdVoiceFile = [this](const QString& path) { return hold(path); };
 }
 
 TableChangeRecorder::~TableChangeRecorder() {
     m_ws.holdVoiceFile = m_outerHold;
+    if (m_recording) m_ws.store.stopRecordingChanges();
 }
 
 bool TableChangeRecorder::hold(const QString& path) {
@@ -121,10 +121,14 @@ bool TableChangeRecorder::hold(const QString& path) {
 
 std::optional<TableChange> TableChangeRecorder::finish() {
     m_ws.holdVoiceFile = m_outerHold;
-    const std::optional<std::vector<StoredRecord>> after = m_ws.store.SelectFileRecords(m_file);
-    if (!m_before || !after) return std::nullopt;
-    std::vector<StoredRecord> removed = notIn(*m_before, *after);
-    std::vector<StoredRecord> added = notIn(*after, *m_before);
+    if (!m_recording) return std::nullopt;
+    m_recording = false;
+    // The rows the change did not touch are the same before and after it.
+    const std::optional<RelationStore::RecordedChange> touched =
+        m_ws.store.finishRecordingChanges(m_file);
+    if (!touched) return std::nullopt;
+    std::vector<StoredRecord> removed = notIn(touched->before, touched->after);
+    std::vector<StoredRecord> added = notIn(touched->after, touched->before);
     // A voice file kept for a row that was in the end not stored is as it was: nothing to undo.
     std::erase_if(m_voices, [](const auto& v) { return !v->differs(); });
     return TableChange(m_file, std::move(removed), std::move(added), std::move(m_voices));

@@ -51,8 +51,9 @@ private:
 };
 
 // Records what happens to the current file's rows and voice files between its construction and
-// finish(): the rows by comparing the stored records before and after, the voice files by
-// keeping each before 设置对应关系 replaces it (Workspace::holdVoiceFile).
+// finish(): the rows the store's connection touches, as they were and as they became
+// (RelationStore::startRecordingChanges), the voice files by keeping each before 设置对应关系
+// replaces it (Workspace::holdVoiceFile). Its cost follows the rows changed, not the file's.
 class TableChangeRecorder {
 public:
     explicit TableChangeRecorder(Workspace& ws);
@@ -60,8 +61,8 @@ public:
     TableChangeRecorder(const TableChangeRecorder&) = delete;
     TableChangeRecorder& operator=(const TableChangeRecorder&) = delete;
 
-    // The change since construction; nullopt when it cannot be told (the store could not be
-    // read before or after).
+    // The change since construction; nullopt when it cannot be told (the store could not
+    // record it or read the record).
     std::optional<TableChange> finish();
 
 private:
@@ -69,7 +70,7 @@ private:
 
     Workspace& m_ws;
     QString m_file;
-    std::optional<std::vector<StoredRecord>> m_before;
+    bool m_recording = false;
     std::vector<std::unique_ptr<HeldVoiceFile>> m_voices;
     std::function<bool(const QString&)> m_outerHold;
 };

@@ -102,6 +102,8 @@ bool RelationStore::setUp(bool connected, bool makesSchema, QString why, QString
 }
 
 void RelationStore::close() {
+    // The temporary tables of a recording go with the connection.
+    m_recording = false;
     m_rowQuery.close();
     m_sizeHints = {};
     for (auto& s : m_statements) s.finalize();
@@ -369,12 +371,16 @@ QStringList RelationStore::ListFileNames() {
 
 std::optional<std::vector<StoredRecord>> RelationStore::SelectFileRecords(const QString& file) {
     if (!isOpen()) return std::nullopt;
-    std::vector<StoredRecord> records;
     Statement& st = m_statements[QSelectFileRecords];
     if (!st.bind(1, file)) {
         st.reset();
         return std::nullopt;
     }
+    return readRecords(st);
+}
+
+std::optional<std::vector<StoredRecord>> RelationStore::readRecords(Statement& st) {
+    std::vector<StoredRecord> records;
     Statement::Step s;
     while ((s = st.step()) == Statement::Step::Row) {
         StoredRecord r;
@@ -392,6 +398,103 @@ std::optional<std::vector<StoredRecord>> RelationStore::SelectFileRecords(const 
     }
     st.reset();
     return records;
+}
+
+namespace {
+
+// The table that holds, while a change is recorded, one row for each row of Relation the
+// change touched: existed 1 with the row's values before its first change or its deletion,
+// existed 0 (no values) for a row the change inserted.
+const QString kTouched = QStringLiteral("zarvo_touched_rows");
+const QStringList kRecordTriggers{QStringLiteral("zarvo_record_insert"),
+                                  QStringLiteral("zarvo_record_update"),
+                                  QStringLiteral("zarvo_record_delete")};
+
+QString dropRecordTriggers() {
+    QString sql;
+    for (const QString& t : kRecordTriggers)
+        sql += QStringLiteral("DROP TRIGGER IF EXISTS temp.") + t + QLatin1Char(';');
+    return sql;
+}
+
+QString oldValues() {
+    QStringList values{QStringLiteral("OLD.id"), QStringLiteral("1")};
+    for (const QString& c : kColumns.split(QStringLiteral(", ")))
+        values << QStringLiteral("OLD.") + c;
+    return values.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+bool RelationStore::startRecordingChanges() {
+    if (!isOpen() || m_recording) {
+        m_lastError = m_recording ? QStringLiteral("a change is being recorded already")
+                                  : QStringLiteral("no connection");
+        m_lastErrorCode = SQLITE_MISUSE;
+        return false;
+    }
+    // Temporary objects belong to this connection alone and are never written into the
+    // database file. A row keeps its first entry: INSERT OR IGNORE. The table stays from one
+    // recording to the next, emptied (a table is not dropped while a read of the connection
+    // is open); the triggers go at the end of each.
+    const QString keep = QStringLiteral("INSERT OR IGNORE INTO ") + kTouched +
+                         QStringLiteral(" VALUES (") + oldValues() + QStringLiteral(");");
+    const QString sql =
+        dropRecordTriggers() + QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + kTouched +
+        QStringLiteral(" (id INTEGER PRIMARY KEY, existed INTEGER, ") + kColumns +
+        QStringLiteral(");DELETE FROM ") + kTouched + QStringLiteral(";") +
+        QStringLiteral("CREATE TEMP TRIGGER ") + kRecordTriggers[0] +
+        QStringLiteral(" AFTER INSERT ON main.Relation BEGIN INSERT OR IGNORE INTO ") + kTouched +
+        QStringLiteral(" (id, existed) VALUES (NEW.id, 0); END;") +
+        QStringLiteral("CREATE TEMP TRIGGER ") + kRecordTriggers[1] +
+        QStringLiteral(" AFTER UPDATE ON main.Relation BEGIN ") + keep +
+        QStringLiteral(" INSERT OR IGNORE INTO ") + kTouched +
+        QStringLiteral(" (id, existed) VALUES (NEW.id, 0); END;") +
+        QStringLiteral("CREATE TEMP TRIGGER ") + kRecordTriggers[2] +
+        QStringLiteral(" AFTER DELETE ON main.Relation BEGIN ") + keep + QStringLiteral(" END;");
+    QString why;
+    m_recording = true;
+    if (m_db.exec(sql, &why)) return true;
+    stopRecordingChanges();
+    m_lastError = why;
+    m_lastErrorCode = SQLITE_ERROR;
+    return false;
+}
+
+std::optional<RelationStore::RecordedChange> RelationStore::finishRecordingChanges(
+    const QString& file) {
+    if (!isOpen() || !m_recording) return std::nullopt;
+    const QString before = QStringLiteral("SELECT id, ") + kColumns + QStringLiteral(" FROM ") +
+                           kTouched +
+                           QStringLiteral(" WHERE existed = 1 AND FileName = ?1 ORDER BY id");
+    const QString after = QStringLiteral("SELECT id, ") + kColumns +
+                          QStringLiteral(" FROM main.Relation WHERE id IN (SELECT id FROM ") +
+                          kTouched + QStringLiteral(") AND FileName = ?1 ORDER BY id");
+    std::optional<RecordedChange> change;
+    Statement readBefore;
+    Statement readAfter;
+    QString why;
+    if (readBefore.prepare(m_db, before, &why) && readAfter.prepare(m_db, after, &why) &&
+        readBefore.bind(1, file) && readAfter.bind(1, file)) {
+        std::optional<std::vector<StoredRecord>> was = readRecords(readBefore);
+        std::optional<std::vector<StoredRecord>> is = readRecords(readAfter);
+        if (was && is) change = RecordedChange{std::move(*was), std::move(*is)};
+    } else {
+        m_lastError = why;
+        m_lastErrorCode = SQLITE_ERROR;
+    }
+    readBefore.finalize();
+    readAfter.finalize();
+    stopRecordingChanges();
+    return change;
+}
+
+void RelationStore::stopRecordingChanges() {
+    if (!m_recording) return;
+    m_recording = false;
+    if (!isOpen()) return;
+    m_db.exec(dropRecordTriggers());
+    m_db.exec(QStringLiteral("DELETE FROM temp.") + kTouched);
 }
 
 bool RelationStore::InsertRecord(const StoredRecord& record) {

@@ -99,6 +99,25 @@ public:
     bool InsertRecord(const StoredRecord& record);
     bool DeleteRecord(qint64 id);
 
+    // Recording of a change: from startRecordingChanges() until the recording ends, this
+    // connection keeps aside every row it changes or deletes as it was before its first
+    // change, and notes every row it inserts; so a change is told by the rows it touched,
+    // without reading a whole file before and after it. The record follows the transactions:
+    // what a rollback undoes leaves the record too. One recording at a time; false when it
+    // could not start (no connection, or a recording runs), the cause in lastError().
+    bool startRecordingChanges();
+    // The rows of file the recorded change touched, as they were at the start (rows inserted
+    // since are not among them) and as they are now (rows deleted since are not), each in id
+    // order. Ends the recording; nullopt when it could not be read.
+    struct RecordedChange {
+        std::vector<StoredRecord> before;
+        std::vector<StoredRecord> after;
+    };
+    std::optional<RecordedChange> finishRecordingChanges(const QString& file);
+    // Ends a recording without reading it; harmless without one.
+    void stopRecordingChanges();
+    bool recordingChanges() const { return m_recording; }
+
     // BEGIN IMMEDIATE: the write lock is taken at once, so a second connection's write waits
     // in its busy timeout instead of failing halfway through.
     bool beginTransaction();
@@ -165,7 +184,11 @@ private:
                const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow,
                bool voicesAsText);
 
+    // The records a query of the form "SELECT id, <the columns> ..." gives, after binding.
+    std::optional<std::vector<StoredRecord>> readRecords(Statement& st);
+
     SqlCipherDatabase m_db;
+    bool m_recording = false;
     std::array<Statement, QCount> m_statements;
     // Rows the query returned last time: the next result is reserved at that size, since a
     // configuration file is loaded again and again at about the same size.

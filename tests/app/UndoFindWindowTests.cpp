@@ -10,11 +10,14 @@
 #include "operations/TableLoader.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 namespace zarvo::test {
@@ -144,6 +147,59 @@ TEST_F(UndoFindWindow, CtrlFFindsACodeOrADisplayTextAndTheFilterNarrowsTheRows) 
     // Closing the window shows every row again.
     find->close();
     for (int r = 0; r < 3; ++r) EXPECT_FALSE(w.grid()->isRowHidden(r)) << r;
+}
+
+// Over a table taller than the grid, the filter leaves the grid laid out for the rows it shows
+// (its scroll range and each row's place), follows an edit of a row, and gives every row back.
+TEST_F(UndoFindWindow, TheFilteredGridLaysOutTheRowsShownAndFollowsEdits) {
+    CZarvoDlg& w = shownWithStore();
+    showActive();
+    w.presenceTick();
+    ASSERT_TRUE(ws->store.beginTransaction());
+    for (int i = 0; i < 300; ++i) {
+        RelationRow r;
+        r.code = QStringLiteral("1%1").arg(i, 4, 10, QLatin1Char('0'));
+        r.key = QStringLiteral("1");
+        if (i % 100 == 0) {
+            r.type = QStringLiteral("呼叫");
+            r.name = QStringLiteral("B%1").arg(i / 100 + 1);
+        }
+        r.fileName = QStringLiteral("大厅");
+        ASSERT_TRUE(ws->store.InsertRow(r));
+    }
+    ASSERT_TRUE(ws->store.commit());
+    ASSERT_TRUE(OpenFile(*ws, QStringLiteral("大厅")));
+    GridView* grid = w.grid();
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    QApplication::processEvents();
+    ASSERT_GT(grid->verticalScrollBar()->maximum(), 0);
+
+    w.action(CZarvoDlg::CmdFind)->trigger();
+    auto* find = w.findChild<FindDlg*>();
+    ASSERT_NE(find, nullptr);
+    find->textEdit()->setText(QStringLiteral("b"));
+    find->filterBox()->setChecked(true);
+    QApplication::processEvents();
+    EXPECT_EQ(find->filter().shownRows(), 3);
+    EXPECT_EQ(grid->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(grid->rowViewportPosition(200), 2 * rowHeight);
+    EXPECT_EQ(grid->rowAt(rowHeight + 1), 100);
+
+    // A row whose name comes to match is shown, one whose name no longer does is hidden.
+    ASSERT_TRUE(ws->table.setType(150, QStringLiteral("呼叫")));
+    ASSERT_TRUE(ws->table.setName(150, QStringLiteral("B9")));
+    ASSERT_TRUE(ws->table.setName(0, QStringLiteral("C1")));
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->isRowHidden(150));
+    EXPECT_TRUE(grid->isRowHidden(0));
+    EXPECT_EQ(find->filter().shownRows(), 3);
+    EXPECT_EQ(grid->rowViewportPosition(150), rowHeight);
+
+    find->filterBox()->setChecked(false);
+    QApplication::processEvents();
+    for (int r = 0; r < 300; ++r) ASSERT_FALSE(grid->isRowHidden(r)) << r;
+    EXPECT_GT(grid->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(grid->rowViewportPosition(150) - grid->rowViewportPosition(100), 50 * rowHeight);
 }
 
 // A continuous-learning run is one step: one Ctrl+Z takes every caller of it away.

@@ -206,6 +206,40 @@ TEST_F(TableUndoTest, SetCorrespondencePutsTheReplacedVoiceFileBack) {
     EXPECT_EQ(voiceFolder(), QStringList{QStringLiteral("002.mp3")});
 }
 
+// 设置对应关系 on one row records that row alone; its undo puts back that row and its voice
+// file, and every other row stays as it is by then, also one changed after the step.
+TEST_F(TableUndoTest, UndoOfAOneRowSetRestoresThatRowAndItsVoiceFileAlone) {
+    twoCallers();
+    const std::vector<StoredRecord> before = records();
+    const QString voice = voicePath(QStringLiteral("002.mp3"));
+    setVoiceOnRow(2, slotFile(QStringLiteral("v1.mp3"), 1000));
+    ASSERT_TRUE(SetCorrespondenceCommand::run(*ws, 2));
+    ASSERT_EQ(ws->undoStack.count(), 1);
+    const auto* step = static_cast<const TableChangeCommand*>(ws->undoStack.command(0));
+    ASSERT_EQ(step->change().removed().size(), 1u);
+    ASSERT_EQ(step->change().added().size(), 1u);
+    EXPECT_EQ(step->change().removed()[0], before[2]);
+    EXPECT_EQ(step->change().added()[0].id, before[2].id);
+    ASSERT_NE(readAllOrNone(voice), QByteArray("old voice"));
+
+    // Another row changes in the store after the step.
+    std::optional<RelationRow> other = ws->store.SelectRow("11111", "1", "f");
+    ASSERT_TRUE(other.has_value());
+    other->type = kCall;
+    other->name = QStringLiteral("B7");
+    ASSERT_TRUE(ws->store.UpdateRow("11111", "1", "f", *other));
+    const std::vector<StoredRecord> otherRows = records();
+
+    ASSERT_TRUE(UndoTableChange(*ws));
+    std::vector<StoredRecord> expected = otherRows;
+    expected[2] = before[2];
+    EXPECT_EQ(records(), expected);
+    EXPECT_EQ(readAllOrNone(voice), QByteArray("old voice"));
+    EXPECT_EQ(voiceFolder().filter(QStringLiteral(".undo-"), Qt::CaseSensitive).size(), 1);
+    EXPECT_EQ(ws->table.cell(1, ColName), QStringLiteral("B7"));
+    EXPECT_EQ(records(QStringLiteral("g")).size(), 1u);
+}
+
 TEST_F(TableUndoTest, AVoiceFileThatDidNotExistIsRemovedByUndo) {
     twoCallers();
     setVoiceOnRow(3, slotFile(QStringLiteral("v1.mp3"), 600));

@@ -478,4 +478,57 @@ TEST_F(RelationStoreTest, StoredRecordsComeBackUnderTheirIdsWithTheirNulls) {
     EXPECT_FALSE(m_store.InsertRecord((*before)[0]));
 }
 
+// A recorded change is told by the rows it touched: each as before its first change and as
+// it is at the end; rows it did not touch, rows of other files and what a rollback undid are
+// not in it.
+TEST_F(RelationStoreTest, ARecordedChangeHoldsTheRowsItTouchedBeforeAndAfter) {
+    for (const char* code : {"00001", "00002", "00003", "00004"})
+        ASSERT_TRUE(m_store.InsertLearnedKey(code, "1", "f"));
+    ASSERT_TRUE(m_store.InsertLearnedKey("99999", "1", "g"));
+    const std::vector<StoredRecord> was = m_store.SelectFileRecords("f").value();
+    ASSERT_EQ(was.size(), 4u);
+
+    ASSERT_TRUE(m_store.startRecordingChanges());
+    EXPECT_TRUE(m_store.recordingChanges());
+    EXPECT_FALSE(m_store.startRecordingChanges());  // one at a time
+    // Row 2 changed twice (its first value is kept), row 3 deleted, a row inserted, file g
+    // changed; a change rolled back (row 1) leaves no trace.
+    ASSERT_TRUE(m_store.UpdateRow("00002", "1", "f", callRow("00002", "1", "f", "A1")));
+    ASSERT_TRUE(m_store.UpdateRow("00002", "1", "f", callRow("00002", "1", "f", "A2")));
+    ASSERT_TRUE(m_store.DeleteCaller("00003", "f"));
+    ASSERT_TRUE(m_store.InsertLearnedKey("00005", "1", "f"));
+    ASSERT_TRUE(m_store.DeleteCaller("99999", "g"));
+    ASSERT_TRUE(m_store.beginTransaction());
+    ASSERT_TRUE(m_store.DeleteCaller("00001", "f"));
+    m_store.rollback();
+    const std::vector<StoredRecord> now = m_store.SelectFileRecords("f").value();
+
+    const auto change = m_store.finishRecordingChanges("f");
+    ASSERT_TRUE(change.has_value());
+    EXPECT_FALSE(m_store.recordingChanges());
+    EXPECT_EQ(change->before, (std::vector<StoredRecord>{was[1], was[2]}));
+    ASSERT_EQ(now.size(), 4u);  // 1, 2, 4, 5
+    EXPECT_EQ(change->after, (std::vector<StoredRecord>{now[1], now[3]}));
+    EXPECT_EQ(now[1].values[3], std::optional<QString>("A2"));
+
+    // Ended: later changes are not recorded, and a new recording starts empty.
+    ASSERT_TRUE(m_store.DeleteCaller("00004", "f"));
+    EXPECT_FALSE(m_store.finishRecordingChanges("f").has_value());
+    ASSERT_TRUE(m_store.startRecordingChanges());
+    const auto empty = m_store.finishRecordingChanges("f");
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->before.empty());
+    EXPECT_TRUE(empty->after.empty());
+
+    // A recording ends with the connection, and none starts without one.
+    ASSERT_TRUE(m_store.startRecordingChanges());
+    m_store.close();
+    EXPECT_FALSE(m_store.recordingChanges());
+    EXPECT_FALSE(m_store.startRecordingChanges());
+    openStore(m_store);
+    ASSERT_TRUE(m_store.startRecordingChanges());
+    m_store.stopRecordingChanges();
+    EXPECT_FALSE(m_store.finishRecordingChanges("f").has_value());
+}
+
 }  // namespace
