@@ -5,7 +5,8 @@
 #     checks that every file went under the prefix and nothing was written anywhere else;
 #  3. validates what was installed: the desktop entry, the AppStream metainfo, the icons, the
 #     manual pages, the help documents, stripped programs;
-#  4. runs lintian on the .deb.
+#  4. checks the .deb's Depends (the linked libraries with the versions dpkg-shlibdeps found, the
+#     runtime packages named by hand) and runs lintian on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -125,9 +126,24 @@ postinst=$(dpkg-deb -I "$deb" postinst)
 check "the .deb reloads udev rules after installing" \
     grep -q "udevadm control --reload-rules" <<<"$postinst"
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in gstreamer1.0-plugins-good fonts-wqy-microhei qt6-translations-l10n libqt6widgets6 libhidapi-hidraw0; do
+echo "Depends: $depends"
+# Named in cmake/Package.cmake: what no link shows.
+for p in gstreamer1.0-plugins-good fonts-wqy-microhei qt6-translations-l10n; do
     check "the .deb depends on $p" grep -q "$p" <<<"$depends"
 done
+# Found by dpkg-shlibdeps in the links of the programs and the audio module: each with the
+# least version its symbols need.
+depends_versioned() {  # depends_versioned PACKAGE-PREFIX
+    local list
+    list=$(tr ',' '\n' <<<"$depends")
+    grep -Eq "^ *$1[0-9a-z.+-]* \(>= [^)]+\)$" <<<"$list"
+}
+for p in libsqlcipher libhidapi-hidraw libudev libmpg123 libqt6widgets libqt6multimedia; do
+    check "the .deb depends on $p with a version" depends_versioned "$p"
+done
+# No program of the package loads libcrypto itself: libssl3 comes with libsqlcipher only.
+no_libssl() { ! grep -q libssl <<<"$depends"; }
+check "the .deb does not name libssl" no_libssl
 check "lintian finds no error in $(basename "$deb")" lintian --fail-on error "$deb"
 
 echo "package: $((checks - failures)) passed, $failures failed"

@@ -15,9 +15,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# MP3 preview through GStreamer, the Chinese glyphs, and Qt's own dialogs in Chinese; the C
-# libraries the programs load when a feature is first used (dlopen), which no link shows.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-good, fonts-wqy-microhei, qt6-translations-l10n, libsqlcipher0, libhidapi-hidraw0, libudev1, libmpg123-0, libfontconfig1, libssl3")
+# What no link shows: MP3 preview through GStreamer's plugins, the Chinese glyphs, and Qt's own
+# dialogs in Chinese. The libraries the programs and the audio module link (Qt, SQLCipher,
+# hidapi, libudev, libmpg123, fontconfig) are found by dpkg-shlibdeps, with their versions.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "gstreamer1.0-plugins-good, fonts-wqy-microhei, qt6-translations-l10n")
 # CPack puts the summary first and indents the paragraphs as Debian's control file wants.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Zarvo configures a wireless voice-call installation: a host with a

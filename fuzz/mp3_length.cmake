@@ -1,4 +1,4 @@
-# The length reading of a voice slot's MP3 file, on libmpg123 (loaded through SharedLibrary).
+# The length reading of a voice slot's MP3 file, on libmpg123.
 zarvo_fuzz_target(mp3_length ${CMAKE_CURRENT_LIST_DIR}/mp3_length.cpp
-  ${PROJECT_SOURCE_DIR}/src/model/Mp3Length.cpp ${PROJECT_SOURCE_DIR}/src/common/SharedLibrary.cpp)
-target_link_libraries(mp3_length PRIVATE Qt6::Core PkgConfig::MPG123 ${CMAKE_DL_LIBS})
+  ${PROJECT_SOURCE_DIR}/src/model/Mp3Length.cpp)
+target_link_libraries(mp3_length PRIVATE Qt6::Core PkgConfig::MPG123)

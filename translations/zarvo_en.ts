@@ -742,17 +742,6 @@ The transfer takes about %3 s.</translation>
     </message>
 </context>
 <context>
-    <name>SharedLibrary</name>
-    <message>
-        <source>无法加载 %1: %2</source>
-        <translation>Cannot load %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 缺少函数 %2</source>
-        <translation>%1 lacks the function %2</translation>
-    </message>
-</context>
-<context>
     <name>SimCommands</name>
     <message>
         <source>故障种类（sim fault KIND[=N]）：</source>
@@ -2228,6 +2217,10 @@ Cancel: back to the table</translation>
 </source>
         <translation>Cannot load the sound module:
 </translation>
+    </message>
+    <message>
+        <source>无法加载声音模块，不能试听: %1</source>
+        <translation>Cannot load the sound module, no preview: %1</translation>
     </message>
 </context>
 <context>

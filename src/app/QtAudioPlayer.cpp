@@ -24,18 +24,19 @@ CreateMediaPlayback QtAudioPlayer::loadAudioModule(const QString& path, QString*
     return create;
 }
 
-std::unique_ptr<MediaPlayback> QtAudioPlayer::createPlayback(QString* error) {
+QString QtAudioPlayer::installedModule() {
+    return findModule(DataLayout::forExecutable(QCoreApplication::applicationDirPath()),
+                      QString::fromLatin1(kAudioModuleFile));
+}
+
+std::unique_ptr<MediaPlayback> QtAudioPlayer::createPlayback() {
     // Loaded once and kept for the rest of the run.
-    static QString failure;
-    static const CreateMediaPlayback create = loadAudioModule(
-        findModule(DataLayout::forExecutable(QCoreApplication::applicationDirPath()),
-                   QString::fromLatin1(kAudioModuleFile)),
-        &failure);
-    if (create == nullptr) {
-        if (error) *error = failure;
-        return nullptr;
+    if (!m_moduleTried) {
+        m_moduleTried = true;
+        m_create = loadAudioModule(m_modulePath, &m_moduleFailure);
     }
-    return std::unique_ptr<MediaPlayback>(create());
+    if (m_create == nullptr) return nullptr;
+    return std::unique_ptr<MediaPlayback>(m_create());
 }
 
 qint64 QtAudioPlayer::mp3LengthMs(const QString& path) {
@@ -43,7 +44,10 @@ qint64 QtAudioPlayer::mp3LengthMs(const QString& path) {
 }
 
 QtAudioPlayer::QtAudioPlayer(Prompter& prompter, QObject* parent)
-    : QObject(parent), m_prompter(prompter) {}
+    : QtAudioPlayer(prompter, installedModule(), parent) {}
+
+QtAudioPlayer::QtAudioPlayer(Prompter& prompter, const QString& modulePath, QObject* parent)
+    : QObject(parent), m_prompter(prompter), m_modulePath(modulePath) {}
 
 QtAudioPlayer::~QtAudioPlayer() {
     close();
@@ -56,10 +60,9 @@ bool QtAudioPlayer::open(const QString& path) {
         m_prompter.show(tr("无法打开语音文件:\n") + path, kAppTitle, MsgIcon::Error);
         return false;
     }
-    QString why;
-    m_player = createPlayback(&why);
+    m_player = createPlayback();
     if (!m_player) {
-        m_prompter.show(tr("无法加载声音模块:\n") + why, kAppTitle, MsgIcon::Error);
+        m_prompter.show(tr("无法加载声音模块:\n") + m_moduleFailure, kAppTitle, MsgIcon::Error);
         return false;
     }
     m_length = length;
@@ -99,6 +102,11 @@ void QtAudioPlayer::resume() {
 
 void QtAudioPlayer::stop() {
     if (m_player && !m_failed && !m_player->failed()) m_player->stop();
+}
+
+QString QtAudioPlayer::unavailable() const {
+    if (!m_moduleTried || m_create != nullptr) return QString();
+    return tr("无法加载声音模块，不能试听: %1").arg(m_moduleFailure);
 }
 
 void QtAudioPlayer::close() {

@@ -20,6 +20,9 @@ public:
     virtual void resume() = 0;
     virtual void stop() = 0;
     virtual void close() = 0;
+    // Why no file can be played at all (the player's own sound back end could not be
+    // loaded), as a sentence for the user; empty while files can be played or none was opened.
+    virtual QString unavailable() const { return QString(); }
 };
 
 }  // namespace zarvo

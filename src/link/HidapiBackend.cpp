@@ -1,12 +1,11 @@
 #include "link/HidapiBackend.h"
 
-#include "link/HidapiLibrary.h"
 #include "link/HidrawReportLengths.h"
+
+#include <hidapi.h>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-#include <cstdio>
 
 #include <algorithm>
 #include <cerrno>
@@ -22,20 +21,17 @@ namespace zarvo {
 namespace {
 
 // hid_init / hid_exit bracket the life of every backend in the process that used the library:
-// it is loaded, and initialised, when a backend first lists the devices.
+// it is initialised when a backend first lists the devices.
 std::mutex g_initMutex;
 int g_initCount = 0;
 bool g_initialised = false;
 
-// The library, initialised; nullptr with the reason when it cannot be loaded.
-const HidapiLibrary* hidapi(QString* error) {
+void initialiseHidapi() {
     std::lock_guard<std::mutex> lock(g_initMutex);
-    const HidapiLibrary* library = loadHidapiLibrary(error);
-    if (library != nullptr && !g_initialised) {
-        library->hid_init();
+    if (!g_initialised) {
+        hid_init();
         g_initialised = true;
     }
-    return library;
 }
 
 QString fromWide(const wchar_t* text) {
@@ -45,9 +41,8 @@ QString fromWide(const wchar_t* text) {
 // Closes the hidapi handle when the last user is done: a write that outlived its time limit
 // keeps the handle alive on its own thread until the kernel lets it go.
 struct HandleOwner {
-    HandleOwner(const HidapiLibrary& library, hid_device* h) : hid(library), handle(h) {}
-    ~HandleOwner() { hid.hid_close(handle); }
-    const HidapiLibrary& hid;
+    explicit HandleOwner(hid_device* h) : handle(h) {}
+    ~HandleOwner() { hid_close(handle); }
     hid_device* handle;
 };
 
@@ -60,8 +55,8 @@ struct WriteResult {
 
 class HidapiDevice : public HidDevice {
 public:
-    HidapiDevice(const HidapiLibrary& library, hid_device* handle, ReportLengths lengths)
-        : m_handle(std::make_shared<HandleOwner>(library, handle)), m_lengths(lengths) {}
+    HidapiDevice(hid_device* handle, ReportLengths lengths)
+        : m_handle(std::make_shared<HandleOwner>(handle)), m_lengths(lengths) {}
 
     int write(const quint8* data, int len, int timeoutMs) override {
         // hidraw writes block in the kernel for up to seconds and ignore non-blocking mode,
@@ -69,7 +64,7 @@ public:
         std::vector<unsigned char> bytes(data, data + std::max(len, 0));
         auto outcome = std::make_shared<WriteResult>();
         std::thread([handle = m_handle, bytes = std::move(bytes), outcome] {
-            const int r = handle->hid.hid_write(handle->handle, bytes.data(), bytes.size());
+            const int r = hid_write(handle->handle, bytes.data(), bytes.size());
             std::lock_guard<std::mutex> lock(outcome->mutex);
             outcome->result = r;
             outcome->finished = true;
@@ -95,13 +90,13 @@ public:
     int read(quint8* data, int len, int timeoutMs) override {
         if (len <= 0) return -1;
         if (m_lengths.numbered) {
-            const int r = m_handle->hid.hid_read_timeout(m_handle->handle, data,
-                                                         static_cast<size_t>(len), timeoutMs);
+            const int r =
+                hid_read_timeout(m_handle->handle, data, static_cast<size_t>(len), timeoutMs);
             return r < 0 ? -1 : r;
         }
         // Unnumbered reports arrive without their ID byte; the transport's layout has it.
-        const int r = m_handle->hid.hid_read_timeout(m_handle->handle, data + 1,
-                                                     static_cast<size_t>(len - 1), timeoutMs);
+        const int r =
+            hid_read_timeout(m_handle->handle, data + 1, static_cast<size_t>(len - 1), timeoutMs);
         if (r <= 0) return r < 0 ? -1 : 0;
         data[0] = 0x00;
         return r + 1;
@@ -112,7 +107,7 @@ public:
     // that it recorded no failure.
     QString lastError() const override {
         if (!m_shortWrite.isEmpty()) return m_shortWrite;
-        const QString text = fromWide(m_handle->hid.hid_error(m_handle->handle));
+        const QString text = fromWide(hid_error(m_handle->handle));
         return text == QLatin1String("Success") ? QString() : text;
     }
 
@@ -136,7 +131,7 @@ HidapiBackend::HidapiBackend(const LinkTimeouts& timeouts) {
 HidapiBackend::~HidapiBackend() {
     std::lock_guard<std::mutex> lock(g_initMutex);
     if (--g_initCount == 0 && g_initialised) {
-        loadHidapiLibrary(nullptr)->hid_exit();
+        hid_exit();
         g_initialised = false;
     }
 }
@@ -144,15 +139,8 @@ HidapiBackend::~HidapiBackend() {
 std::vector<HidDeviceInfo> HidapiBackend::enumerate() {
     std::vector<HidDeviceInfo> devices;
     m_enumeratedPaths.clear();
-    QString why;
-    const HidapiLibrary* hid = hidapi(&why);
-    if (hid == nullptr) {
-        // No device can be listed: said once, on the standard error.
-        if (!m_loadFailureTold) std::fprintf(stderr, "zarvo: %s\n", why.toLocal8Bit().constData());
-        m_loadFailureTold = true;
-        return devices;
-    }
-    hid_device_info* list = hid->hid_enumerate(0, 0);
+    initialiseHidapi();
+    hid_device_info* list = hid_enumerate(0, 0);
     for (const hid_device_info* d = list; d != nullptr; d = d->next) {
         HidDeviceInfo info;
         info.path = QString::fromLocal8Bit(d->path);
@@ -165,7 +153,7 @@ std::vector<HidDeviceInfo> HidapiBackend::enumerate() {
         m_enumeratedPaths.insert(info.path);
         devices.push_back(std::move(info));
     }
-    hid->hid_free_enumeration(list);
+    hid_free_enumeration(list);
     return devices;
 }
 
@@ -208,15 +196,10 @@ std::unique_ptr<HidDevice> HidapiBackend::tryOpen(const HidDeviceInfo& info, QSt
             *error = QStringLiteral("%1 was not listed by the last enumeration").arg(info.path);
         return nullptr;
     }
-    QString why;
-    const HidapiLibrary* hid = hidapi(&why);
-    if (hid == nullptr) {
-        if (error) *error = why;
-        return nullptr;
-    }
+    initialiseHidapi();
     const QByteArray path = info.path.toLocal8Bit();
     errno = 0;
-    hid_device* handle = hid->hid_open_path(path.constData());
+    hid_device* handle = hid_open_path(path.constData());
     if (handle == nullptr) {
         // hidapi formats its message after the failed open, so errno may no longer be the
         // open's: the node is asked again, which tells no access, a removal and the rest apart.
@@ -224,12 +207,12 @@ std::unique_ptr<HidDevice> HidapiBackend::tryOpen(const HidDeviceInfo& info, QSt
         const OpenFailure kind = probeOpen(info.path, &reason);
         if (failure) *failure = kind;
         if (error) {
-            const wchar_t* text = hid->hid_error(nullptr);
+            const wchar_t* text = hid_error(nullptr);
             *error = text ? QString::fromWCharArray(text) : reason;
         }
         return nullptr;
     }
-    return std::make_unique<HidapiDevice>(*hid, handle, hidrawReportLengths(info.path));
+    return std::make_unique<HidapiDevice>(handle, hidrawReportLengths(info.path));
 }
 
 }  // namespace zarvo

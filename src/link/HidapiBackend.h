@@ -36,7 +36,6 @@ public:
 
 private:
     QSet<QString> m_enumeratedPaths;
-    bool m_loadFailureTold = false;
 };
 
 }  // namespace zarvo

@@ -126,7 +126,10 @@ void PreviewController::play() {
         startTimer(kTickMs);
         m_trackbarPosition = 0;
         m_player.play();
-        m_status = tr("播放") + path;
+        // A player that cannot play anything says why in the status row, which keeps it after
+        // the track has ended at the first tick.
+        const QString unavailable = m_player.unavailable();
+        m_status = unavailable.isEmpty() ? tr("播放") + path : unavailable;
     }
     Q_EMIT stateChanged();
 }

@@ -9,7 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "store/SqliteLibrary.h"
+#include <sqlite3.h>
 
 namespace zarvo {
 
@@ -46,11 +46,6 @@ bool SqlCipherDatabase::open(const QString& path, const QByteArray& key, QString
         return false;
     }
 
-    QString why;
-    if (loadSqliteLibrary(&why) == nullptr) {
-        setError(error, QStringLiteral("%1: %2").arg(path, why));
-        return false;
-    }
     return connect(path, key, error);
 }
 
@@ -69,25 +64,24 @@ bool SqlCipherDatabase::connect(const QString& path, const QByteArray& key, QStr
     const QByteArray nativePath = QFile::encodeName(path);
     // A connection is used by one thread at a time, so it goes without its own mutex, which
     // libsqlcipher would otherwise take and release in every call (each step, each column).
-    int rc = sqlite().sqlite3_open_v2(
-        nativePath.constData(), &db,
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc =
+        sqlite3_open_v2(nativePath.constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         setError(error, QStringLiteral("%1: %2").arg(
-                            path, QString::fromUtf8(db ? sqlite().sqlite3_errmsg(db)
-                                                       : sqlite().sqlite3_errstr(rc))));
-        sqlite().sqlite3_close_v2(db);
+                            path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
+        sqlite3_close_v2(db);
         return false;
     }
     // sqlite3_key takes the key as bytes, so no quoting of the key into a PRAGMA is needed.
-    rc = sqlite().sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     if (rc != SQLITE_OK) {
         setError(error, QStringLiteral("%1: cannot set the key").arg(path));
-        sqlite().sqlite3_close_v2(db);
+        sqlite3_close_v2(db);
         return false;
     }
-    sqlite().sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    sqlite().sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_extended_result_codes(db, 1);
     m_db = db;
     m_path = path;
     m_key = key;
@@ -110,7 +104,7 @@ void SqlCipherDatabase::close() {
     m_key.clear();
     if (!m_db) return;
     // close_v2 defers the close until statements still alive elsewhere are finalized.
-    sqlite().sqlite3_close_v2(m_db);
+    sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
 
@@ -120,11 +114,10 @@ bool SqlCipherDatabase::exec(const QString& sql, QString* error) {
         return false;
     }
     char* message = nullptr;
-    const int rc =
-        sqlite().sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message);
     if (rc != SQLITE_OK) {
-        setError(error, QString::fromUtf8(message ? message : sqlite().sqlite3_errstr(rc)));
-        sqlite().sqlite3_free(message);
+        setError(error, QString::fromUtf8(message ? message : sqlite3_errstr(rc)));
+        sqlite3_free(message);
         return false;
     }
     return true;
@@ -149,20 +142,19 @@ bool SqlCipherDatabase::hasSchemaObject(const QString& type, const QString& name
 }
 
 QString SqlCipherDatabase::lastError() const {
-    return m_db ? QString::fromUtf8(sqlite().sqlite3_errmsg(m_db))
-                : QStringLiteral("no connection");
+    return m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("no connection");
 }
 
 qint64 SqlCipherDatabase::lastInsertRowId() const {
-    return m_db ? sqlite().sqlite3_last_insert_rowid(m_db) : 0;
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
 int SqlCipherDatabase::changes() const {
-    return m_db ? sqlite().sqlite3_changes(m_db) : 0;
+    return m_db ? sqlite3_changes(m_db) : 0;
 }
 
 bool SqlCipherDatabase::inTransaction() const {
-    return m_db && !sqlite().sqlite3_get_autocommit(m_db);
+    return m_db && !sqlite3_get_autocommit(m_db);
 }
 
 }  // namespace zarvo

@@ -2,7 +2,7 @@
 
 #include "store/SqlCipherDatabase.h"
 
-#include "store/SqliteLibrary.h"
+#include <sqlite3.h>
 
 #include <utility>
 
@@ -28,9 +28,9 @@ Statement& Statement::operator=(Statement&& other) noexcept {
 }
 
 void Statement::fail() {
-    sqlite3* db = sqlite().sqlite3_db_handle(m_stmt);
-    m_code = sqlite().sqlite3_extended_errcode(db);
-    m_error = QString::fromUtf8(sqlite().sqlite3_errmsg(db));
+    sqlite3* db = sqlite3_db_handle(m_stmt);
+    m_code = sqlite3_extended_errcode(db);
+    m_error = QString::fromUtf8(sqlite3_errmsg(db));
 }
 
 bool Statement::prepare(SqlCipherDatabase& db, const QString& sql, QString* error) {
@@ -42,12 +42,11 @@ bool Statement::prepare(SqlCipherDatabase& db, const QString& sql, QString* erro
         m_code = SQLITE_MISUSE;
     } else {
         const QByteArray text = sql.toUtf8();
-        if (sqlite().sqlite3_prepare_v2(db.handle(), text.constData(),
-                                        static_cast<int>(text.size()), &m_stmt,
-                                        nullptr) != SQLITE_OK) {
+        if (sqlite3_prepare_v2(db.handle(), text.constData(), static_cast<int>(text.size()),
+                               &m_stmt, nullptr) != SQLITE_OK) {
             m_error = db.lastError();
-            m_code = sqlite().sqlite3_extended_errcode(db.handle());
-            sqlite().sqlite3_finalize(m_stmt);
+            m_code = sqlite3_extended_errcode(db.handle());
+            sqlite3_finalize(m_stmt);
             m_stmt = nullptr;
         }
     }
@@ -56,7 +55,7 @@ bool Statement::prepare(SqlCipherDatabase& db, const QString& sql, QString* erro
 }
 
 void Statement::finalize() {
-    if (m_stmt) sqlite().sqlite3_finalize(m_stmt);
+    if (m_stmt) sqlite3_finalize(m_stmt);
     m_stmt = nullptr;
 }
 
@@ -65,16 +64,16 @@ bool Statement::bind(int index, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     // A null data pointer would bind NULL; an empty text must stay an empty text.
     const char* data = utf8.isEmpty() ? "" : utf8.constData();
-    return sqlite().sqlite3_bind_text(m_stmt, index, data, static_cast<int>(utf8.size()),
-                                      SQLITE_TRANSIENT) == SQLITE_OK;
+    return sqlite3_bind_text(m_stmt, index, data, static_cast<int>(utf8.size()),
+                             SQLITE_TRANSIENT) == SQLITE_OK;
 }
 
 bool Statement::bindNull(int index) {
-    return m_stmt && sqlite().sqlite3_bind_null(m_stmt, index) == SQLITE_OK;
+    return m_stmt && sqlite3_bind_null(m_stmt, index) == SQLITE_OK;
 }
 
 bool Statement::bindInt64(int index, qint64 value) {
-    return m_stmt && sqlite().sqlite3_bind_int64(m_stmt, index, value) == SQLITE_OK;
+    return m_stmt && sqlite3_bind_int64(m_stmt, index, value) == SQLITE_OK;
 }
 
 bool Statement::bindAll(const QStringList& texts) {
@@ -89,7 +88,7 @@ Statement::Step Statement::step() {
         m_code = SQLITE_MISUSE;
         return Step::Error;
     }
-    switch (sqlite().sqlite3_step(m_stmt)) {
+    switch (sqlite3_step(m_stmt)) {
         case SQLITE_ROW:
             return Step::Row;
         case SQLITE_DONE:
@@ -102,8 +101,8 @@ Statement::Step Statement::step() {
 
 void Statement::reset() {
     if (!m_stmt) return;
-    sqlite().sqlite3_reset(m_stmt);
-    sqlite().sqlite3_clear_bindings(m_stmt);
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
 }
 
 bool Statement::execute(const QStringList& texts) {
@@ -118,41 +117,40 @@ bool Statement::execute(const QStringList& texts) {
 }
 
 int Statement::columnCount() const {
-    return m_stmt ? sqlite().sqlite3_column_count(m_stmt) : 0;
+    return m_stmt ? sqlite3_column_count(m_stmt) : 0;
 }
 
 QString Statement::columnName(int column) const {
     if (!m_stmt) return {};
-    const char* name = sqlite().sqlite3_column_name(m_stmt, column);
+    const char* name = sqlite3_column_name(m_stmt, column);
     return name ? QString::fromUtf8(name) : QString();
 }
 
 bool Statement::isNull(int column) const {
-    return !m_stmt || sqlite().sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+    return !m_stmt || sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 qint64 Statement::columnInt64(int column) const {
-    return m_stmt ? sqlite().sqlite3_column_int64(m_stmt, column) : 0;
+    return m_stmt ? sqlite3_column_int64(m_stmt, column) : 0;
 }
 
 std::string_view Statement::columnUtf8(int column) const {
     if (!m_stmt) return {};
-    const auto* text = reinterpret_cast<const char*>(sqlite().sqlite3_column_text(m_stmt, column));
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
     if (text == nullptr) return {};
-    return {text, static_cast<size_t>(sqlite().sqlite3_column_bytes(m_stmt, column))};
+    return {text, static_cast<size_t>(sqlite3_column_bytes(m_stmt, column))};
 }
 
 QString Statement::columnText(int column) const {
     if (!m_stmt) return {};
-    switch (sqlite().sqlite3_column_type(m_stmt, column)) {
+    switch (sqlite3_column_type(m_stmt, column)) {
         case SQLITE_NULL:
             return {};
         case SQLITE_INTEGER:
-            return QString::number(sqlite().sqlite3_column_int64(m_stmt, column));
+            return QString::number(sqlite3_column_int64(m_stmt, column));
         default: {
-            const auto* text =
-                reinterpret_cast<const char*>(sqlite().sqlite3_column_text(m_stmt, column));
-            return QString::fromUtf8(text, sqlite().sqlite3_column_bytes(m_stmt, column));
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+            return QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, column));
         }
     }
 }

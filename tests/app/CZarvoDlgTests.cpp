@@ -534,6 +534,20 @@ TEST_F(MainWindow, PreviewButtonsDriveThePlayerAndShowItsState) {
     EXPECT_FALSE(w.control(ids::kStopButton)->isEnabled());
 }
 
+TEST_F(MainWindow, PreviewStatusNamesWhyThePlayerCannotPlay) {
+    CZarvoDlg& w = window();
+    w.show();
+    const QString why = QStringLiteral("无法加载声音模块，不能试听: libzarvo_audio.so is missing");
+    audio.openSucceeds = false;
+    audio.unavailableReason = why;
+    ws->voiceSlots.setCaption(VoiceSlots::kNotice, QStringLiteral("/music/ding.mp3"));
+    QTest::mousePress(w.control(1037), Qt::LeftButton);
+    QTest::mouseRelease(w.control(1037), Qt::LeftButton);
+    w.controlAs<QPushButton>(1006)->click();
+    EXPECT_TRUE(audio.calls.contains(QStringLiteral("open:/music/ding.mp3")));
+    EXPECT_EQ(textOf(w.control(1005)), why);
+}
+
 TEST_F(MainWindow, TrackbarReleaseSeeksToThePointer) {
     CZarvoDlg& w = window();
     w.show();

@@ -1,6 +1,5 @@
 #include "app/MediaPlayback.h"
 #include "app/QtAudioPlayer.h"
-#include "common/DataFiles.h"
 #include "support/Fakes.h"
 #include "support/Files.h"
 #include "support/Mp3Bytes.h"
@@ -94,9 +93,7 @@ TEST_F(AudioPlayer, OpeningAnotherFileClosesTheFirst) {
 }
 
 TEST_F(AudioPlayer, TheAudioModuleOfThisBuildIsFoundAndMakesPlayers) {
-    const QString path =
-        findModule(DataLayout::forExecutable(QCoreApplication::applicationDirPath()),
-                   QString::fromLatin1(kAudioModuleFile));
+    const QString path = QtAudioPlayer::installedModule();
     ASSERT_FALSE(path.isEmpty());
     QString error;
     const CreateMediaPlayback create = QtAudioPlayer::loadAudioModule(path, &error);
@@ -126,6 +123,34 @@ TEST_F(AudioPlayer, AModuleThatCannotBeLoadedSaysWhy) {
         EXPECT_EQ(QtAudioPlayer::loadAudioModule(c.path, &error), nullptr);
         EXPECT_TRUE(error.contains(c.inReason)) << error.toStdString();
     }
+}
+
+TEST_F(AudioPlayer, AModuleThatCannotBeLoadedIsNamedInTheBoxAndInTheStatusText) {
+    const QString mp3 = write(QStringLiteral("silence.mp3"), silent128kMp3Frames(40));
+    const QString module = dir.filePath(QStringLiteral("gone/libzarvo_audio.so"));
+    QtAudioPlayer player(prompter, module);
+    EXPECT_TRUE(player.unavailable().isEmpty()) << "nothing was tried yet";
+    EXPECT_FALSE(player.open(mp3));
+    EXPECT_FALSE(player.isOpen());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.shown[0].text.startsWith(QStringLiteral("无法加载声音模块:\n")));
+    EXPECT_TRUE(prompter.shown[0].text.contains(module)) << prompter.shown[0].text.toStdString();
+    EXPECT_EQ(prompter.shown[0].icon, MsgIcon::Error);
+    const QString why = player.unavailable();
+    EXPECT_TRUE(why.startsWith(QStringLiteral("无法加载声音模块，不能试听: ")))
+        << why.toStdString();
+    EXPECT_TRUE(why.contains(module)) << why.toStdString();
+    // The next file meets the same module: the same box, the same cause.
+    EXPECT_FALSE(player.open(mp3));
+    EXPECT_EQ(prompter.shown.size(), 2u);
+    EXPECT_EQ(player.unavailable(), why);
+}
+
+TEST_F(AudioPlayer, TheModuleOfThisBuildLeavesNothingUnavailable) {
+    ASSERT_FALSE(QtAudioPlayer::installedModule().isEmpty());
+    QtAudioPlayer player(prompter);
+    ASSERT_TRUE(player.open(write(QStringLiteral("silence.mp3"), silent128kMp3Frames(40))));
+    EXPECT_TRUE(player.unavailable().isEmpty()) << player.unavailable().toStdString();
 }
 
 }  // namespace

@@ -213,6 +213,20 @@ TEST_F(PreviewTest, UnplayableFileEndsAtTheFirstTick) {
     EXPECT_EQ(preview.timerPeriodMs(), 0);
 }
 
+TEST_F(PreviewTest, APlayerThatCannotPlayAnythingSaysWhyInTheStatus) {
+    const QString why = QStringLiteral("无法加载声音模块，不能试听: no such file");
+    player.openSucceeds = false;
+    player.unavailableReason = why;
+    slots_.setCaption(0, kFile);
+    preview.LoadSlotIntoPreview(0);
+    preview.play();
+    EXPECT_EQ(preview.statusText(), why);
+    // The track ends at the first tick; the cause stays in the status row.
+    preview.tick();
+    EXPECT_EQ(preview.buttons(), kPlayOnly);
+    EXPECT_EQ(preview.statusText(), why);
+}
+
 TEST_F(PreviewTest, ClosePreviewWhilePlaying) {
     startPlaying();
     preview.ClosePreview();

@@ -99,9 +99,11 @@ public:
     void resume() override { calls << QStringLiteral("resume"); }
     void stop() override { calls << QStringLiteral("stop"); }
     void close() override;
+    QString unavailable() const override { return unavailableReason; }
     qint64 length = 0;
     qint64 position = 0;
     bool openSucceeds = true;
+    QString unavailableReason;  // what unavailable() says
     QStringList calls;
 
 private:
