@@ -717,7 +717,7 @@ int EmulatedHost::pendingReplyCount() const {
     return static_cast<int>(d->pending.size());
 }
 
-QJsonObject EmulatedHost::toJson() const {
+QJsonObject EmulatedHost::toJson(TableForm table) const {
     QJsonObject o;
     o[QStringLiteral("plugged")] = d->plugged;
     o[QStringLiteral("version")] = d->version;
@@ -728,7 +728,8 @@ QJsonObject EmulatedHost::toJson() const {
     ch[QStringLiteral("ctcssPeriodUs")] = d->channel.ctcssPeriodUs;
     o[QStringLiteral("channel")] = ch;
     o[QStringLiteral("hostClock")] = QString::fromLatin1(d->clockBytes.toHex().toUpper());
-    o[QStringLiteral("tableImage")] = QString::fromLatin1(d->image.toHex().toUpper());
+    if (table == TableForm::Inside)
+        o[QStringLiteral("tableImage")] = QString::fromLatin1(d->image.toHex().toUpper());
     o[QStringLiteral("firmware")] = QString::fromLatin1(d->firmware.toHex().toUpper());
     o[QStringLiteral("firmwareSha256")] = QString::fromLatin1(
         QCryptographicHash::hash(d->firmware, QCryptographicHash::Sha256).toHex());
@@ -758,7 +759,7 @@ QJsonObject EmulatedHost::toJson() const {
     return o;
 }
 
-bool EmulatedHost::fromJson(const QJsonObject& o, QString* error) {
+bool EmulatedHost::fromJson(const QJsonObject& o, QString* error, const QByteArray* tableApart) {
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;
@@ -779,7 +780,9 @@ bool EmulatedHost::fromJson(const QJsonObject& o, QString* error) {
         return fail(QStringLiteral("serial is not hex"));
     if (!hexField(QStringLiteral("hostClock"), &next.clockBytes) || next.clockBytes.size() != 3)
         return fail(QStringLiteral("hostClock must be three hex bytes"));
-    if (!hexField(QStringLiteral("tableImage"), &next.image))
+    if (tableApart)
+        next.image = *tableApart;
+    else if (!hexField(QStringLiteral("tableImage"), &next.image))
         return fail(QStringLiteral("tableImage is not hex"));
     if (!hexField(QStringLiteral("firmware"), &next.firmware))
         return fail(QStringLiteral("firmware is not hex"));

@@ -171,8 +171,14 @@ public:
     int pendingReplyCount() const;
 
     // -- State file ----------------------------------------------------------------------
-    QJsonObject toJson() const;
-    bool fromJson(const QJsonObject& json, QString* error = nullptr);
+    // Where the table image goes: inside the JSON as "tableImage" in hex, or apart (left out,
+    // the shared state file keeping it in a file of its own).
+    enum class TableForm { Inside, Apart };
+    QJsonObject toJson(TableForm table = TableForm::Inside) const;
+    // Without `tableApart` the image is the JSON's "tableImage" (none when it is missing);
+    // with it, that key is not looked at and the image is *tableApart.
+    bool fromJson(const QJsonObject& json, QString* error = nullptr,
+                  const QByteArray* tableApart = nullptr);
     // Where a front keeps the state when it is given no file: the program folder's
     // "simulated-host.json", so that separate runs see the same host.
     static QString defaultStatePath(const QString& programFolder);
