@@ -3,6 +3,7 @@
 #include "protocol/TableRecord.h"
 #include "simhost/EmulatedHost.h"
 #include "simhost/FaultKinds.h"
+#include "simhost/HostStateFile.h"
 
 #include <QCoreApplication>
 
@@ -94,8 +95,9 @@ int sim(CliApp& app, QStringList args) {
     }
     if (what == QStringLiteral("show")) {
         if (!args.isEmpty()) throw UsageError{QStringLiteral("sim show takes no arguments")};
-        app.out << host->describe();
-        if (!host->describe().endsWith(QLatin1Char('\n'))) app.out << '\n';
+        const QString text = hoststate::describe(*host);
+        app.out << text;
+        if (!text.endsWith(QLatin1Char('\n'))) app.out << '\n';
         printImage(app.out, host->tableImage());
         return kExitOk;
     }

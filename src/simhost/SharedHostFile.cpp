@@ -2,6 +2,7 @@
 
 #include "common/RegularFile.h"
 #include "simhost/EmulatedHost.h"
+#include "simhost/HostStateFile.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -165,7 +166,7 @@ bool SharedHostFile::readLatest(QString* error) {
     const QJsonObject o = doc.object();
     if (!o.contains(kTableGeneration)) {
         // The image inside the state, as earlier versions kept it.
-        if (!m_host.fromJson(o, error)) return false;
+        if (!hoststate::fromJson(m_host, o, error)) return false;
         m_tableKnown = false;
     } else {
         const qint64 generation = o.value(kTableGeneration).toInteger(-1);
@@ -184,7 +185,7 @@ bool SharedHostFile::readLatest(QString* error) {
                 return false;
             }
         }
-        if (!m_host.fromJson(o, error, &table)) return false;
+        if (!hoststate::fromJson(m_host, o, error, &table)) return false;
         m_table = table;
         m_tableGeneration = generation;
         m_tableKnown = true;
@@ -215,7 +216,7 @@ bool SharedHostFile::writeBack(QString* error) {
         return false;
     }
     if (!writeTable(error)) return false;
-    QJsonObject o = m_host.toJson(EmulatedHost::TableForm::Apart);
+    QJsonObject o = hoststate::toJson(m_host, hoststate::TableForm::Apart);
     o[kTableGeneration] = m_tableGeneration;
     o[kTableSize] = m_table.size();
     const QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Indented);

@@ -4,6 +4,7 @@
 #include "link/Transact.h"
 #include "simhost/EmulatedHost.h"
 #include "simhost/FaultKinds.h"
+#include "simhost/HostStateFile.h"
 #include "simhost/SharedHostBackend.h"
 #include "simhost/SharedHostFile.h"
 #include "support/Fakes.h"
@@ -306,7 +307,7 @@ TEST_F(SharedHostFileTest, AStateFileHoldingTheTableIsReadAndWrittenBackWithTheT
     const QByteArray image = QByteArray::fromHex("A1B2C3") + QByteArray(61, '\x07');
     old.host.setTableImage(image);
     old.host.setVersion(QStringLiteral("V4.2"));
-    ASSERT_TRUE(old.host.saveState(path()));
+    ASSERT_TRUE(hoststate::save(old.host, path()));
     ASSERT_TRUE(readAll(path()).contains("tableImage"));
 
     Side side(path());
@@ -366,6 +367,36 @@ TEST(FaultKinds, EveryListedKindIsArmedByItsExampleAndListedOnOneLine) {
     VirtualClock clock;
     EmulatedHost host(clock);
     EXPECT_FALSE(host.armFault(QStringLiteral("sideways")));
+}
+
+// What the state file keeps of a fault is read back as the same fault: each kept kind is
+// printed in its own name, and reply faults keep the order they were armed in.
+TEST(FaultKinds, EveryKeptFaultIsPrintedInItsNameAndReadBackAlike) {
+    for (const FaultKind& k : faultKinds()) {
+        if (!k.armed && !k.reply) continue;
+        SCOPED_TRACE(k.name.toStdString());
+        HostState state;
+        ASSERT_TRUE(armFault(state, k.example));
+        const QStringList printed = armedFaults(state);
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_EQ(printed[0].section(QLatin1Char('='), 0, 0), k.name);
+        HostState again;
+        ASSERT_TRUE(armFault(again, printed[0]));
+        EXPECT_EQ(armedFaults(again), printed);
+    }
+    HostState state;
+    for (const char* spec : {"wrong-direction=2", "silent", "bad-checksum=3", "wrong-direction"})
+        ASSERT_TRUE(armFault(state, QString::fromLatin1(spec)));
+    EXPECT_EQ(armedFaults(state),
+              (QStringList{QStringLiteral("silent"), QStringLiteral("wrong-direction=2"),
+                           QStringLiteral("bad-checksum=3"), QStringLiteral("wrong-direction=1")}));
+    // A refused spelling leaves the state as it was.
+    QString error;
+    EXPECT_FALSE(armFault(state, QStringLiteral("unplug-after"), &error));
+    EXPECT_EQ(error, QStringLiteral("unplug-after needs =N"));
+    EXPECT_FALSE(armFault(state, QStringLiteral("slow-write=2"), &error));
+    EXPECT_EQ(error, QStringLiteral("fault slow-write takes no value"));
+    EXPECT_EQ(armedFaults(state).size(), 4);
 }
 
 }  // namespace
