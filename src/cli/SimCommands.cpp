@@ -3,6 +3,7 @@
 #include "protocol/TableRecord.h"
 #include "simhost/EmulatedHost.h"
 #include "simhost/FaultKinds.h"
+#include "simhost/HostStateFile.h"
 
 #include <QCoreApplication>
 
@@ -97,12 +98,13 @@ int sim(CliApp& app, QStringList args) {
     if (what == QStringLiteral("show")) {
         if (!args.isEmpty()) throw UsageError{QStringLiteral("sim show takes no arguments")};
         if (JsonOutput* json = app.json()) {
-            // The state as its file holds it.
-            json->data.insert(QStringLiteral("state"), host->toJson());
+            // The state as its file holds it, the table image inside.
+            json->data.insert(QStringLiteral("state"), hoststate::toJson(*host));
             return kExitOk;
         }
-        app.out << host->describe();
-        if (!host->describe().endsWith(QLatin1Char('\n'))) app.out << '\n';
+        const QString text = hoststate::describe(*host);
+        app.out << text;
+        if (!text.endsWith(QLatin1Char('\n'))) app.out << '\n';
         printImage(app.out, host->tableImage());
         return kExitOk;
     }

@@ -23,6 +23,7 @@ QStringList programFolderEntries() {
         QStringLiteral("simulated-host.json"),
         QStringLiteral("simulated-host.json.lock"),
         QStringLiteral("simulated-host.json.damaged"),
+        QStringLiteral("simulated-host.json.table"),
         // A portable install: the programs and their data beside the database.
         QStringLiteral("zarvo"),
         QStringLiteral("zarvo-cli"),

@@ -4,9 +4,9 @@
 #include "link/HidBackend.h"
 #include "protocol/ChunkFrame.h"
 #include "protocol/SearchReply.h"
+#include "simhost/HostState.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -17,14 +17,7 @@
 namespace zarvo {
 
 class Clock;
-
-// Ways to spoil one reply frame on its way to the PC.
-enum class ReplyFault {
-    BadChecksum,     // checksum byte off by one
-    WrongReportId,   // byte 0 = 0x01
-    WrongDirection,  // byte 3 = 0x01, checksum recomputed
-    LengthTooLarge,  // length byte 59
-};
+struct HostEngine;
 
 // A software model of the host (0x0483:0x1234) behind the HidBackend interface.
 //
@@ -41,8 +34,9 @@ enum class ReplyFault {
 // spoiled replies, a reply of another command first, unplugging after N frames, slow writes,
 // a refused acknowledgement, a refused open, oversize reports and other HID devices beside it.
 //
-// The whole state can be kept in a JSON file so that separate runs of the CLI share one host.
-// Replies still pending and half-received transfers are not kept there.
+// This class is the facade with its devices; the wire is handled by HostEngine, the faults are
+// the table of FaultKinds, and the state's JSON and description are in HostStateFile, so that
+// separate runs of the CLI can share one host.
 class EmulatedHost : public HidBackend {
 public:
     explicit EmulatedHost(Clock& clock);
@@ -52,11 +46,11 @@ public:
 
     // How long a learn request waits for a press: long enough for a person to press a caller
     // on the panel, short enough that the reply comes within the PC's 5000 ms read.
-    static constexpr int kDefaultLearnWaitMs = 4500;
+    static constexpr int kDefaultLearnWaitMs = HostState::kDefaultLearnWaitMs;
     // The default of earlier versions, which every state file they wrote holds; read as today's.
     static constexpr int kOldDefaultLearnWaitMs = 3000;
-    static constexpr int kDefaultSearchDelayMs = 2000;
-    static constexpr int kDefaultReplyDelayMs = 2;
+    static constexpr int kDefaultSearchDelayMs = HostState::kDefaultSearchDelayMs;
+    static constexpr int kDefaultReplyDelayMs = HostState::kDefaultReplyDelayMs;
     static constexpr int kPieceSize = ChunkFrame::kPieceSize;
 
     // -- HidBackend ----------------------------------------------------------------------
@@ -112,12 +106,10 @@ public:
     // Disarms all of the above, lets the host be opened again and restores 65-byte reports.
     // The extra devices stay: they are not the host's fault.
     void clearFaults();
-    // Arms a fault from its CLI spelling: none, silent, bad-checksum[=N], wrong-report-id[=N],
-    // wrong-direction[=N], bad-length[=N], other-first[=N], unplug-after=N, slow-write,
-    // wrong-ack, open-refused, oversize-reports, extra-devices=N, same-vendor-device,
-    // host-position=N, unplug, plug. False and *error set for anything else.
+    // Arms a fault from its CLI spelling, one of faultKinds() (FaultKinds.h). False and
+    // *error set for anything else.
     bool armFault(const QString& spec, QString* error = nullptr);
-    // The armed faults in that spelling, for describe() and the state file.
+    // The armed faults in that spelling, for the description and the state file.
     QStringList armedFaults() const;
 
     // -- Host state ----------------------------------------------------------------------
@@ -170,23 +162,18 @@ public:
     void queueRawReply(const Report& report, int delayMs = 0);
     int pendingReplyCount() const;
 
-    // -- State file ----------------------------------------------------------------------
-    QJsonObject toJson() const;
-    bool fromJson(const QJsonObject& json, QString* error = nullptr);
+    // -- The whole state ---------------------------------------------------------------
     // Where a front keeps the state when it is given no file: the program folder's
     // "simulated-host.json", so that separate runs see the same host.
     static QString defaultStatePath(const QString& programFolder);
-    // A missing file leaves the defaults and succeeds.
-    bool loadState(const QString& path, QString* error = nullptr);
-    bool saveState(const QString& path, QString* error = nullptr) const;
-    // A readable dump: presence, version, serial, channel, clock, the table image in hex (one
-    // 32-byte block per line), firmware size and SHA-256, key presses, timings, faults.
-    QString describe() const;
-
-    struct Impl;
+    // What the state file keeps (HostStateFile).
+    const HostState& state() const;
+    // Takes `next` as the host's state; when it unplugs the host, replies pending and
+    // half-received transfers go and devices opened before fail.
+    void setState(HostState next);
 
 private:
-    std::shared_ptr<Impl> d;
+    std::shared_ptr<HostEngine> d;
 };
 
 }  // namespace zarvo

@@ -2,7 +2,9 @@
 
 #include "common/RegularFile.h"
 #include "simhost/EmulatedHost.h"
+#include "simhost/HostStateFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +12,9 @@
 #include <QSaveFile>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace zarvo {
 
@@ -79,37 +84,75 @@ void SharedHostFile::release() {
     if (--m_holds == 0) m_lock.reset();  // unlocks
 }
 
-bool SharedHostFile::readLatest(QString* error) {
-    if (!QFile::exists(m_path)) {
-        m_seen.clear();
-        m_seenValid = true;
-        return true;
-    }
+namespace {
+
+const QString kTableGeneration = QStringLiteral("tableGeneration");
+const QString kTableSize = QStringLiteral("tableSize");
+
+// The bytes of a regular file of at most kSizeLimit bytes; false with the reason otherwise.
+bool readRegular(const QString& path, QByteArray* out, QString* error) {
     // Only a regular file of a state's size: a FIFO would block the read, a device such as
     // /dev/zero never end.
     RegularFile file;
-    switch (file.open(m_path)) {
+    switch (file.open(path)) {
         case RegularFile::Status::Ok:
             break;
         case RegularFile::Status::NotRegular:
-            if (error) *error = notRegularReason(m_path);
+            if (error) *error = SharedHostFile::notRegularReason(path);
             if (error && error->isEmpty()) *error = QStringLiteral("not a regular file");
             return false;
         case RegularFile::Status::CannotOpen:
-            if (error) *error = notRegularReason(m_path);
+            if (error) *error = SharedHostFile::notRegularReason(path);
             if (error && error->isEmpty()) *error = QStringLiteral("cannot be opened for reading");
             return false;
     }
-    if (file.size() > kSizeLimit) {
+    if (file.size() > SharedHostFile::kSizeLimit) {
         if (error) *error = tooBig();
         return false;
     }
-    const std::optional<QByteArray> read = file.readRest();
+    std::optional<QByteArray> read = file.readRest();
     if (!read) {
         if (error) *error = QStringLiteral("read error");
         return false;
     }
-    const QByteArray& bytes = *read;
+    *out = std::move(*read);
+    return true;
+}
+
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* error) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error) *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Equal bytes; two copies of one image share their data, which spares reading it through.
+bool sameBytes(const QByteArray& a, const QByteArray& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+}  // namespace
+
+bool SharedHostFile::readLatest(QString* error) {
+    if (!QFile::exists(m_path)) {
+        m_seen.clear();
+        m_seenValid = true;
+        m_tableKnown = false;
+        return true;
+    }
+    QByteArray bytes;
+    if (!readRegular(m_path, &bytes, error)) return false;
     if (m_seenValid && bytes == m_seen) return true;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
@@ -120,31 +163,65 @@ bool SharedHostFile::readLatest(QString* error) {
                          : QStringLiteral("not a JSON object");
         return false;
     }
-    if (!m_host.fromJson(doc.object(), error)) return false;
+    const QJsonObject o = doc.object();
+    if (!o.contains(kTableGeneration)) {
+        // The image inside the state, as earlier versions kept it.
+        if (!hoststate::fromJson(m_host, o, error)) return false;
+        m_tableKnown = false;
+    } else {
+        const qint64 generation = o.value(kTableGeneration).toInteger(-1);
+        QByteArray table = m_table;
+        if (!m_tableKnown || generation != m_tableGeneration) {
+            QString why;
+            if (!readRegular(tablePath(), &table, &why)) {
+                if (error) *error = QStringLiteral("table file: %1").arg(why);
+                return false;
+            }
+            if (table.size() != o.value(kTableSize).toInteger(-1)) {
+                if (error)
+                    *error = QStringLiteral("table file holds %1 bytes, not %2")
+                                 .arg(table.size())
+                                 .arg(o.value(kTableSize).toInteger(-1));
+                return false;
+            }
+        }
+        if (!hoststate::fromJson(m_host, o, error, &table)) return false;
+        m_table = table;
+        m_tableGeneration = generation;
+        m_tableKnown = true;
+    }
     m_seen = bytes;
     m_seenValid = true;
     return true;
 }
 
+bool SharedHostFile::writeTable(QString* error) {
+    const QByteArray image = m_host.tableImage();
+    if (m_tableKnown && sameBytes(image, m_table)) return true;
+    // Never a generation that any process saw before, even after the state file was lost or
+    // set aside: one past the last seen, and at least the time in milliseconds.
+    const qint64 generation = std::max(m_tableGeneration + 1, QDateTime::currentMSecsSinceEpoch());
+    if (!writeWhole(tablePath(), image, error)) return false;
+    m_table = image;
+    m_tableGeneration = generation;
+    m_tableKnown = true;
+    return true;
+}
+
 bool SharedHostFile::writeBack(QString* error) {
-    const QByteArray bytes = QJsonDocument(m_host.toJson()).toJson(QJsonDocument::Indented);
-    if (m_seenValid && bytes == m_seen && QFile::exists(m_path)) return true;
     // The new file would replace a device or a FIFO in its place.
     const QString notRegular = notRegularReason(m_path);
     if (!notRegular.isEmpty()) {
         if (error) *error = notRegular;
         return false;
     }
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    file.write(bytes);
-    if (!file.commit()) {
-        if (error) *error = file.errorString();
-        return false;
-    }
+    if (!writeTable(error)) return false;
+    QJsonObject o = hoststate::toJson(m_host, hoststate::TableForm::Apart);
+    o[kTableGeneration] = m_tableGeneration;
+    o[kTableSize] = m_table.size();
+    const QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Indented);
+    if (m_seenValid && bytes == m_seen && QFile::exists(m_path)) return true;
+    if (!writeWhole(m_path, bytes, error)) return false;
     m_seen = bytes;
     m_seenValid = true;
     return true;
@@ -172,6 +249,7 @@ bool SharedHostFile::setAsideDamaged(QString* error) {
         return false;
     }
     m_seenValid = false;
+    m_tableKnown = false;  // the table goes back to its file with the fresh state
     return true;
 }
 

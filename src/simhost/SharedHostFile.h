@@ -20,10 +20,18 @@ class EmulatedHost;
 // this process last saw them), then changes, then the state goes back to the file when it
 // differs. A queued key press is so consumed exactly once, and no process writes an older
 // copy over another's change. Replies in flight and half-received transfers stay in memory.
+//
+// The table image, which grows with the table, is kept apart in "FILE.table" (its bytes as
+// they are), and the state file names its generation ("tableGeneration") and size
+// ("tableSize"). The table file is read only when that generation is not the one this
+// process last read or wrote, and written only when the host's image changed, so a report
+// costs the same whatever the size of the table. A state file that holds the image itself
+// ("tableImage" in hex, as earlier versions wrote it) is read as well; the next write moves
+// the image into the table file.
 class SharedHostFile {
 public:
-    // A state file is a few megabytes at most (a table image and a firmware, in hex); a
-    // bigger one is refused unread.
+    // A state file is a few megabytes at most (a firmware, in hex); a bigger one, or a
+    // bigger table file, is refused unread.
     static constexpr qint64 kSizeLimit = 64 * 1024 * 1024;
 
     SharedHostFile(EmulatedHost& host, QString path);
@@ -34,6 +42,8 @@ public:
     const QString& path() const { return m_path; }
     // Where a damaged state file is kept aside: "FILE.damaged".
     QString damagedPath() const { return m_path + QStringLiteral(".damaged"); }
+    // Where the table image is kept: "FILE.table".
+    QString tablePath() const { return m_path + QStringLiteral(".table"); }
 
     // Takes the lock and keeps it until release(); nested holds count. Waits for another
     // process that holds it; a lock left by a process that died is taken over. False, with
@@ -69,6 +79,7 @@ public:
 private:
     bool readLatest(QString* error);
     bool writeBack(QString* error);
+    bool writeTable(QString* error);
 
     EmulatedHost& m_host;
     QString m_path;
@@ -76,6 +87,11 @@ private:
     int m_holds = 0;
     QByteArray m_seen;  // the file's bytes as this process last read or wrote them
     bool m_seenValid = false;
+    // The table image as this process last read or wrote it, and its generation; unknown
+    // until the table file was read or written.
+    QByteArray m_table;
+    qint64 m_tableGeneration = 0;
+    bool m_tableKnown = false;
     QString m_lastError;
 };
 

@@ -8,6 +8,7 @@
 #include "operations/CorrespondenceSetter.h"
 #include "operations/DownloadedVoices.h"
 #include "operations/TableDownload.h"
+#include "simhost/HostStateFile.h"
 #include "simhost/SharedHostFile.h"
 #include "support/Files.h"
 
@@ -109,7 +110,7 @@ TEST_F(SimHostPanelFlow, APanelPressIsLearnedThenCallsShowsPlaysAndACancelClears
     panel.press();
     EXPECT_EQ(audio.calls, (QStringList{QStringLiteral("open:") + voice, QStringLiteral("play")}));
     EmulatedHost reread(clock);
-    ASSERT_TRUE(reread.loadState(file.path()));
+    ASSERT_TRUE(hoststate::load(reread, file.path()));
     EXPECT_EQ(reread.voiceFolder(), ws->programFolder + QStringLiteral("大厅/"));
 }
 

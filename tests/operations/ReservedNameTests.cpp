@@ -173,6 +173,7 @@ TEST_F(ReservedNameTest, TheProgramsOwnEntriesAreAllReserved) {
         EmulatedHost::defaultStatePath(folder),
         EmulatedHost::defaultStatePath(folder) + QStringLiteral(".lock"),
         EmulatedHost::defaultStatePath(folder) + QStringLiteral(".damaged"),
+        EmulatedHost::defaultStatePath(folder) + QStringLiteral(".table"),
     };
     for (const QString& path : made) {
         const QString entry = QDir(folder).relativeFilePath(path).section(QLatin1Char('/'), 0, 0);

@@ -1,6 +1,7 @@
 #include "link/HidapiBackend.h"
 #include "operations/Startup.h"
 #include "simhost/EmulatedHost.h"
+#include "simhost/HostStateFile.h"
 #include "simhost/SharedHostBackend.h"
 #include "simhost/SharedHostFile.h"
 #include "support/Fakes.h"
@@ -54,7 +55,7 @@ TEST_F(StartupTest, TheNamedStateFileIsReadAndWrittenBack) {
         VirtualClock clock;
         EmulatedHost before(clock);
         before.setChannel(RadioChannel{1234, 5, 6});
-        ASSERT_TRUE(before.saveState(state));
+        ASSERT_TRUE(hoststate::save(before, state));
     }
     Startup s(simulated(state), QString(), Startup::SimulatedTime::Virtual);
     EXPECT_EQ(s.statePath(), state);
@@ -66,7 +67,7 @@ TEST_F(StartupTest, TheNamedStateFileIsReadAndWrittenBack) {
     ASSERT_TRUE(s.saveState(&error)) << error.toStdString();
     VirtualClock clock;
     EmulatedHost after(clock);
-    ASSERT_TRUE(after.loadState(state));
+    ASSERT_TRUE(hoststate::load(after, state));
     EXPECT_EQ(after.channel().frequency, 777u);
     EXPECT_FALSE(QFile::exists(EmulatedHost::defaultStatePath(s.programFolder())));
 }

@@ -1,5 +1,6 @@
 #include "link/Transact.h"
 #include "simhost/EmulatedHostFixture.h"
+#include "simhost/HostStateFile.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -481,12 +482,12 @@ TEST_F(StateFileTest, SavedStateIsSeenByTheNextRun) {
     host.armWrongAck();
     host.setExtraDevices({EmulatedHost::foreignDevice(1)}, 1);
     QString error;
-    ASSERT_TRUE(host.saveState(path(), &error)) << error.toStdString();
+    ASSERT_TRUE(hoststate::save(host, path(), &error)) << error.toStdString();
 
     VirtualClock otherClock;
     EmulatedHost next(otherClock);
-    ASSERT_TRUE(next.loadState(path(), &error)) << error.toStdString();
-    EXPECT_EQ(next.toJson(), host.toJson());
+    ASSERT_TRUE(hoststate::load(next, path(), &error)) << error.toStdString();
+    EXPECT_EQ(hoststate::toJson(next), hoststate::toJson(host));
     EXPECT_EQ(next.tableImage(), exampleImage());
     EXPECT_EQ(next.firmware(), QByteArray("abc"));
     EXPECT_EQ(next.pendingKeyPresses().size(), 2);
@@ -494,7 +495,7 @@ TEST_F(StateFileTest, SavedStateIsSeenByTheNextRun) {
               (QStringList{QStringLiteral("bad-checksum=2"), QStringLiteral("wrong-ack")}));
     EXPECT_EQ(next.enumerate()[1].path, EmulatedHost::hostInfo().path);
 
-    const QString text = next.describe();
+    const QString text = hoststate::describe(next);
     EXPECT_TRUE(text.contains(QStringLiteral("version: V2.3")));
     EXPECT_TRUE(text.contains(QStringLiteral("serial: 123ABF")));
     EXPECT_TRUE(text.contains(QStringLiteral("frequency 4380000")));
@@ -523,16 +524,16 @@ TEST_F(StateFileTest, TheOldDefaultLearnWaitIsReadAsTheNewOne) {
         EmulatedHost saved(clock);
         saved.setLearnWaitMs(c.saved);
         QString error;
-        ASSERT_TRUE(saved.saveState(path(), &error)) << error.toStdString();
+        ASSERT_TRUE(hoststate::save(saved, path(), &error)) << error.toStdString();
         EmulatedHost next(clock);
-        ASSERT_TRUE(next.loadState(path(), &error)) << error.toStdString();
+        ASSERT_TRUE(hoststate::load(next, path(), &error)) << error.toStdString();
         EXPECT_EQ(next.learnWaitMs(), c.read) << c.saved;
     }
 }
 
 TEST_F(StateFileTest, MissingFileKeepsDefaults) {
     QString error;
-    EXPECT_TRUE(host.loadState(path(), &error));
+    EXPECT_TRUE(hoststate::load(host, path(), &error));
     EXPECT_EQ(host.version(), QStringLiteral("V1.0"));
     EXPECT_EQ(host.channel().frequency, 4097500u);
     EXPECT_EQ(host.serial().size(), 3);
@@ -552,7 +553,7 @@ TEST_P(BadStateTest, IsRefusedAndLeavesTheHostAsItWas) {
     f.write(GetParam().json);
     f.close();
     QString error;
-    EXPECT_FALSE(host.loadState(path(), &error));
+    EXPECT_FALSE(hoststate::load(host, path(), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(host.version(), QStringLiteral("V9.9"));
     EXPECT_TRUE(host.armedFaults().isEmpty());

@@ -4,6 +4,7 @@
 #include "link/Transact.h"
 #include "simhost/EmulatedHost.h"
 #include "simhost/FaultKinds.h"
+#include "simhost/HostStateFile.h"
 #include "simhost/SharedHostBackend.h"
 #include "simhost/SharedHostFile.h"
 #include "support/Fakes.h"
@@ -235,6 +236,117 @@ TEST_F(SharedHostFileTest, OnlyARegularFileOfAStatesSizeIsTakenAsTheState) {
     EXPECT_EQ(QFileInfo(path()).size(), SharedHostFile::kSizeLimit + 1);
 }
 
+// The i-node of the file at path: a file written anew (QSaveFile renames a new file into
+// place) has another one; 0 when it is missing.
+ino_t inodeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+// One request through the shared backend and its reply.
+void exchange(HidDevice& device, quint8 command) {
+    Report request{};
+    request[1] = 0x55;
+    request[2] = 0xAA;
+    const QByteArray payload = makePayload(command);
+    std::copy(payload.begin(), payload.end(), request.begin() + 3);
+    ASSERT_EQ(device.write(request.data(), kReportSize, 30), kReportSize);
+    Report reply{};
+    ASSERT_EQ(device.read(reply.data(), kReportSize, 5000), kReportSize);
+    EXPECT_EQ(reply[4], command);
+}
+
+// The table lives in a file of its own: frames that leave it as it is neither read nor write
+// it, while the rest of the state still travels both ways through the small state file.
+TEST_F(SharedHostFileTest, FramesThatLeaveTheTableAsItIsNeitherReadNorWriteItsFile) {
+    Side window(path());
+    const QByteArray image = QByteArray(32 * 2000, '\x5A');
+    ASSERT_TRUE(window.file.update([&](EmulatedHost& h) { h.setTableImage(image); }));
+    const ino_t written = inodeOf(window.file.tablePath());
+    ASSERT_NE(written, 0u);
+    EXPECT_EQ(readAll(window.file.tablePath()), image);
+    EXPECT_FALSE(readAll(path()).contains("tableImage"));
+    EXPECT_LT(QFileInfo(path()).size(), image.size());
+
+    Side cli(path());
+    ASSERT_TRUE(cli.file.load());
+    EXPECT_EQ(cli.host.tableImage(), image);
+
+    SharedHostBackend backend(window.host, window.file, window.clock);
+    QString error;
+    const auto device = backend.open(EmulatedHost::hostInfo(), &error);
+    ASSERT_TRUE(device) << error.toStdString();
+    for (quint8 command : {cmd::kReadVersion, cmd::kReadSerial, cmd::kReadVersion})
+        exchange(*device, command);
+    EXPECT_EQ(inodeOf(window.file.tablePath()), written);
+
+    // With the table file gone, a press from the other side still reaches the window, and no
+    // frame on either side reads or writes the table.
+    ASSERT_TRUE(QFile::remove(window.file.tablePath()));
+    ASSERT_TRUE(
+        cli.file.update([](EmulatedHost& h) { h.queueKeyPress(QStringLiteral("0A3F71")); }));
+    ASSERT_TRUE(window.file.update());
+    EXPECT_EQ(window.host.pendingKeyPresses().size(), 1);
+    exchange(*device, cmd::kLearnCaller);
+    ASSERT_TRUE(cli.file.update());
+    EXPECT_TRUE(cli.host.pendingKeyPresses().isEmpty());
+    EXPECT_FALSE(QFile::exists(window.file.tablePath()));
+    EXPECT_EQ(window.host.tableImage(), image);
+
+    // A change of the table is written, and the other side reads it.
+    exchange(*device, cmd::kInitHost);  // keeps only the parameter block
+    EXPECT_EQ(readAll(window.file.tablePath()), image.left(32));
+    ASSERT_TRUE(cli.file.update());
+    EXPECT_EQ(cli.host.tableImage(), image.left(32));
+}
+
+// A state file that holds the table image itself, as saveState and earlier versions write
+// it, is read; the next change keeps the image in the table file instead.
+TEST_F(SharedHostFileTest, AStateFileHoldingTheTableIsReadAndWrittenBackWithTheTableApart) {
+    Side old(path());
+    const QByteArray image = QByteArray::fromHex("A1B2C3") + QByteArray(61, '\x07');
+    old.host.setTableImage(image);
+    old.host.setVersion(QStringLiteral("V4.2"));
+    ASSERT_TRUE(hoststate::save(old.host, path()));
+    ASSERT_TRUE(readAll(path()).contains("tableImage"));
+
+    Side side(path());
+    QString error;
+    ASSERT_TRUE(side.file.load(&error)) << error.toStdString();
+    EXPECT_EQ(side.host.tableImage(), image);
+    EXPECT_EQ(side.host.version(), QStringLiteral("V4.2"));
+
+    ASSERT_TRUE(side.file.update([](EmulatedHost& h) { h.setSerial(QByteArray("\x01\x02\x03")); }));
+    EXPECT_FALSE(readAll(path()).contains("tableImage"));
+    EXPECT_EQ(readAll(side.file.tablePath()), image);
+    Side next(path());
+    ASSERT_TRUE(next.file.load(&error)) << error.toStdString();
+    EXPECT_EQ(next.host.tableImage(), image);
+    EXPECT_EQ(next.host.serial(), QByteArray("\x01\x02\x03"));
+    EXPECT_EQ(next.host.version(), QStringLiteral("V4.2"));
+}
+
+// A table file that does not match the state file (missing, or of another size) makes the
+// state unreadable, as a damaged state file does.
+TEST_F(SharedHostFileTest, ATableFileThatDoesNotMatchTheStateIsRefused) {
+    Side side(path());
+    ASSERT_TRUE(side.file.update([](EmulatedHost& h) { h.setTableImage(QByteArray(64, 'x')); }));
+    const std::vector<std::pair<const char*, std::function<void()>>> spoil = {
+        {"missing", [&] { QFile::remove(side.file.tablePath()); }},
+        {"shorter", [&] { writeAll(side.file.tablePath(), QByteArray(63, 'x')); }},
+    };
+    for (const auto& [what, make] : spoil) {
+        SCOPED_TRACE(what);
+        make();
+        Side other(path());
+        other.host.setVersion(QStringLiteral("V6"));
+        QString error;
+        EXPECT_FALSE(other.file.load(&error));
+        EXPECT_TRUE(error.contains(QStringLiteral("table file"))) << error.toStdString();
+        EXPECT_EQ(other.host.version(), QStringLiteral("V6"));
+    }
+}
+
 TEST(FaultKinds, EveryListedKindIsArmedByItsExampleAndListedOnOneLine) {
     const QStringList lines = faultKindsText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), static_cast<qsizetype>(faultKinds().size()));
@@ -255,6 +367,36 @@ TEST(FaultKinds, EveryListedKindIsArmedByItsExampleAndListedOnOneLine) {
     VirtualClock clock;
     EmulatedHost host(clock);
     EXPECT_FALSE(host.armFault(QStringLiteral("sideways")));
+}
+
+// What the state file keeps of a fault is read back as the same fault: each kept kind is
+// printed in its own name, and reply faults keep the order they were armed in.
+TEST(FaultKinds, EveryKeptFaultIsPrintedInItsNameAndReadBackAlike) {
+    for (const FaultKind& k : faultKinds()) {
+        if (!k.armed && !k.reply) continue;
+        SCOPED_TRACE(k.name.toStdString());
+        HostState state;
+        ASSERT_TRUE(armFault(state, k.example));
+        const QStringList printed = armedFaults(state);
+        ASSERT_EQ(printed.size(), 1);
+        EXPECT_EQ(printed[0].section(QLatin1Char('='), 0, 0), k.name);
+        HostState again;
+        ASSERT_TRUE(armFault(again, printed[0]));
+        EXPECT_EQ(armedFaults(again), printed);
+    }
+    HostState state;
+    for (const char* spec : {"wrong-direction=2", "silent", "bad-checksum=3", "wrong-direction"})
+        ASSERT_TRUE(armFault(state, QString::fromLatin1(spec)));
+    EXPECT_EQ(armedFaults(state),
+              (QStringList{QStringLiteral("silent"), QStringLiteral("wrong-direction=2"),
+                           QStringLiteral("bad-checksum=3"), QStringLiteral("wrong-direction=1")}));
+    // A refused spelling leaves the state as it was.
+    QString error;
+    EXPECT_FALSE(armFault(state, QStringLiteral("unplug-after"), &error));
+    EXPECT_EQ(error, QStringLiteral("unplug-after needs =N"));
+    EXPECT_FALSE(armFault(state, QStringLiteral("slow-write=2"), &error));
+    EXPECT_EQ(error, QStringLiteral("fault slow-write takes no value"));
+    EXPECT_EQ(armedFaults(state).size(), 4);
 }
 
 }  // namespace
