@@ -1,5 +1,6 @@
 #include "model/TableJson.h"
 
+#include "common/RelationColumns.h"
 #include "model/ParameterFields.h"
 
 #include <QCoreApplication>
@@ -58,23 +59,38 @@ void appendText(QByteArray& out, const QString& text) {
     out += '"';
 }
 
-void appendMember(QByteArray& out, const char* key, const QString& value) {
-    out += '"';
-    out += key;
-    out += "\": ";
-    appendText(out, value);
+// The members of a row object: each column of the table files in stored order, the columns
+// that share a key (the cancel targets, the voices) as one array.
+void appendRow(QByteArray& out, const RelationRow& row) {
+    out += '{';
+    bool first = true;
+    for (size_t i = 0; i < kRelationColumns.size(); ++i) {
+        const RelationColumn& c = kRelationColumns[i];
+        if (c.jsonKey == nullptr) continue;
+        if (c.jsonIndex <= 0) {
+            if (!first) out += ", ";
+            first = false;
+            out += '"';
+            out += c.jsonKey;
+            out += "\": ";
+            if (c.jsonIndex == 0) out += '[';
+        } else {
+            out += ", ";
+        }
+        appendText(out, c.of(row));
+        const bool arrayEnds =
+            i + 1 == kRelationColumns.size() || kRelationColumns[i + 1].jsonIndex <= 0;
+        if (c.jsonIndex >= 0 && arrayEnds) out += ']';
+    }
+    out += '}';
 }
 
-template <size_t N>
-void appendArray(QByteArray& out, const char* key, const std::array<QString, N>& values) {
-    out += '"';
-    out += key;
-    out += "\": [";
-    for (size_t i = 0; i < N; ++i) {
-        if (i > 0) out += ", ";
-        appendText(out, values[i]);
-    }
-    out += ']';
+// How many columns share the array member of column c.
+int arraySize(const RelationColumn& c) {
+    int n = 0;
+    for (const RelationColumn& other : kRelationColumns)
+        if (other.jsonKey != nullptr && qstrcmp(other.jsonKey, c.jsonKey) == 0) ++n;
+    return n;
 }
 
 // The line of each object that opens directly inside an array of the top-level object, in
@@ -141,8 +157,7 @@ bool isInteger(const QJsonValue& v) {
 
 }  // namespace
 
-QByteArray encodeTableJson(const std::vector<RelationRow>& rows,
-                           const std::optional<SystemParameters>& parameters) {
+QByteArray TableJsonWriter::head(const std::optional<SystemParameters>& parameters) const {
     QByteArray out = "{\n  \"format\": ";
     appendText(out, kTableJsonFormat);
     out += ",\n  \"version\": " + QByteArray::number(kTableJsonVersion) + ",\n";
@@ -157,32 +172,25 @@ QByteArray encodeTableJson(const std::vector<RelationRow>& rows,
         out += "},\n";
     }
     out += "  \"rows\": [";
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const RelationRow& row = rows[r];
-        out += r == 0 ? "\n    {" : ",\n    {";
-        appendMember(out, "code", row.code);
-        out += ", ";
-        appendMember(out, "key", row.key);
-        out += ", ";
-        appendMember(out, "type", row.type);
-        out += ", ";
-        appendMember(out, "name", row.name);
-        out += ", ";
-        appendMember(out, "display", row.display);
-        out += ", ";
-        appendMember(out, "folder", row.folder);
-        out += ", ";
-        appendMember(out, "mp3Name", row.mp3Name);
-        out += ", ";
-        appendArray(out, "cancels", row.cancels);
-        out += ", ";
-        appendMember(out, "notice", row.noticeVoice);
-        out += ", ";
-        appendArray(out, "voices", row.voices);
-        out += '}';
-    }
-    out += rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;
+}
+
+QByteArray TableJsonWriter::row(const RelationRow& row) {
+    QByteArray out = m_rows++ == 0 ? "\n    " : ",\n    ";
+    appendRow(out, row);
+    return out;
+}
+
+QByteArray TableJsonWriter::tail() const {
+    return m_rows == 0 ? "]\n}\n" : "\n  ]\n}\n";
+}
+
+QByteArray encodeTableJson(const std::vector<RelationRow>& rows,
+                           const std::optional<SystemParameters>& parameters) {
+    TableJsonWriter writer;
+    QByteArray out = writer.head(parameters);
+    for (const RelationRow& r : rows) out += writer.row(r);
+    return out + writer.tail();
 }
 
 QByteArray jsonText(const QString& text) {
@@ -284,30 +292,28 @@ TableFileContent decodeTableJson(const QByteArray& bytes) {
                               .arg(QLatin1String(key));
             return v.toString();
         };
-        auto texts = [&]<size_t N>(const char* key, std::array<QString, N>& into) {
+        // One array member's texts; nothing, with its fault, when it is not n texts.
+        auto texts = [&](const char* key, int n) -> std::optional<QJsonArray> {
             const QJsonValue v = o.value(QLatin1String(key));
             const QJsonArray a = v.toArray();
-            bool good = v.isArray() && a.size() == qsizetype(N);
+            bool good = v.isArray() && a.size() == qsizetype(n);
             for (qsizetype k = 0; good && k < a.size(); ++k) good = a[k].isString();
-            if (!good) {
-                faults << QCoreApplication::translate("TableJson", "%1应为%2个字符串")
-                              .arg(QLatin1String(key))
-                              .arg(N);
-                return;
-            }
-            for (size_t k = 0; k < N; ++k) into[k] = a[qsizetype(k)].toString();
+            if (good) return a;
+            faults << QCoreApplication::translate("TableJson", "%1应为%2个字符串")
+                          .arg(QLatin1String(key))
+                          .arg(n);
+            return std::nullopt;
         };
         RelationRow r;
-        r.code = text("code");
-        r.key = text("key");
-        r.type = text("type");
-        r.name = text("name");
-        r.display = text("display");
-        r.folder = text("folder");
-        r.mp3Name = text("mp3Name");
-        texts("cancels", r.cancels);
-        r.noticeVoice = text("notice");
-        texts("voices", r.voices);
+        std::optional<QJsonArray> array;
+        for (const RelationColumn& c : kRelationColumns) {
+            if (c.jsonKey == nullptr) continue;
+            if (c.jsonIndex < 0)
+                c.of(r) = text(c.jsonKey);
+            else if (c.jsonIndex == 0)
+                array = texts(c.jsonKey, arraySize(c));
+            if (c.jsonIndex >= 0 && array) c.of(r) = (*array)[c.jsonIndex].toString();
+        }
         if (!faults.isEmpty()) {
             for (const QString& f : faults) content.problems.push_back({line, f});
             continue;
@@ -316,6 +322,16 @@ TableFileContent decodeTableJson(const QByteArray& bytes) {
         content.rowLines.push_back(line);
     }
     return content;
+}
+
+void readTableJson(const QByteArray& bytes, const TableRowSink& onRow,
+                   std::vector<TableFileProblem>& problems,
+                   std::optional<SystemParameters>* parameters) {
+    TableFileContent content = decodeTableJson(bytes);
+    for (size_t i = 0; i < content.rows.size(); ++i)
+        onRow(std::move(content.rows[i]), content.rowLines[i]);
+    problems.insert(problems.end(), content.problems.begin(), content.problems.end());
+    *parameters = content.parameters;
 }
 
 }  // namespace zarvo
