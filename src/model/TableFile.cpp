@@ -138,10 +138,16 @@ TableFileReading readTableRows(TableFileFormat format, const QByteArray& bytes,
         ++reading.rows;
         if (onRow) onRow(std::move(r), line);
     };
+    bool whole = true;
     if (format == TableFileFormat::Json)
-        readTableJson(bytes, checked, reading.problems, &reading.parameters);
+        whole = readTableJson(bytes, checked, reading.problems, &reading.parameters);
     else
         readTableCsv(bytes, checked, reading.problems);
+    if (!whole) {
+        rules.clear();
+        forms.clear();
+        reading.rows = 0;
+    }
     reading.problems.insert(reading.problems.end(), rules.begin(), rules.end());
     reading.problems.insert(reading.problems.end(), forms.begin(), forms.end());
     std::stable_sort(
@@ -156,6 +162,10 @@ TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes
         content.rows.push_back(std::move(r));
         content.rowLines.push_back(line);
     });
+    if (reading.rows == 0) {
+        content.rows.clear();
+        content.rowLines.clear();
+    }
     content.parameters = reading.parameters;
     content.problems = std::move(reading.problems);
     return content;

@@ -35,8 +35,11 @@ private:
 // or a parameter out of the parameter dialog's range is reported with its line. The rows are
 // not checked against the grid's rules (checkTableRows).
 TableFileContent decodeTableJson(const QByteArray& bytes);
-// The same, each row handed to onRow with its line, and the parameters to *parameters.
-void readTableJson(const QByteArray& bytes, const TableRowSink& onRow,
+// The same, each row handed to onRow with its line as it ends (RapidJSON's SAX reader; none is
+// kept), and the parameters to *parameters. False when the document as a whole is refused (its
+// syntax, format, version or rows member): its rows are then not to be counted, not even as
+// faulty ones.
+bool readTableJson(const QByteArray& bytes, const TableRowSink& onRow,
                    std::vector<TableFileProblem>& problems,
                    std::optional<SystemParameters>* parameters);
 
