@@ -10,34 +10,20 @@ namespace zarvo {
 CorrespondenceTable::CorrespondenceTable(QObject* parent) : QObject(parent) {}
 
 QStringList CorrespondenceTable::headings() {
-    return {QStringLiteral("编号"),     QStringLiteral("特征码"),   QStringLiteral("键值"),
-            QStringLiteral("类型"),     QStringLiteral("显示内容"), QStringLiteral("显示方式"),
-            QStringLiteral("语音目录"), QStringLiteral("语音文件"), QStringLiteral("取消1"),
-            QStringLiteral("取消2"),    QStringLiteral("取消3"),    QStringLiteral("取消4"),
-            QStringLiteral("取消5")};
+    QStringList out{QStringLiteral("编号")};
+    for (int t = 0; t < kGridTextCount; ++t) out << QString::fromUtf8(gridTextColumn(t).heading);
+    return out;
 }
 
 QStringList CorrespondenceTable::shownHeadings() {
-    return {tr("编号"),     tr("特征码"),   tr("键值"),     tr("类型"),  tr("显示内容"),
-            tr("显示方式"), tr("语音目录"), tr("语音文件"), tr("取消1"), tr("取消2"),
-            tr("取消3"),    tr("取消4"),    tr("取消5")};
+    QStringList out{tr("编号")};
+    for (int t = 0; t < kGridTextCount; ++t) out << tr(gridTextColumn(t).heading);
+    return out;
 }
 
 bool CorrespondenceTable::isEditableColumn(int col) {
-    switch (col) {
-        case ColKey:
-        case ColType:
-        case ColName:
-        case ColDisplay:
-        case ColCancel1:
-        case ColCancel2:
-        case ColCancel3:
-        case ColCancel4:
-        case ColCancel5:
-            return true;
-        default:
-            return false;
-    }
+    const int t = col - ColCode;
+    return t >= 0 && t < kGridTextCount && gridTextColumn(t).editable;
 }
 
 namespace {

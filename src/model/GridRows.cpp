@@ -32,8 +32,17 @@ std::optional<GridRows::TextId> GridRows::find(const QString& text) const {
 }
 
 GridRows::Packed GridRows::pack(const GridRow& row) {
+    return pack(textsOf(row), row.marker);
+}
+
+GridRows::Packed GridRows::pack(const RelationRow& row, int marker) {
+    std::array<const QString*, kTexts> texts;
+    for (int t = 0; t < kTexts; ++t) texts[size_t(t)] = &gridTextColumn(t).of(row);
+    return pack(texts, marker);
+}
+
+GridRows::Packed GridRows::pack(const std::array<const QString*, kTexts>& texts, int marker) {
     Packed p;
-    const auto texts = textsOf(row);
     // A row mostly repeats the row above (the caller code over its keys, the type, the mode,
     // the folder): a comparison with it costs less than a lookup in the pool.
     const Packed* above = m_rows.empty() ? nullptr : &m_rows.back();
@@ -43,7 +52,7 @@ GridRows::Packed GridRows::pack(const GridRow& row) {
         else
             p.texts[t] = intern(*texts[t]);
     }
-    p.marker = row.marker ? 1 : 0;
+    p.marker = marker ? 1 : 0;
     return p;
 }
 
@@ -64,6 +73,10 @@ GridRow GridRows::unpack(const Packed& p) const {
 
 void GridRows::append(const GridRow& row) {
     m_rows.push_back(pack(row));
+}
+
+void GridRows::append(const RelationRow& row, int marker) {
+    m_rows.push_back(pack(row, marker));
 }
 
 void GridRows::setText(int r, int text, const QString& value) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/RelationColumns.h"
+
 #include <QHash>
 #include <QString>
 
@@ -29,8 +31,8 @@ class GridRows {
 public:
     using TextId = std::uint32_t;
     // The texts of a row, in grid column order from the caller code (GridColumn ColCode) to
-    // the fifth cancel target (ColCancel5).
-    static constexpr int kTexts = 12;
+    // the fifth cancel target (ColCancel5): the columns of kRelationColumns with a gridText.
+    static constexpr int kTexts = kGridTextCount;
     struct Packed {
         std::array<TextId, kTexts> texts{};
         int marker = 0;  // 0 or 1
@@ -43,6 +45,8 @@ public:
     bool empty() const { return m_rows.empty(); }
     // Adds a row at the end; its marker is taken as 0 or 1.
     void append(const GridRow& row);
+    // Adds the grid's texts of a stored row (kRelationColumns' gridText) at the end.
+    void append(const RelationRow& row, int marker);
     // Room for `rows` rows in all, so that adding them up to there moves nothing.
     void reserve(int rows) { m_rows.reserve(static_cast<size_t>(rows)); }
     // Adds a row of empty texts at the end.
@@ -56,6 +60,7 @@ public:
     void setPacked(int r, const Packed& row) { m_rows[static_cast<size_t>(r)] = row; }
 
     Packed pack(const GridRow& row);
+    Packed pack(const RelationRow& row, int marker);
     GridRow unpack(const Packed& row) const;
     GridRow row(int r) const { return unpack(packed(r)); }
 
@@ -64,6 +69,7 @@ public:
 
 private:
     TextId intern(const QString& text);
+    Packed pack(const std::array<const QString*, kTexts>& texts, int marker);
 
     std::vector<Packed> m_rows;
     std::vector<QString> m_texts;  // number 0 is the empty text

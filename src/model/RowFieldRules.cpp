@@ -1,6 +1,6 @@
 #include "model/RowFieldRules.h"
 
-#include "model/VoiceSlots.h"
+#include "common/RelationColumns.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -73,22 +73,41 @@ QStringList rowFieldFaults(const RelationRow& r) {
     static const QRegularExpression fileForm(
         QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{3}\\.mp3")));
     QStringList faults;
-    checkShownText(faults, QCoreApplication::translate("RowFieldRules", "显示内容"), r.name);
-    for (size_t c = 0; c < r.cancels.size(); ++c)
-        checkShownText(faults, QCoreApplication::translate("RowFieldRules", "取消%1").arg(c + 1),
-                       r.cancels[c]);
-    if (!r.folder.isEmpty() && !folderForm.match(r.folder).hasMatch())
-        faults << QCoreApplication::translate("RowFieldRules",
-                                              "语音目录\"%1\"应为VAVOR_加两位数字，如VAVOR_00")
-                      .arg(quoted(r.folder));
-    if (!r.mp3Name.isEmpty() && !fileForm.match(r.mp3Name).hasMatch())
-        faults << QCoreApplication::translate("RowFieldRules",
-                                              "语音文件\"%1\"应为三位数字加.mp3，如001.mp3")
-                      .arg(quoted(r.mp3Name));
-    const QStringList labels = VoiceSlots::labelsInWriteOrder();
-    checkVoicePath(faults, labels.value(0), r.noticeVoice);
-    for (size_t v = 0; v < r.voices.size(); ++v)
-        checkVoicePath(faults, labels.value(int(v) + 1), r.voices[v]);
+    // By rule, each rule's columns in stored order.
+    for (const ColumnRule rule : {ColumnRule::DisplayText, ColumnRule::VoiceFolder,
+                                  ColumnRule::VoiceFile, ColumnRule::VoicePath}) {
+        for (const RelationColumn& c : kRelationColumns) {
+            if (c.rule != rule) continue;
+            const QString& text = c.of(r);
+            switch (rule) {
+                case ColumnRule::DisplayText:
+                    checkShownText(faults,
+                                   c.jsonIndex < 0
+                                       ? QCoreApplication::translate("RowFieldRules", "显示内容")
+                                       : QCoreApplication::translate("RowFieldRules", "取消%1")
+                                             .arg(c.jsonIndex + 1),
+                                   text);
+                    break;
+                case ColumnRule::VoiceFolder:
+                    if (!text.isEmpty() && !folderForm.match(text).hasMatch())
+                        faults << QCoreApplication::translate(
+                                      "RowFieldRules",
+                                      "语音目录\"%1\"应为VAVOR_加两位数字，如VAVOR_00")
+                                      .arg(quoted(text));
+                    break;
+                case ColumnRule::VoiceFile:
+                    if (!text.isEmpty() && !fileForm.match(text).hasMatch())
+                        faults << QCoreApplication::translate(
+                                      "RowFieldRules",
+                                      "语音文件\"%1\"应为三位数字加.mp3，如001.mp3")
+                                      .arg(quoted(text));
+                    break;
+                default:
+                    checkVoicePath(faults, QString::fromUtf8(c.heading), text);
+                    break;
+            }
+        }
+    }
     return faults;
 }
 

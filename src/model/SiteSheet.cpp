@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 
 namespace zarvo {
 
@@ -62,14 +63,15 @@ SiteSheet buildSiteSheet(const QString& fileName, const std::vector<RelationRow>
     // Callers in the order of their first row, each with its keys in table order.
     QStringList codes;
     std::vector<QStringList> keys;
+    QHash<QString, qsizetype> places;  // each code's place in codes
     for (const RelationRow& r : rows) {
-        qsizetype at = codes.indexOf(r.code);
-        if (at < 0) {
-            at = codes.size();
+        auto it = places.constFind(r.code);
+        if (it == places.constEnd()) {
+            it = places.insert(r.code, codes.size());
             codes << r.code;
             keys.emplace_back();
         }
-        keys[static_cast<size_t>(at)] << siteSheetKeyText(r);
+        keys[static_cast<size_t>(*it)] << siteSheetKeyText(r);
     }
     for (qsizetype i = 0; i < codes.size(); ++i) {
         sheet.callerLines << QCoreApplication::translate("SiteSheet", "%1. 特征码 %2：%3")

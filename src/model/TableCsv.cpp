@@ -1,17 +1,19 @@
 #include "model/TableCsv.h"
 
-#include "model/CorrespondenceTable.h"
-#include "model/VoiceSlots.h"
+#include "common/RelationColumns.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <functional>
+
 namespace zarvo {
 
 namespace {
 
-constexpr int kColumns = 22;
+// "编号" and the columns of the table files.
+constexpr int kColumns = 1 + kTableFileColumnCount;
 const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
 
 QString quoted(const QString& field) {
@@ -41,12 +43,6 @@ QString withoutQuoteMark(const QString& field) {
     return field.startsWith(QLatin1Char('\'')) ? field.mid(1) : field;
 }
 
-// How a field keeps its text in a spreadsheet, beyond the apostrophe.
-enum class Guard {
-    Always,       // a formula giving the text: codes, keys and display texts
-    WhenChanged,  // a formula only for a text that a spreadsheet would trim or read as a value
-};
-
 // A spreadsheet trims spaces around a number, reads a text that begins with a digit as a number
 // or a date where it can (001 becomes 1, 12E01 becomes 120) and TRUE and FALSE as truth values.
 bool spreadsheetMayChange(const QString& text) {
@@ -61,9 +57,9 @@ bool spreadsheetMayChange(const QString& text) {
 // One field of a row as written: the text after its apostrophe, as ="text" where it is guarded,
 // which Calc and Excel show and save back as the text itself. The formula is written bare
 // unless the text needs the quotes of CSV.
-QString csvField(const QString& text, Guard guard) {
+QString csvField(const QString& text, CsvGuard guard) {
     const QString marked = withQuoteMark(text);
-    if (text.isEmpty() || (guard == Guard::WhenChanged && !spreadsheetMayChange(text)))
+    if (text.isEmpty() || (guard == CsvGuard::WhenChanged && !spreadsheetMayChange(text)))
         return quoted(marked);
     QString inner = marked;
     inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -108,71 +104,108 @@ struct Record {
     QStringList fields;
 };
 
-// Splits text into records. A quoted field may hold commas, quotes ("") and line breaks.
-// A quote left open is reported at the line of its record.
-std::vector<Record> splitRecords(const QString& text, std::vector<TableFileProblem>& problems) {
-    std::vector<Record> records;
-    Record rec;
-    QString field;
-    int line = 1;
-    rec.line = 1;
-    bool inQuotes = false;
-    bool fieldQuoted = false;
-    bool any = false;  // the record has a character
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
-                    field += c;
-                    ++i;
+// Splits text into records, fed in pieces that each end after a line break (the last piece
+// may end anywhere). A quoted field may hold commas, quotes ("") and line breaks. A quote left
+// open is reported at the line of its record.
+class RecordSplitter {
+public:
+    explicit RecordSplitter(const std::function<void(Record&&)>& onRecord) : m_onRecord(onRecord) {}
+
+    void feed(QStringView text) {
+        const qsizetype n = text.size();
+        for (qsizetype i = 0; i < n; ++i) {
+            const QChar c = text[i];
+            if (m_inQuotes) {
+                if (c == QLatin1Char('"')) {
+                    if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                        m_field += c;
+                        ++i;
+                    } else {
+                        m_inQuotes = false;
+                    }
                 } else {
-                    inQuotes = false;
+                    if (c == QLatin1Char('\n')) ++m_line;
+                    m_field += c;
                 }
+                continue;
+            }
+            if (c == QLatin1Char('"') && m_field.isEmpty() && !m_fieldQuoted) {
+                m_inQuotes = m_fieldQuoted = m_any = true;
+            } else if (c == QLatin1Char(',')) {
+                m_rec.fields << m_field;
+                m_field.clear();
+                m_fieldQuoted = false;
+                m_any = true;
+            } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+                if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+                if (m_any) {
+                    m_rec.fields << m_field;
+                    m_onRecord(std::move(m_rec));
+                }
+                m_rec = Record{};
+                m_field.clear();
+                m_fieldQuoted = m_any = false;
+                ++m_line;
+                m_rec.line = m_line;
             } else {
-                if (c == QLatin1Char('\n')) ++line;
-                field += c;
+                m_field += c;
+                m_any = true;
             }
-            continue;
-        }
-        if (c == QLatin1Char('"') && field.isEmpty() && !fieldQuoted) {
-            inQuotes = fieldQuoted = any = true;
-        } else if (c == QLatin1Char(',')) {
-            rec.fields << field;
-            field.clear();
-            fieldQuoted = false;
-            any = true;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
-            if (any) {
-                rec.fields << field;
-                records.push_back(std::move(rec));
-            }
-            rec = Record{};
-            field.clear();
-            fieldQuoted = any = false;
-            ++line;
-            rec.line = line;
-        } else {
-            field += c;
-            any = true;
         }
     }
-    if (inQuotes) {
-        problems.push_back({rec.line, QCoreApplication::translate("TableCsv", "引号没有结束")});
-        return records;
+
+    void finish(std::vector<TableFileProblem>& problems) {
+        if (m_inQuotes) {
+            problems.push_back(
+                {m_rec.line, QCoreApplication::translate("TableCsv", "引号没有结束")});
+            return;
+        }
+        if (m_any) {
+            m_rec.fields << m_field;
+            m_onRecord(std::move(m_rec));
+        }
     }
-    if (any) {
-        rec.fields << field;
-        records.push_back(std::move(rec));
+
+private:
+    const std::function<void(Record&&)>& m_onRecord;
+    Record m_rec{1, {}};
+    QString m_field;
+    int m_line = 1;
+    bool m_inQuotes = false;
+    bool m_fieldQuoted = false;
+    bool m_any = false;  // the record has a character
+};
+
+// The pieces of bytes of about kPiece bytes, each ending after a line break but the last: a
+// line break byte never occurs inside a character of UTF-8 or GB18030, so each piece decodes
+// on its own.
+constexpr qsizetype kPiece = 256 * 1024;
+template <class OnPiece>
+bool forEachPiece(QByteArrayView bytes, OnPiece onPiece) {
+    for (qsizetype from = 0; from < bytes.size();) {
+        qsizetype to = std::min(bytes.size(), from + kPiece);
+        if (to < bytes.size()) {
+            const qsizetype lf = bytes.indexOf('\n', to - 1);
+            to = lf < 0 ? bytes.size() : lf + 1;
+        }
+        if (!onPiece(bytes.sliced(from, to - from))) return false;
+        from = to;
     }
-    return records;
+    return true;
+}
+
+// Whether every piece of bytes decodes in encoding.
+bool decodesAs(QByteArrayView bytes, const char* encoding) {
+    return forEachPiece(bytes, [&](QByteArrayView piece) {
+        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(piece);
+        return !decoder.hasError();
+    });
 }
 
 // The lines (from 1) of bytes that `encoding` cannot decode. A line break byte never occurs
 // inside a character of UTF-8 or GB18030, so each line decodes on its own.
-std::vector<int> undecodableLines(const QByteArray& bytes, const char* encoding) {
+std::vector<int> undecodableLines(QByteArrayView bytes, const char* encoding) {
     std::vector<int> lines;
     int line = 1;
     for (qsizetype from = 0; from <= bytes.size(); ++line) {
@@ -180,38 +213,31 @@ std::vector<int> undecodableLines(const QByteArray& bytes, const char* encoding)
         if (to < 0) to = bytes.size();
         QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
         // The decoder works when its result is taken.
-        const QString decoded = decoder.decode(QByteArrayView(bytes).sliced(from, to - from));
+        const QString decoded = decoder.decode(bytes.sliced(from, to - from));
         if (decoder.hasError()) lines.push_back(line);
         from = to + 1;
     }
     return lines;
 }
 
-// The text of a CSV file: UTF-8 when it starts with the byte order mark or its bytes are valid
-// UTF-8, else GB18030 (of which GBK is a part), as a spreadsheet on a Chinese system saves it.
-// Bytes that are neither are reported at their lines, in the encoding that fits more lines.
-std::optional<QString> csvText(const QByteArray& bytes, std::vector<TableFileProblem>& problems) {
-    const bool bom = bytes.startsWith(kBom);
-    const QByteArray body = bom ? bytes.mid(kBom.size()) : bytes;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(body);
-    if (!utf8.hasError()) return text;
+// The encoding of a CSV file's body (bytes after the byte order mark, if any): UTF-8 when
+// the file starts with the byte order mark or its bytes are valid UTF-8, else GB18030 (of
+// which GBK is a part), as a spreadsheet on a Chinese system saves it. Bytes that are neither
+// are reported at their lines, in the encoding that fits more lines.
+const char* csvEncoding(QByteArrayView body, bool bom, std::vector<TableFileProblem>& problems) {
+    if (decodesAs(body, "UTF-8")) return "UTF-8";
     std::vector<int> bad = undecodableLines(body, "UTF-8");
-    if (!bom) {
-        QStringDecoder gb18030("GB18030", QStringDecoder::Flag::Stateless);
-        if (gb18030.isValid()) {
-            text = gb18030.decode(body);
-            if (!gb18030.hasError()) return text;
-            std::vector<int> gbBad = undecodableLines(body, "GB18030");
-            if (gbBad.size() < bad.size()) bad = std::move(gbBad);
-        }
+    if (!bom && QStringDecoder("GB18030").isValid()) {
+        if (decodesAs(body, "GB18030")) return "GB18030";
+        std::vector<int> gbBad = undecodableLines(body, "GB18030");
+        if (gbBad.size() < bad.size()) bad = std::move(gbBad);
     }
     const QString message =
         bom ? QCoreApplication::translate("TableCsv", "含有不是UTF-8编码的字节")
             : QCoreApplication::translate("TableCsv", "含有不是UTF-8或GB18030编码的字节");
     for (int line : bad) problems.push_back({line, message});
     if (bad.empty()) problems.push_back({1, message});  // not expected: the whole failed
-    return std::nullopt;
+    return nullptr;
 }
 
 // The code as the table holds it, or nothing with *fault set.
@@ -242,81 +268,112 @@ std::optional<QString> restoredCode(const QString& cell, QString* fault) {
     return cell;  // left to checkTableRows
 }
 
+// The field of the caller code in a record.
+int codeField() {
+    int field = 1;
+    for (const RelationColumn& c : kRelationColumns) {
+        if (c.rule == ColumnRule::Code) return field;
+        if (c.jsonKey != nullptr) ++field;
+    }
+    return 1;
+}
+
 }  // namespace
 
 QStringList tableCsvHeadings() {
-    QStringList headings = CorrespondenceTable::headings();
-    for (const QString& label : VoiceSlots::labelsInWriteOrder()) headings << label;
+    QStringList headings{QStringLiteral("编号")};
+    for (const RelationColumn& c : kRelationColumns)
+        if (c.jsonKey != nullptr) headings << QString::fromUtf8(c.heading);
     return headings;
 }
 
-QByteArray encodeTableCsv(const std::vector<RelationRow>& rows) {
+QByteArray TableCsvWriter::heading() const {
     QString out;
     QStringList headings;
     for (const QString& heading : tableCsvHeadings()) headings << quoted(heading);
     appendLine(out, headings);
-    int number = 0;
-    for (const RelationRow& r : rows) {
-        const auto always = [](const QString& text) { return csvField(text, Guard::Always); };
-        const auto changed = [](const QString& text) { return csvField(text, Guard::WhenChanged); };
-        QStringList f{QString::number(++number), always(r.code),    always(r.key),
-                      changed(r.type),           always(r.name),    changed(r.display),
-                      changed(r.folder),         changed(r.mp3Name)};
-        for (const QString& c : r.cancels) f << always(c);
-        f << changed(r.noticeVoice);
-        for (const QString& v : r.voices) f << changed(v);
-        appendLine(out, f);
-    }
     return kBom + out.toUtf8();
+}
+
+QByteArray TableCsvWriter::row(const RelationRow& r) {
+    QString out;
+    QStringList f{QString::number(++m_number)};
+    for (const RelationColumn& c : kRelationColumns)
+        if (c.jsonKey != nullptr) f << csvField(c.of(r), c.csvGuard);
+    appendLine(out, f);
+    return out.toUtf8();
+}
+
+QByteArray encodeTableCsv(const std::vector<RelationRow>& rows) {
+    TableCsvWriter writer;
+    QByteArray out = writer.heading();
+    for (const RelationRow& r : rows) out += writer.row(r);
+    return out;
+}
+
+void readTableCsv(const QByteArray& bytes, const TableRowSink& onRow,
+                  std::vector<TableFileProblem>& problems) {
+    const bool bom = bytes.startsWith(kBom);
+    const QByteArrayView body = QByteArrayView(bytes).sliced(bom ? kBom.size() : 0);
+    const char* encoding = csvEncoding(body, bom, problems);
+    if (encoding == nullptr) return;
+
+    bool headed = false, stop = false;
+    const QStringList headings = tableCsvHeadings();
+    const std::function<void(Record &&)> onRecord = [&](Record&& rec) {
+        if (stop) return;
+        if (!headed) {
+            headed = true;
+            if (rec.fields != headings) {
+                problems.push_back(
+                    {rec.line, QCoreApplication::translate("TableCsv", "标题行应为：%1")
+                                   .arg(headings.join(QLatin1Char(',')))});
+                stop = true;
+            }
+            return;
+        }
+        if (rec.fields.size() != kColumns) {
+            problems.push_back(
+                {rec.line, QCoreApplication::translate("TableCsv", "应有%1列，实有%2列")
+                               .arg(kColumns)
+                               .arg(rec.fields.size())});
+            return;
+        }
+        for (QString& field : rec.fields) field = fieldText(field);
+        QString fault;
+        const std::optional<QString> code = restoredCode(rec.fields[codeField()], &fault);
+        if (!code) {
+            problems.push_back({rec.line, fault});
+            return;
+        }
+        RelationRow r;
+        int field = 1;
+        for (const RelationColumn& c : kRelationColumns)
+            if (c.jsonKey != nullptr) c.of(r) = rec.fields[field++];
+        r.code = *code;
+        onRow(std::move(r), rec.line);
+    };
+    RecordSplitter splitter(onRecord);
+    forEachPiece(body, [&](QByteArrayView piece) {
+        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(piece);
+        splitter.feed(text);
+        return true;
+    });
+    splitter.finish(problems);
+    if (!headed && problems.empty())
+        problems.push_back({1, QCoreApplication::translate("TableCsv", "文件中没有标题行")});
 }
 
 TableFileContent decodeTableCsv(const QByteArray& bytes) {
     TableFileContent content;
-    const std::optional<QString> text = csvText(bytes, content.problems);
-    if (!text) return content;
-    std::vector<Record> records = splitRecords(*text, content.problems);
-    if (records.empty()) {
-        if (content.problems.empty())
-            content.problems.push_back(
-                {1, QCoreApplication::translate("TableCsv", "文件中没有标题行")});
-        return content;
-    }
-    if (records.front().fields != tableCsvHeadings()) {
-        content.problems.push_back(
-            {records.front().line, QCoreApplication::translate("TableCsv", "标题行应为：%1")
-                                       .arg(tableCsvHeadings().join(QLatin1Char(',')))});
-        return content;
-    }
-    for (size_t i = 1; i < records.size(); ++i) {
-        Record& rec = records[i];
-        if (rec.fields.size() != kColumns) {
-            content.problems.push_back(
-                {rec.line, QCoreApplication::translate("TableCsv", "应有%1列，实有%2列")
-                               .arg(kColumns)
-                               .arg(rec.fields.size())});
-            continue;
-        }
-        for (QString& field : rec.fields) field = fieldText(field);
-        QString fault;
-        const std::optional<QString> code = restoredCode(rec.fields[1], &fault);
-        if (!code) {
-            content.problems.push_back({rec.line, fault});
-            continue;
-        }
-        RelationRow r;
-        r.code = *code;
-        r.key = rec.fields[2];
-        r.type = rec.fields[3];
-        r.name = rec.fields[4];
-        r.display = rec.fields[5];
-        r.folder = rec.fields[6];
-        r.mp3Name = rec.fields[7];
-        for (int c = 0; c < 5; ++c) r.cancels[static_cast<size_t>(c)] = rec.fields[8 + c];
-        r.noticeVoice = rec.fields[13];
-        for (int v = 0; v < 8; ++v) r.voices[static_cast<size_t>(v)] = rec.fields[14 + v];
-        content.rows.push_back(std::move(r));
-        content.rowLines.push_back(rec.line);
-    }
+    readTableCsv(
+        bytes,
+        [&content](RelationRow&& r, int line) {
+            content.rows.push_back(std::move(r));
+            content.rowLines.push_back(line);
+        },
+        content.problems);
     return content;
 }
 

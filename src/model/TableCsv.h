@@ -20,6 +20,16 @@ namespace zarvo {
 QStringList tableCsvHeadings();
 QByteArray encodeTableCsv(const std::vector<RelationRow>& rows);
 
+// The CSV form written a row at a time: the heading, then each row in table order.
+class TableCsvWriter {
+public:
+    QByteArray heading() const;
+    QByteArray row(const RelationRow& row);
+
+private:
+    int m_number = 0;  // of the last row written
+};
+
 // Reads the CSV form: UTF-8 with or without the byte order mark, or GB18030 (and so GBK, as a
 // spreadsheet on a Chinese system saves it) when the bytes are not valid UTF-8 and there is no
 // byte order mark. A byte that fits neither is reported at its own line. A field ="text" gives
@@ -30,5 +40,8 @@ QByteArray encodeTableCsv(const std::vector<RelationRow>& rows);
 // where their record starts. The rows are not checked against the grid's rules
 // (checkTableRows).
 TableFileContent decodeTableCsv(const QByteArray& bytes);
+// The same, each row handed to onRow with its line as it is read, none kept.
+void readTableCsv(const QByteArray& bytes, const TableRowSink& onRow,
+                  std::vector<TableFileProblem>& problems);
 
 }  // namespace zarvo

@@ -1,6 +1,6 @@
 #include "model/TableDiff.h"
 
-#include "model/CorrespondenceTable.h"
+#include "common/RelationColumns.h"
 #include "model/ParameterFields.h"
 #include "protocol/ParameterBlock.h"
 #include "protocol/TableRecord.h"
@@ -21,17 +21,12 @@ bool asSent(const RelationRow& row, RelationRow* out) {
     return true;
 }
 
-// The record's fields with the grid's headings, in the grid's order.
+// The fields the host holds beyond the code and the key, with the grid's headings, in the
+// grid's order.
 std::vector<std::pair<QString, QString>> fieldsOf(const RelationRow& r) {
-    const QStringList h = CorrespondenceTable::headings();
-    auto heading = [&](int col) { return h.value(col - 1); };
-    std::vector<std::pair<QString, QString>> out = {
-        {heading(ColType), r.type},       {heading(ColName), r.name},
-        {heading(ColDisplay), r.display}, {heading(ColFolder), r.folder},
-        {heading(ColMp3Name), r.mp3Name},
-    };
-    for (int n = 0; n < 5; ++n)
-        out.emplace_back(heading(ColCancel1 + n), r.cancels[static_cast<size_t>(n)]);
+    std::vector<std::pair<QString, QString>> out;
+    for (const RelationColumn& c : kRelationColumns)
+        if (c.onHost && !c.identity) out.emplace_back(QString::fromUtf8(c.heading), c.of(r));
     return out;
 }
 

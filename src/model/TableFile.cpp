@@ -2,6 +2,7 @@
 
 #include "common/KeyTypes.h"
 #include "common/RegularFile.h"
+#include "common/RelationColumns.h"
 #include "model/GridRules.h"
 #include "model/RowFieldRules.h"
 #include "model/TableCsv.h"
@@ -38,52 +39,84 @@ QString TableFileProblem::message() const {
     return QCoreApplication::translate("TableFile", "第%1行：%2").arg(line).arg(text);
 }
 
-void checkTableRows(TableFileContent& content) {
+TableRowChecker::TableRowChecker() : m_types(keyTypeItems()), m_modes(displayModeItems()) {}
+
+void TableRowChecker::checkRules(RelationRow& r, int line,
+                                 std::vector<TableFileProblem>& problems) {
     static const QRegularExpression hex5(QStringLiteral("^[0-9A-Fa-f]{5}$"));
-    const QStringList types = keyTypeItems();
-    const QStringList modes = displayModeItems();
-    QSet<QString> seen;
-    for (size_t i = 0; i < content.rows.size(); ++i) {
-        RelationRow& r = content.rows[i];
-        const int line = i < content.rowLines.size() ? content.rowLines[i] : 0;
-        auto fault = [&](const QString& text) { content.problems.push_back({line, text}); };
-        if (!hex5.match(r.code).hasMatch())
-            fault(QCoreApplication::translate("TableFile", "特征码\"%1\"应为5位十六进制数字")
-                      .arg(r.code));
-        const QString key = storedKey(r.key);
-        if (key.isEmpty())
-            fault(keyFaultText(r.key));
-        else
-            r.key = key;  // kept as learning stores it
-        if (!key.isEmpty() && hex5.match(r.code).hasMatch()) {
-            const QString id = r.code.toUpper() + QLatin1Char('/') + r.key;
-            if (seen.contains(id))
-                fault(QCoreApplication::translate("TableFile", "特征码%1的键值%2重复")
-                          .arg(r.code, r.key));
-            seen.insert(id);
-        }
-        if (!types.contains(r.type))
-            fault(QCoreApplication::translate("TableFile", "类型\"%1\"无效").arg(r.type));
-        if (!acceptDisplayText(r.name, nullptr))
-            fault(QCoreApplication::translate("TableFile", "显示内容\"%1\"：%2")
-                      .arg(r.name, kDisplayTextMessage.text()));
-        if (!modes.contains(r.display))
-            fault(QCoreApplication::translate("TableFile", "显示方式\"%1\"无效").arg(r.display));
-        for (size_t c = 0; c < r.cancels.size(); ++c) {
-            if (!acceptDisplayText(r.cancels[c], nullptr))
-                fault(QCoreApplication::translate("TableFile", "取消%1\"%2\"：%3")
-                          .arg(c + 1)
-                          .arg(r.cancels[c], kDisplayTextMessage.text()));
+    const QStringList& types = m_types;
+    const QStringList& modes = m_modes;
+    QSet<QString>& seen = m_seen;
+    auto fault = [&](const QString& text) { problems.push_back({line, text}); };
+    {
+        const bool codeOk = hex5.match(r.code).hasMatch();
+        for (const RelationColumn& c : kRelationColumns) {
+            QString& text = c.of(r);
+            switch (c.rule) {
+                case ColumnRule::Code:
+                    if (!codeOk)
+                        fault(QCoreApplication::translate("TableFile",
+                                                          "特征码\"%1\"应为5位十六进制数字")
+                                  .arg(text));
+                    break;
+                case ColumnRule::Key: {
+                    const QString key = storedKey(text);
+                    if (key.isEmpty()) {
+                        fault(keyFaultText(text));
+                        break;
+                    }
+                    text = key;  // kept as learning stores it
+                    if (!codeOk) break;
+                    const QString id = r.code.toUpper() + QLatin1Char('/') + key;
+                    if (seen.contains(id))
+                        fault(QCoreApplication::translate("TableFile", "特征码%1的键值%2重复")
+                                  .arg(r.code, key));
+                    seen.insert(id);
+                    break;
+                }
+                case ColumnRule::KeyType:
+                    if (!types.contains(text))
+                        fault(QCoreApplication::translate("TableFile", "类型\"%1\"无效").arg(text));
+                    break;
+                case ColumnRule::DisplayText:
+                    if (acceptDisplayText(text, nullptr)) break;
+                    if (c.jsonIndex < 0)
+                        fault(QCoreApplication::translate("TableFile", "显示内容\"%1\"：%2")
+                                  .arg(text, kDisplayTextMessage.text()));
+                    else
+                        fault(QCoreApplication::translate("TableFile", "取消%1\"%2\"：%3")
+                                  .arg(c.jsonIndex + 1)
+                                  .arg(text, kDisplayTextMessage.text()));
+                    break;
+                case ColumnRule::DisplayMode:
+                    if (!modes.contains(text))
+                        fault(QCoreApplication::translate("TableFile", "显示方式\"%1\"无效")
+                                  .arg(text));
+                    break;
+                default:  // the forms of checkRowFields
+                    break;
+            }
         }
     }
 }
 
+void TableRowChecker::checkForms(const RelationRow& r, int line,
+                                 std::vector<TableFileProblem>& problems) {
+    for (const QString& fault : rowFieldFaults(r)) problems.push_back({line, fault});
+}
+
+void checkTableRows(TableFileContent& content) {
+    TableRowChecker checker;
+    for (size_t i = 0; i < content.rows.size(); ++i)
+        checker.checkRules(content.rows[i], i < content.rowLines.size() ? content.rowLines[i] : 0,
+                           content.problems);
+}
+
 void checkRowFields(TableFileContent& content) {
-    for (size_t i = 0; i < content.rows.size(); ++i) {
-        const int line = i < content.rowLines.size() ? content.rowLines[i] : 0;
-        for (const QString& fault : rowFieldFaults(content.rows[i]))
-            content.problems.push_back({line, fault});
-    }
+    for (size_t i = 0; i < content.rows.size(); ++i)
+        TableRowChecker::checkForms(content.rows[i],
+                                    i < content.rowLines.size() ? content.rowLines[i] : 0,
+                                    content.problems);
 }
 
 QByteArray encodeTableFile(TableFileFormat format, const std::vector<RelationRow>& rows,
@@ -92,46 +125,83 @@ QByteArray encodeTableFile(TableFileFormat format, const std::vector<RelationRow
                                            : encodeTableCsv(rows);
 }
 
-TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes) {
-    TableFileContent content =
-        format == TableFileFormat::Json ? decodeTableJson(bytes) : decodeTableCsv(bytes);
-    checkTableRows(content);
-    checkRowFields(content);
+TableFileReading readTableRows(TableFileFormat format, const QByteArray& bytes,
+                               const TableRowSink& onRow) {
+    TableFileReading reading;
+    // A line's faults of reading come first, then those of the grid's rules over every row,
+    // then those of the fields' forms over every row.
+    std::vector<TableFileProblem> rules, forms;
+    TableRowChecker checker;
+    const TableRowSink checked = [&](RelationRow&& r, int line) {
+        checker.checkRules(r, line, rules);
+        TableRowChecker::checkForms(r, line, forms);
+        ++reading.rows;
+        if (onRow) onRow(std::move(r), line);
+    };
+    bool whole = true;
+    if (format == TableFileFormat::Json)
+        whole = readTableJson(bytes, checked, reading.problems, &reading.parameters);
+    else
+        readTableCsv(bytes, checked, reading.problems);
+    if (!whole) {
+        rules.clear();
+        forms.clear();
+        reading.rows = 0;
+    }
+    reading.problems.insert(reading.problems.end(), rules.begin(), rules.end());
+    reading.problems.insert(reading.problems.end(), forms.begin(), forms.end());
     std::stable_sort(
-        content.problems.begin(), content.problems.end(),
+        reading.problems.begin(), reading.problems.end(),
         [](const TableFileProblem& a, const TableFileProblem& b) { return a.line < b.line; });
+    return reading;
+}
+
+TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes) {
+    TableFileContent content;
+    TableFileReading reading = readTableRows(format, bytes, [&content](RelationRow&& r, int line) {
+        content.rows.push_back(std::move(r));
+        content.rowLines.push_back(line);
+    });
+    if (reading.rows == 0) {
+        content.rows.clear();
+        content.rowLines.clear();
+    }
+    content.parameters = reading.parameters;
+    content.problems = std::move(reading.problems);
     return content;
 }
 
-TableFileContent readTableFile(const QString& path) {
-    const std::optional<TableFileFormat> format = tableFileFormatFor(path);
-    if (!format) {
-        TableFileContent content;
-        content.problems.push_back({0, unreadableTableFileMessage(path)});
-        return content;
+std::optional<QByteArray> readTableFileBytes(const QString& path,
+                                             std::vector<TableFileProblem>& problems) {
+    if (!tableFileFormatFor(path)) {
+        problems.push_back({0, unreadableTableFileMessage(path)});
+        return std::nullopt;
     }
     RegularFile file;
     const RegularFile::Status status = file.open(path);
-    TableFileContent content;
     if (status != RegularFile::Status::Ok) {
-        content.problems.push_back(
+        problems.push_back(
             {0, status == RegularFile::Status::NotRegular
                     ? QCoreApplication::translate("TableFile", "%1不是普通文件").arg(path)
                     : QCoreApplication::translate("TableFile", "无法打开文件%1").arg(path)});
-        return content;
+        return std::nullopt;
     }
     if (file.size() > kTableFileSizeLimit) {
-        content.problems.push_back(
-            {0, QCoreApplication::translate("TableFile", "文件%1太大").arg(path)});
-        return content;
+        problems.push_back({0, QCoreApplication::translate("TableFile", "文件%1太大").arg(path)});
+        return std::nullopt;
     }
-    const std::optional<QByteArray> bytes = file.readRest();
-    if (!bytes) {
-        content.problems.push_back(
+    std::optional<QByteArray> bytes = file.readRest();
+    if (!bytes)
+        problems.push_back(
             {0, QCoreApplication::translate("TableFile", "无法读取文件%1").arg(path)});
-        return content;
-    }
-    return decodeTableFile(*format, *bytes);
+    return bytes;
+}
+
+TableFileContent readTableFile(const QString& path) {
+    TableFileContent content;
+    const std::optional<QByteArray> bytes = readTableFileBytes(path, content.problems);
+    if (!bytes) return content;
+    return decodeTableFile(*tableFileFormatFor(path), *bytes);
 }
 
 }  // namespace zarvo

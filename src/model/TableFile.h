@@ -5,8 +5,11 @@
 #include "common/TrText.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,6 +45,9 @@ struct TableFileProblem {
     QString message() const;
 };
 
+// Takes a row read from a table file, with the line (from 1) where it starts.
+using TableRowSink = std::function<void(RelationRow&&, int line)>;
+
 // What an imported file holds: its rows in file order (FileName left empty), the line of each
 // row, and the system parameters when the format carries them. problems lists every fault
 // found; the rows are only to be used when there is none.
@@ -65,6 +71,20 @@ void checkTableRows(TableFileContent& content);
 // row's line. Appends to content.problems.
 void checkRowFields(TableFileContent& content);
 
+// The grid's rules over rows read from a file one at a time: checkTableRows for one row (its
+// key is given in upper case), and checkRowFields for one row.
+class TableRowChecker {
+public:
+    TableRowChecker();
+    void checkRules(RelationRow& row, int line, std::vector<TableFileProblem>& problems);
+    static void checkForms(const RelationRow& row, int line,
+                           std::vector<TableFileProblem>& problems);
+
+private:
+    QStringList m_types, m_modes;
+    QSet<QString> m_seen;  // code and key of each row so far
+};
+
 // Bytes of a table file in the format of path. Without parameters a JSON file has none.
 QByteArray encodeTableFile(TableFileFormat format, const std::vector<RelationRow>& rows,
                            const std::optional<SystemParameters>& parameters);
@@ -72,6 +92,25 @@ QByteArray encodeTableFile(TableFileFormat format, const std::vector<RelationRow
 // Parses bytes in format and checks the rows (checkTableRows, checkRowFields); the problems in
 // line order.
 TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes);
+
+// What a table file read a row at a time holds beyond its rows.
+struct TableFileReading {
+    int rows = 0;  // read, faulty or not
+    std::optional<SystemParameters> parameters;
+    std::vector<TableFileProblem> problems;  // in line order
+
+    bool ok() const { return problems.empty(); }
+};
+
+// decodeTableFile without keeping the rows: each row, checked, goes to onRow (when given) with
+// its line as it is read, also a faulty one; its faults are in the problems.
+TableFileReading readTableRows(TableFileFormat format, const QByteArray& bytes,
+                               const TableRowSink& onRow);
+
+// The bytes of the table file at path (a regular file of at most kTableFileSizeLimit bytes
+// with a table file's extension); nothing, with one problem at line 0, when it cannot be read.
+std::optional<QByteArray> readTableFileBytes(const QString& path,
+                                             std::vector<TableFileProblem>& problems);
 
 // Reads path (a regular file of at most kTableFileSizeLimit bytes) and decodes it in the format
 // its extension names. A file that cannot be read, or has no table file's extension, gives one

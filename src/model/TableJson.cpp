@@ -1,5 +1,6 @@
 #include "model/TableJson.h"
 
+#include "common/RelationColumns.h"
 #include "model/ParameterFields.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace zarvo {
 
@@ -58,53 +64,38 @@ void appendText(QByteArray& out, const QString& text) {
     out += '"';
 }
 
-void appendMember(QByteArray& out, const char* key, const QString& value) {
-    out += '"';
-    out += key;
-    out += "\": ";
-    appendText(out, value);
+// The members of a row object: each column of the table files in stored order, the columns
+// that share a key (the cancel targets, the voices) as one array.
+void appendRow(QByteArray& out, const RelationRow& row) {
+    out += '{';
+    bool first = true;
+    for (size_t i = 0; i < kRelationColumns.size(); ++i) {
+        const RelationColumn& c = kRelationColumns[i];
+        if (c.jsonKey == nullptr) continue;
+        if (c.jsonIndex <= 0) {
+            if (!first) out += ", ";
+            first = false;
+            out += '"';
+            out += c.jsonKey;
+            out += "\": ";
+            if (c.jsonIndex == 0) out += '[';
+        } else {
+            out += ", ";
+        }
+        appendText(out, c.of(row));
+        const bool arrayEnds =
+            i + 1 == kRelationColumns.size() || kRelationColumns[i + 1].jsonIndex <= 0;
+        if (c.jsonIndex >= 0 && arrayEnds) out += ']';
+    }
+    out += '}';
 }
 
-template <size_t N>
-void appendArray(QByteArray& out, const char* key, const std::array<QString, N>& values) {
-    out += '"';
-    out += key;
-    out += "\": [";
-    for (size_t i = 0; i < N; ++i) {
-        if (i > 0) out += ", ";
-        appendText(out, values[i]);
-    }
-    out += ']';
-}
-
-// The line of each object that opens directly inside an array of the top-level object, in
-// order: the rows of a well-formed document.
-std::vector<int> rowObjectLines(const QByteArray& bytes) {
-    std::vector<int> lines;
-    std::vector<char> stack;
-    int line = 1;
-    bool inString = false;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\n') ++line;
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            if (c == '{' && stack.size() == 2 && stack[0] == '{' && stack[1] == '[')
-                lines.push_back(line);
-            stack.push_back(c);
-        } else if ((c == '}' || c == ']') && !stack.empty()) {
-            stack.pop_back();
-        }
-    }
-    return lines;
+// How many columns share the array member of column c.
+int arraySize(const RelationColumn& c) {
+    int n = 0;
+    for (const RelationColumn& other : kRelationColumns)
+        if (other.jsonKey != nullptr && qstrcmp(other.jsonKey, c.jsonKey) == 0) ++n;
+    return n;
 }
 
 const char* const kParameterKeys[] = {"sound", "time", "num", "pause", "voice"};
@@ -130,19 +121,358 @@ std::pair<int, int> parameterRange(int i) {
     }
 }
 
-// A whole number that fits a qint64. The range is checked before anything is converted:
-// converting a double beyond it (1e98, say) is undefined.
-bool isInteger(const QJsonValue& v) {
-    if (!v.isDouble()) return false;
-    const double d = v.toDouble();
+// Reading the JSON form: RapidJSON's SAX reader over the document's bytes, each row handed on as
+// it ends, none kept.
+
+// The bytes of a document as the reader takes them, counting lines. Two kinds of escape inside a
+// string are handed on changed, since RapidJSON refuses or alters them and the writer writes
+// them for texts that hold them: an escaped backslash goes on escaped twice, and the escape of a
+// lone surrogate, the byte order mark or a noncharacter goes on with its backslash escaped, so
+// that the reader's text holds it as "\uXXXX" for textOf() to undo.
+class SourceStream {
+public:
+    using Ch = char;
+    explicit SourceStream(QByteArrayView bytes) : m_bytes(bytes) {}
+
+    Ch Peek() {
+        fill();
+        return m_at < m_out.size() ? m_out[m_at] : '\0';
+    }
+    Ch Take() {
+        fill();
+        return m_at < m_out.size() ? m_out[m_at++] : '\0';
+    }
+    // The offset in the document of what is read next.
+    size_t Tell() const { return size_t(m_from); }
+    Ch* PutBegin() { return nullptr; }
+    void Put(Ch) {}
+    void Flush() {}
+    size_t PutEnd(Ch*) { return 0; }
+
+    int line() const { return m_line; }
+
+private:
+    int hexAt(qsizetype at) const {
+        if (at + 4 > m_bytes.size()) return -1;
+        bool ok = false;
+        const int v = QByteArrayView(m_bytes.data() + at, 4).toInt(&ok, 16);
+        return ok && m_bytes[at] != '+' && m_bytes[at] != '-' ? v : -1;
+    }
+    static bool keptByUs(int u) {
+        return (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF || (u >= 0xFDD0 && u <= 0xFDEF) ||
+               u >= 0xFFFE;
+    }
+    void fill() {
+        if (m_at < m_out.size() || m_from >= m_bytes.size()) return;
+        m_out.clear();
+        m_at = 0;
+        const char c = m_bytes[m_from];
+        if (c == '\n') ++m_line;
+        if (!m_inString || c != '\\' || m_from + 1 >= m_bytes.size()) {
+            if (c == '"') m_inString = !m_inString;
+            m_out += c;
+            ++m_from;
+            return;
+        }
+        const char next = m_bytes[m_from + 1];
+        if (next == '\\') {
+            m_out = "\\\\\\\\";
+            m_from += 2;
+            return;
+        }
+        const int u = next == 'u' ? hexAt(m_from + 2) : -1;
+        if (u < 0) {
+            m_out.append(m_bytes.data() + m_from, 2);
+            m_from += 2;
+            return;
+        }
+        const bool pair = u >= 0xD800 && u <= 0xDBFF && m_from + 12 <= m_bytes.size() &&
+                          m_bytes[m_from + 6] == '\\' && m_bytes[m_from + 7] == 'u' &&
+                          hexAt(m_from + 8) >= 0xDC00 && hexAt(m_from + 8) <= 0xDFFF;
+        if (pair) {
+            m_out.append(m_bytes.data() + m_from, 12);
+            m_from += 12;
+        } else if (keptByUs(u)) {
+            m_out = "\\\\";
+            m_out.append(m_bytes.data() + m_from + 1, 5);
+            m_from += 6;
+        } else {
+            m_out.append(m_bytes.data() + m_from, 6);
+            m_from += 6;
+        }
+    }
+
+    QByteArrayView m_bytes;
+    qsizetype m_from = 0;  // the next byte of the document
+    std::string m_out;     // what the reader takes before the next byte
+    size_t m_at = 0;
+    int m_line = 1;
+    bool m_inString = false;
+};
+
+// A text as SourceStream handed it on: "\\" is a backslash, "\uXXXX" the code unit XXXX.
+QString textOf(const char* s, size_t n) {
+    if (std::memchr(s, '\\', n) == nullptr) return QString::fromUtf8(s, qsizetype(n));
+    QString out;
+    size_t plain = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (s[i] != '\\') continue;
+        out += QString::fromUtf8(s + plain, qsizetype(i - plain));
+        if (i + 1 < n && s[i + 1] == 'u' && i + 6 <= n) {
+            out += QChar(char16_t(QByteArrayView(s + i + 2, 4).toUShort(nullptr, 16)));
+            i += 5;
+        } else {
+            out += QLatin1Char('\\');
+            ++i;
+        }
+        plain = i + 1;
+    }
+    out += QString::fromUtf8(s + plain, qsizetype(n - plain));
+    return out;
+}
+
+// A JSON number as the table's reader takes it: a whole number that fits a qint64. The range is
+// checked before anything is converted: converting a double beyond it (1e98, say) is undefined.
+bool isWhole(double d) {
     constexpr double kLimit = 9223372036854775808.0;  // 2^63
     return std::isfinite(d) && d >= -kLimit && d < kLimit && d == std::trunc(d);
 }
 
+// What a row object of the document held, member by member.
+struct RowObject {
+    int line = 0;
+    RelationRow row;
+    std::array<bool, kRelationColumns.size()> good{};       // a text of the right type came
+    std::array<int, kRelationColumns.size()> arrayTexts{};  // texts of an array member so far
+};
+
+class TableJsonHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TableJsonHandler> {
+public:
+    TableJsonHandler(const SourceStream& source, const TableRowSink& onRow)
+        : m_source(source), m_onRow(onRow) {}
+
+    // What the document holds beyond its rows.
+    bool rootIsObject = false;
+    std::optional<QString> format;
+    // The version: a scalar as read, or the bytes of an object or array (from the end of its
+    // key to the end of the value).
+    std::optional<QJsonValue> version;
+    qsizetype versionFrom = -1, versionTo = -1;
+    bool rowsIsArray = false;
+    int parametersLine = 0;  // 0: no parameters
+    bool parametersIsObject = false;
+    std::array<std::optional<double>, 5> parameters;
+    std::vector<TableFileProblem> rowProblems;
+
+    bool Null() {
+        m_scalar = QJsonValue(QJsonValue::Null);
+        return scalar(Kind::Other);
+    }
+    bool Bool(bool b) {
+        m_scalar = QJsonValue(b);
+        return scalar(Kind::Other);
+    }
+    bool Int(int i) { return number(i); }
+    bool Uint(unsigned u) { return number(u); }
+    bool Int64(int64_t i) { return number(double(i)); }
+    bool Uint64(uint64_t u) { return number(double(u)); }
+    bool Double(double d) { return number(d); }
+    bool String(const char* s, rapidjson::SizeType n, bool) {
+        m_text = textOf(s, n);
+        m_scalar = QJsonValue(m_text);
+        return scalar(Kind::Text);
+    }
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        m_keys.back() = QByteArray(s, n);
+        if (m_stack.size() == 1 && m_keys.back() == "version")
+            versionFrom = qsizetype(m_source.Tell());
+        if (m_stack.size() == 1 && m_keys.back() == "parameters") parametersLine = m_source.line();
+        return true;
+    }
+    bool StartObject() {
+        open(Kind::Object);
+        m_stack.push_back('{');
+        m_keys.emplace_back();
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) {
+        m_stack.pop_back();
+        m_keys.pop_back();
+        if (m_inRow && m_stack.size() == 2) endRow();
+        closed();
+        return true;
+    }
+    bool StartArray() {
+        open(Kind::Array);
+        m_stack.push_back('[');
+        m_keys.emplace_back();
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType) {
+        m_stack.pop_back();
+        m_keys.pop_back();
+        if (m_inRow && m_stack.size() == 3) {
+            const int c = columnOf(m_keys.back());
+            if (c >= 0 && m_rowArray >= 0)
+                m_current.good[size_t(c)] =
+                    m_current.arrayTexts[size_t(c)] == arraySize(kRelationColumns[size_t(c)]);
+            m_rowArray = -1;
+        }
+        closed();
+        return true;
+    }
+
+private:
+    enum class Kind { Text, Number, Object, Array, Other };
+
+    // The column whose JSON key is key (the first of an array member's); -1 for none.
+    static int columnOf(const QByteArray& key) {
+        for (size_t c = 0; c < kRelationColumns.size(); ++c) {
+            const RelationColumn& column = kRelationColumns[c];
+            if (column.jsonKey != nullptr && column.jsonIndex <= 0 && key == column.jsonKey)
+                return int(c);
+        }
+        return -1;
+    }
+
+    bool number(double d) {
+        m_number = d;
+        m_scalar = QJsonValue(d);
+        return scalar(Kind::Number);
+    }
+    bool scalar(Kind kind) {
+        open(kind);
+        closed();
+        return true;
+    }
+
+    // A value starts at the current place.
+    void open(Kind kind) {
+        const size_t depth = m_stack.size();
+        if (depth == 0) {
+            rootIsObject = kind == Kind::Object;
+            return;
+        }
+        const QByteArray& key = m_keys.back();
+        if (depth == 1) {
+            if (key == "format") format = kind == Kind::Text ? std::optional(m_text) : QString();
+            if (key == "version") {
+                version = kind == Kind::Object || kind == Kind::Array ? std::nullopt
+                                                                      : std::optional(m_scalar);
+                versionTo = -1;
+            }
+            if (key == "parameters") {
+                parametersIsObject = kind == Kind::Object;
+                parameters = {};
+            }
+            if (key == "rows") rowsIsArray = kind == Kind::Array;
+            m_inParameters = key == "parameters" && kind == Kind::Object;
+            m_inRows = key == "rows" && kind == Kind::Array;
+            return;
+        }
+        if (depth == 2 && m_inParameters && m_stack.back() == '{') {
+            for (int i = 0; i < 5; ++i)
+                if (key == kParameterKeys[i])
+                    parameters[size_t(i)] =
+                        kind == Kind::Number ? std::optional(m_number) : std::nullopt;
+            return;
+        }
+        if (depth == 2 && m_inRows && m_stack.back() == '[') {
+            if (kind == Kind::Object) {
+                m_inRow = true;
+                m_current = RowObject{};
+                m_current.line = m_source.line();
+            } else {
+                rowProblems.push_back(
+                    {m_source.line(), QCoreApplication::translate("TableJson", "记录应为对象")});
+            }
+            return;
+        }
+        if (depth == 3 && m_inRow) {
+            const int c = columnOf(key);
+            if (c < 0) return;
+            const RelationColumn& column = kRelationColumns[size_t(c)];
+            if (column.jsonIndex < 0) {
+                m_current.good[size_t(c)] = kind == Kind::Text;
+                column.of(m_current.row) = kind == Kind::Text ? m_text : QString();
+            } else {
+                m_current.good[size_t(c)] = false;
+                m_current.arrayTexts[size_t(c)] = 0;
+                m_rowArray = kind == Kind::Array ? c : -1;
+            }
+            return;
+        }
+        if (depth == 4 && m_inRow && m_rowArray >= 0 && m_stack.back() == '[') {
+            int& count = m_current.arrayTexts[size_t(m_rowArray)];
+            const int at = m_rowArray + count;
+            if (kind != Kind::Text || count < 0) {
+                count = -1000000;  // never the right count again
+                return;
+            }
+            if (count < arraySize(kRelationColumns[size_t(m_rowArray)]))
+                kRelationColumns[size_t(at)].of(m_current.row) = m_text;
+            ++count;
+        }
+    }
+
+    // The value that opened last ended.
+    void closed() {
+        if (m_stack.size() == 1 && !m_keys.empty() && m_keys.back() == "version" && !version)
+            versionTo = qsizetype(m_source.Tell());
+        if (m_stack.size() == 1) {
+            m_inParameters = false;
+            m_inRows = false;
+        }
+    }
+
+    void endRow() {
+        m_inRow = false;
+        bool good = true;
+        for (size_t c = 0; c < kRelationColumns.size(); ++c) {
+            const RelationColumn& column = kRelationColumns[c];
+            if (column.jsonKey == nullptr || column.jsonIndex > 0 || m_current.good[c]) continue;
+            good = false;
+            const QString key = QLatin1String(column.jsonKey);
+            rowProblems.push_back(
+                {m_current.line,
+                 column.jsonIndex < 0
+                     ? QCoreApplication::translate("TableJson", "%1应为字符串").arg(key)
+                     : QCoreApplication::translate("TableJson", "%1应为%2个字符串")
+                           .arg(key)
+                           .arg(arraySize(column))});
+        }
+        if (good) m_onRow(std::move(m_current.row), m_current.line);
+    }
+
+    const SourceStream& m_source;
+    const TableRowSink& m_onRow;
+    std::vector<char> m_stack;
+    std::vector<QByteArray> m_keys;  // the last key of each open object
+    QString m_text;
+    double m_number = 0;
+    QJsonValue m_scalar;
+    bool m_inParameters = false, m_inRows = false, m_inRow = false;
+    int m_rowArray = -1;  // the column of the array member being read
+    RowObject m_current;
+};
+
+// The version as the message quotes it: compact JSON, "null" when there is none.
+QString versionText(const TableJsonHandler& h, const QByteArray& bytes) {
+    QJsonValue v;
+    if (h.version) {
+        v = *h.version;
+    } else if (h.versionFrom >= 0 && h.versionTo > h.versionFrom) {
+        QByteArray value = bytes.mid(h.versionFrom, h.versionTo - h.versionFrom).trimmed();
+        if (value.startsWith(':')) value = value.mid(1);
+        v = QJsonDocument::fromJson("[" + value + "]").array().at(0);
+    }
+    return QString::fromUtf8(
+        QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact).mid(1).chopped(1));
+}
+
 }  // namespace
 
-QByteArray encodeTableJson(const std::vector<RelationRow>& rows,
-                           const std::optional<SystemParameters>& parameters) {
+QByteArray TableJsonWriter::head(const std::optional<SystemParameters>& parameters) const {
     QByteArray out = "{\n  \"format\": ";
     appendText(out, kTableJsonFormat);
     out += ",\n  \"version\": " + QByteArray::number(kTableJsonVersion) + ",\n";
@@ -157,32 +487,25 @@ QByteArray encodeTableJson(const std::vector<RelationRow>& rows,
         out += "},\n";
     }
     out += "  \"rows\": [";
-    for (size_t r = 0; r < rows.size(); ++r) {
-        const RelationRow& row = rows[r];
-        out += r == 0 ? "\n    {" : ",\n    {";
-        appendMember(out, "code", row.code);
-        out += ", ";
-        appendMember(out, "key", row.key);
-        out += ", ";
-        appendMember(out, "type", row.type);
-        out += ", ";
-        appendMember(out, "name", row.name);
-        out += ", ";
-        appendMember(out, "display", row.display);
-        out += ", ";
-        appendMember(out, "folder", row.folder);
-        out += ", ";
-        appendMember(out, "mp3Name", row.mp3Name);
-        out += ", ";
-        appendArray(out, "cancels", row.cancels);
-        out += ", ";
-        appendMember(out, "notice", row.noticeVoice);
-        out += ", ";
-        appendArray(out, "voices", row.voices);
-        out += '}';
-    }
-    out += rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;
+}
+
+QByteArray TableJsonWriter::row(const RelationRow& row) {
+    QByteArray out = m_rows++ == 0 ? "\n    " : ",\n    ";
+    appendRow(out, row);
+    return out;
+}
+
+QByteArray TableJsonWriter::tail() const {
+    return m_rows == 0 ? "]\n}\n" : "\n  ]\n}\n";
+}
+
+QByteArray encodeTableJson(const std::vector<RelationRow>& rows,
+                           const std::optional<SystemParameters>& parameters) {
+    TableJsonWriter writer;
+    QByteArray out = writer.head(parameters);
+    for (const RelationRow& r : rows) out += writer.row(r);
+    return out + writer.tail();
 }
 
 QByteArray jsonText(const QString& text) {
@@ -216,106 +539,78 @@ std::optional<QJsonObject> openJsonOfFormat(const QByteArray& bytes, const QStri
 
 TableFileContent decodeTableJson(const QByteArray& bytes) {
     TableFileContent content;
-    const std::optional<QJsonObject> opened = openJsonOfFormat(
-        bytes, kTableJsonFormat,
-        QCoreApplication::translate("TableJson", "不是Zarvo表格文件(format应为\"%1\")")
-            .arg(kTableJsonFormat),
-        &content.problems);
-    if (!opened) return content;
-    const QJsonObject& top = *opened;
-    const QJsonValue version = top.value(QStringLiteral("version"));
-    if (!isInteger(version) || version.toInteger() != kTableJsonVersion) {
-        content.problems.push_back(
-            {1, QCoreApplication::translate("TableJson", "不支持的版本：%1")
-                    .arg(QString::fromUtf8(QJsonDocument(QJsonArray{version})
-                                               .toJson(QJsonDocument::Compact)
-                                               .mid(1)
-                                               .chopped(1)))});
-        return content;
+    const bool whole = readTableJson(
+        bytes,
+        [&content](RelationRow&& r, int line) {
+            content.rows.push_back(std::move(r));
+            content.rowLines.push_back(line);
+        },
+        content.problems, &content.parameters);
+    if (!whole) {
+        content.rows.clear();
+        content.rowLines.clear();
     }
+    return content;
+}
 
-    if (top.contains(QStringLiteral("parameters"))) {
-        const QJsonValue pv = top.value(QStringLiteral("parameters"));
-        const int line = jsonLineAt(bytes, bytes.indexOf("\"parameters\""));
-        if (!pv.isObject()) {
-            content.problems.push_back(
+bool readTableJson(const QByteArray& bytes, const TableRowSink& onRow,
+                   std::vector<TableFileProblem>& problems,
+                   std::optional<SystemParameters>* parameters) {
+    SourceStream source(bytes);
+    TableJsonHandler handler(source, onRow);
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result =
+        reader.Parse<rapidjson::kParseValidateEncodingFlag>(source, handler);
+    if (result.IsError()) {
+        problems.push_back(
+            {jsonLineAt(bytes, qsizetype(result.Offset())),
+             QCoreApplication::translate("TableJson", "JSON格式错误：%1")
+                 .arg(QString::fromUtf8(rapidjson::GetParseError_En(result.Code())))});
+        return false;
+    }
+    if (!handler.rootIsObject || handler.format != kTableJsonFormat) {
+        problems.push_back(
+            {1, QCoreApplication::translate("TableJson", "不是Zarvo表格文件(format应为\"%1\")")
+                    .arg(kTableJsonFormat)});
+        return false;
+    }
+    if (!handler.version || !handler.version->isDouble() || !isWhole(handler.version->toDouble()) ||
+        handler.version->toDouble() != double(kTableJsonVersion)) {
+        problems.push_back({1, QCoreApplication::translate("TableJson", "不支持的版本：%1")
+                                   .arg(versionText(handler, bytes))});
+        return false;
+    }
+    if (handler.parametersLine > 0) {
+        const int line = handler.parametersLine;
+        if (!handler.parametersIsObject) {
+            problems.push_back(
                 {line, QCoreApplication::translate("TableJson", "parameters应为对象")});
         } else {
             SystemParameters p;
             bool good = true;
             for (int i = 0; i < 5; ++i) {
-                const QJsonValue v = pv.toObject().value(QLatin1String(kParameterKeys[i]));
+                const std::optional<double> v = handler.parameters[size_t(i)];
                 const auto [low, high] = parameterRange(i);
-                if (!isInteger(v) || v.toInteger() < low || v.toInteger() > high) {
-                    content.problems.push_back({line, QCoreApplication::translate(
-                                                          "TableJson", "参数%1应为%2到%3之间的整数")
-                                                          .arg(QLatin1String(kParameterKeys[i]))
-                                                          .arg(low)
-                                                          .arg(high)});
+                if (!v || !isWhole(*v) || *v < low || *v > high) {
+                    problems.push_back({line, QCoreApplication::translate(
+                                                  "TableJson", "参数%1应为%2到%3之间的整数")
+                                                  .arg(QLatin1String(kParameterKeys[i]))
+                                                  .arg(low)
+                                                  .arg(high)});
                     good = false;
                 } else {
-                    *parameterField(p, i) = int(v.toInteger());
+                    *parameterField(p, i) = int(*v);
                 }
             }
-            if (good) content.parameters = p;
+            if (good) *parameters = p;
         }
     }
-
-    const QJsonValue rowsValue = top.value(QStringLiteral("rows"));
-    if (!rowsValue.isArray()) {
-        content.problems.push_back({1, QCoreApplication::translate("TableJson", "缺少rows数组")});
-        return content;
+    if (!handler.rowsIsArray) {
+        problems.push_back({1, QCoreApplication::translate("TableJson", "缺少rows数组")});
+        return false;
     }
-    const QJsonArray rows = rowsValue.toArray();
-    const std::vector<int> lines = rowObjectLines(bytes);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const int line = size_t(i) < lines.size() ? lines[size_t(i)] : jsonLineAt(bytes, 0);
-        if (!rows[i].isObject()) {
-            content.problems.push_back(
-                {line, QCoreApplication::translate("TableJson", "记录应为对象")});
-            continue;
-        }
-        const QJsonObject o = rows[i].toObject();
-        QStringList faults;
-        auto text = [&](const char* key) {
-            const QJsonValue v = o.value(QLatin1String(key));
-            if (!v.isString())
-                faults << QCoreApplication::translate("TableJson", "%1应为字符串")
-                              .arg(QLatin1String(key));
-            return v.toString();
-        };
-        auto texts = [&]<size_t N>(const char* key, std::array<QString, N>& into) {
-            const QJsonValue v = o.value(QLatin1String(key));
-            const QJsonArray a = v.toArray();
-            bool good = v.isArray() && a.size() == qsizetype(N);
-            for (qsizetype k = 0; good && k < a.size(); ++k) good = a[k].isString();
-            if (!good) {
-                faults << QCoreApplication::translate("TableJson", "%1应为%2个字符串")
-                              .arg(QLatin1String(key))
-                              .arg(N);
-                return;
-            }
-            for (size_t k = 0; k < N; ++k) into[k] = a[qsizetype(k)].toString();
-        };
-        RelationRow r;
-        r.code = text("code");
-        r.key = text("key");
-        r.type = text("type");
-        r.name = text("name");
-        r.display = text("display");
-        r.folder = text("folder");
-        r.mp3Name = text("mp3Name");
-        texts("cancels", r.cancels);
-        r.noticeVoice = text("notice");
-        texts("voices", r.voices);
-        if (!faults.isEmpty()) {
-            for (const QString& f : faults) content.problems.push_back({line, f});
-            continue;
-        }
-        content.rows.push_back(std::move(r));
-        content.rowLines.push_back(line);
-    }
-    return content;
+    problems.insert(problems.end(), handler.rowProblems.begin(), handler.rowProblems.end());
+    return true;
 }
 
 }  // namespace zarvo

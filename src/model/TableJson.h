@@ -20,10 +20,28 @@ inline constexpr int kTableJsonVersion = 1;
 QByteArray encodeTableJson(const std::vector<RelationRow>& rows,
                            const std::optional<SystemParameters>& parameters);
 
+// The JSON form written a row at a time: the head, each row in table order, the tail.
+class TableJsonWriter {
+public:
+    QByteArray head(const std::optional<SystemParameters>& parameters) const;
+    QByteArray row(const RelationRow& row);
+    QByteArray tail() const;
+
+private:
+    qint64 m_rows = 0;  // written so far
+};
+
 // Reads the JSON form. A syntax error, another format or version, a missing or mistyped member
 // or a parameter out of the parameter dialog's range is reported with its line. The rows are
 // not checked against the grid's rules (checkTableRows).
 TableFileContent decodeTableJson(const QByteArray& bytes);
+// The same, each row handed to onRow with its line as it ends (RapidJSON's SAX reader; none is
+// kept), and the parameters to *parameters. False when the document as a whole is refused (its
+// syntax, format, version or rows member): its rows are then not to be counted, not even as
+// faulty ones.
+bool readTableJson(const QByteArray& bytes, const TableRowSink& onRow,
+                   std::vector<TableFileProblem>& problems,
+                   std::optional<SystemParameters>* parameters);
 
 // text as a JSON string, escaped as the table's own texts are (quote, backslash, control
 // characters, lone surrogates, the byte order mark and noncharacters), so that any text reads

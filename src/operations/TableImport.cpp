@@ -60,27 +60,32 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
     names.setNameBox(name);
     if (!names.confirm()) return false;
 
-    TableFileContent content = readTableFile(path);
-    if (!content.ok()) {
+    // The file is held once, as bytes; its rows are read from them as they are needed, each
+    // time anew, and never held all at once.
+    std::vector<TableFileProblem> problems;
+    const std::optional<QByteArray> bytes = readTableFileBytes(path, problems);
+    const TableFileFormat format = tableFileFormatFor(path).value_or(TableFileFormat::Csv);
+    // The voice files to build are checked before anything is stored.
+    QSet<QString> mp3Files;
+    std::optional<TableFileProblem> notMp3;
+    TableFileReading reading;
+    if (bytes) {
+        reading = readTableRows(format, *bytes, [&](RelationRow&& r, int line) {
+            if (!options.buildVoices || notMp3 || r.type != kTypeCall) return;
+            const QString text = notMp3SlotMessage(voicePathsOf(r), &mp3Files);
+            if (!text.isEmpty()) notMp3 = TableFileProblem{line, text};
+        });
+        problems = std::move(reading.problems);
+    }
+    if (!problems.empty()) {
         QStringList lines;
-        for (const TableFileProblem& p : content.problems) lines << p.message();
+        for (const TableFileProblem& p : problems) lines << p.message();
         ws.prompter.show(lines.join(QLatin1Char('\n')), kImportFailedTitle, MsgIcon::Error);
         return false;
     }
-
-    // The voice files to build are checked before anything is stored.
-    if (options.buildVoices) {
-        QSet<QString> mp3Files;
-        for (size_t i = 0; i < content.rows.size(); ++i) {
-            const RelationRow& r = content.rows[i];
-            if (r.type != kTypeCall) continue;
-            const QString notMp3 = notMp3SlotMessage(voicePathsOf(r), &mp3Files);
-            if (notMp3.isEmpty()) continue;
-            const int line = i < content.rowLines.size() ? content.rowLines[i] : 0;
-            ws.prompter.show(TableFileProblem{line, notMp3}.message(), kImportFailedTitle,
-                             MsgIcon::Error);
-            return false;
-        }
+    if (notMp3) {
+        ws.prompter.show(notMp3->message(), kImportFailedTitle, MsgIcon::Error);
+        return false;
     }
 
     if (!SettleUnstoredEdits(ws)) return false;
@@ -93,17 +98,23 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
     ws.clearVoiceSlots();
     ws.preview.ClosePreview();
 
-    for (RelationRow& r : content.rows) r.fileName = name;
-    TableWork work(ws, TransferStatus::Kind::TableImport, int(content.rows.size()));
+    const int total = reading.rows;
+    TableWork work(ws, TransferStatus::Kind::TableImport, total);
     bool stored = ws.store.beginTransaction();
-    for (size_t i = 0; stored && i < content.rows.size(); ++i) {
-        stored = ws.store.InsertRow(content.rows[i]);
+    bool stopped = false;
+    int done = 0;
+    readTableRows(format, *bytes, [&](RelationRow&& r, int) {
+        if (!stored || stopped) return;
+        r.fileName = name;
+        stored = ws.store.InsertRow(r);
         // A stop before the commit keeps none of the rows.
-        if (stored && !work.step() && i + 1 < content.rows.size()) {
-            ws.store.rollback();
-            work.stopped();
-            return false;
-        }
+        ++done;
+        if (stored && !work.step() && done < total) stopped = true;
+    });
+    if (stopped) {
+        ws.store.rollback();
+        work.stopped();
+        return false;
     }
     stored = stored && ws.store.commit();
     work.finish();
@@ -114,15 +125,18 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
     }
 
     bool allWritten = true;
-    if (options.withParameters && content.parameters) {
+    if (options.withParameters && reading.parameters) {
         // SOUND, TIME, NUM, PAUSE and VOICE: the five the file carries.
-        if (!ParameterProfile::writeHostValues(ws.settings, *content.parameters)) {
+        if (!ParameterProfile::writeHostValues(ws.settings, *reading.parameters)) {
             ws.prompter.show(ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
             allWritten = false;
         }
     }
     if (options.buildVoices) {
-        for (const RelationRow& r : content.rows) allWritten = buildRowVoice(ws, r) && allWritten;
+        readTableRows(format, *bytes, [&](RelationRow&& r, int) {
+            r.fileName = name;
+            allWritten = buildRowVoice(ws, r) && allWritten;
+        });
     }
 
     ws.missing.startOpen();

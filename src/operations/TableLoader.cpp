@@ -69,10 +69,7 @@ void loadRows(Workspace& ws) {
             check(paths[0], rowNumber, VoiceSlots::kNotice);
             for (int v = 0; v < 8; ++v) check(paths[static_cast<size_t>(v) + 1], rowNumber, v);
 
-            gridRows.append(GridRow{std::move(row.code), std::move(row.key), std::move(row.type),
-                                    std::move(row.name), std::move(row.display),
-                                    std::move(row.folder), std::move(row.mp3Name),
-                                    std::move(row.cancels), marker});
+            gridRows.append(row, marker);
             // The name as the packed rows hold it: one copy of each distinct text.
             const QString& name = gridRows.text(gridRows.size() - 1, ColName - ColCode);
             if (!name.isEmpty()) names << name;
@@ -133,8 +130,7 @@ GroupMarkers readGroupMarkers(RelationStore& store, const QString& file,
 // The markers of a whole file. A file read from an index of thousands of pages is read in two
 // halves at once: the later half on a connection of its own on another thread, then joined
 // to the first as though read after it. Where no second connection opens, in one piece.
-std::optional<std::vector<std::uint8_t>> fileGroupMarkers(RelationStore& store,
-                                                          const QString& file,
+std::optional<std::vector<std::uint8_t>> fileGroupMarkers(RelationStore& store, const QString& file,
                                                           RelationStore::IdRange ids) {
     const qint64 middle = ids.first + (ids.last - ids.first) / 2;
     GroupMarkers later;
@@ -193,10 +189,7 @@ void showFirstView(Workspace& ws) {
     rows.reserve(total);
     for (int r = 0; r < first; ++r) rows.appendEmpty(markers[static_cast<size_t>(r)]);
     for (auto it = tail.rbegin(); it != tail.rend(); ++it)
-        rows.append(GridRow{std::move(it->code), std::move(it->key), std::move(it->type),
-                            std::move(it->name), std::move(it->display), std::move(it->folder),
-                            std::move(it->mp3Name), std::move(it->cancels),
-                            markers[static_cast<size_t>(rows.size())]});
+        rows.append(*it, markers[static_cast<size_t>(rows.size())]);
     ws.table.setRows(std::move(rows));
     ws.table.setSelectedRow(total - 1);
     Q_EMIT ws.firstViewReady();

@@ -40,6 +40,54 @@ void TableWork::stopped() {
     m_ws.clearCancel();
 }
 
+StepFile::StepFile(const QString& path) : m_file(path) {
+    errno = 0;
+    if (!m_file.open(QIODevice::WriteOnly)) fail();
+}
+
+StepFile::~StepFile() {
+    cancel();
+}
+
+bool StepFile::fail() {
+    if (!m_failed) {
+        m_failed = true;
+        m_err = errno;
+        m_errorText = m_file.errorString();
+    }
+    m_file.cancelWriting();
+    return false;
+}
+
+bool StepFile::flush() {
+    if (m_failed) return false;
+    errno = 0;
+    if (!m_pending.isEmpty() && m_file.write(m_pending) != m_pending.size()) return fail();
+    m_pending.clear();
+    return true;
+}
+
+bool StepFile::write(const QByteArray& bytes) {
+    if (m_failed) return false;
+    m_pending += bytes;
+    return m_pending.size() < kWriteStep || flush();
+}
+
+bool StepFile::commit() {
+    if (!flush()) return false;
+    errno = 0;
+    if (!m_file.commit()) return fail();
+    return true;
+}
+
+void StepFile::cancel() {
+    if (m_file.isOpen()) m_file.cancelWriting();
+}
+
+QString StepFile::failureCause() const {
+    return writeFailureCause(m_file.fileName(), m_err, m_errorText);
+}
+
 int writeSteps(qsizetype size) {
     return int(std::max<qsizetype>(1, (size + kWriteStep - 1) / kWriteStep));
 }

@@ -4,6 +4,7 @@
 #include "operations/TransferStatus.h"
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 
 namespace zarvo {
@@ -49,6 +50,35 @@ StepWrite writeInSteps(TableWork& work, const QString& path, const QByteArray& b
 inline constexpr qsizetype kWriteStep = 64 * 1024;
 // The steps writeInSteps takes for size bytes.
 int writeSteps(qsizetype size);
+
+// A file written a piece at a time, through a file beside it that is renamed into place by
+// commit(): a failure, a cancel() or a destruction before commit() leaves the old file (or
+// none) as it was. The pieces are gathered and written kWriteStep bytes at a time.
+class StepFile {
+public:
+    explicit StepFile(const QString& path);
+    ~StepFile();
+    StepFile(const StepFile&) = delete;
+    StepFile& operator=(const StepFile&) = delete;
+
+    // False once anything failed (the open included); then nothing more is written.
+    bool write(const QByteArray& bytes);
+    bool commit();
+    void cancel();
+    bool failed() const { return m_failed; }
+    // Why it failed, in words (writeFailureCause).
+    QString failureCause() const;
+
+private:
+    bool flush();
+    bool fail();
+
+    QSaveFile m_file;
+    QByteArray m_pending;
+    bool m_failed = false;
+    int m_err = 0;
+    QString m_errorText;
+};
 
 // A whole file written as a piece of table work of that kind (writeInSteps, with its progress
 // and 取消): true when it was written. A stop is reported as TableWork::stopped does; a failure

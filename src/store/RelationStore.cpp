@@ -1,5 +1,6 @@
 #include "store/RelationStore.h"
 
+#include "common/RelationColumns.h"
 #include "common/WriteFailure.h"
 
 #include <sqlite3.h>
@@ -12,12 +13,24 @@ namespace zarvo {
 
 namespace {
 
-// The columns every Select reads, in this order; collect() relies on the positions.
-const QString kColumns = QStringLiteral(
-    "Code, \"Key\", Type, Name, Display, Folder, Mp3Name, "
-    "Cancel1, Cancel2, Cancel3, Cancel4, Cancel5, NoticeVoice, "
-    "Voice1, Voice2, Voice3, Voice4, Voice5, Voice6, Voice7, Voice8, FileName");
-constexpr int kColumnCount = 22;
+// A column's name in SQL: Key is a keyword.
+QString sqlName(const RelationColumn& c) {
+    const QString name = QLatin1String(c.storeName);
+    return name == QLatin1String("Key") ? QStringLiteral("\"Key\"") : name;
+}
+
+// The columns every Select reads, in stored order; visit() relies on the positions.
+QString columnList(bool withFileName = true) {
+    QStringList names;
+    for (const RelationColumn& c : kRelationColumns) {
+        if (withFileName || QLatin1String(c.storeName) != QLatin1String("FileName"))
+            names << sqlName(c);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+const QString kColumns = columnList();
+constexpr int kColumnCount = kRelationColumnCount;
 
 const QString kTableOrder = QStringLiteral(" ORDER BY id, Code, FileName, \"Key\"");
 
@@ -28,16 +41,18 @@ const QString kOrderIndex = QStringLiteral("Relation_FileOrder");
 const QString kCreateOrderIndex = QStringLiteral(
     "CREATE INDEX IF NOT EXISTS Relation_FileOrder ON Relation (FileName, id, Code);");
 
+QString createTableSql() {
+    QString sql =
+        QStringLiteral("CREATE TABLE IF NOT EXISTS Relation (id INTEGER PRIMARY KEY AUTOINCREMENT");
+    for (const RelationColumn& c : kRelationColumns)
+        sql += QStringLiteral(", ") + sqlName(c) + QStringLiteral(" TEXT");
+    return sql + QStringLiteral(");");
+}
+
 const QString kCreateSchema =
+    QStringLiteral("BEGIN IMMEDIATE;") + createTableSql() +
+    // Every statement selects by FileName, most also by Code and Key.
     QStringLiteral(
-        "BEGIN IMMEDIATE;"
-        "CREATE TABLE IF NOT EXISTS Relation ("
-        "id INTEGER PRIMARY KEY AUTOINCREMENT, "
-        "Code TEXT, \"Key\" TEXT, Type TEXT, Name TEXT, Display TEXT, Folder TEXT, Mp3Name TEXT, "
-        "Cancel1 TEXT, Cancel2 TEXT, Cancel3 TEXT, Cancel4 TEXT, Cancel5 TEXT, NoticeVoice TEXT, "
-        "Voice1 TEXT, Voice2 TEXT, Voice3 TEXT, Voice4 TEXT, Voice5 TEXT, Voice6 TEXT, "
-        "Voice7 TEXT, Voice8 TEXT, FileName TEXT);"
-        // Every statement selects by FileName, most also by Code and Key.
         "CREATE INDEX IF NOT EXISTS Relation_File ON Relation (FileName, Code, \"Key\");") +
     kCreateOrderIndex + QStringLiteral("COMMIT;");
 
@@ -47,17 +62,23 @@ QString placeholders(int first, int count) {
     return p.join(QStringLiteral(", "));
 }
 
-// Type .. Cancel5: the values every insert and update writes.
-QStringList settingValues(const RelationRow& v) {
-    QStringList list{v.type, v.name, v.display, v.folder, v.mp3Name};
-    for (const auto& c : v.cancels) list << c;
+// The values of the columns that pass `take`, in stored order.
+template <class Take>
+QStringList valuesOf(const RelationRow& v, Take take) {
+    QStringList list;
+    for (const RelationColumn& c : kRelationColumns)
+        if (take(c)) list << c.of(v);
     return list;
 }
 
-QStringList voiceValues(const RelationRow& v) {
-    QStringList list{v.noticeVoice};
-    for (const auto& c : v.voices) list << c;
-    return list;
+// What an update writes: everything but the row's identity.
+bool isHeld(const RelationColumn& c) {
+    return !c.identity;
+}
+
+// What a table upload stores: what the host holds, and the file name.
+bool isUploaded(const RelationColumn& c) {
+    return c.onHost || QLatin1String(c.storeName) == QLatin1String("FileName");
 }
 
 }  // namespace
@@ -89,6 +110,7 @@ bool RelationStore::setUp(bool connected, bool makesSchema, QString why, QString
     // through it: its pages cost memory beyond the cache, never more.
     if (ok) ok = m_db.exec(QStringLiteral("PRAGMA cache_size = -8192"), &why);
     if (ok && makesSchema && !m_db.hasTable(QStringLiteral("Relation"))) ok = createSchema(&why);
+    if (ok && makesSchema) ok = addMissingColumns(&why);
     // A database made before the order index gets it now. One that cannot be written now
     // (read-only, or busy in another program) is read without it: slower, nothing else.
     if (ok && makesSchema && !m_db.hasIndex(kOrderIndex)) m_db.exec(kCreateOrderIndex);
@@ -116,6 +138,27 @@ bool RelationStore::createSchema(QString* error) {
     return false;
 }
 
+bool RelationStore::addMissingColumns(QString* error) {
+    Statement names;
+    if (!names.prepare(m_db, QStringLiteral("PRAGMA table_info(Relation)"), error)) return false;
+    QStringList present;
+    Statement::Step s;
+    while ((s = names.step()) == Statement::Step::Row) present << names.columnText(1);
+    if (s == Statement::Step::Error) {
+        if (error) *error = names.errorMessage();
+        return false;
+    }
+    names.finalize();
+    // A database made before a column was added gets it, empty (NULL) in every row.
+    for (const RelationColumn& c : kRelationColumns) {
+        if (present.contains(QLatin1String(c.storeName), Qt::CaseInsensitive)) continue;
+        const QString add =
+            QStringLiteral("ALTER TABLE Relation ADD COLUMN %1 TEXT").arg(sqlName(c));
+        if (!m_db.exec(add, error)) return false;
+    }
+    return true;
+}
+
 bool RelationStore::prepareAll(QString* error) {
     const QString select = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Relation");
     std::array<QString, QCount> sql;
@@ -136,23 +179,26 @@ bool RelationStore::prepareAll(QString* error) {
     sql[QSelectRow] = select +
                       QStringLiteral(" WHERE Code = ?1 AND \"Key\" = ?2 AND FileName = ?3") +
                       kTableOrder;
-    sql[QUpdate] = QStringLiteral(
-        "UPDATE Relation SET Type = ?1, Name = ?2, Display = ?3, Folder = ?4, Mp3Name = ?5, "
-        "Cancel1 = ?6, Cancel2 = ?7, Cancel3 = ?8, Cancel4 = ?9, Cancel5 = ?10, "
-        "NoticeVoice = ?11, Voice1 = ?12, Voice2 = ?13, Voice3 = ?14, Voice4 = ?15, "
-        "Voice5 = ?16, Voice6 = ?17, Voice7 = ?18, Voice8 = ?19 "
-        "WHERE Code = ?20 AND \"Key\" = ?21 AND FileName = ?22");
+    QStringList sets;
+    for (const RelationColumn& c : kRelationColumns)
+        if (isHeld(c)) sets << sqlName(c) + QStringLiteral(" = ?%1").arg(sets.size() + 1);
+    sql[QUpdate] = QStringLiteral("UPDATE Relation SET ") + sets.join(QStringLiteral(", ")) +
+                   QStringLiteral(" WHERE Code = ?%1 AND \"Key\" = ?%2 AND FileName = ?%3")
+                       .arg(sets.size() + 1)
+                       .arg(sets.size() + 2)
+                       .arg(sets.size() + 3);
     sql[QInsert] = QStringLiteral("INSERT INTO Relation (") + kColumns +
                    QStringLiteral(") VALUES (") + placeholders(1, kColumnCount) +
                    QStringLiteral(")");
     sql[QInsertLearned] = QStringLiteral(
         "INSERT INTO Relation (Code, \"Key\", Type, Display, FileName) VALUES (?1, ?2, '', '', "
         "?3)");
-    sql[QInsertUploaded] = QStringLiteral(
-                               "INSERT INTO Relation (Code, \"Key\", Type, Name, Display, Folder, "
-                               "Mp3Name, Cancel1, Cancel2, Cancel3, Cancel4, Cancel5, FileName) "
-                               "VALUES (") +
-                           placeholders(1, 13) + QStringLiteral(")");
+    QStringList uploaded;
+    for (const RelationColumn& c : kRelationColumns)
+        if (isUploaded(c)) uploaded << sqlName(c);
+    sql[QInsertUploaded] = QStringLiteral("INSERT INTO Relation (") +
+                           uploaded.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                           placeholders(1, int(uploaded.size())) + QStringLiteral(")");
     sql[QDeleteCaller] = QStringLiteral("DELETE FROM Relation WHERE Code = ?1 AND FileName = ?2");
     sql[QDeleteFile] = QStringLiteral("DELETE FROM Relation WHERE FileName = ?1");
     // Each name found by one seek in the index past the one before, in name order: a few
@@ -165,9 +211,9 @@ bool RelationStore::prepareAll(QString* error) {
     sql[QRenameFile] = QStringLiteral("UPDATE Relation SET FileName = ?2 WHERE FileName = ?1");
     // Column by column, so that a NULL stays NULL in the copy; in table order, so the copy's
     // rows keep their order.
-    const QString copied = QString(kColumns).replace(QStringLiteral(", FileName"), QString());
-    sql[QCopyFile] = QStringLiteral("INSERT INTO Relation (") + kColumns +
-                     QStringLiteral(") SELECT ") + copied +
+    const QString copied = columnList(false);
+    sql[QCopyFile] = QStringLiteral("INSERT INTO Relation (") + copied +
+                     QStringLiteral(", FileName) SELECT ") + copied +
                      QStringLiteral(", ?2 FROM Relation WHERE FileName = ?1") + kTableOrder;
     sql[QBegin] = QStringLiteral("BEGIN IMMEDIATE");
     sql[QCommit] = QStringLiteral("COMMIT");
@@ -216,21 +262,14 @@ bool RelationStore::visit(Query q, const QStringList& binds,
     VoicePathBytes paths;
     while ((s = st.step()) == Statement::Step::Row) {
         RelationRow r;
-        r.code = st.columnText(0);
-        r.key = st.columnText(1);
-        r.type = st.columnText(2);
-        r.name = st.columnText(3);
-        r.display = st.columnText(4);
-        r.folder = st.columnText(5);
-        r.mp3Name = st.columnText(6);
-        for (int i = 0; i < 5; ++i) r.cancels[i] = st.columnText(7 + i);
-        if (voicesAsText) {
-            r.noticeVoice = st.columnText(12);
-            for (int i = 0; i < 8; ++i) r.voices[i] = st.columnText(13 + i);
-        } else {
-            for (int i = 0; i < 9; ++i) paths[size_t(i)] = st.columnUtf8(12 + i);
+        int voice = 0;
+        for (int c = 0; c < kColumnCount; ++c) {
+            const RelationColumn& column = kRelationColumns[size_t(c)];
+            if (!voicesAsText && column.rule == ColumnRule::VoicePath)
+                paths[size_t(voice++)] = st.columnUtf8(c);
+            else
+                column.of(r) = st.columnText(c);
         }
-        r.fileName = st.columnText(21);
         onRow(std::move(r), paths);
     }
     return endRead(st, s);
@@ -317,12 +356,11 @@ std::optional<RelationRow> RelationStore::SelectRow(const QString& code, const Q
 
 bool RelationStore::UpdateRow(const QString& code, const QString& key, const QString& file,
                               const RelationRow& v) {
-    return run(QUpdate, settingValues(v) + voiceValues(v) + QStringList{code, key, file});
+    return run(QUpdate, valuesOf(v, isHeld) + QStringList{code, key, file});
 }
 
 bool RelationStore::InsertRow(const RelationRow& v) {
-    return run(QInsert, QStringList{v.code, v.key} + settingValues(v) + voiceValues(v) +
-                            QStringList{v.fileName});
+    return run(QInsert, valuesOf(v, [](const RelationColumn&) { return true; }));
 }
 
 bool RelationStore::InsertLearnedKey(const QString& code, const QString& key, const QString& file) {
@@ -330,8 +368,7 @@ bool RelationStore::InsertLearnedKey(const QString& code, const QString& key, co
 }
 
 bool RelationStore::InsertUploadedRow(const RelationRow& v) {
-    return run(QInsertUploaded,
-               QStringList{v.code, v.key} + settingValues(v) + QStringList{v.fileName});
+    return run(QInsertUploaded, valuesOf(v, isUploaded));
 }
 
 bool RelationStore::DeleteCaller(const QString& code, const QString& file) {
@@ -588,17 +625,8 @@ bool RelationStore::openListFileNames() {
 
 RelationRow RelationStore::rowFromQuery(const RowQuery& query) {
     RelationRow r;
-    r.code = query.field(QStringLiteral("Code"));
-    r.key = query.field(QStringLiteral("Key"));
-    r.type = query.field(QStringLiteral("Type"));
-    r.name = query.field(QStringLiteral("Name"));
-    r.display = query.field(QStringLiteral("Display"));
-    r.folder = query.field(QStringLiteral("Folder"));
-    r.mp3Name = query.field(QStringLiteral("Mp3Name"));
-    for (int i = 0; i < 5; ++i) r.cancels[i] = query.field(QStringLiteral("Cancel%1").arg(i + 1));
-    r.noticeVoice = query.field(QStringLiteral("NoticeVoice"));
-    for (int i = 0; i < 8; ++i) r.voices[i] = query.field(QStringLiteral("Voice%1").arg(i + 1));
-    r.fileName = query.field(QStringLiteral("FileName"));
+    for (const RelationColumn& c : kRelationColumns)
+        c.of(r) = query.field(QLatin1String(c.storeName));
     return r;
 }
 

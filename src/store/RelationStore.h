@@ -174,6 +174,8 @@ private:
     // opened beside another), the statements; on failure closed again, the reason kept.
     bool setUp(bool connected, bool makesSchema, QString why, QString* error);
     bool createSchema(QString* error);
+    // Adds each column of kRelationColumns that table Relation lacks.
+    bool addMissingColumns(QString* error);
     bool prepareAll(QString* error);
     bool run(Query q, const QStringList& binds);
     std::vector<RelationRow> collect(Query q, const QStringList& binds);

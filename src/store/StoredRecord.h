@@ -1,14 +1,13 @@
 #pragma once
 
+#include "common/RelationColumns.h"
+
 #include <QString>
 
 #include <array>
 #include <optional>
 
 namespace zarvo {
-
-// Columns Code .. FileName of table Relation, the order of RelationRow.
-inline constexpr int kRelationColumnCount = 22;
 
 // One row of table Relation exactly as stored: its id, and each column's value with NULL kept
 // apart from an empty text. What an undo writes back, so that the row returns to its place in

@@ -420,3 +420,61 @@ TEST(TableFileTest, KeysAreHexadecimalDigitsOfEitherCase) {
         }
     }
 }
+
+// Rows are handed on one at a time as the file is read, in both formats, also across the
+// pieces a big CSV file is decoded in (quoted fields on either side of a piece's end), and
+// give back what the whole-file reader gives.
+TEST(TableFileTest, RowsAreHandedOnAsTheyAreReadAndMatchTheWholeRead) {
+    std::vector<RelationRow> rows;
+    for (int i = 0; i < 3000; ++i) {
+        RelationRow r = callRow(QStringLiteral("%1").arg(i, 5, 16, QLatin1Char('0')).toUpper(), "1",
+                                QString::number(i % 100));
+        r.voices[2] = QStringLiteral("/v/a, \"b\" %1.mp3").arg(i);
+        rows.push_back(r);
+    }
+    for (const TableFileFormat format : {TableFileFormat::Csv, TableFileFormat::Json}) {
+        SCOPED_TRACE(format == TableFileFormat::Csv ? "csv" : "json");
+        const QByteArray bytes = encodeTableFile(format, rows, SystemParameters{});
+        ASSERT_GT(bytes.size(), 384 * 1024);  // more than one piece of 256 KiB
+        std::vector<RelationRow> handed;
+        std::vector<int> lines;
+        const TableFileReading reading =
+            readTableRows(format, bytes, [&](RelationRow&& r, int line) {
+                handed.push_back(std::move(r));
+                lines.push_back(line);
+            });
+        ASSERT_TRUE(reading.ok()) << reading.problems.front().message().toStdString();
+        EXPECT_EQ(reading.rows, 3000);
+        EXPECT_EQ(handed, rows);
+        const TableFileContent whole = decodeTableFile(format, bytes);
+        EXPECT_EQ(lines, whole.rowLines);
+        EXPECT_EQ(lines.at(2999) - lines.at(0), 2999);  // one line a row
+    }
+}
+
+// The JSON reader takes the members in any order and any layout: the parameters after the
+// rows, a row over several lines whose fault is reported at the line of its brace, the format
+// last.
+TEST(TableFileTest, JsonMembersInAnyOrderAreReadWithTheirLines) {
+    const QByteArray bytes =
+        "{\"rows\": [\n"
+        "  {\"code\": \"00001\", \"key\": \"1\", \"type\": \"呼叫\", \"name\": \"A\",\n"
+        "   \"display\": \"静止\", \"folder\": \"\", \"mp3Name\": \"\",\n"
+        "   \"cancels\": [\"\", \"\", \"\", \"\", \"\"], \"notice\": \"\",\n"
+        "   \"voices\": [\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"]},\n"
+        "  {\"code\": \"00002\", \"key\": \"1\", \"type\": \"呼叫\", \"name\": \"B\",\n"
+        "   \"display\": \"静止\", \"folder\": \"\", \"mp3Name\": \"\", \"extra\": {\"a\": [1]},\n"
+        "   \"cancels\": [\"\", \"\", \"\", \"\"], \"notice\": \"\",\n"
+        "   \"voices\": [\"\", \"\", \"\", \"\", \"\", \"\", \"\", \"\"]}\n"
+        " ],\n"
+        " \"parameters\": {\"sound\": 3, \"time\": 10, \"num\": 2, \"pause\": 5, \"voice\": 1},\n"
+        " \"version\": 1, \"format\": \"zarvo-table\"}\n";
+    const TableFileContent back = decodeTableFile(TableFileFormat::Json, bytes);
+    ASSERT_EQ(back.problems.size(), 1u);
+    EXPECT_EQ(back.problems[0], (TableFileProblem{6, QStringLiteral("cancels应为5个字符串")}));
+    ASSERT_EQ(back.rows.size(), 1u);
+    EXPECT_EQ(back.rows[0].name, QStringLiteral("A"));
+    EXPECT_EQ(back.rowLines, std::vector<int>{2});
+    ASSERT_TRUE(back.parameters);
+    EXPECT_EQ(back.parameters->sound, 3);
+}

@@ -223,6 +223,34 @@ TEST_F(RelationStoreTest, ADatabaseWithoutTheOrderIndexGetsItAndReadsAFileWithou
     EXPECT_EQ(codesAndKeys(m_store.SelectFileRows(file)), (QStringList{"FFFFF1", "000001"}));
 }
 
+TEST_F(RelationStoreTest, ADatabaseMadeBeforeAColumnGetsItEmptyAndStoresItFromThen) {
+    const QString file = QStringLiteral("f");
+    ASSERT_TRUE(m_store.InsertRow(
+        callRow(QStringLiteral("00001"), QStringLiteral("1"), file, QStringLiteral("一"))));
+    // As a database made when table Relation ended at Voice6 (before FileName).
+    ASSERT_TRUE(m_store.database().exec(QStringLiteral(
+        "BEGIN;"
+        "CREATE TABLE Old (id INTEGER PRIMARY KEY AUTOINCREMENT, Code TEXT, \"Key\" TEXT, "
+        "Type TEXT, Name TEXT, Display TEXT, Folder TEXT, Mp3Name TEXT, Cancel1 TEXT, "
+        "Cancel2 TEXT, Cancel3 TEXT, Cancel4 TEXT, Cancel5 TEXT, NoticeVoice TEXT, Voice1 TEXT, "
+        "Voice2 TEXT, Voice3 TEXT, Voice4 TEXT, Voice5 TEXT, Voice6 TEXT, FileName TEXT);"
+        "INSERT INTO Old SELECT id, Code, \"Key\", Type, Name, Display, Folder, Mp3Name, "
+        "Cancel1, Cancel2, Cancel3, Cancel4, Cancel5, NoticeVoice, Voice1, Voice2, Voice3, "
+        "Voice4, Voice5, Voice6, FileName FROM Relation;"
+        "DROP TABLE Relation; ALTER TABLE Old RENAME TO Relation; COMMIT;")));
+    m_store.close();
+    openStore(m_store);
+
+    RelationRow old =
+        callRow(QStringLiteral("00001"), QStringLiteral("1"), file, QStringLiteral("一"));
+    old.voices[6].clear();
+    old.voices[7].clear();
+    const RelationRow added =
+        callRow(QStringLiteral("00002"), QStringLiteral("1"), file, QStringLiteral("二"));
+    ASSERT_TRUE(m_store.InsertRow(added));
+    EXPECT_EQ(m_store.SelectFileRows(file), (std::vector<RelationRow>{old, added}));
+}
+
 TEST_F(RelationStoreTest, DeleteCallerRemovesEveryKeyOfThatCodeOnlyInThatFile) {
     for (const QString& key : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
         ASSERT_TRUE(m_store.InsertLearnedKey(QStringLiteral("AAAAA"), key, QStringLiteral("f")));
