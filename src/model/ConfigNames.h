@@ -16,7 +16,7 @@ QString unsafeConfigNameMessage(const QString& name);
 bool isSinglePathComponent(const QString& name);
 
 // The entries the program keeps in its folder beside the voice folders of the names: the
-// database folder, the host backups, set.txt, the simulated host's state files and, in a
+// database folder, the host backups, the voice pieces of unpacked sites, set.txt, the simulated host's state files and, in a
 // portable install, the programs and their data.
 QStringList programFolderEntries();
 

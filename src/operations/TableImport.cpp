@@ -4,6 +4,7 @@
 #include "model/ParameterProfile.h"
 #include "model/TableFile.h"
 #include "model/VoiceFileBuilder.h"
+#include "operations/ChangeJournal.h"
 #include "operations/ConfigFiles.h"
 #include "operations/CreateDialogLogic.h"
 #include "operations/TableLoader.h"
@@ -49,8 +50,11 @@ bool buildRowVoice(Workspace& ws, const RelationRow& r) {
 
 }  // namespace
 
-bool ImportTable(Workspace& ws, const QString& path, const QString& name,
-                 const ImportOptions& options, ImportOutcome* outcome) {
+namespace {
+
+template <typename Read>
+bool importRows(Workspace& ws, Read read, const QString& name, const ImportOptions& options,
+                ImportOutcome* outcome, ImportedFiles* files) {
     ImportOutcome ignored;
     if (outcome == nullptr) outcome = &ignored;
     *outcome = ImportOutcome::Refused;
@@ -60,7 +64,7 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
     names.setNameBox(name);
     if (!names.confirm()) return false;
 
-    TableFileContent content = readTableFile(path);
+    TableFileContent content = read();
     if (!content.ok()) {
         QStringList lines;
         for (const TableFileProblem& p : content.problems) lines << p.message();
@@ -94,6 +98,7 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
     ws.preview.ClosePreview();
 
     for (RelationRow& r : content.rows) r.fileName = name;
+    if (files != nullptr && !files->stage(ws)) return false;
     TableWork work(ws, TransferStatus::Kind::TableImport, int(content.rows.size()));
     bool stored = ws.store.beginTransaction();
     for (size_t i = 0; stored && i < content.rows.size(); ++i) {
@@ -101,16 +106,37 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
         // A stop before the commit keeps none of the rows.
         if (stored && !work.step() && i + 1 < content.rows.size()) {
             ws.store.rollback();
+            if (files != nullptr) files->discard(ws);
             work.stopped();
             return false;
         }
+    }
+    if (files != nullptr) {
+        stored = stored && files->markCommit(ws);
+        ChangeJournal::step("stored");
     }
     stored = stored && ws.store.commit();
     work.finish();
     if (!stored) {
         ws.store.rollback();
+        if (files != nullptr) files->discard(ws);
         ws.reportStoreFailure();
         return false;
+    }
+    if (files != nullptr) {
+        ChangeJournal::step("committed");
+        if (!files->place(ws)) {
+            // The rows go again with the marker; when that fails too, the journal stays and the
+            // next start puts the files in place after the committed rows.
+            if (ws.store.beginTransaction() && ws.store.DeleteFileRows(name) && files->unmark(ws) &&
+                ws.store.commit())
+                files->discard(ws);
+            else
+                ws.store.rollback();
+            ws.missing.startOpen();
+            LoadTable(ws);
+            return false;
+        }
     }
 
     bool allWritten = true;
@@ -133,6 +159,19 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
     else
         ws.prompter.show(kImportIncompleteMessage, kAppTitle, MsgIcon::Exclamation);
     return allWritten;
+}
+
+}  // namespace
+
+bool ImportTable(Workspace& ws, const QString& path, const QString& name,
+                 const ImportOptions& options, ImportOutcome* outcome) {
+    return importRows(ws, [&] { return readTableFile(path); }, name, options, outcome, nullptr);
+}
+
+bool ImportTableContent(Workspace& ws, TableFileContent content, const QString& name,
+                        const ImportOptions& options, ImportOutcome* outcome,
+                        ImportedFiles* files) {
+    return importRows(ws, [&] { return std::move(content); }, name, options, outcome, files);
 }
 
 QString AskTableImportPath(Workspace& ws) {
