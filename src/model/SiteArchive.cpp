@@ -73,8 +73,7 @@ QJsonObject fileEntry(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 QString sha256Hex(const QByteArray& bytes) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
 }
 
 bool isVoiceFilePlace(const QString& path) {
@@ -87,14 +86,15 @@ std::vector<QString> pieceFileNames(const std::vector<std::pair<QString, QString
     std::vector<QString> names;
     QHash<QString, QString> contentOf;  // file name given -> sha256
     for (const auto& [path, sha] : sources) {
-        QString name = QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/')))
-                           .fileName();
+        QString name =
+            QFileInfo(QString(path).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
         if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QChar(0)) ||
             name.toUtf8().size() > 200)
             name = sha + QStringLiteral(".mp3");
         const QFileInfo info(name);
         const QString stem = info.completeBaseName();
-        const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+        const QString suffix =
+            info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
         QString candidate = name;
         for (int n = 2; contentOf.contains(candidate) && contentOf.value(candidate) != sha; ++n)
             candidate = stem + QStringLiteral("(%1)").arg(n) + suffix;
@@ -118,7 +118,8 @@ QByteArray encodeSiteArchive(const SiteArchive& archive, QString* error) {
     }
     QJsonArray sources;
     for (const auto& [path, sha] : archive.sources)
-        sources.append(QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("sha256"), sha}});
+        sources.append(
+            QJsonObject{{QStringLiteral("path"), path}, {QStringLiteral("sha256"), sha}});
     const QByteArray manifest =
         QJsonDocument(QJsonObject{{QStringLiteral("format"), kManifestFormat},
                                   {QStringLiteral("version"), kManifestVersion},
@@ -183,11 +184,14 @@ QByteArray encodeSiteArchive(const SiteArchive& archive, QString* error) {
     return out;
 }
 
-std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* error) {
+std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* error,
+                                             const SiteArchiveLimits& limits) {
     auto refuse = [&](const QString& text) {
         *error = text;
         return std::nullopt;
     };
+    // libzip takes no bytes at all for an empty archive.
+    if (bytes.isEmpty()) return refuse(tr("配置包已损坏，无法读取：%1").arg(tr("文件是空的")));
     zip_error_t zerr;
     zip_error_init(&zerr);
     zip_source_t* source =
@@ -201,10 +205,10 @@ std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* e
         return refuse(tr("配置包已损坏，无法读取：%1").arg(cause));
     }
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
-    if (count < 0 || count > kSiteArchiveEntryLimit)
+    if (count < 0 || count > limits.entries)
         return refuse(tr("配置包中的条目太多（%1 个，最多 %2 个），拒绝打开。")
                           .arg(count)
-                          .arg(kSiteArchiveEntryLimit));
+                          .arg(limits.entries));
 
     // The central directory first: names, kinds and declared sizes, before anything is read.
     std::map<QString, zip_uint64_t> indexOf;
@@ -212,8 +216,8 @@ std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* e
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0 ||
-            !(st.valid & ZIP_STAT_NAME) || !(st.valid & ZIP_STAT_SIZE))
+        if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+            !(st.valid & ZIP_STAT_SIZE))
             return refuse(tr("配置包已损坏，无法读取：%1")
                               .arg(QString::fromLocal8Bit(zip_strerror(za.get()))));
         const QString name = QString::fromUtf8(st.name);
@@ -221,7 +225,8 @@ std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* e
             return refuse(tr("配置包中的条目“%1”指向配置包以外的位置，拒绝打开。").arg(name));
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
-        if (zip_file_get_external_attributes(za.get(), zip_uint64_t(i), 0, &system, &attributes) != 0)
+        if (zip_file_get_external_attributes(za.get(), zip_uint64_t(i), 0, &system, &attributes) !=
+            0)
             return refuse(tr("配置包已损坏，无法读取：%1")
                               .arg(QString::fromLocal8Bit(zip_strerror(za.get()))));
         const mode_t mode = mode_t(attributes >> 16);
@@ -231,13 +236,12 @@ std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* e
             return refuse(tr("配置包中有不认识的条目“%1”，拒绝打开。").arg(name));
         if (indexOf.count(name) != 0)
             return refuse(tr("配置包中的条目“%1”出现了不止一次，拒绝打开。").arg(name));
-        if (st.size > zip_uint64_t(kSiteArchiveEntrySizeLimit))
-            return refuse(tr("配置包中的条目“%1”太大（%2 字节），拒绝打开。")
-                              .arg(name)
-                              .arg(st.size));
+        if (st.size > zip_uint64_t(limits.entrySize))
+            return refuse(
+                tr("配置包中的条目“%1”太大（%2 字节），拒绝打开。").arg(name).arg(st.size));
         total += qint64(st.size);
-        if (total > kSiteArchiveTotalSizeLimit)
-            return refuse(tr("配置包解压后超过 %1 字节，拒绝打开。").arg(kSiteArchiveTotalSizeLimit));
+        if (total > limits.totalSize)
+            return refuse(tr("配置包解压后超过 %1 字节，拒绝打开。").arg(limits.totalSize));
         indexOf.emplace(name, zip_uint64_t(i));
     }
 

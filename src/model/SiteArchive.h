@@ -35,6 +35,11 @@ inline const QString kSitePiecesFolder = QStringLiteral("pieces");
 inline constexpr qint64 kSiteArchiveEntryLimit = 200000;
 inline constexpr qint64 kSiteArchiveEntrySizeLimit = 64 * 1024 * 1024;
 inline constexpr qint64 kSiteArchiveTotalSizeLimit = qint64(1) << 30;
+struct SiteArchiveLimits {
+    qint64 entries = kSiteArchiveEntryLimit;
+    qint64 entrySize = kSiteArchiveEntrySizeLimit;  // each entry, unpacked
+    qint64 totalSize = kSiteArchiveTotalSizeLimit;  // all entries together, unpacked
+};
 
 // The archive's bytes; an empty array, with the reason in *error, when libzip failed.
 QByteArray encodeSiteArchive(const SiteArchive& archive, QString* error);
@@ -45,7 +50,8 @@ QByteArray encodeSiteArchive(const SiteArchive& archive, QString* error);
 // sum (a read never goes past the declared size), the manifest's format, and every entry
 // against the manifest's size and SHA-256. Nothing, with the reason in *error (a text to show),
 // when anything is wrong.
-std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* error);
+std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* error,
+                                             const SiteArchiveLimits& limits = {});
 
 // The SHA-256 of bytes in lower-case hexadecimal.
 QString sha256Hex(const QByteArray& bytes);

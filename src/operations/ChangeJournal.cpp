@@ -48,9 +48,9 @@ const char* kindText(ChangeJournal::Kind kind) {
 }
 
 std::optional<ChangeJournal::Kind> kindOf(const QString& text) {
-    for (auto k : {ChangeJournal::Kind::Rename, ChangeJournal::Kind::Copy,
-                   ChangeJournal::Kind::Remove, ChangeJournal::Kind::SetRows,
-                   ChangeJournal::Kind::Unpack}) {
+    for (auto k :
+         {ChangeJournal::Kind::Rename, ChangeJournal::Kind::Copy, ChangeJournal::Kind::Remove,
+          ChangeJournal::Kind::SetRows, ChangeJournal::Kind::Unpack}) {
         if (text == QLatin1String(kindText(k))) return k;
     }
     return std::nullopt;

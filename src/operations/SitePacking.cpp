@@ -198,16 +198,16 @@ bool PackSite(Workspace& ws, const QString& name, const QString& path) {
         for (const QString& sub :
              voiceFolder.entryList({QStringLiteral("VAVOR_*")}, QDir::Dirs | QDir::NoSymLinks)) {
             const QDir folder(voiceFolder.filePath(sub));
-            for (const QString& file : folder.entryList({QStringLiteral("*.mp3")},
-                                                        QDir::Files | QDir::NoSymLinks)) {
+            for (const QString& file :
+                 folder.entryList({QStringLiteral("*.mp3")}, QDir::Files | QDir::NoSymLinks)) {
                 const QString place = sub + QLatin1Char('/') + file;
                 if (!isVoiceFilePlace(place)) continue;
                 const std::optional<QByteArray> bytes =
                     readWhole(folder.filePath(file), kSiteArchiveEntrySizeLimit);
                 if (!bytes) {
-                    ws.prompter.show(tr("语音文件 %1 无法读取，配置包没有写入。")
-                                         .arg(folder.filePath(file)),
-                                     kAppTitle, MsgIcon::Error);
+                    ws.prompter.show(
+                        tr("语音文件 %1 无法读取，配置包没有写入。").arg(folder.filePath(file)),
+                        kAppTitle, MsgIcon::Error);
                     return false;
                 }
                 archive.voices.emplace(place, *bytes);

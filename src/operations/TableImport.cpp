@@ -165,13 +165,15 @@ bool importRows(Workspace& ws, Read read, const QString& name, const ImportOptio
 
 bool ImportTable(Workspace& ws, const QString& path, const QString& name,
                  const ImportOptions& options, ImportOutcome* outcome) {
-    return importRows(ws, [&] { return readTableFile(path); }, name, options, outcome, nullptr);
+    return importRows(
+        ws, [&] { return readTableFile(path); }, name, options, outcome, nullptr);
 }
 
 bool ImportTableContent(Workspace& ws, TableFileContent content, const QString& name,
                         const ImportOptions& options, ImportOutcome* outcome,
                         ImportedFiles* files) {
-    return importRows(ws, [&] { return std::move(content); }, name, options, outcome, files);
+    return importRows(
+        ws, [&] { return std::move(content); }, name, options, outcome, files);
 }
 
 QString AskTableImportPath(Workspace& ws) {

@@ -68,8 +68,7 @@ public:
 // a file's), with files staged, stored and placed with the rows when given: the rows and the
 // files are kept whole or not at all.
 bool ImportTableContent(Workspace& ws, TableFileContent content, const QString& name,
-                        const ImportOptions& options, ImportOutcome* outcome,
-                        ImportedFiles* files);
+                        const ImportOptions& options, ImportOutcome* outcome, ImportedFiles* files);
 
 // 导入表格… of the window, before the name dialog: the file to import, from the open dialog
 // (kTableFileFilter); empty when cancelled.

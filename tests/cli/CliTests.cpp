@@ -1415,8 +1415,8 @@ TEST_F(CliTest, JsonOutputHoldsWhatTheTextOutputHolds) {
     EXPECT_EQ(missing.value("messages")[0].toObject().value("icon").toString(), "error");
     EXPECT_TRUE(missing.value("problems").isUndefined());
 
-    for (const QStringList& args : {QStringList{"delete", "f", "--all"},
-                                    QStringList{"sim", "press", "A1B2C3"}}) {
+    for (const QStringList& args :
+         {QStringList{"delete", "f", "--all"}, QStringList{"sim", "press", "A1B2C3"}}) {
         const CliRun refused = cli(QStringList{"--json"} + args);
         EXPECT_EQ(refused.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(refused.out.isEmpty());
@@ -1469,7 +1469,8 @@ protected:
                                              (tag.isEmpty() ? path : tag).toUtf8()));
     }
     static QString voicePath(const QString& programFolder, int i) {
-        return programFolder + QStringLiteral("/现场/VAVOR_00/%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+        return programFolder +
+               QStringLiteral("/现场/VAVOR_00/%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
     }
     QString other() const { return dir.filePath(QStringLiteral("other")); }
     // The files and folders below folder, relative to it.
