@@ -26,8 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (zarvo::sha256Hex(piece) != sha) __builtin_trap();
     for (const auto& [path, sha] : archive->sources)
         if (path.isEmpty() || archive->pieces.count(sha) == 0) __builtin_trap();
-    if (zarvo::pieceFileNames(archive->sources).size() != archive->sources.size())
-        __builtin_trap();
+    if (zarvo::pieceFileNames(archive->sources).size() != archive->sources.size()) __builtin_trap();
 
     const QByteArray again = zarvo::encodeSiteArchive(*archive, &error);
     const std::optional<zarvo::SiteArchive> back = zarvo::decodeSiteArchive(again, &error);

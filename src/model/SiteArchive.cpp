@@ -28,10 +28,6 @@ constexpr int kManifestVersion = 1;
 // Every entry carries this time, so the same site always gives the same bytes.
 constexpr time_t kEntryTime = 315532800;  // 1980-01-01, the first time a zip entry can hold
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("SiteArchive", text);
-}
-
 bool isSha256Hex(const QString& text) {
     static const QRegularExpression hex(QRegularExpression::anchoredPattern("[0-9a-f]{64}"));
     return hex.match(text).hasMatch();
@@ -191,7 +187,9 @@ std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* e
         return std::nullopt;
     };
     // libzip takes no bytes at all for an empty archive.
-    if (bytes.isEmpty()) return refuse(tr("配置包已损坏，无法读取：%1").arg(tr("文件是空的")));
+    if (bytes.isEmpty())
+        return refuse(QCoreApplication::translate("SiteArchive", "配置包已损坏，无法读取：%1")
+                          .arg(QCoreApplication::translate("SiteArchive", "文件是空的")));
     zip_error_t zerr;
     zip_error_init(&zerr);
     zip_source_t* source =
@@ -202,11 +200,13 @@ std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* e
         if (source != nullptr) zip_source_free(source);
         const QString cause = zipErrorText(&zerr);
         zip_error_fini(&zerr);
-        return refuse(tr("配置包已损坏，无法读取：%1").arg(cause));
+        return refuse(
+            QCoreApplication::translate("SiteArchive", "配置包已损坏，无法读取：%1").arg(cause));
     }
     const zip_int64_t count = zip_get_num_entries(za.get(), 0);
     if (count < 0 || count > limits.entries)
-        return refuse(tr("配置包中的条目太多（%1 个，最多 %2 个），拒绝打开。")
+        return refuse(QCoreApplication::translate(
+                          "SiteArchive", "配置包中的条目太多（%1 个，最多 %2 个），拒绝打开。")
                           .arg(count)
                           .arg(limits.entries));
 
@@ -218,30 +218,42 @@ std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* e
         zip_stat_init(&st);
         if (zip_stat_index(za.get(), zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
             !(st.valid & ZIP_STAT_SIZE))
-            return refuse(tr("配置包已损坏，无法读取：%1")
+            return refuse(QCoreApplication::translate("SiteArchive", "配置包已损坏，无法读取：%1")
                               .arg(QString::fromLocal8Bit(zip_strerror(za.get()))));
         const QString name = QString::fromUtf8(st.name);
         if (!staysInside(name))
-            return refuse(tr("配置包中的条目“%1”指向配置包以外的位置，拒绝打开。").arg(name));
+            return refuse(QCoreApplication::translate(
+                              "SiteArchive", "配置包中的条目“%1”指向配置包以外的位置，拒绝打开。")
+                              .arg(name));
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(za.get(), zip_uint64_t(i), 0, &system, &attributes) !=
             0)
-            return refuse(tr("配置包已损坏，无法读取：%1")
+            return refuse(QCoreApplication::translate("SiteArchive", "配置包已损坏，无法读取：%1")
                               .arg(QString::fromLocal8Bit(zip_strerror(za.get()))));
         const mode_t mode = mode_t(attributes >> 16);
         if (system == ZIP_OPSYS_UNIX && (mode & S_IFMT) != 0 && (mode & S_IFMT) != S_IFREG)
-            return refuse(tr("配置包中的条目“%1”是链接或特殊文件，拒绝打开。").arg(name));
+            return refuse(QCoreApplication::translate(
+                              "SiteArchive", "配置包中的条目“%1”是链接或特殊文件，拒绝打开。")
+                              .arg(name));
         if (!isKnownEntry(name))
-            return refuse(tr("配置包中有不认识的条目“%1”，拒绝打开。").arg(name));
-        if (indexOf.count(name) != 0)
-            return refuse(tr("配置包中的条目“%1”出现了不止一次，拒绝打开。").arg(name));
-        if (st.size > zip_uint64_t(limits.entrySize))
             return refuse(
-                tr("配置包中的条目“%1”太大（%2 字节），拒绝打开。").arg(name).arg(st.size));
+                QCoreApplication::translate("SiteArchive", "配置包中有不认识的条目“%1”，拒绝打开。")
+                    .arg(name));
+        if (indexOf.count(name) != 0)
+            return refuse(QCoreApplication::translate(
+                              "SiteArchive", "配置包中的条目“%1”出现了不止一次，拒绝打开。")
+                              .arg(name));
+        if (st.size > zip_uint64_t(limits.entrySize))
+            return refuse(QCoreApplication::translate(
+                              "SiteArchive", "配置包中的条目“%1”太大（%2 字节），拒绝打开。")
+                              .arg(name)
+                              .arg(st.size));
         total += qint64(st.size);
         if (total > limits.totalSize)
-            return refuse(tr("配置包解压后超过 %1 字节，拒绝打开。").arg(limits.totalSize));
+            return refuse(
+                QCoreApplication::translate("SiteArchive", "配置包解压后超过 %1 字节，拒绝打开。")
+                    .arg(limits.totalSize));
         indexOf.emplace(name, zip_uint64_t(i));
     }
 
@@ -252,8 +264,9 @@ std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* e
         zip_stat_index(za.get(), index, 0, &st);
         zip_file_t* f = zip_fopen_index(za.get(), index, 0);
         if (f == nullptr)
-            return refuse(tr("配置包中的条目“%1”无法读取：%2")
-                              .arg(name, QString::fromLocal8Bit(zip_strerror(za.get()))));
+            return refuse(
+                QCoreApplication::translate("SiteArchive", "配置包中的条目“%1”无法读取：%2")
+                    .arg(name, QString::fromLocal8Bit(zip_strerror(za.get()))));
         QByteArray data(qsizetype(st.size), Qt::Uninitialized);
         zip_int64_t got = 0;
         while (got < zip_int64_t(st.size)) {
@@ -265,16 +278,20 @@ std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* e
         const bool whole = got == zip_int64_t(st.size) && zip_fread(f, &extra, 1) == 0;
         const QString cause = QString::fromLocal8Bit(zip_file_strerror(f));
         zip_fclose(f);
-        if (!whole) return refuse(tr("配置包中的条目“%1”已损坏：%2").arg(name, cause));
+        if (!whole)
+            return refuse(QCoreApplication::translate("SiteArchive", "配置包中的条目“%1”已损坏：%2")
+                              .arg(name, cause));
         content.emplace(name, std::move(data));
     }
 
     const auto manifestIt = content.find(kManifestEntry);
-    const QString missing = tr("配置包缺少条目“%1”，拒绝打开。");
+    const QString missing =
+        QCoreApplication::translate("SiteArchive", "配置包缺少条目“%1”，拒绝打开。");
     if (manifestIt == content.end()) return refuse(missing.arg(kManifestEntry));
     QJsonParseError parse;
     const QJsonObject manifest = QJsonDocument::fromJson(manifestIt->second, &parse).object();
-    const QString badManifest = tr("配置包的清单不是本程序写的格式，拒绝打开。");
+    const QString badManifest =
+        QCoreApplication::translate("SiteArchive", "配置包的清单不是本程序写的格式，拒绝打开。");
     if (parse.error != QJsonParseError::NoError ||
         manifest.value(QStringLiteral("format")).toString() != kManifestFormat ||
         manifest.value(QStringLiteral("version")).toInt() != kManifestVersion ||
@@ -282,7 +299,8 @@ std::optional<SiteArchive> decodeSiteArchive(const QByteArray& bytes, QString* e
         !manifest.value(QStringLiteral("sources")).isArray())
         return refuse(badManifest);
 
-    const QString mismatch = tr("配置包中的条目“%1”与清单不符，拒绝打开。");
+    const QString mismatch =
+        QCoreApplication::translate("SiteArchive", "配置包中的条目“%1”与清单不符，拒绝打开。");
     QSet<QString> listed;
     for (const QJsonValue& v : manifest.value(QStringLiteral("files")).toArray()) {
         const QJsonObject o = v.toObject();

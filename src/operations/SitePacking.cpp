@@ -27,12 +27,8 @@ namespace zarvo {
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("SitePacking", text);
-}
-
 QString unpackFailedTitle() {
-    return tr("打开配置包失败");
+    return QCoreApplication::translate("SitePacking", "打开配置包失败");
 }
 
 // The voice paths of a row: the notice voice, then voices 1..8.
@@ -90,8 +86,10 @@ public:
         QString failedPath;
         if (!writeAside(&failedPath, &cause)) {
             discard(ws);
-            ws.prompter.show(tr("配置包中的文件无法写入 %1：%2").arg(failedPath, cause),
-                             unpackFailedTitle(), MsgIcon::Error);
+            ws.prompter.show(
+                QCoreApplication::translate("SitePacking", "配置包中的文件无法写入 %1：%2")
+                    .arg(failedPath, cause),
+                unpackFailedTitle(), MsgIcon::Error);
             return false;
         }
         ChangeJournal::step("staged");
@@ -113,8 +111,9 @@ public:
             QDir().rename(pieces, m_aside + QStringLiteral("/pieces"));
         if (!QFileInfo::exists(m_aside + QStringLiteral("/voices")))
             QDir().rename(ws.programFolder + m_name, m_aside + QStringLiteral("/voices"));
-        ws.prompter.show(tr("配置包中的文件无法放到 %1。").arg(pieces), unpackFailedTitle(),
-                         MsgIcon::Error);
+        ws.prompter.show(
+            QCoreApplication::translate("SitePacking", "配置包中的文件无法放到 %1。").arg(pieces),
+            unpackFailedTitle(), MsgIcon::Error);
         return false;
     }
 
@@ -187,7 +186,8 @@ bool PackSite(Workspace& ws, const QString& name, const QString& path) {
         }
     }
     if (!unreadable.isEmpty()) {
-        ws.prompter.show(tr("以下语音文件不存在或无法读取，配置包没有写入：\n%1")
+        ws.prompter.show(QCoreApplication::translate(
+                             "SitePacking", "以下语音文件不存在或无法读取，配置包没有写入：\n%1")
                              .arg(unreadable.join(QLatin1Char('\n'))),
                          kAppTitle, MsgIcon::Error);
         return false;
@@ -205,9 +205,10 @@ bool PackSite(Workspace& ws, const QString& name, const QString& path) {
                 const std::optional<QByteArray> bytes =
                     readWhole(folder.filePath(file), kSiteArchiveEntrySizeLimit);
                 if (!bytes) {
-                    ws.prompter.show(
-                        tr("语音文件 %1 无法读取，配置包没有写入。").arg(folder.filePath(file)),
-                        kAppTitle, MsgIcon::Error);
+                    ws.prompter.show(QCoreApplication::translate(
+                                         "SitePacking", "语音文件 %1 无法读取，配置包没有写入。")
+                                         .arg(folder.filePath(file)),
+                                     kAppTitle, MsgIcon::Error);
                     return false;
                 }
                 archive.voices.emplace(place, *bytes);
@@ -218,13 +219,16 @@ bool PackSite(Workspace& ws, const QString& name, const QString& path) {
     QString error;
     const QByteArray bytes = encodeSiteArchive(archive, &error);
     if (bytes.isEmpty()) {
-        ws.prompter.show(tr("配置包无法生成：%1").arg(error), kAppTitle, MsgIcon::Error);
+        ws.prompter.show(
+            QCoreApplication::translate("SitePacking", "配置包无法生成：%1").arg(error), kAppTitle,
+            MsgIcon::Error);
         return false;
     }
     if (!writeFileAsWork(ws, TransferStatus::Kind::TableExport, path, bytes,
-                         tr("配置包写入失败：%1（%2）")))
+                         QCoreApplication::translate("SitePacking", "配置包写入失败：%1（%2）")))
         return false;
-    ws.prompter.show(tr("配置包已写入 %1").arg(path), kAppTitle);
+    ws.prompter.show(QCoreApplication::translate("SitePacking", "配置包已写入 %1").arg(path),
+                     kAppTitle);
     return true;
 }
 
@@ -238,8 +242,10 @@ bool UnpackSite(Workspace& ws, const QString& path, const QString& name,
     }
     const std::optional<QByteArray> bytes = readWhole(path, kSiteArchiveTotalSizeLimit);
     if (!bytes) {
-        ws.prompter.show(tr("配置包 %1 不存在、无法读取或太大。").arg(path), unpackFailedTitle(),
-                         MsgIcon::Error);
+        ws.prompter.show(
+            QCoreApplication::translate("SitePacking", "配置包 %1 不存在、无法读取或太大。")
+                .arg(path),
+            unpackFailedTitle(), MsgIcon::Error);
         return false;
     }
     QString error;
@@ -261,7 +267,9 @@ bool UnpackSite(Workspace& ws, const QString& path, const QString& name,
             const auto it = newPath.constFind(slot);
             if (it == newPath.constEnd()) {
                 content.problems.push_back(
-                    {line, tr("语音文件 %1 不在配置包中，配置包与清单不符。").arg(slot)});
+                    {line, QCoreApplication::translate(
+                               "SitePacking", "语音文件 %1 不在配置包中，配置包与清单不符。")
+                               .arg(slot)});
                 return;
             }
             slot = *it;
