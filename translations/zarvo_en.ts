@@ -775,23 +775,23 @@ The transfer takes about %3 s.</translation>
     </message>
     <message>
         <source>配置包中的条目“%1”指向配置包以外的位置，拒绝打开。</source>
-        <translation>The site archive&apos;s entry "%1" points outside the archive; the archive is refused.</translation>
+        <translation>The site archive&apos;s entry &quot;%1&quot; points outside the archive; the archive is refused.</translation>
     </message>
     <message>
         <source>配置包中的条目“%1”是链接或特殊文件，拒绝打开。</source>
-        <translation>The site archive&apos;s entry "%1" is a link or a special file; the archive is refused.</translation>
+        <translation>The site archive&apos;s entry &quot;%1&quot; is a link or a special file; the archive is refused.</translation>
     </message>
     <message>
         <source>配置包中有不认识的条目“%1”，拒绝打开。</source>
-        <translation>The site archive holds an unknown entry "%1"; the archive is refused.</translation>
+        <translation>The site archive holds an unknown entry &quot;%1&quot;; the archive is refused.</translation>
     </message>
     <message>
         <source>配置包中的条目“%1”出现了不止一次，拒绝打开。</source>
-        <translation>The site archive&apos;s entry "%1" appears more than once; the archive is refused.</translation>
+        <translation>The site archive&apos;s entry &quot;%1&quot; appears more than once; the archive is refused.</translation>
     </message>
     <message>
         <source>配置包中的条目“%1”太大（%2 字节），拒绝打开。</source>
-        <translation>The site archive&apos;s entry "%1" is too large (%2 bytes); the archive is refused.</translation>
+        <translation>The site archive&apos;s entry &quot;%1&quot; is too large (%2 bytes); the archive is refused.</translation>
     </message>
     <message>
         <source>配置包解压后超过 %1 字节，拒绝打开。</source>
@@ -799,15 +799,15 @@ The transfer takes about %3 s.</translation>
     </message>
     <message>
         <source>配置包中的条目“%1”无法读取：%2</source>
-        <translation>The site archive&apos;s entry "%1" cannot be read: %2</translation>
+        <translation>The site archive&apos;s entry &quot;%1&quot; cannot be read: %2</translation>
     </message>
     <message>
         <source>配置包中的条目“%1”已损坏：%2</source>
-        <translation>The site archive&apos;s entry "%1" is damaged: %2</translation>
+        <translation>The site archive&apos;s entry &quot;%1&quot; is damaged: %2</translation>
     </message>
     <message>
         <source>配置包缺少条目“%1”，拒绝打开。</source>
-        <translation>The site archive lacks the entry "%1" and is refused.</translation>
+        <translation>The site archive lacks the entry &quot;%1&quot; and is refused.</translation>
     </message>
     <message>
         <source>配置包的清单不是本程序写的格式，拒绝打开。</source>
@@ -815,7 +815,7 @@ The transfer takes about %3 s.</translation>
     </message>
     <message>
         <source>配置包中的条目“%1”与清单不符，拒绝打开。</source>
-        <translation>The site archive&apos;s entry "%1" does not match the manifest; the archive is refused.</translation>
+        <translation>The site archive&apos;s entry &quot;%1&quot; does not match the manifest; the archive is refused.</translation>
     </message>
     <message>
         <source>配置包(*.zip);;所有文件(*)</source>
