@@ -63,11 +63,14 @@ public:
                              kAppTitle, MsgIcon::Error);
             return false;
         }
+        // A free hidden name, made again only once the journal names it: a kill in between
+        // leaves no folder that no journal knows.
         QTemporaryDir aside(ws.programFolder + QStringLiteral(".unpack-XXXXXX"));
         QString cause;
         if (aside.isValid()) {
-            aside.setAutoRemove(false);
             m_aside = aside.path();
+            aside.remove();
+            aside.setAutoRemove(false);
             m_journal = ChangeJournal::start(
                 ws.programFolder, {ChangeJournal::Kind::Unpack, m_name, QString(), m_aside, true},
                 &cause);
