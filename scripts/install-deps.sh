@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev
   gstreamer1.0-plugins-good gstreamer1.0-plugins-base
   libmpg123-dev libhidapi-dev libudev-dev libfontconfig-dev
-  libsqlcipher-dev sqlcipher rapidjson-dev
+  libsqlcipher-dev sqlcipher rapidjson-dev libzip-dev
   fonts-wqy-microhei
   libgtest-dev libgmock-dev libbenchmark-dev time
   xvfb xauth xdg-utils

@@ -749,6 +749,114 @@ The transfer takes about %3 s.</translation>
     </message>
 </context>
 <context>
+    <name>SiteArchive</name>
+    <message>
+        <source>配置包已损坏，无法读取：%1</source>
+        <translation>The site archive is damaged and cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>文件是空的</source>
+        <translation>the file is empty</translation>
+    </message>
+    <message>
+        <source>配置包中的条目太多（%1 个，最多 %2 个），拒绝打开。</source>
+        <translation>The site archive has too many entries (%1, at most %2) and is refused.</translation>
+    </message>
+    <message>
+        <source>配置包中的条目“%1”指向配置包以外的位置，拒绝打开。</source>
+        <translation>The site archive&apos;s entry &quot;%1&quot; points outside the archive; the archive is refused.</translation>
+    </message>
+    <message>
+        <source>配置包中的条目“%1”是链接或特殊文件，拒绝打开。</source>
+        <translation>The site archive&apos;s entry &quot;%1&quot; is a link or a special file; the archive is refused.</translation>
+    </message>
+    <message>
+        <source>配置包中有不认识的条目“%1”，拒绝打开。</source>
+        <translation>The site archive holds an unknown entry &quot;%1&quot;; the archive is refused.</translation>
+    </message>
+    <message>
+        <source>配置包中的条目“%1”出现了不止一次，拒绝打开。</source>
+        <translation>The site archive&apos;s entry &quot;%1&quot; appears more than once; the archive is refused.</translation>
+    </message>
+    <message>
+        <source>配置包中的条目“%1”太大（%2 字节），拒绝打开。</source>
+        <translation>The site archive&apos;s entry &quot;%1&quot; is too large (%2 bytes); the archive is refused.</translation>
+    </message>
+    <message>
+        <source>配置包解压后超过 %1 字节，拒绝打开。</source>
+        <translation>The site archive unpacks to more than %1 bytes and is refused.</translation>
+    </message>
+    <message>
+        <source>配置包中的条目“%1”无法读取：%2</source>
+        <translation>The site archive&apos;s entry &quot;%1&quot; cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>配置包中的条目“%1”已损坏：%2</source>
+        <translation>The site archive&apos;s entry &quot;%1&quot; is damaged: %2</translation>
+    </message>
+    <message>
+        <source>配置包缺少条目“%1”，拒绝打开。</source>
+        <translation>The site archive lacks the entry &quot;%1&quot; and is refused.</translation>
+    </message>
+    <message>
+        <source>配置包的清单不是本程序写的格式，拒绝打开。</source>
+        <translation>The site archive&apos;s manifest is not in this program&apos;s format; the archive is refused.</translation>
+    </message>
+    <message>
+        <source>配置包中的条目“%1”与清单不符，拒绝打开。</source>
+        <translation>The site archive&apos;s entry &quot;%1&quot; does not match the manifest; the archive is refused.</translation>
+    </message>
+    <message>
+        <source>配置包(*.zip);;所有文件(*)</source>
+        <translation>Site archives (*.zip);;All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>SitePacking</name>
+    <message>
+        <source>打开配置包失败</source>
+        <translation>Opening the site archive failed</translation>
+    </message>
+    <message>
+        <source>配置包中的文件无法写入 %1：%2</source>
+        <translation>The files of the site archive cannot be written to %1: %2</translation>
+    </message>
+    <message>
+        <source>配置包中的文件无法放到 %1。</source>
+        <translation>The files of the site archive cannot be put into %1.</translation>
+    </message>
+    <message>
+        <source>以下语音文件不存在或无法读取，配置包没有写入：
+%1</source>
+        <translation>These voice files are missing or cannot be read; the site archive was not written:
+%1</translation>
+    </message>
+    <message>
+        <source>语音文件 %1 无法读取，配置包没有写入。</source>
+        <translation>Voice file %1 cannot be read; the site archive was not written.</translation>
+    </message>
+    <message>
+        <source>配置包无法生成：%1</source>
+        <translation>The site archive cannot be made: %1</translation>
+    </message>
+    <message>
+        <source>配置包写入失败：%1（%2）</source>
+        <translation>Writing the site archive failed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>配置包已写入 %1</source>
+        <translation>Site archive written to %1</translation>
+    </message>
+    <message>
+        <source>配置包 %1 不存在、无法读取或太大。</source>
+        <translation>Site archive %1 does not exist, cannot be read or is too large.</translation>
+    </message>
+    <message>
+        <source>语音文件 %1 不在配置包中，配置包与清单不符。</source>
+        <translation>Voice file %1 is not in the site archive; the archive does not match its manifest.</translation>
+    </message>
+</context>
+<context>
     <name>SiteSheet</name>
     <message>
         <source>主机参数：音量 %1，自动取消时间 %2 秒，轮显条数 %3，停留时间 %4 秒，%5</source>

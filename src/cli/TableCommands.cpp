@@ -13,6 +13,7 @@
 #include "operations/RowClick.h"
 #include "operations/SaveCommands.h"
 #include "operations/SelectedRowsSetter.h"
+#include "operations/SitePacking.h"
 #include "operations/SiteSheetExport.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
@@ -347,6 +348,29 @@ int importTable(CliApp& app, QStringList args) {
     return importExitStatus(outcome);
 }
 
+// pack NAME FILE: the site archive of NAME.
+int packSite(CliApp& app, QStringList args) {
+    const QString name = needName(args, QStringLiteral("pack"));
+    if (args.isEmpty()) throw UsageError{QStringLiteral("pack needs the path of the archive")};
+    const QString path = args.takeFirst();
+    noMore(args);
+    if (!app.requireFile(name)) return kExitFailed;
+    return PackSite(app.ws(), name, path) ? kExitOk : kExitFailed;
+}
+
+// unpack FILE NAME [--with-parameters]
+int unpackSite(CliApp& app, QStringList args) {
+    ImportOptions options;
+    options.withParameters = takeFlag(args, QStringLiteral("--with-parameters"));
+    if (args.size() < 2) throw UsageError{QStringLiteral("unpack needs FILE and NAME")};
+    const QString path = args.takeFirst();
+    const QString name = args.takeFirst();
+    noMore(args);
+    ImportOutcome outcome = ImportOutcome::Refused;
+    UnpackSite(app.ws(), path, name, options, &outcome);
+    return importExitStatus(outcome);
+}
+
 // sheet NAME FILE.pdf
 int sheet(CliApp& app, QStringList args) {
     const QString name = needName(args, QStringLiteral("sheet"));
@@ -457,6 +481,14 @@ const CliCommandTable& tableCommands() {
         {QStringLiteral("import"), QStringLiteral("FILE NAME [--build-voices] [--with-parameters]"),
          QStringLiteral("make the new configuration file NAME from FILE (.csv or .json)"),
          importTable, CliCommand::Store},
+        {QStringLiteral("pack"), QStringLiteral("NAME FILE.zip"),
+         QStringLiteral("write NAME as one site archive: its table with the parameters, its "
+                        "voice files and every voice piece its rows name"),
+         packSite, CliCommand::Store},
+        {QStringLiteral("unpack"), QStringLiteral("FILE.zip NAME [--with-parameters]"),
+         QStringLiteral("make the new configuration file NAME from a site archive, its voice "
+                        "pieces in pieces/NAME/ of the program folder"),
+         unpackSite, CliCommand::Store},
         {QStringLiteral("sheet"), QStringLiteral("NAME FILE.pdf"),
          QStringLiteral("write the site sheet of NAME (callers, keys, texts, voices) as a PDF"),
          sheet, CliCommand::Store},

@@ -1,6 +1,7 @@
 #include "model/ConfigNames.h"
 
 #include "model/HostBackupNames.h"
+#include "model/SiteArchive.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,7 @@ QStringList programFolderEntries() {
     return {
         QStringLiteral("Database"),
         kHostBackupFolder,
+        kSitePiecesFolder,
         QStringLiteral("set.txt"),
         QStringLiteral("simulated-host.json"),
         QStringLiteral("simulated-host.json.lock"),

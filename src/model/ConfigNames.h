@@ -16,8 +16,8 @@ QString unsafeConfigNameMessage(const QString& name);
 bool isSinglePathComponent(const QString& name);
 
 // The entries the program keeps in its folder beside the voice folders of the names: the
-// database folder, the host backups, set.txt, the simulated host's state files and, in a
-// portable install, the programs and their data.
+// database folder, the host backups, the voice pieces of unpacked sites, set.txt, the simulated
+// host's state files and, in a portable install, the programs and their data.
 QStringList programFolderEntries();
 
 // Whether name is one the program uses itself: one of programFolderEntries(), compared without

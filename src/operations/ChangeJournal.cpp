@@ -4,6 +4,7 @@
 #include "common/ProgramFolder.h"
 #include "common/WriteFailure.h"
 #include "model/ConfigFileLock.h"
+#include "model/SiteArchive.h"
 #include "store/RelationStore.h"
 
 #include <QDir>
@@ -40,13 +41,16 @@ const char* kindText(ChangeJournal::Kind kind) {
             return "remove";
         case ChangeJournal::Kind::SetRows:
             return "set";
+        case ChangeJournal::Kind::Unpack:
+            return "unpack";
     }
     return "";
 }
 
 std::optional<ChangeJournal::Kind> kindOf(const QString& text) {
-    for (auto k : {ChangeJournal::Kind::Rename, ChangeJournal::Kind::Copy,
-                   ChangeJournal::Kind::Remove, ChangeJournal::Kind::SetRows}) {
+    for (auto k :
+         {ChangeJournal::Kind::Rename, ChangeJournal::Kind::Copy, ChangeJournal::Kind::Remove,
+          ChangeJournal::Kind::SetRows, ChangeJournal::Kind::Unpack}) {
         if (text == QLatin1String(kindText(k))) return k;
     }
     return std::nullopt;
@@ -120,6 +124,9 @@ void finishFiles(const ReadJournal& j, const QString& folder) {
                 if (!kept.isEmpty()) QFile::remove(kept);
             }
             break;
+        case ChangeJournal::Kind::Unpack:
+            if (!c.aside.isEmpty()) placeUnpackedFolders(folder, c.name, c.aside);
+            break;
     }
 }
 
@@ -148,10 +155,31 @@ void undoFiles(const ReadJournal& j, const QString& folder) {
                     QFile::rename(kept, path);
             }
             break;
+        case ChangeJournal::Kind::Unpack:
+            if (!c.aside.isEmpty()) QDir(c.aside).removeRecursively();
+            break;
     }
 }
 
 }  // namespace
+
+QString unpackedPiecesFolder(const QString& programFolder, const QString& name) {
+    return QDir(programFolder).filePath(kSitePiecesFolder + QLatin1Char('/') + name);
+}
+
+bool placeUnpackedFolders(const QString& programFolder, const QString& name, const QString& aside) {
+    const QString pieces = unpackedPiecesFolder(programFolder, name);
+    const QString voices = QDir(programFolder).filePath(name);
+    const QString stagedPieces = aside + QStringLiteral("/pieces");
+    const QString stagedVoices = aside + QStringLiteral("/voices");
+    bool ok = true;
+    if (QFileInfo::exists(stagedPieces))
+        ok = QDir().mkpath(QFileInfo(pieces).path()) && renameFolder(stagedPieces, pieces);
+    if (ok && QFileInfo::exists(stagedVoices)) ok = renameFolder(stagedVoices, voices);
+    ChangeJournal::step("placed");
+    if (ok) QDir(aside).removeRecursively();
+    return ok;
+}
 
 std::unique_ptr<ChangeJournal> ChangeJournal::start(const QString& programFolder,
                                                     const Change& change, QString* cause) {

@@ -35,12 +35,16 @@ public:
         // Rows of name are stored; each replaced voice file is kept (addKeptFile) until the
         // commit, and put back when the commit does not happen.
         SetRows,
+        // A new configuration file name from a site archive: its voice pieces (aside/pieces) and
+        // voice folder (aside/voices) were written aside, and take their places
+        // (unpackedPiecesFolder, the voice folder name) after the rows' commit.
+        Unpack,
     };
     struct Change {
         Kind kind;
         QString name;
         QString newName;  // Rename and Copy
-        QString aside;    // Copy and Remove: the hidden folder beside the voice folders
+        QString aside;    // Copy, Remove, Unpack: the hidden folder beside the voice folders
         bool folder = false;
     };
 
@@ -83,6 +87,12 @@ private:
     QString m_path;
     QString m_marker;
 };
+
+// Where an unpacked site's voice pieces live: <program folder>/pieces/<name>.
+QString unpackedPiecesFolder(const QString& programFolder, const QString& name);
+// Puts the folders of an Unpack change staged in aside into their places; idempotent, so that
+// a start after a kill can finish what the run began. False when a folder could not be moved.
+bool placeUnpackedFolders(const QString& programFolder, const QString& name, const QString& aside);
 
 // The start-up's step: finishes or undoes each change that a kill interrupted, found by its
 // journal in programFolder, and only when the names it touches are not open in another

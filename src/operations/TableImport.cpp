@@ -4,6 +4,7 @@
 #include "model/ParameterProfile.h"
 #include "model/TableFile.h"
 #include "model/VoiceFileBuilder.h"
+#include "operations/ChangeJournal.h"
 #include "operations/ConfigFiles.h"
 #include "operations/CreateDialogLogic.h"
 #include "operations/TableLoader.h"
@@ -49,8 +50,15 @@ bool buildRowVoice(Workspace& ws, const RelationRow& r) {
 
 }  // namespace
 
-bool ImportTable(Workspace& ws, const QString& path, const QString& name,
-                 const ImportOptions& options, ImportOutcome* outcome) {
+namespace {
+
+// The rows of an import, read as often as they are needed: each call hands every row, with its
+// line, to the sink in order and returns what the read found (the count, the problems and the
+// parameters). A file's rows are read from its bytes each time anew, never all held at once.
+using ImportRows = std::function<TableFileReading(const TableRowSink&)>;
+
+bool importRows(Workspace& ws, const ImportRows& readRows, const QString& name,
+                const ImportOptions& options, ImportOutcome* outcome, ImportedFiles* files) {
     ImportOutcome ignored;
     if (outcome == nullptr) outcome = &ignored;
     *outcome = ImportOutcome::Refused;
@@ -60,26 +68,17 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
     names.setNameBox(name);
     if (!names.confirm()) return false;
 
-    // The file is held once, as bytes; its rows are read from them as they are needed, each
-    // time anew, and never held all at once.
-    std::vector<TableFileProblem> problems;
-    const std::optional<QByteArray> bytes = readTableFileBytes(path, problems);
-    const TableFileFormat format = tableFileFormatFor(path).value_or(TableFileFormat::Csv);
     // The voice files to build are checked before anything is stored.
     QSet<QString> mp3Files;
     std::optional<TableFileProblem> notMp3;
-    TableFileReading reading;
-    if (bytes) {
-        reading = readTableRows(format, *bytes, [&](RelationRow&& r, int line) {
-            if (!options.buildVoices || notMp3 || r.type != kTypeCall) return;
-            const QString text = notMp3SlotMessage(voicePathsOf(r), &mp3Files);
-            if (!text.isEmpty()) notMp3 = TableFileProblem{line, text};
-        });
-        problems = std::move(reading.problems);
-    }
-    if (!problems.empty()) {
+    const TableFileReading reading = readRows([&](RelationRow&& r, int line) {
+        if (!options.buildVoices || notMp3 || r.type != kTypeCall) return;
+        const QString text = notMp3SlotMessage(voicePathsOf(r), &mp3Files);
+        if (!text.isEmpty()) notMp3 = TableFileProblem{line, text};
+    });
+    if (!reading.ok()) {
         QStringList lines;
-        for (const TableFileProblem& p : problems) lines << p.message();
+        for (const TableFileProblem& p : reading.problems) lines << p.message();
         ws.prompter.show(lines.join(QLatin1Char('\n')), kImportFailedTitle, MsgIcon::Error);
         return false;
     }
@@ -98,12 +97,13 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
     ws.clearVoiceSlots();
     ws.preview.ClosePreview();
 
+    if (files != nullptr && !files->stage(ws)) return false;
     const int total = reading.rows;
     TableWork work(ws, TransferStatus::Kind::TableImport, total);
     bool stored = ws.store.beginTransaction();
     bool stopped = false;
     int done = 0;
-    readTableRows(format, *bytes, [&](RelationRow&& r, int) {
+    readRows([&](RelationRow&& r, int) {
         if (!stored || stopped) return;
         r.fileName = name;
         stored = ws.store.InsertRow(r);
@@ -113,15 +113,36 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
     });
     if (stopped) {
         ws.store.rollback();
+        if (files != nullptr) files->discard(ws);
         work.stopped();
         return false;
+    }
+    if (files != nullptr) {
+        stored = stored && files->markCommit(ws);
+        ChangeJournal::step("stored");
     }
     stored = stored && ws.store.commit();
     work.finish();
     if (!stored) {
         ws.store.rollback();
+        if (files != nullptr) files->discard(ws);
         ws.reportStoreFailure();
         return false;
+    }
+    if (files != nullptr) {
+        ChangeJournal::step("committed");
+        if (!files->place(ws)) {
+            // The rows go again with the marker; when that fails too, the journal stays and the
+            // next start puts the files in place after the committed rows.
+            if (ws.store.beginTransaction() && ws.store.DeleteFileRows(name) && files->unmark(ws) &&
+                ws.store.commit())
+                files->discard(ws);
+            else
+                ws.store.rollback();
+            ws.missing.startOpen();
+            LoadTable(ws);
+            return false;
+        }
     }
 
     bool allWritten = true;
@@ -133,7 +154,7 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
         }
     }
     if (options.buildVoices) {
-        readTableRows(format, *bytes, [&](RelationRow&& r, int) {
+        readRows([&](RelationRow&& r, int) {
             r.fileName = name;
             allWritten = buildRowVoice(ws, r) && allWritten;
         });
@@ -147,6 +168,42 @@ bool ImportTable(Workspace& ws, const QString& path, const QString& name,
     else
         ws.prompter.show(kImportIncompleteMessage, kAppTitle, MsgIcon::Exclamation);
     return allWritten;
+}
+
+}  // namespace
+
+bool ImportTable(Workspace& ws, const QString& path, const QString& name,
+                 const ImportOptions& options, ImportOutcome* outcome) {
+    std::vector<TableFileProblem> unread;
+    const std::optional<QByteArray> bytes = readTableFileBytes(path, unread);
+    const TableFileFormat format = tableFileFormatFor(path).value_or(TableFileFormat::Csv);
+    const ImportRows rows = [&](const TableRowSink& sink) {
+        if (!bytes) {
+            TableFileReading failed;
+            failed.problems = unread;
+            return failed;
+        }
+        return readTableRows(format, *bytes, sink);
+    };
+    return importRows(ws, rows, name, options, outcome, nullptr);
+}
+
+bool ImportTableContent(Workspace& ws, TableFileContent content, const QString& name,
+                        const ImportOptions& options, ImportOutcome* outcome,
+                        ImportedFiles* files) {
+    const ImportRows rows = [&](const TableRowSink& sink) {
+        TableFileReading reading;
+        reading.rows = int(content.rows.size());
+        reading.parameters = content.parameters;
+        reading.problems = content.problems;
+        if (!reading.ok()) return reading;
+        for (size_t i = 0; i < content.rows.size(); ++i) {
+            RelationRow copy = content.rows[i];
+            sink(std::move(copy), i < content.rowLines.size() ? content.rowLines[i] : 0);
+        }
+        return reading;
+    };
+    return importRows(ws, rows, name, options, outcome, files);
 }
 
 QString AskTableImportPath(Workspace& ws) {

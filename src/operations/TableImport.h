@@ -2,6 +2,7 @@
 
 #include <QString>
 #include "common/TrText.h"
+#include "model/TableFile.h"
 
 #include <optional>
 
@@ -41,6 +42,33 @@ enum class ImportOutcome {
 // parameters; the latter says so (kImportIncompleteMessage) after the causes.
 bool ImportTable(Workspace& ws, const QString& path, const QString& name,
                  const ImportOptions& options = {}, ImportOutcome* outcome = nullptr);
+
+// Files that come with an import's rows (a site archive's voice pieces and voice files). They
+// are written aside before the rows are stored, under a change journal whose marker goes into
+// the rows' transaction, and put into place after the commit; a kill in between is settled by
+// the next start (FinishInterruptedChanges).
+class ImportedFiles {
+public:
+    virtual ~ImportedFiles() = default;
+    // Starts the journal and writes the files aside. False, with the reason shown, leaves
+    // nothing behind.
+    virtual bool stage(Workspace& ws) = 0;
+    // Stores the journal's marker; inside the rows' transaction.
+    virtual bool markCommit(Workspace& ws) = 0;
+    // After the commit: the files into place and the journal finished. False, with the reason
+    // shown, when they could not be; what was placed is gone again.
+    virtual bool place(Workspace& ws) = 0;
+    // The rows were not stored, or were taken back: whatever was staged goes with the journal.
+    virtual void discard(Workspace& ws) = 0;
+    // After discard of committed rows: the marker goes in the transaction that deletes them.
+    virtual bool unmark(Workspace& ws) = 0;
+};
+
+// ImportTable over content already read (its problems shown as a refusal, as ImportTable shows
+// a file's), with files staged, stored and placed with the rows when given: the rows and the
+// files are kept whole or not at all.
+bool ImportTableContent(Workspace& ws, TableFileContent content, const QString& name,
+                        const ImportOptions& options, ImportOutcome* outcome, ImportedFiles* files);
 
 // 导入表格… of the window, before the name dialog: the file to import, from the open dialog
 // (kTableFileFilter); empty when cancelled.

@@ -2,12 +2,14 @@
 #include "model/ConfigFileLock.h"
 #include "model/TableCsv.h"
 #include "model/TableFile.h"
+#include "model/TableJson.h"
 #include "support/Files.h"
 #include "support/Mp3Bytes.h"
 #include "support/ScratchMount.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -1413,8 +1415,8 @@ TEST_F(CliTest, JsonOutputHoldsWhatTheTextOutputHolds) {
     EXPECT_EQ(missing.value("messages")[0].toObject().value("icon").toString(), "error");
     EXPECT_TRUE(missing.value("problems").isUndefined());
 
-    for (const QStringList& args : {QStringList{"delete", "f", "--all"},
-                                    QStringList{"sim", "press", "A1B2C3"}}) {
+    for (const QStringList& args :
+         {QStringList{"delete", "f", "--all"}, QStringList{"sim", "press", "A1B2C3"}}) {
         const CliRun refused = cli(QStringList{"--json"} + args);
         EXPECT_EQ(refused.status, 2) << args.join(' ').toStdString();
         EXPECT_TRUE(refused.out.isEmpty());
@@ -1422,3 +1424,142 @@ TEST_F(CliTest, JsonOutputHoldsWhatTheTextOutputHolds) {
     }
     EXPECT_EQ(cli({"show", "f"}).lines(), shown) << "the refused delete ran";
 }
+
+namespace {
+
+// A site of 20 callers with all nine voice slots, its pieces under src/: one notice voice for
+// every caller, two different files both named same.mp3 in two folders, a copy of the notice
+// under another name, and six pieces of each caller's own.
+class CliSiteArchiveTest : public CliTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        const QString notice = piece("a/notice.mp3", 'n', 300);
+        const QString sameA = piece("a/same.mp3", 's', 310);
+        const QString sameB = piece("b/same.mp3", 't', 320);
+        const QString copy = piece("b/copy.mp3", 'n', 300, "a/notice.mp3");
+        std::vector<zarvo::RelationRow> rows;
+        for (int i = 0; i < 20; ++i) {
+            zarvo::RelationRow r;
+            r.code = QStringLiteral("%1").arg(0x1A000 + i, 5, 16, QLatin1Char('0')).toUpper();
+            r.key = QStringLiteral("1");
+            r.type = QStringLiteral("呼叫");
+            r.name = QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0'));
+            r.display = QStringLiteral("静止");
+            r.folder = QStringLiteral("VAVOR_00");
+            r.mp3Name = QStringLiteral("%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+            r.noticeVoice = notice;
+            r.voices[0] = i % 2 == 0 ? sameA : sameB;
+            for (int v = 1; v < 7; ++v)
+                r.voices[size_t(v)] =
+                    piece(QStringLiteral("c/%1_%2.mp3").arg(i).arg(v), char('a' + v), 256 + i);
+            r.voices[7] = i < 5 ? copy : notice;
+            rows.push_back(r);
+        }
+        const QString table = file(QStringLiteral("site.json"), zarvo::encodeTableJson(rows, {}));
+        const CliRun r = cli({"import", table, kName, "--build-voices"});
+        ASSERT_EQ(r.status, 0) << r.out.toStdString();
+        for (int i = 0; i < 20; ++i) builtVoices << zarvo::test::readAll(voicePath(home(), i));
+    }
+    // A piece at src/path whose content is told apart by fill, tail and tag (the path when
+    // not given).
+    QString piece(const QString& path, char fill, int tail, const QString& tag = {}) {
+        return file(QStringLiteral("src/") + path,
+                    zarvo::test::mp3WithTail(QByteArray(tail, fill) +
+                                             (tag.isEmpty() ? path : tag).toUtf8()));
+    }
+    static QString voicePath(const QString& programFolder, int i) {
+        return programFolder +
+               QStringLiteral("/现场/VAVOR_00/%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+    }
+    QString other() const { return dir.filePath(QStringLiteral("other")); }
+    // The files and folders below folder, relative to it.
+    static QStringList entriesOf(const QString& folder) {
+        QStringList out;
+        QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) out << QDir(folder).relativeFilePath(it.next());
+        out.sort();
+        return out;
+    }
+    const QString kName = QStringLiteral("现场");
+    QList<QByteArray> builtVoices;
+};
+
+TEST_F(CliSiteArchiveTest, ASitePackedHereOpensWholeInAnotherProgramFolder) {
+    const QString archive = dir.filePath(QStringLiteral("site.zip"));
+    CliRun r = cli({"pack", kName, archive});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("配置包已写入"))) << r.out.toStdString();
+    // None of the original pieces is left.
+    ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("src"))).removeRecursively());
+
+    r = cliAt(other(), {"unpack", archive, kName});
+    ASSERT_EQ(r.status, 0) << r.out.toStdString();
+    const CliRun shown = cliAt(other(), {"--json", "show", kName});
+    const QJsonObject json = QJsonDocument::fromJson(shown.out.toUtf8()).object();
+    ASSERT_TRUE(json.value("missingVoices").isArray()) << shown.out.toStdString();
+    EXPECT_EQ(json.value("missingVoices").toArray().size(), 0) << shown.out.toStdString();
+    EXPECT_EQ(json.value("rows").toArray().size(), 20);
+
+    // Each slot names its piece's new place, under its own file name.
+    const QString exported = dir.filePath(QStringLiteral("unpacked.json"));
+    ASSERT_EQ(cliAt(other(), {"export", kName, exported}).status, 0);
+    const zarvo::TableFileContent content = zarvo::readTableFile(exported);
+    ASSERT_TRUE(content.ok());
+    ASSERT_EQ(content.rows.size(), 20u);
+    const QString pieces = other() + QStringLiteral("/pieces/现场/");
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        const zarvo::RelationRow& row = content.rows[size_t(i)];
+        EXPECT_EQ(row.noticeVoice, pieces + "notice.mp3");
+        EXPECT_EQ(row.voices[0], pieces + (i % 2 == 0 ? "same.mp3" : "same(2).mp3"));
+        EXPECT_EQ(row.voices[1], pieces + QStringLiteral("%1_1.mp3").arg(i));
+        EXPECT_EQ(row.voices[7], pieces + (i < 5 ? "copy.mp3" : "notice.mp3"));
+        EXPECT_EQ(zarvo::test::readAll(voicePath(other(), i)), builtVoices[i]);
+    }
+    EXPECT_NE(zarvo::test::readAll(pieces + "same.mp3"),
+              zarvo::test::readAll(pieces + "same(2).mp3"));
+    EXPECT_EQ(zarvo::test::readAll(pieces + "copy.mp3"),
+              zarvo::test::readAll(pieces + "notice.mp3"));
+    EXPECT_EQ(entriesOf(pieces).size(), 4u + 20u * 6u);
+
+    // A set rebuilds each voice file from the new places, byte for byte.
+    for (int row : {1, 2, 20}) {
+        SCOPED_TRACE(row);
+        QFile::remove(voicePath(other(), row - 1));
+        r = cliAt(other(), {"set", kName, QString::number(row)});
+        ASSERT_EQ(r.status, 0) << r.out.toStdString();
+        EXPECT_EQ(zarvo::test::readAll(voicePath(other(), row - 1)), builtVoices[row - 1]);
+    }
+    // The name is taken now: a second unpack is refused and changes nothing.
+    const QStringList before = entriesOf(other());
+    EXPECT_EQ(cliAt(other(), {"unpack", archive, kName}).status, 1);
+    EXPECT_EQ(entriesOf(other()), before);
+}
+
+// The names the program keeps for itself are refused, as every other way of making a name does.
+TEST_F(CliSiteArchiveTest, UnpackRefusesTheProgramsOwnNames) {
+    const QString archive = dir.filePath(QStringLiteral("site.zip"));
+    ASSERT_EQ(cli({"pack", kName, archive}).status, 0);
+    for (const char* name : {"pieces", "Database", "backups", ".hidden", "a/b", ".."}) {
+        SCOPED_TRACE(name);
+        const CliRun r = cliAt(other(), {"unpack", archive, name});
+        EXPECT_EQ(r.status, 1) << r.out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(other() + QStringLiteral("/pieces")));
+        EXPECT_TRUE(cliAt(other(), {"files"}).lines().isEmpty());
+    }
+}
+
+// A piece that is gone refuses the archive, naming it, and writes nothing.
+TEST_F(CliSiteArchiveTest, PackRefusesASiteWithAMissingPiece) {
+    const QString gone = dir.filePath(QStringLiteral("src/b/same.mp3"));
+    ASSERT_TRUE(QFile::remove(gone));
+    const QString archive = dir.filePath(QStringLiteral("site.zip"));
+    const CliRun r = cli({"pack", kName, archive});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.contains(gone)) << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(archive));
+}
+
+}  // namespace
