@@ -13,6 +13,8 @@ zarvo_fuzz_target(reply_check
   ${_zarvo_protocol_src}/ChunkFrame.cpp
   ${_zarvo_protocol_src}/ParameterBlock.cpp
   ${_zarvo_protocol_src}/SearchReply.cpp
-  ${PROJECT_SOURCE_DIR}/src/simhost/EmulatedHost.cpp)
+  ${PROJECT_SOURCE_DIR}/src/simhost/EmulatedHost.cpp
+  ${PROJECT_SOURCE_DIR}/src/simhost/HostEngine.cpp
+  ${PROJECT_SOURCE_DIR}/src/simhost/FaultKinds.cpp)
 target_include_directories(reply_check PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_BINARY_DIR}/generated)
 target_link_libraries(reply_check PRIVATE zarvo_common Qt6::Core Qt6::Gui)

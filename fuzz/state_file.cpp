@@ -11,10 +11,11 @@
 #include "link/HostLink.h"
 #include "link/Transact.h"
 #include "simhost/EmulatedHost.h"
+#include "simhost/HostStateFile.h"
 
 #include <QFile>
 #include <QJsonDocument>
-
+#include <QJsonObject>
 
 #include <cstddef>
 #include <cstdint>
@@ -51,20 +52,20 @@ const MemoryFile& file() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     VirtualClock clock;
     EmulatedHost host(clock);
-    const QJsonObject defaults = host.toJson();
+    const QJsonObject defaults = hoststate::toJson(host);
     QString error;
-    if (!host.loadState(file().write(data, size), &error)) {
+    if (!hoststate::load(host, file().write(data, size), &error)) {
         check(!error.isEmpty());
-        check(host.toJson() == defaults);
+        check(hoststate::toJson(host) == defaults);
         return 0;
     }
-    const QJsonObject state = host.toJson();
-    (void)host.describe();
+    const QJsonObject state = hoststate::toJson(host);
+    (void)hoststate::describe(host);
 
     // What was loaded is what a save writes, and loads again to the same state.
     EmulatedHost again(clock);
-    check(again.fromJson(state, &error));
-    check(again.toJson() == state);
+    check(hoststate::fromJson(again, state, &error));
+    check(hoststate::toJson(again) == state);
 
     // A few exchanges with the host the file describes.
     Log log;
