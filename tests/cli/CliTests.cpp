@@ -1491,7 +1491,7 @@ TEST_F(CliSiteArchiveTest, ASitePackedHereOpensWholeInAnotherProgramFolder) {
     CliRun r = cli({"pack", kName, archive});
     ASSERT_EQ(r.status, 0) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("配置包已写入"))) << r.out.toStdString();
-    // None of the original pieces is left.
+    // The voice pieces are deleted: the unpack has only the archive to go by.
     ASSERT_TRUE(QDir(dir.filePath(QStringLiteral("src"))).removeRecursively());
 
     r = cliAt(other(), {"unpack", archive, kName});
