@@ -855,6 +855,10 @@ The transfer takes about %3 s.</translation>
         <source>语音文件 %1 不在配置包中，配置包与清单不符。</source>
         <translation>Voice file %1 is not in the site archive; the archive does not match its manifest.</translation>
     </message>
+    <message>
+        <source>请先新建或打开一个配置文件再打包！</source>
+        <translation>Create or open a configuration file before packing it!</translation>
+    </message>
 </context>
 <context>
     <name>SiteSheet</name>
@@ -2090,6 +2094,14 @@ Cancel: back to the table</translation>
     <message>
         <source>选择一个主机备份（最新的在前）：</source>
         <translation>Choose a host backup (newest first):</translation>
+    </message>
+    <message>
+        <source>打包配置文件…</source>
+        <translation>Pack Configuration File…</translation>
+    </message>
+    <message>
+        <source>打开配置包…</source>
+        <translation>Open Configuration Package…</translation>
     </message>
 </context>
 <context>

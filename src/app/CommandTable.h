@@ -57,6 +57,8 @@ enum MenuCommand : int {
     CmdCheckTable = 32900,
     CmdCompareWithHost = 32901,
     CmdRestoreBackup = 32902,
+    CmdPackSite = 32963,
+    CmdUnpackSite = 32964,
 };
 
 // The window's commands by their numbers; each menu's command file adds its own.

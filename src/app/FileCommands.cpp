@@ -8,6 +8,7 @@
 #include "operations/ConfigFiles.h"
 #include "operations/HostBackup.h"
 #include "operations/SaveCommands.h"
+#include "operations/SitePacking.h"
 #include "operations/SiteSheetExport.h"
 #include "operations/TableExport.h"
 #include "operations/TableImport.h"
@@ -42,6 +43,8 @@ FileCommands::FileCommands(const CommandContext& context, QMenuBar& bar)
     c.add(file, tr("备份全部…"), CmdBackupAll, [this] { onBackupAll(); });
     c.add(file, tr("恢复全部备份…"), CmdRestoreAll, [this] { onRestoreAll(); });
     c.add(file, tr("恢复主机备份…"), CmdRestoreBackup, [this] { onRestoreBackup(); });
+    c.add(file, tr("打包配置文件…"), CmdPackSite, [this] { onPackSite(); });
+    c.add(file, tr("打开配置包…"), CmdUnpackSite, [this] { onUnpackSite(); });
     file->addSeparator();
     // Ctrl+X is Cut in every text field of the window.
     c.add(file, tr("退出\tCtrl+Q"), CmdExit, [this] { m_c.window.close(); });
@@ -130,6 +133,22 @@ void FileCommands::onRestoreBackup() {
     const QString path = hostBackupPath(ws.programFolder, backup);
     if (const std::optional<ImportOptions> options = AskImportOptions(ws, path))
         ImportTable(ws, path, *name, *options);
+}
+
+void FileCommands::onPackSite() {
+    if (!m_c.grid.commitOpenEditor()) return;
+    PackCurrentSite(m_c.ws);
+}
+
+void FileCommands::onUnpackSite() {
+    Workspace& ws = m_c.ws;
+    if (!m_c.grid.commitOpenEditor()) return;
+    const QString path = AskSiteArchivePath(ws);
+    if (path.isEmpty()) return;
+    const std::optional<QString> name = CCreateDlg::askName(ws, NameChoice::Mode::New, &m_c.window);
+    if (!name) return;
+    if (const std::optional<ImportOptions> options = AskUnpackOptions(ws))
+        UnpackSite(ws, path, *name, *options);
 }
 
 }  // namespace zarvo

@@ -26,6 +26,9 @@ private:
     void onBackupAll();
     void onRestoreAll();
     void onRestoreBackup();
+    // 打包配置文件… / 打开配置包…: the current file as one site archive, and a new file from one.
+    void onPackSite();
+    void onUnpackSite();
 
     CommandContext m_c;
 };

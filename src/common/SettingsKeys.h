@@ -49,6 +49,7 @@ inline const QString kSiteSheetFolder = QStringLiteral("SITESHEETFOLDER");
 inline const QString kZvcFolder = QStringLiteral("ZVCFOLDER");
 inline const QString kAllTablesFolder = QStringLiteral("ALLTABLESFOLDER");
 inline const QString kSupportLogFolder = QStringLiteral("SUPPORTLOGFOLDER");
+inline const QString kSiteArchiveFolder = QStringLiteral("SITEARCHIVEFOLDER");
 }  // namespace keys
 
 // Typed readers, each with its default, for the values read in more than one place.

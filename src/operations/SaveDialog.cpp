@@ -19,6 +19,8 @@ const QString& folderKey(SavedKind kind) {
             return keys::kZvcFolder;
         case SavedKind::AllTables:
             return keys::kAllTablesFolder;
+        case SavedKind::SiteArchive:
+            return keys::kSiteArchiveFolder;
         case SavedKind::SupportLog:
             break;
     }

@@ -7,7 +7,7 @@ namespace zarvo {
 class Workspace;
 
 // The kinds of file the program saves, each with its own remembered folder.
-enum class SavedKind { TableFile, SiteSheet, Zvc, AllTables, SupportLog };
+enum class SavedKind { TableFile, SiteSheet, Zvc, AllTables, SupportLog, SiteArchive };
 
 // The save dialog for one kind of file. It opens in the folder that kind was last saved in
 // (the program folder the first time, or when that folder is gone), with suggestedName in

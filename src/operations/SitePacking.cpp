@@ -9,6 +9,7 @@
 #include "model/TableJson.h"
 #include "operations/ChangeJournal.h"
 #include "operations/ConfigFileManagement.h"
+#include "operations/SaveDialog.h"
 #include "operations/TableWork.h"
 #include "operations/Workspace.h"
 
@@ -288,6 +289,32 @@ bool UnpackSite(Workspace& ws, const QString& path, const QString& name,
     unpackOptions.buildVoices = false;  // the built voice files come with the archive
     UnpackedFiles files(*archive, pieceNames, name);
     return ImportTableContent(ws, std::move(content), name, unpackOptions, outcome, &files);
+}
+
+bool PackCurrentSite(Workspace& ws) {
+    if (ws.currentName().isEmpty()) {
+        ws.prompter.show(
+            QCoreApplication::translate("SitePacking", "请先新建或打开一个配置文件再打包！"),
+            kAppTitle);
+        return false;
+    }
+    const QString zip = QStringLiteral("zip");
+    const QString path = AskSavePath(ws, SavedKind::SiteArchive, kSiteArchiveFilter, zip,
+                                     CurrentFileNameWith(ws, zip));
+    return PackSite(ws, ws.currentName(), path);
+}
+
+QString AskSiteArchivePath(Workspace& ws) {
+    return ws.files.openFile(kSiteArchiveFilter, QStringLiteral("zip"));
+}
+
+std::optional<ImportOptions> AskUnpackOptions(Workspace& ws) {
+    const MsgResult r = ws.prompter.show(kParametersQuestion, kAppTitle, MsgIcon::Information,
+                                         MsgButtons::YesNoCancel);
+    if (r == MsgResult::Cancel) return std::nullopt;
+    ImportOptions options;
+    options.withParameters = r == MsgResult::Yes;
+    return options;
 }
 
 }  // namespace zarvo

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zarvo {
 
 class Workspace;
@@ -27,5 +29,16 @@ bool PackSite(Workspace& ws, const QString& name, const QString& path);
 // profile's parameters with the archive's.
 bool UnpackSite(Workspace& ws, const QString& path, const QString& name,
                 const ImportOptions& options = {}, ImportOutcome* outcome = nullptr);
+
+// 文件 → 打包配置文件… of the window: the current file's site archive, at a path asked with the
+// save dialog (it opens where the last archive was written). Says so when no file is open.
+bool PackCurrentSite(Workspace& ws);
+
+// The window's open dialog for a site archive; empty when cancelled.
+QString AskSiteArchivePath(Workspace& ws);
+
+// Asks whether the archive's system parameters replace the profile's (Yes/No/Cancel); nullopt
+// when the user cancelled. The built voice files come with the archive, so nothing is rebuilt.
+std::optional<ImportOptions> AskUnpackOptions(Workspace& ws);
 
 }  // namespace zarvo

@@ -299,5 +299,48 @@ TEST_F(WindowFlow, RestoreAHostBackupThroughTheFileMenu) {
     EXPECT_EQ(ws->store.SelectFileRows(r.fileName), std::vector<RelationRow>{r});
 }
 
+// 文件 → 打包配置文件… writes the open file as one archive where the save dialog says; 打开配置包…
+// makes a new file from it under the name the name dialog gives and opens it, its voice slots
+// pointing at the pieces it brought. Without an open file the pack says what is missing.
+TEST_F(WindowFlow, PackAndOpenASiteThroughTheFileMenu) {
+    CZarvoDlg& w = shownWithStore();
+    const QString archive = home.filePath(QStringLiteral("大厅.zip"));
+    files.saveAnswers = {archive};
+    w.action(CZarvoDlg::CmdPackSite)->trigger();
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_EQ(prompter.shown[0].text, QStringLiteral("请先新建或打开一个配置文件再打包！"));
+    EXPECT_FALSE(QFileInfo::exists(archive));
+
+    RelationRow r;
+    r.code = QStringLiteral("0A3F7");
+    r.key = QStringLiteral("1");
+    r.type = kTypeCall;
+    r.name = QStringLiteral("ABCD");
+    r.display = kDisplaySteady;
+    r.voices[0] = mp3(QStringLiteral("bed.mp3"), 2000);
+    r.fileName = QStringLiteral("大厅");
+    ASSERT_TRUE(ws->store.InsertRow(r));
+    ASSERT_TRUE(OpenFile(*ws, QStringLiteral("大厅")));
+    prompter.shown.clear();
+    w.action(CZarvoDlg::CmdPackSite)->trigger();
+    ASSERT_TRUE(QFileInfo::exists(archive));
+    EXPECT_EQ(files.saveNames.value(0), QStringLiteral("大厅.zip"));
+
+    files.openAnswers = {archive};
+    QTimer::singleShot(0, &w, [] {
+        if (auto* names = qobject_cast<CCreateDlg*>(QApplication::activeModalWidget())) {
+            names->nameEdit()->setText(QStringLiteral("工地"));
+            names->accept();
+        }
+    });
+    prompter.answers = {MsgResult::No};  // keep the parameters
+    w.action(CZarvoDlg::CmdUnpackSite)->trigger();
+    EXPECT_EQ(ws->currentName(), QStringLiteral("工地"));
+    const auto rows = ws->store.SelectFileRows(QStringLiteral("工地"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].voices[0], ws->programFolder + QStringLiteral("pieces/工地/bed.mp3"));
+    EXPECT_EQ(readAll(rows[0].voices[0]), readAll(r.voices[0]));
+}
+
 }  // namespace
 }  // namespace zarvo::test
