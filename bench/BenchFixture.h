@@ -57,7 +57,7 @@ struct ProgramFolderFixture {
 // A row of caller `i / 5`, key `i % 5 + 1`, of type 呼叫.
 inline RelationRow callRow(int i) {
     RelationRow r;
-    r.code = QStringLiteral("%1").arg(i / 5, 6, 16, QLatin1Char('0')).toUpper();
+    r.code = QStringLiteral("%1").arg(i / 5, 5, 16, QLatin1Char('0')).toUpper();
     r.key = QString::number(i % 5 + 1);
     r.type = QStringLiteral("呼叫");
     r.name = QString::number(i % 10000);

@@ -116,16 +116,24 @@ void JsonFile(benchmark::State& state) {
 void AllFiles(benchmark::State& state) {
     if (!fixture().ready) return state.SkipWithError("fixture");
     const QString file = path(QStringLiteral("all.json"));
-    double exportRatio = 0;
+    double exportRatio = 0, importRatio = 0;
     for (auto _ : state) {
         QFile::remove(file);
         const Measured idle = cli({QStringLiteral("files")});
         const Measured out = cli({QStringLiteral("export-all"), file});
-        if (!idle.ok || !out.ok) return state.SkipWithError("a command failed");
-        exportRatio = out.peakKiB / (3 * double(QFileInfo(file).size()) / 1024 + idle.peakKiB);
+        // The restore gives each file the first free name, "big(2)" and "small(2)": removed
+        // again, so that each repetition restores onto the same two files.
+        const Measured in = cli({QStringLiteral("import-all"), file});
+        for (const QString& name : {kBig, kSmall})
+            cli({QStringLiteral("remove"), name + QStringLiteral("(2)"), QStringLiteral("--yes")});
+        if (!idle.ok || !out.ok || !in.ok) return state.SkipWithError("a command failed");
+        const double floorKiB = 3 * double(QFileInfo(file).size()) / 1024 + idle.peakKiB;
+        exportRatio = out.peakKiB / floorKiB;
+        importRatio = in.peakKiB / floorKiB;
         state.SetIterationTime(out.cpuMs / 1000);
     }
     state.counters["export_ratio"] = exportRatio;
+    state.counters["import_ratio"] = importRatio;
 }
 
 void SiteSheet(benchmark::State& state) {
@@ -175,6 +183,8 @@ int main(int argc, char** argv) {
           "JSON import of 100000 rows, peak memory to 3 x file + idle", "<= 1");
     print(reporter, "AllFiles", "export_ratio",
           "export-all of 110000 rows, peak memory to 3 x file + idle", "<= 1");
+    print(reporter, "AllFiles", "import_ratio",
+          "import-all of 110000 rows, peak memory to 3 x file + idle", "<= 1");
     print(reporter, "SiteSheet", "cpu_ratio", "site sheet of 20000 callers, CPU to 2000 callers",
           "<= 11");
     benchmark::Shutdown();

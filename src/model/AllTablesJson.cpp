@@ -1,158 +1,277 @@
 #include "model/AllTablesJson.h"
 
 #include "model/ConfigNames.h"
-#include "model/TableJson.h"
+#include "model/JsonSource.h"
 
 #include <QCoreApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QSet>
 
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
 #include <algorithm>
+#include <optional>
+#include <string>
 
 namespace zarvo {
 
 namespace {
 
-// Where each entry of "files" starts, and the bytes of the object that opens inside each entry
-// (its table), in a well-formed document.
-struct EntrySpans {
-    std::vector<qsizetype> entryStarts;
-    std::vector<std::pair<qsizetype, qsizetype>> tables;  // from, to (past the closing brace)
+// A table's piece of the document, one level further in. Raw newlines stand only between the
+// table's tokens, never inside a text.
+QByteArray indented(QByteArray bytes) {
+    return bytes.replace('\n', "\n      ");
+}
+
+// One entry of "files" as the outline found it.
+struct Entry {
+    int line = 0;
+    bool isObject = false;
+    std::optional<QString> name;  // when it is a text
+    qsizetype tableFrom = -1;     // the table's bytes, when it is an object
+    qsizetype tableTo = -1;
+    int tableLine = 0;  // the line its opening brace stands on
 };
 
-EntrySpans entrySpans(const QByteArray& bytes) {
-    EntrySpans spans;
-    std::vector<char> stack;
-    qsizetype tableFrom = -1;
-    bool inString = false;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '{' || c == '[') {
-            const bool entryOpen = stack.size() == 3 && stack[1] == '[' && stack[2] == '{';
-            if (c == '{' && stack.size() == 2 && stack[0] == '{' && stack[1] == '[')
-                spans.entryStarts.push_back(i);
-            if (c == '{' && entryOpen) tableFrom = i;
-            stack.push_back(c);
-        } else if ((c == '}' || c == ']') && !stack.empty()) {
-            stack.pop_back();
-            if (stack.size() == 3 && tableFrom >= 0) {
-                spans.tables.push_back({tableFrom, i + 1});
-                tableFrom = -1;
-            }
-        }
+// The outline of the document, read with RapidJSON's SAX reader: the top object's format,
+// version and files, and each entry's name and where its table stands. What a table holds is
+// passed over here and read where it stands afterwards.
+class OutlineHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, OutlineHandler> {
+public:
+    explicit OutlineHandler(const JsonSource& source) : m_source(source) {}
+
+    bool rootIsObject = false;
+    std::optional<QString> format;
+    std::optional<double> version;
+    bool filesIsArray = false;
+    std::vector<Entry> entries;
+
+    bool Default() { return value(Kind::Other); }  // null, true, false
+    bool Int(int i) { return number(i); }
+    bool Uint(unsigned u) { return number(u); }
+    bool Int64(int64_t i) { return number(double(i)); }
+    bool Uint64(uint64_t u) { return number(double(u)); }
+    bool Double(double d) { return number(d); }
+    bool String(const char* s, rapidjson::SizeType n, bool) {
+        m_text = JsonSource::text(s, n);
+        return value(Kind::Text);
     }
-    return spans;
-}
+    bool Key(const char* s, rapidjson::SizeType n, bool) {
+        m_key.assign(s, n);
+        return true;
+    }
+    bool StartObject() {
+        value(Kind::Object);
+        m_stack.push_back('{');
+        return true;
+    }
+    bool EndObject(rapidjson::SizeType) {
+        m_stack.pop_back();
+        if (m_stack.size() == 3 && m_inTable) {
+            entries.back().tableTo = qsizetype(m_source.Tell());
+            m_inTable = false;
+        }
+        if (m_stack.size() == 2) m_inEntry = false;
+        return true;
+    }
+    bool StartArray() {
+        value(Kind::Array);
+        m_stack.push_back('[');
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType) {
+        m_stack.pop_back();
+        if (m_stack.size() == 1) m_inFiles = false;
+        return true;
+    }
+
+private:
+    enum class Kind { Text, Number, Object, Array, Other };
+
+    bool number(double d) {
+        m_number = d;
+        return value(Kind::Number);
+    }
+
+    // A value begins at the current depth; a key names it inside an object.
+    bool value(Kind kind) {
+        switch (m_stack.size()) {
+            case 0:
+                rootIsObject = kind == Kind::Object;
+                break;
+            case 1:
+                if (m_key == "format")
+                    format = kind == Kind::Text ? std::optional<QString>(m_text) : std::nullopt;
+                else if (m_key == "version")
+                    version = kind == Kind::Number ? std::optional<double>(m_number) : std::nullopt;
+                else if (m_key == "files")
+                    filesIsArray = m_inFiles = kind == Kind::Array;
+                break;
+            case 2:
+                if (m_inFiles) {
+                    entries.push_back({m_source.line(), kind == Kind::Object, {}, -1, -1, 0});
+                    m_inEntry = kind == Kind::Object;
+                }
+                break;
+            case 3:
+                if (!m_inEntry) break;
+                if (m_key == "name") {
+                    entries.back().name =
+                        kind == Kind::Text ? std::optional<QString>(m_text) : std::nullopt;
+                } else if (m_key == "table") {
+                    Entry& e = entries.back();
+                    e.tableFrom = e.tableTo = -1;
+                    if (kind == Kind::Object) {
+                        // The reader has taken the opening brace.
+                        e.tableFrom = qsizetype(m_source.Tell()) - 1;
+                        e.tableLine = m_source.line();
+                        m_inTable = true;
+                    }
+                }
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+
+    const JsonSource& m_source;
+    std::string m_stack;  // '{' and '[' of the values open around the reader
+    std::string m_key;    // the last key read
+    QString m_text;
+    double m_number = 0;
+    bool m_inFiles = false;
+    bool m_inEntry = false;
+    bool m_inTable = false;
+};
 
 }  // namespace
 
-QByteArray encodeAllTablesJson(const std::vector<NamedTable>& tables) {
+QByteArray AllTablesJsonWriter::head() const {
     QByteArray out = "{\n  \"format\": ";
     out += jsonText(kAllTablesJsonFormat);
     out += ",\n  \"version\": " + QByteArray::number(kAllTablesJsonVersion) + ",\n";
-    out += "  \"files\": [";
-    for (size_t t = 0; t < tables.size(); ++t) {
-        out += t == 0 ? "\n    {\"name\": " : ",\n    {\"name\": ";
-        out += jsonText(tables[t].name);
-        out += ", \"table\": ";
-        QByteArray table = encodeTableJson(tables[t].rows, std::nullopt);
-        table.chop(1);  // its closing newline
-        // Raw newlines stand only between the table's tokens, never inside a text.
-        table.replace('\n', "\n      ");
-        out += table + '}';
-    }
-    out += tables.empty() ? "]\n}\n" : "\n  ]\n}\n";
-    return out;
+    return out + "  \"files\": [";
 }
 
-AllTablesContent decodeAllTablesJson(const QByteArray& bytes) {
-    AllTablesContent content;
-    const std::optional<QJsonObject> opened =
-        openJsonOfFormat(bytes, kAllTablesJsonFormat,
-                         QCoreApplication::translate(
-                             "AllTablesJson", "不是Zarvo全部配置文件的备份(format应为\"%1\")")
-                             .arg(kAllTablesJsonFormat),
-                         &content.problems);
-    if (!opened) return content;
-    const QJsonObject& top = *opened;
-    const QJsonValue version = top.value(QStringLiteral("version"));
-    if (!version.isDouble() || version.toDouble() != kAllTablesJsonVersion) {
-        content.problems.push_back(
-            {1,
-             QCoreApplication::translate("AllTablesJson", "不支持的版本：%1")
-                 .arg(version.isDouble() ? QString::number(version.toDouble())
+QByteArray AllTablesJsonWriter::beginTable(const QString& name) {
+    m_table = TableJsonWriter();
+    QByteArray out = m_tables++ == 0 ? "\n    {\"name\": " : ",\n    {\"name\": ";
+    out += jsonText(name);
+    out += ", \"table\": ";
+    return out + indented(m_table.head(std::nullopt));
+}
+
+QByteArray AllTablesJsonWriter::row(const RelationRow& row) {
+    return indented(m_table.row(row));
+}
+
+QByteArray AllTablesJsonWriter::endTable() {
+    return indented(m_table.tail().chopped(1)) + '}';  // without the table's closing newline
+}
+
+QByteArray AllTablesJsonWriter::tail() const {
+    return m_tables == 0 ? "]\n}\n" : "\n  ]\n}\n";
+}
+
+QByteArray encodeAllTablesJson(const std::vector<NamedTable>& tables) {
+    AllTablesJsonWriter writer;
+    QByteArray out = writer.head();
+    for (const NamedTable& t : tables) {
+        out += writer.beginTable(t.name);
+        for (const RelationRow& r : t.rows) out += writer.row(r);
+        out += writer.endTable();
+    }
+    return out + writer.tail();
+}
+
+AllTablesReading readAllTablesJson(const QByteArray& bytes,
+                                   const std::function<void(const QString& name)>& onTable,
+                                   const TableRowSink& onRow) {
+    AllTablesReading reading;
+    std::vector<TableFileProblem>& problems = reading.problems;
+    JsonSource source(bytes);
+    OutlineHandler outline(source);
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result =
+        reader.Parse<rapidjson::kParseValidateEncodingFlag>(source, outline);
+    if (result.IsError()) {
+        problems.push_back(
+            {jsonLineAt(bytes, qsizetype(result.Offset())),
+             QCoreApplication::translate("TableJson", "JSON格式错误：%1")
+                 .arg(QString::fromUtf8(rapidjson::GetParseError_En(result.Code())))});
+        return reading;
+    }
+    if (!outline.rootIsObject || outline.format != kAllTablesJsonFormat) {
+        problems.push_back({1, QCoreApplication::translate(
+                                   "AllTablesJson", "不是Zarvo全部配置文件的备份(format应为\"%1\")")
+                                   .arg(kAllTablesJsonFormat)});
+        return reading;
+    }
+    if (!outline.version || *outline.version != kAllTablesJsonVersion) {
+        problems.push_back(
+            {1, QCoreApplication::translate("AllTablesJson", "不支持的版本：%1")
+                    .arg(outline.version ? QString::number(*outline.version)
                                          : QCoreApplication::translate("AllTablesJson", "(无)"))});
-        return content;
+        return reading;
     }
-    const QJsonValue filesValue = top.value(QStringLiteral("files"));
-    if (!filesValue.isArray()) {
-        content.problems.push_back(
-            {1, QCoreApplication::translate("AllTablesJson", "缺少files数组")});
-        return content;
+    if (!outline.filesIsArray) {
+        problems.push_back({1, QCoreApplication::translate("AllTablesJson", "缺少files数组")});
+        return reading;
     }
-    const QJsonArray files = filesValue.toArray();
-    const EntrySpans spans = entrySpans(bytes);
+
     QSet<QString> seen;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        const size_t at = size_t(i);
-        const int line =
-            at < spans.entryStarts.size() ? jsonLineAt(bytes, spans.entryStarts[at]) : 1;
-        const QJsonObject entry = files[i].toObject();
-        const QJsonValue nameValue = entry.value(QStringLiteral("name"));
-        const QJsonValue tableValue = entry.value(QStringLiteral("table"));
-        if (!files[i].isObject() || !nameValue.isString() || !tableValue.isObject()) {
-            content.problems.push_back(
-                {line, QCoreApplication::translate(
-                           "AllTablesJson", "每个配置文件应为含name字符串和table对象的对象")});
+    for (const Entry& e : outline.entries) {
+        if (!e.isObject || !e.name || e.tableFrom < 0 || e.tableTo < 0) {
+            problems.push_back(
+                {e.line, QCoreApplication::translate(
+                             "AllTablesJson", "每个配置文件应为含name字符串和table对象的对象")});
             continue;
         }
-        const QString name = nameValue.toString();
+        const QString& name = *e.name;
         auto problem = [&](int atLine, const QString& text) {
-            content.problems.push_back(
+            problems.push_back(
                 {atLine,
                  QCoreApplication::translate("AllTablesJson", "配置文件 %1：%2").arg(name, text)});
         };
         if (name.isEmpty()) {
-            content.problems.push_back(
-                {line, QCoreApplication::translate("AllTablesJson", "配置文件名称为空")});
+            problems.push_back(
+                {e.line, QCoreApplication::translate("AllTablesJson", "配置文件名称为空")});
         } else if (const QString unsafe = unsafeConfigNameMessage(name); !unsafe.isEmpty()) {
-            problem(line, unsafe);
+            problem(e.line, unsafe);
         } else if (seen.contains(name)) {
-            problem(line, QCoreApplication::translate("AllTablesJson", "名称重复"));
+            problem(e.line, QCoreApplication::translate("AllTablesJson", "名称重复"));
         }
         seen.insert(name);
 
-        // The table's own bytes where they can be told, so that its lines count in the whole
-        // document; otherwise (an unusual layout) the table written anew, its lines its own.
-        QByteArray tableBytes;
-        int firstLine = 1;
-        if (at < spans.tables.size()) {
-            const auto [from, to] = spans.tables[at];
-            const QByteArray slice = bytes.mid(from, to - from);
-            if (QJsonDocument::fromJson(slice).object() == tableValue.toObject()) {
-                tableBytes = slice;
-                firstLine = jsonLineAt(bytes, from);
-            }
-        }
-        if (tableBytes.isEmpty()) tableBytes = QJsonDocument(tableValue.toObject()).toJson();
-        TableFileContent table = decodeTableFile(TableFileFormat::Json, tableBytes);
-        for (const TableFileProblem& p : table.problems) problem(p.line + firstLine - 1, p.text);
-        content.tables.push_back({name, std::move(table.rows)});
+        // The table's own bytes, read where they stand; its lines count in the whole document.
+        ++reading.tables;
+        if (onTable) onTable(name);
+        const int shift = e.tableLine - 1;
+        const QByteArray table =
+            QByteArray::fromRawData(bytes.constData() + e.tableFrom, e.tableTo - e.tableFrom);
+        const TableFileReading read =
+            readTableRows(TableFileFormat::Json, table, [&](RelationRow&& r, int line) {
+                if (onRow) onRow(std::move(r), line + shift);
+            });
+        reading.rows += read.rows;
+        for (const TableFileProblem& p : read.problems) problem(p.line + shift, p.text);
     }
     std::stable_sort(
-        content.problems.begin(), content.problems.end(),
+        problems.begin(), problems.end(),
         [](const TableFileProblem& a, const TableFileProblem& b) { return a.line < b.line; });
+    return reading;
+}
+
+AllTablesContent decodeAllTablesJson(const QByteArray& bytes) {
+    AllTablesContent content;
+    AllTablesReading reading = readAllTablesJson(
+        bytes,
+        [&content](const QString& name) {
+            content.tables.push_back({name, {}});
+        },
+        [&content](RelationRow&& r, int) { content.tables.back().rows.push_back(std::move(r)); });
+    content.problems = std::move(reading.problems);
     return content;
 }
 

@@ -1,6 +1,7 @@
 #include "model/TableJson.h"
 
 #include "common/RelationColumns.h"
+#include "model/JsonSource.h"
 #include "model/ParameterFields.h"
 
 #include <QCoreApplication>
@@ -124,113 +125,6 @@ std::pair<int, int> parameterRange(int i) {
 // Reading the JSON form: RapidJSON's SAX reader over the document's bytes, each row handed on as
 // it ends, none kept.
 
-// The bytes of a document as the reader takes them, counting lines. Two kinds of escape inside a
-// string are handed on changed, since RapidJSON refuses or alters them and the writer writes
-// them for texts that hold them: an escaped backslash goes on escaped twice, and the escape of a
-// lone surrogate, the byte order mark or a noncharacter goes on with its backslash escaped, so
-// that the reader's text holds it as "\uXXXX" for textOf() to undo.
-class SourceStream {
-public:
-    using Ch = char;
-    explicit SourceStream(QByteArrayView bytes) : m_bytes(bytes) {}
-
-    Ch Peek() {
-        fill();
-        return m_at < m_out.size() ? m_out[m_at] : '\0';
-    }
-    Ch Take() {
-        fill();
-        return m_at < m_out.size() ? m_out[m_at++] : '\0';
-    }
-    // The offset in the document of what is read next.
-    size_t Tell() const { return size_t(m_from); }
-    Ch* PutBegin() { return nullptr; }
-    void Put(Ch) {}
-    void Flush() {}
-    size_t PutEnd(Ch*) { return 0; }
-
-    int line() const { return m_line; }
-
-private:
-    int hexAt(qsizetype at) const {
-        if (at + 4 > m_bytes.size()) return -1;
-        bool ok = false;
-        const int v = QByteArrayView(m_bytes.data() + at, 4).toInt(&ok, 16);
-        return ok && m_bytes[at] != '+' && m_bytes[at] != '-' ? v : -1;
-    }
-    static bool keptByUs(int u) {
-        return (u >= 0xD800 && u <= 0xDFFF) || u == 0xFEFF || (u >= 0xFDD0 && u <= 0xFDEF) ||
-               u >= 0xFFFE;
-    }
-    void fill() {
-        if (m_at < m_out.size() || m_from >= m_bytes.size()) return;
-        m_out.clear();
-        m_at = 0;
-        const char c = m_bytes[m_from];
-        if (c == '\n') ++m_line;
-        if (!m_inString || c != '\\' || m_from + 1 >= m_bytes.size()) {
-            if (c == '"') m_inString = !m_inString;
-            m_out += c;
-            ++m_from;
-            return;
-        }
-        const char next = m_bytes[m_from + 1];
-        if (next == '\\') {
-            m_out = "\\\\\\\\";
-            m_from += 2;
-            return;
-        }
-        const int u = next == 'u' ? hexAt(m_from + 2) : -1;
-        if (u < 0) {
-            m_out.append(m_bytes.data() + m_from, 2);
-            m_from += 2;
-            return;
-        }
-        const bool pair = u >= 0xD800 && u <= 0xDBFF && m_from + 12 <= m_bytes.size() &&
-                          m_bytes[m_from + 6] == '\\' && m_bytes[m_from + 7] == 'u' &&
-                          hexAt(m_from + 8) >= 0xDC00 && hexAt(m_from + 8) <= 0xDFFF;
-        if (pair) {
-            m_out.append(m_bytes.data() + m_from, 12);
-            m_from += 12;
-        } else if (keptByUs(u)) {
-            m_out = "\\\\";
-            m_out.append(m_bytes.data() + m_from + 1, 5);
-            m_from += 6;
-        } else {
-            m_out.append(m_bytes.data() + m_from, 6);
-            m_from += 6;
-        }
-    }
-
-    QByteArrayView m_bytes;
-    qsizetype m_from = 0;  // the next byte of the document
-    std::string m_out;     // what the reader takes before the next byte
-    size_t m_at = 0;
-    int m_line = 1;
-    bool m_inString = false;
-};
-
-// A text as SourceStream handed it on: "\\" is a backslash, "\uXXXX" the code unit XXXX.
-QString textOf(const char* s, size_t n) {
-    if (std::memchr(s, '\\', n) == nullptr) return QString::fromUtf8(s, qsizetype(n));
-    QString out;
-    size_t plain = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (s[i] != '\\') continue;
-        out += QString::fromUtf8(s + plain, qsizetype(i - plain));
-        if (i + 1 < n && s[i + 1] == 'u' && i + 6 <= n) {
-            out += QChar(char16_t(QByteArrayView(s + i + 2, 4).toUShort(nullptr, 16)));
-            i += 5;
-        } else {
-            out += QLatin1Char('\\');
-            ++i;
-        }
-        plain = i + 1;
-    }
-    out += QString::fromUtf8(s + plain, qsizetype(n - plain));
-    return out;
-}
-
 // A JSON number as the table's reader takes it: a whole number that fits a qint64. The range is
 // checked before anything is converted: converting a double beyond it (1e98, say) is undefined.
 bool isWhole(double d) {
@@ -248,7 +142,7 @@ struct RowObject {
 
 class TableJsonHandler : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TableJsonHandler> {
 public:
-    TableJsonHandler(const SourceStream& source, const TableRowSink& onRow)
+    TableJsonHandler(const JsonSource& source, const TableRowSink& onRow)
         : m_source(source), m_onRow(onRow) {}
 
     // What the document holds beyond its rows.
@@ -278,7 +172,7 @@ public:
     bool Uint64(uint64_t u) { return number(double(u)); }
     bool Double(double d) { return number(d); }
     bool String(const char* s, rapidjson::SizeType n, bool) {
-        m_text = textOf(s, n);
+        m_text = JsonSource::text(s, n);
         m_scalar = QJsonValue(m_text);
         return scalar(Kind::Text);
     }
@@ -444,7 +338,7 @@ private:
         if (good) m_onRow(std::move(m_current.row), m_current.line);
     }
 
-    const SourceStream& m_source;
+    const JsonSource& m_source;
     const TableRowSink& m_onRow;
     std::vector<char> m_stack;
     std::vector<QByteArray> m_keys;  // the last key of each open object
@@ -556,7 +450,7 @@ TableFileContent decodeTableJson(const QByteArray& bytes) {
 bool readTableJson(const QByteArray& bytes, const TableRowSink& onRow,
                    std::vector<TableFileProblem>& problems,
                    std::optional<SystemParameters>* parameters) {
-    SourceStream source(bytes);
+    JsonSource source(bytes);
     TableJsonHandler handler(source, onRow);
     rapidjson::Reader reader;
     const rapidjson::ParseResult result =

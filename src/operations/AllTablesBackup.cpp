@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 
 namespace zarvo {
@@ -60,17 +61,51 @@ private:
 
 bool ExportAllTables(Workspace& ws, const QString& path) {
     if (path.isEmpty()) return false;
-    std::vector<NamedTable> tables;
-    for (const QString& name : ws.store.ListFileNames())
-        tables.push_back({name, ws.store.SelectFileRows(name)});
-    const QByteArray bytes = encodeAllTablesJson(tables);
+    const QStringList names = ws.store.ListFileNames();
+    int total = 0;
+    for (const QString& name : names) total += countFileRows(ws.store, name);
 
-    if (!writeFileAsWork(
-            ws, TransferStatus::Kind::ExportAll, path, bytes,
-            QCoreApplication::translate("AllTablesBackup", "备份文件写入失败：%1（%2）")))
+    // Each row is written as it is read: no file is ever held whole.
+    TableWork work(ws, TransferStatus::Kind::ExportAll, std::max(1, total));
+    AllTablesJsonWriter writer;
+    StepFile out(path);
+    out.write(writer.head());
+    bool read = true;
+    bool stopped = false;
+    int done = 0;
+    for (const QString& name : names) {
+        out.write(writer.beginTable(name));
+        read = read && ws.store.VisitFileRows(name, [&](RelationRow&& r) {
+            if (stopped || out.failed()) return;
+            out.write(writer.row(r));
+            // A stop before the last row keeps the old file.
+            ++done;
+            if (!work.step() && done < total) stopped = true;
+        });
+        if (stopped || !read || out.failed()) break;
+        out.write(writer.endTable());
+    }
+    if (stopped) {
+        out.cancel();
+        work.stopped();
         return false;
+    }
+    const bool written = read && out.write(writer.tail()) && out.commit();
+    work.finish();
+    if (!read) {
+        out.cancel();
+        ws.reportStoreFailure();
+        return false;
+    }
+    if (!written) {
+        ws.prompter.show(
+            QCoreApplication::translate("AllTablesBackup", "备份文件写入失败：%1（%2）")
+                .arg(path, out.failureCause()),
+            kAppTitle, MsgIcon::Error);
+        return false;
+    }
     ws.prompter.show(
-        QCoreApplication::translate("AllTablesBackup", "已备份 %1 个配置文件。").arg(tables.size()),
+        QCoreApplication::translate("AllTablesBackup", "已备份 %1 个配置文件。").arg(names.size()),
         kAppTitle);
     return true;
 }
@@ -87,44 +122,51 @@ bool ImportAllTables(Workspace& ws, const QString& path) {
             {{0, QCoreApplication::translate("AllTablesBackup", "无法读取文件：%1").arg(path)}});
         return false;
     }
-    AllTablesContent content = decodeAllTablesJson(*bytes);
-    if (!content.ok()) {
-        showProblems(ws, content.problems);
+    // The document is read twice, none of its rows kept: once for its faults and names, once
+    // more to store the rows under the names given.
+    QStringList names;
+    const AllTablesReading checked = readAllTablesJson(
+        *bytes, [&names](const QString& name) { names << name; }, nullptr);
+    if (!checked.ok()) {
+        showProblems(ws, checked.problems);
         return false;
     }
 
-    FreeNames names(ws);
+    FreeNames freeNames(ws);
     QStringList given;
-    int rows = 0;
-    for (NamedTable& t : content.tables) {
-        const QString name = names.take(t.name);
-        if (name.isEmpty()) {
+    for (QString& name : names) {
+        const QString taken = freeNames.take(name);
+        if (taken.isEmpty()) {
             ws.prompter.show(
                 QCoreApplication::translate("AllTablesBackup", "找不到可用于 %1 的文件名称。")
-                    .arg(t.name),
+                    .arg(name),
                 kAppTitle, MsgIcon::Error);
             return false;
         }
-        if (name != t.name)
-            given << QCoreApplication::translate("AllTablesBackup", "%1 → %2").arg(t.name, name);
-        for (RelationRow& r : t.rows) r.fileName = name;
-        t.name = name;
-        rows += int(t.rows.size());
+        if (taken != name)
+            given << QCoreApplication::translate("AllTablesBackup", "%1 → %2").arg(name, taken);
+        name = taken;
     }
 
+    const int rows = checked.rows;
     TableWork work(ws, TransferStatus::Kind::ImportAll, rows);
     bool stored = ws.store.beginTransaction();
+    bool stopped = false;
+    int table = -1;
     int done = 0;
-    for (const NamedTable& t : content.tables) {
-        for (size_t i = 0; stored && i < t.rows.size(); ++i) {
-            stored = ws.store.InsertRow(t.rows[i]);
+    readAllTablesJson(
+        *bytes, [&table](const QString&) { ++table; },
+        [&](RelationRow&& r, int) {
+            if (!stored || stopped) return;
+            r.fileName = names[table];
+            stored = ws.store.InsertRow(r);
             // A stop before the commit keeps none of the rows.
-            if (stored && !work.step() && ++done < rows) {
-                ws.store.rollback();
-                work.stopped();
-                return false;
-            }
-        }
+            if (stored && !work.step() && ++done < rows) stopped = true;
+        });
+    if (stopped) {
+        ws.store.rollback();
+        work.stopped();
+        return false;
     }
     stored = stored && ws.store.commit();
     work.finish();
@@ -133,8 +175,8 @@ bool ImportAllTables(Workspace& ws, const QString& path) {
         ws.reportStoreFailure();
         return false;
     }
-    QString message = QCoreApplication::translate("AllTablesBackup", "已恢复 %1 个配置文件。")
-                          .arg(content.tables.size());
+    QString message =
+        QCoreApplication::translate("AllTablesBackup", "已恢复 %1 个配置文件。").arg(names.size());
     if (!given.isEmpty())
         message +=
             QLatin1Char('\n') +

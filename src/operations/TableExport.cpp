@@ -36,16 +36,6 @@ private:
     TableJsonWriter m_json;
 };
 
-// The number of rows of file, from the index alone.
-int countFileRows(RelationStore& store, const QString& file) {
-    const std::optional<RelationStore::IdRange> range = store.FileIdRange(file);
-    int rows = 0;
-    if (range)
-        store.VisitFileCodes(
-            file, [&rows](std::string_view) { ++rows; }, *range);
-    return rows;
-}
-
 }  // namespace
 
 bool ExportTable(Workspace& ws, const QString& name, const QString& path) {

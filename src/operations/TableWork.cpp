@@ -143,4 +143,13 @@ bool writeFileAsWork(Workspace& ws, TransferStatus::Kind kind, const QString& pa
     return true;
 }
 
+int countFileRows(RelationStore& store, const QString& file) {
+    const std::optional<RelationStore::IdRange> range = store.FileIdRange(file);
+    int rows = 0;
+    if (range)
+        store.VisitFileCodes(
+            file, [&rows](std::string_view) { ++rows; }, *range);
+    return rows;
+}
+
 }  // namespace zarvo

@@ -9,6 +9,7 @@
 
 namespace zarvo {
 
+class RelationStore;
 class Workspace;
 
 // The progress and the stop of long work on tables (imports, exports, the backup of every
@@ -39,6 +40,9 @@ private:
     TransferMeter m_meter;
     bool m_finished = false;
 };
+
+// The number of rows of file, read from the index alone: the steps of work over its rows.
+int countFileRows(RelationStore& store, const QString& file);
 
 enum class StepWrite { Written, Failed, Cancelled };
 

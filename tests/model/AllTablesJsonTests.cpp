@@ -123,4 +123,52 @@ TEST(AllTablesJson, EveryFaultIsReportedAtItsLineInTheWholeDocument) {
     }
 }
 
+// A document laid out by another writer (one line, members in another order, members the
+// program does not know) is read the same, a table at a time: each name before its rows, each
+// row with the line it stands on in the whole document.
+TEST(AllTablesJson, AnyLayoutIsReadATableAtATimeWithTheDocumentsLines) {
+    const QByteArray first = encodeTableJson(sample()[0].rows, std::nullopt);
+    const QByteArray third = encodeTableJson(sample()[2].rows, std::nullopt);
+    const QByteArray bytes = "{\"files\": [{\"note\": [1, {\"table\": 2}], \"table\": " + first +
+                             ", \"name\": \"大厅\"},\n{\"name\": \"O'Neil\", \"table\": " + third +
+                             "}], \"version\": 1, \"format\": \"zarvo-all\"}";
+    QStringList order;
+    const AllTablesReading reading = readAllTablesJson(
+        bytes, [&order](const QString& name) { order << QStringLiteral("table ") + name; },
+        [&order](RelationRow&& r, int line) {
+            order << QStringLiteral("%1 line %2").arg(r.code).arg(line);
+        });
+    ASSERT_TRUE(reading.ok()) << reading.problems.front().message().toStdString();
+    EXPECT_EQ(reading.tables, 2);
+    EXPECT_EQ(reading.rows, 3);
+    // The first table's rows stand on its lines 5 and 6. It ends with a newline, the rest of its
+    // entry takes one line more, and the second table begins on the next one.
+    const int secondFrom = int(first.count('\n')) + 2;
+    EXPECT_EQ(order, (QStringList{QStringLiteral("table 大厅"), QStringLiteral("00123 line 5"),
+                                  QStringLiteral("0ABCD line 6"), QStringLiteral("table O'Neil"),
+                                  QStringLiteral("FFFFF line %1").arg(secondFrom + 4)}));
+    EXPECT_EQ(decodeAllTablesJson(bytes).tables,
+              (std::vector<NamedTable>{sample()[0], sample()[2]}));
+}
+
+// An entry of "files" that is not a file, or a file without a name or a table, is a fault at
+// its line; the files around it are still checked.
+TEST(AllTablesJson, AnEntryThatIsNotAFileIsAFaultAtItsLine) {
+    const QByteArray table = encodeTableJson({}, std::nullopt).trimmed().replace('\n', ' ');
+    const QByteArray bytes =
+        "{\"format\": \"zarvo-all\", \"version\": 1, \"files\": [\n"
+        "[],\n"
+        "{\"name\": 5, \"table\": " +
+        table +
+        "},\n"
+        "{\"name\": \"a\", \"table\": []},\n"
+        "{\"name\": \"\", \"table\": " +
+        table + "}\n]}";
+    const AllTablesContent content = decodeAllTablesJson(bytes);
+    std::vector<int> lines;
+    for (const TableFileProblem& p : content.problems) lines.push_back(p.line);
+    EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(content.problems.back().text, QStringLiteral("配置文件名称为空"));
+}
+
 }  // namespace
