@@ -15,6 +15,7 @@
 #include "app/CCreateDlg.h"
 #include "app/CZarvoApp.h"
 #include "app/CZarvoDlg.h"
+#include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
 #include "model/CorrespondenceTable.h"
 
