@@ -59,9 +59,9 @@ Fixture& fixture() {
 }
 
 struct Probe {
-    double ms = -1;        // process creation to the grid's paint
-    double loadedMs = -1;  // process creation to the end of the file's whole read
-    double answerMs = -1;  // process creation to the first scroll answered after the paint
+    double ms = -1;             // process creation to the grid's paint
+    double loadedMs = -1;       // process creation to the end of the file's whole read
+    double answerMs = -1;       // process creation to the first scroll answered after the paint
     double longestWaitMs = -1;  // the longest a scroll waited for its answer during the read
     double cpuMs = 0;
     long peakKiB = 0;

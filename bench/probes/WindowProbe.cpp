@@ -167,5 +167,6 @@ int main(int argc, char** argv) {
     std::memmove(argv + 1, argv + 2, sizeof(char*) * size_t(argc - 1));
     --argc;
     GridPaintProbe probe(openName);
-    return CZarvoApp::run(argc, argv, [&probe](QApplication& app) { app.installEventFilter(&probe); });
+    return CZarvoApp::run(argc, argv,
+                          [&probe](QApplication& app) { app.installEventFilter(&probe); });
 }

@@ -98,10 +98,10 @@ bool Workspace::readingTable() const {
 
 bool Workspace::wholeTableReady() {
     if (!readingTable()) return true;
-    prompter.show(QCoreApplication::translate("Workspace",
-                                              "配置文件还在读取中（已读 %1%），请读完后再试。")
-                      .arg(m_tableRead->percent()),
-                  kAppTitle, MsgIcon::Information);
+    prompter.show(
+        QCoreApplication::translate("Workspace", "配置文件还在读取中（已读 %1%），请读完后再试。")
+            .arg(m_tableRead->percent()),
+        kAppTitle, MsgIcon::Information);
     return false;
 }
 

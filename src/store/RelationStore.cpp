@@ -168,8 +168,9 @@ bool RelationStore::prepareAll(QString* error) {
         "CAST(?3 AS INTEGER) ORDER BY id");
     // The id after the columns visit() reads, for the next step to start past it.
     sql[QSelectFileAfter] = QStringLiteral("SELECT ") + kColumns +
-                            QStringLiteral(", id FROM Relation WHERE FileName = ?1 AND id > "
-                                           "CAST(?2 AS INTEGER)") +
+                            QStringLiteral(
+                                ", id FROM Relation WHERE FileName = ?1 AND id > "
+                                "CAST(?2 AS INTEGER)") +
                             kTableOrder + QStringLiteral(" LIMIT CAST(?3 AS INTEGER)");
     // Two subqueries, so that each is one seek at an end of the file's part of the index.
     sql[QFileIdRange] = QStringLiteral(
@@ -311,8 +312,8 @@ bool RelationStore::VisitFileRows(
 bool RelationStore::VisitFileRowsAfter(
     const QString& file, qint64 afterId, int limit,
     const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow, qint64* lastId) {
-    return visit(QSelectFileAfter, {file, QString::number(afterId), QString::number(limit)},
-                 onRow, false, lastId);
+    return visit(QSelectFileAfter, {file, QString::number(afterId), QString::number(limit)}, onRow,
+                 false, lastId);
 }
 
 std::optional<RelationStore::IdRange> RelationStore::FileIdRange(const QString& file) {
