@@ -42,9 +42,9 @@ namespace {
 // pixels that are cut off at start.
 constexpr int kClientWidthUnits = 622;
 constexpr int kClientHeightUnits = 466;
-// A file is read in steps of a sixtieth of a second at most, so the window answers a scroll or
+// A file is read in steps of some 8 ms of reading each, so the window answers a scroll or
 // a menu between two of them however big the file is.
-constexpr Workspace::ReadSteps kReadSteps{20000, 16};
+constexpr Workspace::ReadSteps kReadSteps{20000, 8};
 
 // The window's body under the menu bar: the client, the grid first, takes all of it but the
 // test area's strip at the bottom, which lies below the lower edge while it is hidden.
