@@ -2,8 +2,11 @@
 // present, 900 distinct files), against the empty window: from the moment the process is
 // created to the grid's first paint, with its rows for the big file (the file is opened
 // through 文件 → 打开 right after the first paint, as a user does); that paint shows the rows
-// the grid opens on, the last ones, before the rest of the file is read. The time to the end
-// of that whole read is printed beside it. The peak memory of the whole open is held against
+// of the read's first step, before the rest of the file is read in steps. From that paint on,
+// a scroll of the grid is posted, and another each time one is answered, until the read ends:
+// the time from the start to the first answer, from the paint to it (goal: 100 ms at most)
+// and the longest any of them waited (the same goal) are printed, and the time to the end of
+// the whole read beside them. The peak memory of the whole open is held against
 // what the data and the window need at least: a bare sqlcipher shell selecting the same rows,
 // plus the empty window. Each repetition runs all three, one after the other, so
 // they see the same machine load; the ratios printed are the medians of the repetitions'.
@@ -56,8 +59,10 @@ Fixture& fixture() {
 }
 
 struct Probe {
-    double ms = -1;        // process creation to the grid's paint
-    double loadedMs = -1;  // process creation to the end of the file's whole read
+    double ms = -1;             // process creation to the grid's paint
+    double loadedMs = -1;       // process creation to the end of the file's whole read
+    double answerMs = -1;       // process creation to the first scroll answered after the paint
+    double longestWaitMs = -1;  // the longest a scroll waited for its answer during the read
     double cpuMs = 0;
     long peakKiB = 0;
     int rows = -1;
@@ -77,9 +82,13 @@ Probe runWindow(const QString& mode) {
     p.ms = double(paintNs - run.startNs) / 1e6;
     p.loadedMs = double(bench::reportedValue(run.output, "loaded_ns") - run.startNs) / 1e6;
     p.complete = bench::reportedValue(run.output, "complete") == 1;
+    // A read that ended before a scroll came was answered at its end.
+    const qint64 answerNs = bench::reportedValue(run.output, "answer_ns");
+    p.answerMs = answerNs > 0 ? double(answerNs - run.startNs) / 1e6 : p.loadedMs;
+    p.longestWaitMs = double(bench::reportedValue(run.output, "longest_wait_ns")) / 1e6;
     p.cpuMs = run.cpuMs;
     p.peakKiB = long(bench::reportedValue(run.output, "peak_kib"));
-    p.rows = int(bench::reportedValue(run.output, "rows"));
+    p.rows = int(bench::reportedValue(run.output, "rows_loaded"));
     return p;
 }
 
@@ -106,6 +115,7 @@ long shellSelectKiB() {
 void OpenBigTable(benchmark::State& state) {
     if (!fixture().ready) return state.SkipWithError("fixture");
     double timeRatio = 0, memoryRatio = 0, cpuRatio = 0, loadedRatio = 0;
+    double answerAfterPaint = 0;
     Probe empty, big;
     long shell = 0;
     for (auto _ : state) {
@@ -117,6 +127,7 @@ void OpenBigTable(benchmark::State& state) {
         if (big.rows != kRows || !big.complete)
             return state.SkipWithError("the grid did not show every row");
         timeRatio = big.ms / empty.ms;
+        answerAfterPaint = big.answerMs - big.ms;
         loadedRatio = big.loadedMs / empty.loadedMs;
         cpuRatio = big.cpuMs / empty.cpuMs;
         memoryRatio = double(big.peakKiB) / double(shell + empty.peakKiB);
@@ -130,6 +141,10 @@ void OpenBigTable(benchmark::State& state) {
     state.counters["cpu_ratio"] = cpuRatio;
     state.counters["loaded_ratio"] = loadedRatio;
     state.counters["memory_ratio"] = memoryRatio;
+    state.counters["start_to_answer_ms"] = big.answerMs;
+    state.counters["answer_after_paint_ms"] = answerAfterPaint;
+    state.counters["longest_wait_ms"] = big.longestWaitMs;
+    state.counters["loaded_ms"] = big.loadedMs;
 }
 
 BENCHMARK(OpenBigTable)
@@ -154,18 +169,31 @@ int main(int argc, char** argv) {
     bench::MedianRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double timeRatio = 0, memoryRatio = 0, cpuRatio = 0, loadedRatio = 0;
+    double startToAnswer = 0, answerAfterPaint = 0, longestWait = 0, loadedMs = 0;
     if (reporter.counter("OpenBigTable", "time_ratio", &timeRatio) &&
         reporter.counter("OpenBigTable", "loaded_ratio", &loadedRatio) &&
         reporter.counter("OpenBigTable", "cpu_ratio", &cpuRatio) &&
-        reporter.counter("OpenBigTable", "memory_ratio", &memoryRatio)) {
+        reporter.counter("OpenBigTable", "memory_ratio", &memoryRatio) &&
+        reporter.counter("OpenBigTable", "start_to_answer_ms", &startToAnswer) &&
+        reporter.counter("OpenBigTable", "answer_after_paint_ms", &answerAfterPaint) &&
+        reporter.counter("OpenBigTable", "longest_wait_ms", &longestWait) &&
+        reporter.counter("OpenBigTable", "loaded_ms", &loadedMs)) {
         std::printf(
             "window open of 100000 rows, ratio to an empty window: %.3f (goal <= 3; CPU "
             "time ratio %.3f)\n",
             timeRatio, cpuRatio);
         std::printf(
-            "the same open to the end of the file's whole read, ratio to an empty window: "
-            "%.3f (no goal)\n",
-            loadedRatio);
+            "the same open to a window that answers input: %.0f ms from the start, %.1f ms "
+            "after the first paint (goal <= 100 ms)\n",
+            startToAnswer, answerAfterPaint);
+        std::printf(
+            "the longest a scroll waited for its answer while the rest was read: %.1f ms (goal "
+            "<= 100 ms)\n",
+            longestWait);
+        std::printf(
+            "the same open to the end of the file's whole read: %.0f ms, ratio to an empty "
+            "window: %.3f (no goal)\n",
+            loadedMs, loadedRatio);
         std::printf(
             "peak memory of that open, ratio to sqlcipher SELECT + empty window: %.3f "
             "(goal <= 1.5)\n",

@@ -1618,6 +1618,10 @@ Cancel: back to the table</translation>
         <source>无法找到mdb数据库文件，请确认后再进行操作！</source>
         <translation>Cannot find the database file. Please check it and try again!</translation>
     </message>
+    <message>
+        <source>配置文件还在读取中（已读 %1%），请读完后再试。</source>
+        <translation>The configuration file is still being read (%1% read). Please try again when it is read.</translation>
+    </message>
 </context>
 <context>
     <name>WriteFailure</name>

@@ -1,9 +1,11 @@
 // The window program as it starts, with an event filter that notes the grid's first paint:
 // the zarvo window's own start-up (CZarvoApp::run) runs unchanged. It prints the monotonic time
-// at the end of that paint (paint_ns=...) and the grid's rows then; once the event loop runs
-// again (a big file's whole read follows its first view before that), the time
-// (loaded_ns=...), whether the grid's first row has its caller code (complete=1) and the
-// peak memory of the whole run (peak_kib=...), then ends.
+// at the end of that paint (paint_ns=...) and the grid's rows then. With a file opened, a scroll
+// of the grid (a wheel event) is then posted, and another each time one is answered, until the
+// file's read (in steps) has ended: the time the first was answered (answer_ns=...) and the
+// longest any of them waited (longest_wait_ns=...). At the end of the read (at once for the
+// empty window) the time (loaded_ns=...), the grid's rows, whether its first row has its caller
+// code (complete=1) and the peak memory of the whole run (peak_kib=...), then it ends.
 //
 //   window_probe window [zarvo's options]      the grid's first paint (an empty window)
 //   window_probe open=NAME [zarvo's options]   opens NAME through 文件 → 打开 after the first
@@ -13,6 +15,7 @@
 #include "app/CCreateDlg.h"
 #include "app/CZarvoApp.h"
 #include "app/CZarvoDlg.h"
+#include "app/CorrespondenceModel.h"
 #include "app/GridView.h"
 #include "model/CorrespondenceTable.h"
 
@@ -21,6 +24,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +67,17 @@ protected:
             }
             return false;
         }
+        if (event->type() == QEvent::Wheel && m_wheelPostedNs > 0) {
+            auto* grid = qobject_cast<GridView*>(object->parent());
+            if (grid == nullptr || object != grid->viewport()) return false;
+            const long long now = nowNs();
+            if (m_answerNs == 0) m_answerNs = now;
+            m_longestWaitNs = std::max(m_longestWaitNs, now - m_wheelPostedNs);
+            m_wheelPostedNs = 0;
+            // Posted while posted events are sent: it waits for the event loop's next pass.
+            if (!m_loaded) postWheel(grid);
+            return false;
+        }
         if (event->type() != QEvent::Paint || m_painting) return false;
         auto* grid = qobject_cast<GridView*>(object->parent());
         if (grid == nullptr || object != grid->viewport()) return false;
@@ -68,6 +85,14 @@ protected:
         if (!m_openName.isEmpty() && rows == 0) {
             if (!m_opening) {
                 m_opening = true;
+                // The end of a read builds the editors' name lists, once.
+                QObject::connect(&grid->gridModel().table(),
+                                 &CorrespondenceTable::editorItemsChanged, grid, [this, grid] {
+                                     if (m_loaded) return;
+                                     m_loaded = true;
+                                     m_loadedNs = nowNs();
+                                     if (m_paintNs > 0) finish(grid);
+                                 });
                 // Twice queued: the window opens its store on a call queued by this same
                 // paint, which must run first.
                 auto* window = qobject_cast<CZarvoDlg*>(grid->window());
@@ -81,20 +106,49 @@ protected:
         // The paint itself counts: it runs here, then the time is taken.
         m_painting = true;
         QCoreApplication::sendEvent(object, event);
-        std::printf("paint_ns=%lld rows=%d\n", nowNs(), rows);
-        QTimer::singleShot(0, grid, [grid] {
-            const bool complete =
-                grid->model()->rowCount() > 0 &&
-                !grid->model()->index(0, zarvo::ColCode - 1).data().toString().isEmpty();
-            std::printf("loaded_ns=%lld complete=%d peak_kib=%ld\n", nowNs(), complete ? 1 : 0,
-                        peakKiB());
-            std::fflush(stdout);
-            std::_Exit(0);
-        });
+        m_paintNs = nowNs();
+        std::printf("paint_ns=%lld rows=%d\n", m_paintNs, rows);
+        if (m_openName.isEmpty()) {
+            QTimer::singleShot(0, grid, [this, grid] {
+                m_loadedNs = nowNs();
+                finish(grid);
+            });
+        } else if (m_loaded) {
+            finish(grid);
+        } else {
+            postWheel(grid);
+        }
         return true;
     }
 
 private:
+    void postWheel(GridView* grid) {
+        const QPointF at(grid->viewport()->width() / 2.0, grid->viewport()->height() / 2.0);
+        m_wheelPostedNs = nowNs();
+        QCoreApplication::postEvent(
+            grid->viewport(),
+            new QWheelEvent(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+    }
+
+    void finish(GridView* grid) {
+        const bool complete =
+            grid->model()->rowCount() > 0 &&
+            !grid->model()->index(0, zarvo::ColCode - 1).data().toString().isEmpty();
+        std::printf("answer_ns=%lld longest_wait_ns=%lld\n", m_answerNs, m_longestWaitNs);
+        std::printf("loaded_ns=%lld rows_loaded=%d complete=%d peak_kib=%ld\n", m_loadedNs,
+                    grid->model()->rowCount(), complete ? 1 : 0, peakKiB());
+        std::fflush(stdout);
+        std::_Exit(0);
+    }
+
+    long long m_paintNs = 0;
+    long long m_loadedNs = 0;
+    long long m_wheelPostedNs = 0;
+    long long m_answerNs = 0;
+    long long m_longestWaitNs = 0;
+    bool m_loaded = false;
+
     QString m_openName;
     bool m_opening = false;
     bool m_painting = false;
@@ -113,5 +167,6 @@ int main(int argc, char** argv) {
     std::memmove(argv + 1, argv + 2, sizeof(char*) * size_t(argc - 1));
     --argc;
     GridPaintProbe probe(openName);
-    return CZarvoApp::run(argc, argv, [&probe](QApplication& app) { app.installEventFilter(&probe); });
+    return CZarvoApp::run(argc, argv,
+                          [&probe](QApplication& app) { app.installEventFilter(&probe); });
 }

@@ -42,10 +42,9 @@ namespace {
 // pixels that are cut off at start.
 constexpr int kClientWidthUnits = 622;
 constexpr int kClientHeightUnits = 466;
-// The first view of a big file: more rows than the tallest screen shows, for files whose whole
-// read takes long enough to be seen (some ten thousand rows take a tenth of a second).
-constexpr int kFirstViewRows = 160;
-constexpr int kFirstViewFromFileRows = 5000;
+// A file is read in steps of some 8 ms of reading each, so the window answers a scroll or
+// a menu between two of them however big the file is.
+constexpr Workspace::ReadSteps kReadSteps{20000, 8};
 
 // The window's body under the menu bar: the client, the grid first, takes all of it but the
 // test area's strip at the bottom, which lies below the lower edge while it is hidden.
@@ -124,12 +123,7 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
 
     followPresence();
     connect(&m_ws, &Workspace::workingChanged, this, &CZarvoDlg::showWorking);
-    // A big file shows the rows the grid opens on while the rest of it is read.
-    m_ws.firstView = {kFirstViewRows, kFirstViewFromFileRows};
-    connect(&m_ws, &Workspace::firstViewReady, this, [this] {
-        m_table->grid().layOutNow();
-        repaint();
-    });
+    m_ws.readSteps = kReadSteps;
     connect(&m_ws.preview, &PreviewController::stateChanged, this,
             [this] { setCursor(cursorShape(m_ws.preview.cursorId())); });
     setCursor(cursorShape(m_ws.preview.cursorId()));

@@ -68,9 +68,15 @@ public:
 
     // Adds a command to menu, or without a menu item when menu is nullptr. The keys a menu item
     // shows after its tab are the keys that run it. Nothing starts while work runs: it lets the
-    // window's events run, a key press included.
+    // window's events run, a key press included; nor one that needs the whole table while the
+    // table is read (mayRun).
     QAction* add(QMenu* menu, const QString& text, int command, std::function<void()> handler);
     QAction* action(int command) const { return m_actions.value(command); }
+
+    // False for a command that needs every row of the open file (check, download, compare,
+    // export, the sheet, find, 设置所选行) while its rows are still being read: the user is
+    // told so (Workspace::wholeTableReady). Every command, whatever starts it, asks here.
+    static bool mayRun(Workspace& ws, int command);
 
 private:
     Workspace& m_ws;

@@ -7,6 +7,9 @@ CorrespondenceModel::CorrespondenceModel(CorrespondenceTable& table, QObject* pa
     connect(&m_table, &CorrespondenceTable::aboutToReset, this,
             &CorrespondenceModel::beginResetModel);
     connect(&m_table, &CorrespondenceTable::reset, this, &CorrespondenceModel::endResetModel);
+    connect(&m_table, &CorrespondenceTable::aboutToAppend, this,
+            [this](int first, int last) { beginInsertRows(QModelIndex(), first, last); });
+    connect(&m_table, &CorrespondenceTable::appended, this, &CorrespondenceModel::endInsertRows);
     connect(&m_table, &CorrespondenceTable::cellsChanged, this,
             [this](int row, int firstCol, int lastCol) {
                 Q_EMIT dataChanged(index(row, firstCol - 1), index(row, lastCol - 1),

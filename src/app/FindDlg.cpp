@@ -52,6 +52,8 @@ void FindDlg::focusText() {
 void FindDlg::findNext() {
     const QString text = m_text->text().trimmed();
     if (text.isEmpty()) return;
+    // A row not read yet would count as not found.
+    if (!m_ws.wholeTableReady()) return;
     const int row = findNextRow(m_ws.table, m_ws.table.selectedRow(), text);
     if (row < 0) {
         m_status->setText(tr("找不到“%1”").arg(text));

@@ -144,10 +144,9 @@ bool GridView::commitOpenEditor() {
     return !m_delegate->reportPendingRefusal();
 }
 
-void GridView::layOutNow() {
-    executeDelayedItemsLayout();
-    const int row = m_model->table().selectedRow();
-    if (row >= 0) scrollTo(m_model->index(row, 0));
+void GridView::selectAll() {
+    if (m_selectAllGuard && !m_selectAllGuard()) return;
+    QTableView::selectAll();
 }
 
 void GridView::showModelSelection() {

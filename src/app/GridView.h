@@ -3,6 +3,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace zarvo {
@@ -46,9 +47,10 @@ public:
     // has not come yet; the message is shown now.
     bool commitOpenEditor();
 
-    // Lays the rows out and scrolls to the selected row now, rather than on the event loop's
-    // next pass: for a paint that cannot wait for it (the first view of a big file).
-    void layOutNow();
+    // Asked before Ctrl+A (selectAll) selects every row: false leaves the selection alone.
+    void setSelectAllGuard(std::function<bool()> mayRun) { m_selectAllGuard = std::move(mayRun); }
+
+    void selectAll() override;
 
 Q_SIGNALS:
     // NM_CLICK: a left click anywhere in the grid, after the selection followed it.
@@ -72,6 +74,7 @@ private:
     CorrespondenceModel* m_model;
     ComboDelegate* m_delegate;
     bool m_syncing = false;
+    std::function<bool()> m_selectAllGuard;
 };
 
 }  // namespace zarvo

@@ -39,6 +39,8 @@ TableGroup::TableGroup(Workspace& ws, QWidget* parent)
     m_grid->gridModel().setMarkerIcons(QIcon(artwork::markerTriangle(0)),
                                        QIcon(artwork::markerTriangle(1)));
     connect(m_grid, &GridView::gridClicked, this, [this] { GridClicked(m_ws); });
+    // Every row is every row of the file: none while the rows are still coming.
+    m_grid->setSelectAllGuard([this] { return m_ws.wholeTableReady(); });
     connect(m_grid, &GridView::rightClicked, this, &TableGroup::onGridRightClicked);
 
     auto* underGrid = new QHBoxLayout;
@@ -169,7 +171,7 @@ void TableGroup::onGridRightClicked(const QPoint& globalPos) {
     if (chosen == one || chosen == all) m_grid->commitOpenEditor();
     if (chosen == one) DeleteCallerCommand::run(m_ws, m_ws.table.selectedRow());
     if (chosen == all) DeleteAllCallersCommand::run(m_ws);
-    if (chosen == many) setSelectedRows();
+    if (chosen == many && CommandTable::mayRun(m_ws, CmdSetSelectedRows)) setSelectedRows();
 }
 
 void TableGroup::setSelectedRows() {

@@ -81,6 +81,16 @@ void CorrespondenceTable::setRows(GridRows rows) {
     setSelectedRow(-1);
 }
 
+void CorrespondenceTable::appendRows(const std::vector<RelationRow>& rows,
+                                     const std::vector<int>& markers) {
+    if (rows.empty()) return;
+    const int first = m_rows.size();
+    Q_EMIT aboutToAppend(first, first + static_cast<int>(rows.size()) - 1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        m_rows.append(rows[i], i < markers.size() ? markers[i] : 0);
+    Q_EMIT appended();
+}
+
 void CorrespondenceTable::clearRows() {
     setRows(GridRows());
 }

@@ -62,6 +62,9 @@ public:
     void setRows(const std::vector<GridRow>& rows);
     void setRows(GridRows rows);
     void clearRows();
+    // The next rows of a load that arrives in steps, added at the end with their markers (0 or
+    // 1): the rows before them, their edits and the selection stay as they are.
+    void appendRows(const std::vector<RelationRow>& rows, const std::vector<int>& markers);
 
     // One row changed by the user and not yet stored: the caller code and the key it was
     // loaded with, and the row as it stands.
@@ -130,6 +133,9 @@ public:
 Q_SIGNALS:
     void aboutToReset();
     void reset();
+    // appendRows: rows first..last are about to be added / have been added.
+    void aboutToAppend(int first, int last);
+    void appended();
     // Columns firstCol..lastCol (GridColumn) of row changed.
     void cellsChanged(int row, int firstCol, int lastCol);
     void selectedRowChanged(int row);

@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "common/ProgramFolder.h"
+#include "operations/TableRead.h"
 
 #include <QCoreApplication>
 
@@ -19,6 +20,8 @@ Workspace::Workspace(const Ports& ports, const QString& programFolder, QObject* 
       file(programFolder),
       programFolder(programFolder) {
     connect(&file, &CurrentFile::fileChanged, &undoStack, &QUndoStack::clear);
+    // The rows of a file no longer current stop coming.
+    connect(&file, &CurrentFile::fileChanged, this, &Workspace::stopTableRead);
 }
 
 Workspace::~Workspace() = default;
@@ -64,6 +67,42 @@ bool Workspace::tryBeginHostOperation() {
 void Workspace::endHostOperation() {
     m_hostBusy = false;
     endWork();
+}
+
+TableRead* Workspace::beginTableRead() {
+    stopTableRead();
+    m_tableRead = new TableRead(*this, this);
+    connect(m_tableRead, &TableRead::readEnded, this, [this] {
+        setProgress(0);
+        Q_EMIT tableReadChanged(false);
+    });
+    Q_EMIT tableReadChanged(true);
+    return m_tableRead;
+}
+
+void Workspace::stopTableRead() {
+    if (m_tableRead == nullptr) return;
+    const bool wasReading = !m_tableRead->finished();
+    m_tableRead->stop();
+    // Perhaps called from within one of its steps.
+    m_tableRead->deleteLater();
+    m_tableRead = nullptr;
+    if (!wasReading) return;
+    setProgress(0);
+    Q_EMIT tableReadChanged(false);
+}
+
+bool Workspace::readingTable() const {
+    return m_tableRead != nullptr && !m_tableRead->finished();
+}
+
+bool Workspace::wholeTableReady() {
+    if (!readingTable()) return true;
+    prompter.show(
+        QCoreApplication::translate("Workspace", "配置文件还在读取中（已读 %1%），请读完后再试。")
+            .arg(m_tableRead->percent()),
+        kAppTitle, MsgIcon::Information);
+    return false;
 }
 
 void Workspace::beginWork() {

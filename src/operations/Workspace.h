@@ -26,6 +26,8 @@
 
 namespace zarvo {
 
+class TableRead;
+
 // The state the main window owns for the whole run: report buffers (in the link), the current
 // configuration name, the program folder, the store connection, the grid, the voice slots, the
 // preview and the missing-voice list. The window and the CLI each own one; every operation of
@@ -68,14 +70,15 @@ public:
     // The changes to the current file that can be undone (TableChangeCommands). Emptied
     // whenever a file is made current or none is.
     QUndoStack undoStack;
-    // A window shows the last rows of a big file, which it opens on, before the whole file is
-    // read (LoadTable, firstViewReady): `rows` rows, for files of more than `fromFileRows`
-    // rows. None (rows 0) for the command line, which shows nothing while it reads.
-    struct FirstView {
+    // The window reads a file in steps (LoadTable): at most `rows` rows a step, and a step
+    // that has taken `budgetMs` milliseconds ends after its current query (0: no time limit),
+    // so the window handles its events between two steps. None (rows 0) for the command line,
+    // which reads the whole file at once.
+    struct ReadSteps {
         int rows = 0;
-        int fromFileRows = 0;
+        int budgetMs = 0;
     };
-    FirstView firstView;
+    ReadSteps readSteps;
 
     // Set while a change is recorded for the undo stack: asked before 设置对应关系 replaces the
     // voice file at the path given, to keep it as it is. False stops the change; the reason
@@ -102,6 +105,18 @@ public:
     void endHostOperation();
     bool hostOperationRunning() const { return m_hostBusy; }
 
+    // The read in steps of the current file (LoadTable): from beginTableRead() until its last
+    // step, or until it is stopped (another file made current, none, a reload). The table
+    // holds the rows read so far, in order; a command that needs every row asks
+    // wholeTableReady() first.
+    TableRead* beginTableRead();
+    void stopTableRead();
+    bool readingTable() const;
+    TableRead* tableRead() const { return m_tableRead; }
+    // True when the table holds the whole file; while it is still being read, says so (with
+    // how far the read is) and is false.
+    bool wholeTableReady();
+
     // Work that lets the window handle its events while it goes on: a host operation, table
     // work in steps, an edit over many rows. Until the last one ends, the window takes no
     // command but 取消, so nothing changes the table, the open file or the store under it.
@@ -124,11 +139,8 @@ Q_SIGNALS:
     // A table download to the host succeeded; `voiceFolder` holds the voice files it names
     // (the program folder's folder of the current configuration, ending with '/').
     void tableDownloaded(const QString& voiceFolder);
-    // During LoadTable of a big file (see firstView): the table holds the file's row count, its
-    // last rows in place and the rows above them still empty, and the last row is selected.
-    // A view that paints now shows the rows it opens on; the whole file replaces them before
-    // LoadTable returns, so nothing but a paint can see this state.
-    void firstViewReady();
+    // A read in steps began (true) or ended, with its last row or stopped (false).
+    void tableReadChanged(bool reading);
     // beginWork() began the first work, or endWork() ended the last.
     void workingChanged(bool working);
 
@@ -136,6 +148,7 @@ private:
     int m_progress = 0;
     bool m_hostBusy = false;
     int m_workDepth = 0;
+    TableRead* m_tableRead = nullptr;  // a child of this workspace
     std::atomic<bool> m_cancel{false};
 };
 

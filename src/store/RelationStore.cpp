@@ -163,12 +163,15 @@ bool RelationStore::prepareAll(QString* error) {
     const QString select = QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM Relation");
     std::array<QString, QCount> sql;
     sql[QSelectFile] = select + QStringLiteral(" WHERE FileName = ?1") + kTableOrder;
-    sql[QSelectFileTail] = select + QStringLiteral(
-                                        " WHERE FileName = ?1 ORDER BY id DESC LIMIT "
-                                        "CAST(?2 AS INTEGER)");
     sql[QSelectFileCodes] = QStringLiteral(
         "SELECT Code FROM Relation WHERE FileName = ?1 AND id BETWEEN CAST(?2 AS INTEGER) AND "
         "CAST(?3 AS INTEGER) ORDER BY id");
+    // The id after the columns visit() reads, for the next step to start past it.
+    sql[QSelectFileAfter] = QStringLiteral("SELECT ") + kColumns +
+                            QStringLiteral(
+                                ", id FROM Relation WHERE FileName = ?1 AND id > "
+                                "CAST(?2 AS INTEGER)") +
+                            kTableOrder + QStringLiteral(" LIMIT CAST(?3 AS INTEGER)");
     // Two subqueries, so that each is one seek at an end of the file's part of the index.
     sql[QFileIdRange] = QStringLiteral(
         "SELECT (SELECT min(id) FROM Relation WHERE FileName = ?1), "
@@ -251,7 +254,7 @@ bool RelationStore::visit(Query q, const QStringList& binds,
 
 bool RelationStore::visit(Query q, const QStringList& binds,
                           const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow,
-                          bool voicesAsText) {
+                          bool voicesAsText, qint64* lastId) {
     if (!isOpen()) return false;
     Statement& st = m_statements[q];
     if (!st.bindAll(binds)) {
@@ -270,6 +273,7 @@ bool RelationStore::visit(Query q, const QStringList& binds,
             else
                 column.of(r) = st.columnText(c);
         }
+        if (lastId != nullptr) *lastId = st.columnInt64(kColumnCount);
         onRow(std::move(r), paths);
     }
     return endRead(st, s);
@@ -305,9 +309,11 @@ bool RelationStore::VisitFileRows(
     return visit(QSelectFile, {file}, onRow, false);
 }
 
-bool RelationStore::VisitFileTail(const QString& file, int count,
-                                  const std::function<void(RelationRow&&)>& onRow) {
-    return visit(QSelectFileTail, {file, QString::number(count)}, onRow);
+bool RelationStore::VisitFileRowsAfter(
+    const QString& file, qint64 afterId, int limit,
+    const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow, qint64* lastId) {
+    return visit(QSelectFileAfter, {file, QString::number(afterId), QString::number(limit)}, onRow,
+                 false, lastId);
 }
 
 std::optional<RelationStore::IdRange> RelationStore::FileIdRange(const QString& file) {

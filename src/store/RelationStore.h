@@ -56,9 +56,13 @@ public:
     // them, and the paths come as bytes, so none is converted for nothing.
     bool VisitFileRows(const QString& file,
                        const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow);
-    // The last `count` rows of a file, the last one first.
-    bool VisitFileTail(const QString& file, int count,
-                       const std::function<void(RelationRow&&)>& onRow);
+    // The next rows of a file read in steps: at most `limit` rows with an id after `afterId`,
+    // in table order, as VisitFileRows hands them; *lastId becomes the id of the last one
+    // handed (unchanged without rows). Each call is a query of its own, so no read stays open
+    // between two steps.
+    bool VisitFileRowsAfter(const QString& file, qint64 afterId, int limit,
+                            const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow,
+                            qint64* lastId);
     // Ids first..last, both included.
     struct IdRange {
         qint64 first = 0, last = 0;
@@ -147,7 +151,7 @@ public:
 private:
     enum Query {
         QSelectFile,
-        QSelectFileTail,
+        QSelectFileAfter,
         QSelectFileCodes,
         QFileIdRange,
         QSelectTable,
@@ -184,7 +188,7 @@ private:
     bool visit(Query q, const QStringList& binds, const std::function<void(RelationRow&&)>& onRow);
     bool visit(Query q, const QStringList& binds,
                const std::function<void(RelationRow&&, const VoicePathBytes&)>& onRow,
-               bool voicesAsText);
+               bool voicesAsText, qint64* lastId = nullptr);
 
     // The records a query of the form "SELECT id, <the columns> ..." gives, after binding.
     std::optional<std::vector<StoredRecord>> readRecords(Statement& st);

@@ -367,9 +367,10 @@ TEST_F(MainWindow, NumberColumnShowsSixDigitRowNumbersInFull) {
     EXPECT_GE(grid->visualRect(lastIndex).width(), grid->sizeHintForIndex(lastIndex).width());
 }
 
-// A big file is painted with the rows the grid opens on, the last ones scrolled into view,
-// before the rest of it is read.
-TEST_F(MainWindow, ABigFileIsPaintedAtItsLastRowsBeforeItsWholeRead) {
+// A big file is read in steps: the grid paints the first step's rows before the rest comes,
+// answers a click between two steps, refuses what needs every row until the last step (the
+// command by its keys or its menu, Ctrl+A), and the row the user picked meanwhile stays.
+TEST_F(MainWindow, ABigFileIsReadInStepsAndTheWindowAnswersBetweenThem) {
     CZarvoDlg& w = shownWithStore();
     constexpr int kRows = 200;
     ASSERT_TRUE(ws->store.beginTransaction());
@@ -379,26 +380,45 @@ TEST_F(MainWindow, ABigFileIsPaintedAtItsLastRowsBeforeItsWholeRead) {
                                        QStringLiteral("1"), QStringLiteral("大")));
     ASSERT_TRUE(ws->store.commit());
     ws->file.open(QStringLiteral("大"), CurrentFile::Lock::None);
-    ws->firstView = {20, 50};
+    ws->readSteps = {60, 0};
 
     GridView* grid = w.grid();
-    struct Seen {
-        int rows = -1;
-        QString lastCode;
-        bool lastInView = false;
+    std::vector<int> painted;
+    {
+        PaintWatch watch(grid->viewport(), [&] { painted.push_back(grid->model()->rowCount()); });
+        LoadTable(*ws);
+        grid->viewport()->repaint();
+    }
+    ASSERT_TRUE(ws->readingTable());
+    ASSERT_FALSE(painted.empty());
+    for (int rows : painted) EXPECT_EQ(rows, 60);
+
+    auto click = [grid](int row) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->gridModel().index(row, 1)).center());
     };
-    std::vector<Seen> paints;
-    PaintWatch watch(grid->viewport(), [&] {
-        const QModelIndex last = grid->model()->index(kRows - 1, ColCode - 1);
-        paints.push_back({grid->model()->rowCount(), last.data().toString(),
-                          grid->viewport()->rect().intersects(grid->visualRect(last))});
-    });
-    LoadTable(*ws);
-    ASSERT_EQ(paints.size(), 1u);
-    EXPECT_EQ(paints[0].rows, kRows);
-    EXPECT_EQ(paints[0].lastCode, QStringLiteral("C0199"));
-    EXPECT_TRUE(paints[0].lastInView);
-    EXPECT_EQ(ws->table.cell(0, ColCode), QStringLiteral("C0000"));
+    click(3);
+    EXPECT_EQ(ws->table.selectedRow(), 3);
+    grid->selectAll();  // Ctrl+A
+    EXPECT_EQ(grid->selectedRowIndexes(), std::vector<int>{3});
+    w.action(CmdCheckTable)->trigger();
+    ASSERT_EQ(prompter.shown.size(), 2u);
+    for (const auto& shown : prompter.shown)
+        EXPECT_TRUE(shown.text.contains(QStringLiteral("读取"))) << shown.text.toStdString();
+
+    EXPECT_TRUE(RunTableReadStep(*ws));
+    EXPECT_EQ(grid->model()->rowCount(), 120);
+    click(4);
+    EXPECT_EQ(ws->table.selectedRow(), 4);
+    while (RunTableReadStep(*ws)) {
+    }
+    EXPECT_FALSE(ws->readingTable());
+    EXPECT_EQ(grid->model()->rowCount(), kRows);
+    EXPECT_EQ(ws->table.selectedRow(), 4);
+    EXPECT_EQ(ws->table.cell(kRows - 1, ColCode), QStringLiteral("C0199"));
+    grid->selectAll();
+    EXPECT_EQ(grid->selectedRowIndexes().size(), size_t(kRows));
+    EXPECT_EQ(prompter.shown.size(), 2u);
 }
 
 TEST_F(MainWindow, SelectionFollowsTheModelBothWays) {

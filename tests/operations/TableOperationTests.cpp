@@ -1,5 +1,6 @@
 #include "operations/CallerDeletion.h"
 #include "operations/CallerLearning.h"
+#include "operations/ConfigFiles.h"
 #include "operations/CorrespondenceSetter.h"
 #include "operations/RowClick.h"
 #include "operations/WorkspaceFixture.h"
@@ -50,16 +51,16 @@ TEST_F(LoadTableTest, MarkersFlipPerCallerAndLastRowIsSelected) {
     EXPECT_EQ(ws->table.selectedRow(), 5);
 }
 
-// What a view painting at firstViewReady sees: each row's code, name and marker, the selection.
-struct ViewSnapshot {
+// What the table shows: each row's code, name and marker, the selection.
+struct TableSnapshot {
     QStringList codes, names;
     std::vector<int> markers;
     int selected = -1;
-    bool operator==(const ViewSnapshot&) const = default;
+    bool operator==(const TableSnapshot&) const = default;
 };
 
-ViewSnapshot snapshot(const CorrespondenceTable& table) {
-    ViewSnapshot v;
+TableSnapshot snapshot(const CorrespondenceTable& table) {
+    TableSnapshot v;
     for (int r = 0; r < table.rows(); ++r) {
         v.codes << table.cell(r, ColCode);
         v.names << table.cell(r, ColName);
@@ -69,99 +70,173 @@ ViewSnapshot snapshot(const CorrespondenceTable& table) {
     return v;
 }
 
-TEST_F(LoadTableTest, ABigFileShowsItsLastRowsFirstThenTheWholeFile) {
-    ws->file.open(QStringLiteral("f"), CurrentFile::Lock::None);
-    // Groups of two, three and one rows, so the markers before the last rows matter; an
-    // empty code first, which starts no group.
+class TableReadInSteps : public LoadTableTest {
+protected:
+    // Groups of two, three and one rows across the steps' borders; an empty code first, which
+    // starts no group.
     const QStringList codes = {"",      "AAAAA", "AAAAA", "BBBBB", "BBBBB", "BBBBB",
                                "CCCCC", "AAAAA", "AAAAA", "DDDDD", "DDDDD", "EEEEE"};
-    for (int i = 0; i < codes.size(); ++i) {
-        RelationRow r = row(codes[i], QString::number(i % 9 + 1), kCall);
-        r.name = QStringLiteral("N%1").arg(i);
-        ASSERT_TRUE(ws->store.InsertRow(r));
+
+    void storeFile(const QString& name, const QStringList& fileCodes) {
+        ws->file.open(name, CurrentFile::Lock::None);
+        ASSERT_TRUE(ws->store.beginTransaction());
+        for (int i = 0; i < fileCodes.size(); ++i) {
+            RelationRow r = row(fileCodes[i], QString::number(i % 9 + 1), kCall);
+            r.name = QStringLiteral("%1%2").arg(name).arg(i);
+            ASSERT_TRUE(ws->store.InsertRow(r));
+        }
+        ASSERT_TRUE(ws->store.commit());
     }
-    LoadTable(*ws);
-    const ViewSnapshot whole = snapshot(ws->table);
+    // The file read whole, as the command line reads it.
+    TableSnapshot readWhole() {
+        const Workspace::ReadSteps steps = ws->readSteps;
+        ws->readSteps = {};
+        LoadTable(*ws);
+        ws->readSteps = steps;
+        return snapshot(ws->table);
+    }
+};
+
+// Each step adds the next rows at the end, whole (code, name, marker as the whole read gives
+// them) and in order, the rows before untouched; the end of the read selects the last row and
+// builds the editors' lists.
+TEST_F(TableReadInSteps, TheRowsArriveWholeAndInOrder) {
+    storeFile(QStringLiteral("f"), codes);
+    const TableSnapshot whole = readWhole();
     ASSERT_EQ(whole.codes, codes);
+    const QStringList displayItems = ws->table.displayTextItems();
 
-    ws->firstView = {3, 10};
-    std::vector<ViewSnapshot> views;
-    QObject::connect(ws.get(), &Workspace::firstViewReady,
-                     [&] { views.push_back(snapshot(ws->table)); });
+    ws->readSteps = {5, 0};
+    std::vector<bool> changes;
+    QObject::connect(ws.get(), &Workspace::tableReadChanged,
+                     [&](bool reading) { changes.push_back(reading); });
     LoadTable(*ws);
-    ASSERT_EQ(views.size(), 1u);
-    const ViewSnapshot& first = views.front();
-    // Every row counted, the last three as the file holds them, the rows above still empty.
-    ASSERT_EQ(first.codes.size(), codes.size());
-    EXPECT_EQ(first.codes.mid(9), whole.codes.mid(9));
-    EXPECT_EQ(first.names.mid(9), whole.names.mid(9));
-    EXPECT_EQ(first.codes.mid(0, 9), QStringList(9, QString()));
-    EXPECT_EQ(first.names.mid(0, 9), QStringList(9, QString()));
-    EXPECT_EQ(first.markers, whole.markers);
-    EXPECT_EQ(first.selected, 11);
-    // Then the whole file, as a load without a first view gives it.
-    EXPECT_EQ(snapshot(ws->table), whole);
+    std::vector<TableSnapshot> steps{snapshot(ws->table)};
+    EXPECT_TRUE(ws->readingTable());
+    while (RunTableReadStep(*ws)) steps.push_back(snapshot(ws->table));
+    steps.push_back(snapshot(ws->table));
+    EXPECT_FALSE(ws->readingTable());
 
-    // A file no bigger than the bound is read at once.
-    ws->firstView = {3, 12};
-    LoadTable(*ws);
-    EXPECT_EQ(views.size(), 1u);
-    EXPECT_EQ(snapshot(ws->table), whole);
+    ASSERT_EQ(steps.size(), 3u);  // 5, 10, then 12 rows with the end
+    for (size_t k = 0; k + 1 < steps.size(); ++k) {
+        SCOPED_TRACE(k);
+        const int n = std::min(int(codes.size()), int(k + 1) * 5);
+        EXPECT_EQ(steps[k].codes, whole.codes.mid(0, n));
+        EXPECT_EQ(steps[k].names, whole.names.mid(0, n));
+        EXPECT_EQ(steps[k].markers,
+                  std::vector<int>(whole.markers.begin(), whole.markers.begin() + n));
+        EXPECT_EQ(steps[k].selected, -1);
+    }
+    EXPECT_EQ(steps.back(), whole);
+    EXPECT_EQ(ws->table.displayTextItems(), displayItems);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(RunTableReadStep(*ws));
 }
 
-// A big file's markers are read in two halves, the later one on a second connection where
-// one opens beside the store's, else after the first on the same one (inside a write). Either way
-// they are the markers of the whole file: with the halves' border inside a group or between two, a
-// later half that opens on an empty code, and another file's rows between this file's.
-TEST_F(LoadTableTest, AFirstViewReadInTwoHalvesHasTheWholeFilesMarkers) {
-    const QStringList a = {"AA", "AA", "BB", "BB", "BB", "BB", "CC", "AA", "AA", "DD"};
-    const QStringList b = {"AA", "BB", "BB", "BB", "BB", "", "", "DD", "EE", "EE"};
-    const QStringList c = {"", "QQ", "AA", "AA", "AA", "AA", "AA", "AA", "BB", "BB", "BB"};
-    const QStringList cases[] = {a, b, c};
-    for (int k = 0; k < 3; ++k) {
-        const QStringList& codes = cases[k];
-        const QString name = QStringLiteral("f%1").arg(k);
-        for (int i = 0; i < codes.size(); ++i) {
-            RelationRow r = row(codes[i], QString::number(i % 9 + 1), kCall);
-            r.fileName = name;
-            ASSERT_TRUE(ws->store.InsertRow(r));
-            if (k == 2 && i % 3 == 0) {
-                r.code = QStringLiteral("ZZ");
-                r.fileName = QStringLiteral("x");
-                ASSERT_TRUE(ws->store.InsertRow(r));
-            }
-        }
+// A command that needs every row is told the table is not whole while it is read, with how far
+// the read is, and the user is told so; afterwards it may run.
+TEST_F(TableReadInSteps, TheWholeTableIsRefusedWhileItIsRead) {
+    storeFile(QStringLiteral("f"), codes);
+    ws->readSteps = {4, 0};
+    LoadTable(*ws);
+    EXPECT_FALSE(ws->wholeTableReady());
+    ASSERT_EQ(prompter.shown.size(), 1u);
+    EXPECT_TRUE(prompter.texts().front().contains(QStringLiteral("读取")));
+    while (RunTableReadStep(*ws)) {
     }
-    for (bool beside : {true, false}) {
-        // Reopened, as the window opens it on an existing database.
-        ws->store.close();
-        ASSERT_TRUE(ws->OpenStore());
-        for (int k = 0; k < 3; ++k) {
-            SCOPED_TRACE(testing::Message()
-                         << "file " << k << (beside ? " beside" : " in a write"));
-            ws->firstView = {0, 0};
-            ws->file.open(QStringLiteral("f%1").arg(k), CurrentFile::Lock::None);
-            LoadTable(*ws);
-            const ViewSnapshot whole = snapshot(ws->table);
-            ASSERT_EQ(whole.codes, cases[k]);
+    EXPECT_TRUE(ws->wholeTableReady());
+    EXPECT_EQ(prompter.shown.size(), 1u);
+}
 
-            ws->firstView = {2, 4};
-            std::vector<ViewSnapshot> views;
-            const QMetaObject::Connection seen =
-                QObject::connect(ws.get(), &Workspace::firstViewReady,
-                                 [&] { views.push_back(snapshot(ws->table)); });
-            if (!beside) {
-                ASSERT_TRUE(ws->store.beginTransaction());
-            }
-            LoadTable(*ws);
-            if (!beside) ws->store.rollback();
-            QObject::disconnect(seen);
-            ASSERT_EQ(views.size(), 1u);
-            EXPECT_EQ(views.front().markers, whole.markers);
-            EXPECT_EQ(views.front().codes.mid(cases[k].size() - 2),
-                      cases[k].mid(cases[k].size() - 2));
-        }
+// A clock on which every look finds `step` ms gone since the last.
+class TickingClock : public VirtualClock {
+public:
+    explicit TickingClock(qint64 step) : m_step(step) {}
+    qint64 nowMs() override {
+        advance(m_step);
+        return VirtualClock::nowMs();
     }
+
+private:
+    qint64 m_step;
+};
+
+// A step ends after the query (of 256 rows) that spent its time, however many rows it may read.
+TEST_F(TableReadInSteps, AStepEndsWhenItsTimeIsSpent) {
+    QStringList many;
+    for (int i = 0; i < 600; ++i) many << QStringLiteral("C%1").arg(i / 3);
+    storeFile(QStringLiteral("f"), many);
+    ws->file.close();
+    TickingClock ticking(6);
+    Workspace stepped(Workspace::Ports{settings, prompter, log, ticking, files, player, *host},
+                      dir.path() + QLatin1Char('/'));
+    ASSERT_TRUE(stepped.OpenStore());
+    stepped.file.open(QStringLiteral("f"), CurrentFile::Lock::None);
+    stepped.readSteps = {100000, 10};
+    LoadTable(stepped);
+    // 6 ms after the first query, 12 after the second: the step ends there.
+    EXPECT_EQ(stepped.table.rows(), 512);
+    EXPECT_TRUE(stepped.readingTable());
+    EXPECT_FALSE(RunTableReadStep(stepped));
+    EXPECT_EQ(stepped.table.rows(), 600);
+    EXPECT_EQ(stepped.table.cell(599, ColCode), QStringLiteral("C199"));
+}
+
+// Rows the user edited stay edited while the later rows arrive, and the arriving rows are the
+// file's as stored.
+TEST_F(TableReadInSteps, AnEditStaysApartFromTheRowsArriving) {
+    storeFile(QStringLiteral("f"), codes);
+    const TableSnapshot whole = readWhole();
+    ws->readSteps = {4, 0};
+    LoadTable(*ws);
+    ASSERT_TRUE(ws->table.setName(2, QStringLiteral("改")));
+    ASSERT_TRUE(ws->table.setDisplayMode(3, ws->table.editorItems(ColDisplay).value(1)));
+    while (RunTableReadStep(*ws)) {
+    }
+    EXPECT_EQ(ws->table.editedRows(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(ws->table.cell(2, ColName), QStringLiteral("改"));
+    TableSnapshot now = snapshot(ws->table);
+    now.names[2] = whole.names[2];
+    EXPECT_EQ(now, whole);
+}
+
+// Opening another file mid-read stops the read: only the new file's rows are in the table,
+// and nothing of the first file comes after.
+TEST_F(TableReadInSteps, OpeningAnotherFileMidReadLeavesOnlyTheNewFile) {
+    storeFile(QStringLiteral("a"), codes);
+    storeFile(QStringLiteral("b"), {"X1", "X1", "X2"});
+    ws->file.close();
+    ws->readSteps = {4, 0};
+    ASSERT_TRUE(OpenFile(*ws, QStringLiteral("a")));
+    ASSERT_TRUE(ws->readingTable());
+    ASSERT_EQ(ws->table.rows(), 4);
+    ASSERT_TRUE(OpenFile(*ws, QStringLiteral("b")));
+    while (RunTableReadStep(*ws)) {
+    }
+    EXPECT_EQ(snapshot(ws->table).codes, (QStringList{"X1", "X1", "X2"}));
+    EXPECT_EQ(snapshot(ws->table).names, (QStringList{"b0", "b1", "b2"}));
+    EXPECT_EQ(ws->table.selectedRow(), 2);
+    EXPECT_FALSE(ws->readingTable());
+    // Closing the file mid-read stops it too.
+    ws->file.close();
+    ASSERT_TRUE(OpenFile(*ws, QStringLiteral("a")));
+    ws->file.close();
+    EXPECT_FALSE(ws->readingTable());
+    EXPECT_FALSE(RunTableReadStep(*ws));
+}
+
+// A reload mid-read (after learn, set or delete) reads the whole file at once and the steps
+// stop.
+TEST_F(TableReadInSteps, AReloadMidReadReadsTheWholeFile) {
+    storeFile(QStringLiteral("f"), codes);
+    const TableSnapshot whole = readWhole();
+    ws->readSteps = {4, 0};
+    LoadTable(*ws);
+    ReloadTable(*ws);
+    EXPECT_FALSE(ws->readingTable());
+    EXPECT_EQ(snapshot(ws->table), whole);
+    EXPECT_FALSE(RunTableReadStep(*ws));
+    EXPECT_EQ(snapshot(ws->table), whole);
 }
 
 TEST_F(LoadTableTest, EmptyFileGivesSingleEmptyItemsNoSelectionAndNoMissingWindow) {

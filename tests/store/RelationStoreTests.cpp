@@ -101,6 +101,45 @@ TEST_F(RelationStoreTest, VisitedFileRowsAreTheSelectedOnesInTableOrder) {
     EXPECT_TRUE(visited.empty());
 }
 
+// Read in steps of three rows after the last id read, a file's rows come whole (voice paths as
+// bytes), in table order, other files left out, and the steps end with a short one.
+TEST_F(RelationStoreTest, FileRowsReadInStepsAreTheFilesRowsInOrder) {
+    const QString file = QStringLiteral("大楼");
+    for (int i = 0; i < 7; ++i) {
+        RelationRow r = callRow(QStringLiteral("%1").arg(7 - i, 6, 10, QLatin1Char('0')),
+                                QString::number(i % 3 + 1), file, QStringLiteral("名%1").arg(i));
+        r.voices[size_t(i)] = QStringLiteral("/v/%1.mp3").arg(i);
+        ASSERT_TRUE(m_store.InsertRow(r));
+        ASSERT_TRUE(m_store.InsertRow(callRow(r.code, r.key, QStringLiteral("别的"), r.name)));
+    }
+    std::vector<RelationRow> whole = m_store.SelectFileRows(file);
+    std::vector<RelationRow> read;
+    std::vector<size_t> stepSizes;
+    qint64 after = 0;
+    for (;;) {
+        const size_t before = read.size();
+        ASSERT_TRUE(m_store.VisitFileRowsAfter(
+            file, after, 3,
+            [&](RelationRow&& r, const RelationStore::VoicePathBytes& paths) {
+                for (int v = 0; v < 8; ++v)
+                    r.voices[size_t(v)] = QString::fromUtf8(paths[size_t(v) + 1].data(),
+                                                            qsizetype(paths[size_t(v) + 1].size()));
+                read.push_back(std::move(r));
+            },
+            &after));
+        stepSizes.push_back(read.size() - before);
+        if (read.size() - before < 3) break;
+    }
+    EXPECT_EQ(stepSizes, (std::vector<size_t>{3, 3, 1}));
+    ASSERT_EQ(read.size(), whole.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read[i].code, whole[i].code);
+        EXPECT_EQ(read[i].name, whole[i].name);
+        EXPECT_EQ(read[i].voices, whole[i].voices);
+    }
+}
+
 TEST_F(RelationStoreTest, InsertUpdateAndUploadedRowsRoundTrip) {
     const QString file = QStringLiteral("f");
     const RelationRow full =
