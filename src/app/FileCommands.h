@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class QMenu;
 class QMenuBar;
 
 namespace zarvo {
@@ -15,7 +16,16 @@ class FileCommands : public QObject {
 public:
     FileCommands(const CommandContext& context, QMenuBar& bar);
 
+    // 文件 → 最近打开, listed anew each time it opens.
+    QMenu* recentMenu() const { return m_recent; }
+
+Q_SIGNALS:
+    // A word for the status row (a recent name that no longer exists).
+    void statusWord(const QString& word);
+
 private:
+    void fillRecentMenu();
+    void onOpenRecent(const QString& name);
     void onNew();
     void onOpen();
     void onExportTable();
@@ -28,6 +38,7 @@ private:
     void onRestoreBackup();
 
     CommandContext m_c;
+    QMenu* m_recent = nullptr;
 };
 
 }  // namespace zarvo
