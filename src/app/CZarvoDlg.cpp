@@ -12,12 +12,14 @@
 #include "app/PreviewBar.h"
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
+#include "app/SlotButton.h"
 #include "app/StatusRow.h"
 #include "app/TableGroup.h"
 #include "app/TestArea.h"
 #include "app/TestAreaKeyFilter.h"
 #include "app/UdevRemovalMonitor.h"
 #include "app/WindowsOnScreen.h"
+#include "model/FileDrop.h"
 #include "model/SavedPlaces.h"
 #include "operations/RowClick.h"
 #include "operations/UnstoredEdits.h"
@@ -26,11 +28,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -114,8 +120,9 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
     const CommandContext context{m_ws, *this, m_table->grid(), m_side, m_commands};
-    auto* fileCommands = new FileCommands(context, *bar);
-    connect(fileCommands, &FileCommands::statusWord, m_status, &StatusRow::showWord);
+    m_fileCommands = new FileCommands(context, *bar);
+    connect(m_fileCommands, &FileCommands::statusWord, m_status, &StatusRow::showWord);
+    setAcceptDrops(true);
     new EditCommands(context, *bar);
     m_hostCommands = new HostCommands(context, *bar);
     new HelpCommands(context, *bar, m_attachments.helpFolder,
@@ -268,6 +275,41 @@ void CZarvoDlg::paintEvent(QPaintEvent* event) {
         if (!m_ws.store.isOpen()) m_ws.OpenStore();
         startRemovalMonitor();
     });
+}
+
+void CZarvoDlg::dragEnterEvent(QDragEnterEvent* event) {
+    // Every drop of files is taken, so that one refused still gets its word.
+    if (event->mimeData()->hasUrls() && !m_ws.working()) event->acceptProposedAction();
+}
+
+void CZarvoDlg::dropEvent(QDropEvent* event) {
+    if (m_ws.working()) return;
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths << (url.isLocalFile() ? url.toLocalFile() : QString());
+    int slot = -1;
+    for (QWidget* w = childAt(event->position().toPoint()); w != nullptr && w != this;
+         w = w->parentWidget()) {
+        if (auto* button = qobject_cast<SlotButton*>(w)) {
+            slot = button->index();
+            break;
+        }
+    }
+    const FileDrop drop = FileDrop::decide(paths, slot);
+    event->acceptProposedAction();
+    switch (drop.kind) {
+        case FileDrop::Kind::ImportTable:
+            // The name dialog is modal: it opens once the drop has ended.
+            QTimer::singleShot(0, this,
+                               [this, path = drop.path] { m_fileCommands->importTableFrom(path); });
+            break;
+        case FileDrop::Kind::FillSlot:
+            m_ws.preview.fileChosen(drop.slot, drop.path);
+            break;
+        case FileDrop::Kind::Refuse:
+            m_status->showWord(drop.word);
+            break;
+    }
 }
 
 void CZarvoDlg::startRemovalMonitor() {

@@ -117,6 +117,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The first paint opens the store, once the window is on screen.
     void paintEvent(QPaintEvent* event) override;
+    // Files dropped on the window (FileDrop): a table file is offered for import, an MP3 file
+    // on a voice slot fills it, anything else is refused with a word in the status row.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // The monitor of removed hidraw devices, started after the first paint or by the first
     // presence search, whichever comes first.
     void startRemovalMonitor();
@@ -152,6 +156,7 @@ private:
     StatusRow* m_status = nullptr;
     TestArea* m_testArea = nullptr;
     HostCommands* m_hostCommands = nullptr;
+    FileCommands* m_fileCommands = nullptr;
     TestAreaKeyFilter* m_keyFilter = nullptr;
     UdevRemovalMonitor* m_removalMonitor = nullptr;
 };

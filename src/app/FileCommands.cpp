@@ -116,8 +116,11 @@ void FileCommands::onPrintSheet() {
 
 void FileCommands::onImportTable() {
     if (!m_c.grid.commitOpenEditor()) return;
-    const QString path = AskTableImportPath(m_c.ws);
-    if (path.isEmpty()) return;
+    importTableFrom(AskTableImportPath(m_c.ws));
+}
+
+void FileCommands::importTableFrom(const QString& path) {
+    if (path.isEmpty() || m_c.ws.working() || !m_c.grid.commitOpenEditor()) return;
     const std::optional<QString> name =
         CCreateDlg::askName(m_c.ws, NameChoice::Mode::New, &m_c.window);
     if (!name) return;

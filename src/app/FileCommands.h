@@ -18,6 +18,9 @@ public:
 
     // 文件 → 最近打开, listed anew each time it opens.
     QMenu* recentMenu() const { return m_recent; }
+    // 导入表格… of a file already chosen (dropped on the window): the name dialog, the import's
+    // questions, the import.
+    void importTableFrom(const QString& path);
 
 Q_SIGNALS:
     // A word for the status row (a recent name that no longer exists).
