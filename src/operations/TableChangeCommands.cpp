@@ -68,11 +68,11 @@ bool SetCorrespondenceCommand::run(Workspace& ws, int row) {
 
 bool SetSelectedRowsCommand::run(Workspace& ws, const std::vector<int>& rows,
                                  const RowsEdit& edit) {
-    return recorded<SetSelectedRowsCommand>(
-        ws,
-        QCoreApplication::translate("TableChangeCommands", "设置所选行 (%n 行)", nullptr,
-                                    static_cast<int>(rows.size())),
-        [&] { return SetSelectedRows(ws, rows, edit); });
+    const int count = static_cast<int>(rows.size());
+    const QString text =
+        QCoreApplication::translate("TableChangeCommands", "设置所选行 (%n 行)", nullptr, count);
+    return recorded<SetSelectedRowsCommand>(ws, text,
+                                            [&] { return SetSelectedRows(ws, rows, edit); });
 }
 
 int LearnCallerCommand::run(Workspace& ws) {
