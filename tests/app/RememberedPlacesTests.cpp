@@ -21,10 +21,11 @@ protected:
 TEST_F(RememberedPlaces, TheWindowAndItsColumnsOpenWhereTheyWereLeft) {
     CZarvoDlg& w = window();
     w.showOnScreen(0);
-    const QSize size = w.defaultSize() + QSize(40, 30);
-    ASSERT_TRUE(room().contains(QRect(room().topLeft() + QPoint(30, 20), size)));
+    // Room to spare for a window manager's frame.
+    const QSize size = (room().size() - QSize(60, 80)).expandedTo(w.minimumSize());
+    ASSERT_TRUE(room().contains(QRect(room().topLeft() + QPoint(20, 30), size + QSize(28, 66))));
     w.resize(size);
-    w.move(room().topLeft() + QPoint(30, 20));
+    w.move(room().topLeft() + QPoint(20, 30));
     w.grid()->setColumnWidth(3, 151);
     const std::vector<int> widths = w.grid()->columnWidths();
     const placement::WindowGeometry left = WindowsOnScreen::placeOf(w);

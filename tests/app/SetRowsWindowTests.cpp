@@ -111,6 +111,7 @@ TEST_F(SetRowsWindow, TheRowsStaySelectedTheGridStaysAndUndoNamesTheStep) {
         ws->store.InsertLearnedKey(QStringLiteral("0A%1").arg(c, 3, 10, QLatin1Char('0')),
                                    QStringLiteral("1"), QStringLiteral("大厅"));
     LoadTable(*ws);
+    settle();
     GridView* grid = w.grid();
     grid->verticalScrollBar()->setValue(20);
     const int scrolled = grid->verticalScrollBar()->value();
@@ -126,6 +127,7 @@ TEST_F(SetRowsWindow, TheRowsStaySelectedTheGridStaysAndUndoNamesTheStep) {
         set.okButton()->click();
     });
     ASSERT_TRUE(filled);
+    settle();
     EXPECT_TRUE(prompter.shown.empty()) << prompter.texts().join('\n').toStdString();
     EXPECT_EQ(ws->table.cell(23, ColType), QStringLiteral("取消自身"));
     EXPECT_EQ(grid->selectedRowIndexes(), (std::vector<int>{22, 23, 25}));
