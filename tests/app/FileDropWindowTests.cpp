@@ -52,8 +52,11 @@ TEST_F(FileDropWindow, AnMp3OnAVoiceSlotFillsIt) {
     const int slot = 2;
     ASSERT_TRUE(drop(voice, centreOf(VoiceSlots::kButtonIds[slot])));
     EXPECT_EQ(ws->voiceSlots.caption(slot), voice);
-    for (int i = 0; i < VoiceSlots::kCount; ++i)
-        if (i != slot) EXPECT_TRUE(ws->voiceSlots.caption(i).isEmpty()) << i;
+    for (int i = 0; i < VoiceSlots::kCount; ++i) {
+        if (i != slot) {
+            EXPECT_TRUE(ws->voiceSlots.caption(i).isEmpty()) << i;
+        }
+    }
 
     ASSERT_TRUE(drop(voice, centreOf(ids::kGrid)));
     EXPECT_EQ(statusText(), QStringLiteral("请把 MP3 文件放到一个语音文件按钮上"));

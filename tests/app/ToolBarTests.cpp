@@ -1,11 +1,13 @@
 #include "AppFixture.h"
 
+#include "app/Artwork.h"
 #include "app/CommandToolBar.h"
 #include "common/SettingsKeys.h"
 #include "operations/ConfigFiles.h"
 #include "operations/TableLoader.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -110,6 +112,23 @@ TEST_F(ToolBarWindow, HidingItShrinksTheWindowAndIsRemembered) {
     EXPECT_TRUE(again.toolBar()->isVisible());
     EXPECT_EQ(again.height(), withBar);
     EXPECT_EQ(settings.readInt(keys::kZarvo, keys::kToolBar, 0), 1);
+}
+
+// The arrow of 下载备份数据 points down into the host at the bottom of its symbol, that of
+// 上传备份数据 up out of it: the arrow's head, its widest part, lies low in the first and high in
+// the second.
+TEST(ToolIcons, TheTransferArrowsShowTheirDirection) {
+    auto inkOfRow = [](artwork::Tool tool, int y) {
+        const QImage image = artwork::toolIcon(tool).pixmap(QSize(16, 16)).toImage();
+        int ink = 0;
+        for (int x = 0; x < image.width(); ++x) ink += image.pixelColor(x, y).alpha() > 128;
+        return ink;
+    };
+    EXPECT_GT(inkOfRow(artwork::Tool::ToHost, 7), inkOfRow(artwork::Tool::ToHost, 2));
+    EXPECT_GT(inkOfRow(artwork::Tool::FromHost, 2), inkOfRow(artwork::Tool::FromHost, 7));
+    // Both show the host along the bottom.
+    EXPECT_GE(inkOfRow(artwork::Tool::ToHost, 11), 12);
+    EXPECT_GE(inkOfRow(artwork::Tool::FromHost, 11), 12);
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ TEST(FileDrop, EachKindDoesWhatItSays) {
         const FileDrop d = FileDrop::decide(c.paths, c.slot);
         EXPECT_EQ(d.kind, c.kind) << c.what;
         EXPECT_EQ(d.word, c.word) << c.what;
-        if (c.kind != Kind::Refuse) EXPECT_EQ(d.path, c.paths.constFirst()) << c.what;
+        if (c.kind != Kind::Refuse) {
+            EXPECT_EQ(d.path, c.paths.constFirst()) << c.what;
+        }
         EXPECT_EQ(d.slot, c.kind == Kind::FillSlot ? c.slot : -1) << c.what;
     }
 }
