@@ -195,8 +195,8 @@ TEST(RestoredPlacement, TheSavedPlaceIsFittedToTheScreenItOpensOn) {
         int copy;
         WindowGeometry expected;
     } cases[] = {
-        {"fits: as left", {{120, 20}, {700, 400}}, 0, {{120, 20}, {700, 400}}},
-        {"fits: the second copy a step away", {{120, 20}, {700, 400}}, 1, {{152, 52}, {700, 400}}},
+        {"fits: as left", {{100, 5}, {740, 420}}, 0, {{100, 5}, {740, 420}}},
+        {"fits: the second copy a step away", {{100, 5}, {740, 420}}, 1, {{132, 37}, {740, 420}}},
         {"from a large screen: shrunk and moved on",
          {{1500, 700}, {1600, 1000}},
          0,
