@@ -9,7 +9,7 @@
 namespace zarvo {
 
 ResultListDlg::ResultListDlg(const QString& title, const QString& summary, const QStringList& lines,
-                             const std::vector<int>& rows, QWidget* parent)
+                             QWidget* parent, const std::vector<int>& rows)
     : QDialog(parent) {
     setWindowTitle(title);
     m_summary = new QLabel(summary, this);

@@ -18,7 +18,7 @@ public:
     // rows: the grid row (from 0) each line is about, -1 for a line about none; missing ones
     // count as -1.
     ResultListDlg(const QString& title, const QString& summary, const QStringList& lines,
-                  const std::vector<int>& rows = {}, QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, const std::vector<int>& rows = {});
 
     QLabel* summaryLabel() const { return m_summary; }
     QListWidget* list() const { return m_list; }

@@ -102,7 +102,7 @@ CSearchDlg* SideWindows::searchResult() const {
 void SideWindows::showResultList(const QString& title, const QString& summary,
                                  const QStringList& lines, const std::vector<int>& rows) {
     if (m_resultList) m_resultList->close();
-    m_resultList = new ResultListDlg(title, summary, lines, rows, &m_main);
+    m_resultList = new ResultListDlg(title, summary, lines, &m_main, rows);
     QObject::connect(m_resultList, &ResultListDlg::rowChosen, &m_main, [this](int row) {
         if (m_chooseRow) m_chooseRow(row);
     });
