@@ -53,6 +53,7 @@ TEST_F(ResultListRows, ACheckLineSelectsItsRow) {
     ws->table.setSelectedRow(0);
     QListWidget* lines = list->list();
     const QRect second = lines->visualItemRect(lines->item(1));
+    QTest::mouseClick(lines->viewport(), Qt::LeftButton, {}, second.center());
     QTest::mouseDClick(lines->viewport(), Qt::LeftButton, {}, second.center());
     EXPECT_EQ(ws->table.selectedRow(), 2);
     EXPECT_EQ(selected(), std::vector<int>{2});
