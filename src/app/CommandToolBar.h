@@ -18,8 +18,7 @@ class CommandToolBar : public QToolBar {
     Q_OBJECT
 public:
     // Command 0 in `commands` is a separator.
-    CommandToolBar(const CommandTable& table, std::initializer_list<int> commands,
-                   QWidget* parent);
+    CommandToolBar(const CommandTable& table, std::initializer_list<int> commands, QWidget* parent);
 
     // Whether the profile has the toolbar shown (the default) or hidden.
     static bool shownInProfile(Settings& settings);
