@@ -326,6 +326,33 @@
     </message>
 </context>
 <context>
+    <name>FileDrop</name>
+    <message>
+        <source>只能放入本机上的文件</source>
+        <translation>Only files on this computer can be dropped</translation>
+    </message>
+    <message>
+        <source>一次只能放入一个文件</source>
+        <translation>Drop one file at a time</translation>
+    </message>
+    <message>
+        <source>不是文件：%1</source>
+        <translation>Not a file: %1</translation>
+    </message>
+    <message>
+        <source>语音文件只能是 MP3 文件：%1</source>
+        <translation>A voice file must be an MP3 file: %1</translation>
+    </message>
+    <message>
+        <source>请把 MP3 文件放到一个语音文件按钮上</source>
+        <translation>Drop an MP3 file on one of the voice file buttons</translation>
+    </message>
+    <message>
+        <source>不能放入此类文件：%1</source>
+        <translation>This kind of file cannot be dropped here: %1</translation>
+    </message>
+</context>
+<context>
     <name>FrequencySearch</name>
     <message>
         <source>设备未连接，请连接设备！</source>
@@ -632,6 +659,13 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>确定</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>RecentFileOpening</name>
+    <message>
+        <source>“%1”已不存在，已从最近打开中移除</source>
+        <translation>“%1” no longer exists and was removed from Recent Files</translation>
     </message>
 </context>
 <context>
@@ -1026,10 +1060,6 @@ The transfer takes about %3 s.</translation>
         <translation>Set Row</translation>
     </message>
     <message>
-        <source>设置所选行</source>
-        <translation>Set Selected Rows</translation>
-    </message>
-    <message>
         <source>获取特征码</source>
         <translation>Learn Code</translation>
     </message>
@@ -1048,6 +1078,13 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>保存表格中的修改</source>
         <translation>Save Table Changes</translation>
+    </message>
+    <message numerus="yes">
+        <source>设置所选行 (%n 行)</source>
+        <translation>
+            <numerusform>Set Selected Rows (%n row)</numerusform>
+            <numerusform>Set Selected Rows (%n rows)</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1854,6 +1891,13 @@ Cancel: back to the table</translation>
     </message>
 </context>
 <context>
+    <name>zarvo::CommandToolBar</name>
+    <message>
+        <source>工具栏</source>
+        <translation>Toolbar</translation>
+    </message>
+</context>
+<context>
     <name>zarvo::ContinuousLearnDlg</name>
     <message>
         <source>已登记 %1 个呼叫器</source>
@@ -1956,6 +2000,14 @@ Cancel: back to the table</translation>
     <message>
         <source>查找…	Ctrl+F</source>
         <translation>Find…	Ctrl+F</translation>
+    </message>
+    <message>
+        <source>撤销 %1	Ctrl+Z</source>
+        <translation>Undo %1	Ctrl+Z</translation>
+    </message>
+    <message>
+        <source>重做 %1	Ctrl+Y</source>
+        <translation>Redo %1	Ctrl+Y</translation>
     </message>
 </context>
 <context>
@@ -2106,6 +2158,10 @@ Cancel: back to the table</translation>
     <message>
         <source>打开配置包…</source>
         <translation>Open Configuration Package…</translation>
+    </message>
+    <message>
+        <source>最近打开</source>
+        <translation>Recent Files</translation>
     </message>
 </context>
 <context>

@@ -5,8 +5,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPainterPathStroker>
 #include <QPalette>
 #include <QRadialGradient>
+#include <QTransform>
 
 #include <utility>
 
@@ -60,10 +62,12 @@ private:
     QIcon m_loaded;
 };
 
-// A media symbol drawn as a path on a 16 by 16 grid, scaled to the size asked for.
-class MediaIconEngine : public QIconEngine {
+// A symbol drawn as a filled path on a 16 by 16 grid in the button text's colour (greyed when
+// disabled), scaled to the size asked for.
+class SymbolIconEngine : public QIconEngine {
 public:
-    explicit MediaIconEngine(Media media) : m_media(media) {}
+    explicit SymbolIconEngine(QPainterPath path, QString key)
+        : m_path(std::move(path)), m_key(std::move(key)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         const QPalette::ColorGroup group =
@@ -76,7 +80,7 @@ public:
         painter->scale(side / 16, side / 16);
         painter->setPen(Qt::NoPen);
         painter->setBrush(QGuiApplication::palette().color(group, QPalette::ButtonText));
-        painter->drawPath(path());
+        painter->drawPath(m_path);
         painter->restore();
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
@@ -86,43 +90,169 @@ public:
         paint(&p, QRect(QPoint(), size), mode, state);
         return pm;
     }
-    QIconEngine* clone() const override { return new MediaIconEngine(m_media); }
-    QString key() const override { return QStringLiteral("ZarvoMediaIcon"); }
+    QIconEngine* clone() const override { return new SymbolIconEngine(m_path, m_key); }
+    QString key() const override { return m_key; }
 
 private:
-    QPainterPath path() const {
-        QPainterPath path;
-        const auto triangle = [&path](qreal left, qreal right) {
-            path.moveTo(left, 3);
-            path.lineTo(right, 8);
-            path.lineTo(left, 13);
-            path.closeSubpath();
-        };
-        switch (m_media) {
-            case Media::Play:
-                triangle(5, 13);
-                break;
-            case Media::Pause:
-                path.addRect(4, 3, 3, 10);
-                path.addRect(9, 3, 3, 10);
-                break;
-            case Media::Forward:
-                triangle(2, 8);
-                triangle(8, 14);
-                break;
-            case Media::Backward:
-                triangle(8, 2);
-                triangle(14, 8);
-                break;
-            case Media::Stop:
-                path.addRect(4, 4, 8, 8);
-                break;
-        }
-        return path;
-    }
-
-    Media m_media;
+    QPainterPath m_path;
+    QString m_key;
 };
+
+QPainterPath mediaPath(Media media) {
+    QPainterPath path;
+    const auto triangle = [&path](qreal left, qreal right) {
+        path.moveTo(left, 3);
+        path.lineTo(right, 8);
+        path.lineTo(left, 13);
+        path.closeSubpath();
+    };
+    switch (media) {
+        case Media::Play:
+            triangle(5, 13);
+            break;
+        case Media::Pause:
+            path.addRect(4, 3, 3, 10);
+            path.addRect(9, 3, 3, 10);
+            break;
+        case Media::Forward:
+            triangle(2, 8);
+            triangle(8, 14);
+            break;
+        case Media::Backward:
+            triangle(8, 2);
+            triangle(14, 8);
+            break;
+        case Media::Stop:
+            path.addRect(4, 4, 8, 8);
+            break;
+    }
+    return path;
+}
+
+// Lines of width 1.5 made into an area, so that outlines and shapes fill alike.
+QPainterPath outline(const QPainterPath& lines) {
+    QPainterPathStroker stroker;
+    stroker.setWidth(1.5);
+    stroker.setJoinStyle(Qt::MiterJoin);
+    stroker.setCapStyle(Qt::FlatCap);
+    return stroker.createStroke(lines);
+}
+
+// A vertical arrow from y `from` to y `to` at x 8, its head at `to`.
+QPainterPath verticalArrow(qreal from, qreal to) {
+    const qreal head = to > from ? -4 : 4;
+    QPainterPath path;
+    const qreal shaftEnd = to + head;
+    path.addRect(QRectF(QPointF(7, qMin(from, shaftEnd)), QPointF(9, qMax(from, shaftEnd))));
+    path.moveTo(3.5, shaftEnd);
+    path.lineTo(12.5, shaftEnd);
+    path.lineTo(8, to);
+    path.closeSubpath();
+    return path;
+}
+
+// The host: a box along the bottom with a light on its front.
+QPainterPath hostBox() {
+    QPainterPath box;
+    box.addRect(QRectF(1.5, 11, 13, 4));
+    QPainterPath path = outline(box);
+    path.addRect(QRectF(11, 12.5, 2, 1));
+    return path;
+}
+
+// A turning arrow for undo (pointing left) or redo (mirrored).
+QPainterPath turnArrow(bool redo) {
+    QPainterPath arc;
+    arc.moveTo(4, 7);
+    arc.cubicTo(8, 3, 14, 5, 13, 10);
+    arc.cubicTo(12.5, 12, 11, 13, 9, 13);
+    QPainterPath path = outline(arc);
+    path.moveTo(1.5, 7.5);
+    path.lineTo(6.5, 3);
+    path.lineTo(6.5, 10);
+    path.closeSubpath();
+    path.setFillRule(Qt::WindingFill);
+    if (redo) path = QTransform(-1, 0, 0, 1, 16, 0).map(path);
+    return path;
+}
+
+QPainterPath toolPath(Tool tool) {
+    QPainterPath path;
+    path.setFillRule(Qt::WindingFill);
+    switch (tool) {
+        case Tool::New: {
+            QPainterPath page;
+            page.moveTo(3, 1.5);
+            page.lineTo(10, 1.5);
+            page.lineTo(13, 4.5);
+            page.lineTo(13, 14.5);
+            page.lineTo(3, 14.5);
+            page.closeSubpath();
+            page.moveTo(10, 1.5);
+            page.lineTo(10, 4.5);
+            page.lineTo(13, 4.5);
+            path.addPath(outline(page));
+            break;
+        }
+        case Tool::Open: {
+            QPainterPath folder;
+            folder.moveTo(1.5, 3);
+            folder.lineTo(6, 3);
+            folder.lineTo(7.5, 4.5);
+            folder.lineTo(14.5, 4.5);
+            folder.lineTo(14.5, 13.5);
+            folder.lineTo(1.5, 13.5);
+            folder.closeSubpath();
+            path.addPath(outline(folder));
+            path.addRect(QRectF(1.5, 6.5, 13, 1.5));
+            break;
+        }
+        case Tool::Learn: {
+            // A caller sending: a dot and two waves.
+            path.addEllipse(QPointF(4, 12), 2, 2);
+            QPainterPath waves;
+            waves.arcMoveTo(QRectF(-1, 3, 10, 18), 0);
+            waves.arcTo(QRectF(-1, 3, 10, 18), 0, 90);
+            waves.arcMoveTo(QRectF(-5, -1, 18, 26), 0);
+            waves.arcTo(QRectF(-5, -1, 18, 26), 0, 90);
+            path.addPath(outline(waves));
+            break;
+        }
+        case Tool::SetRow: {
+            // A row of the table ticked.
+            QPainterPath row;
+            row.addRect(QRectF(1.5, 9.5, 13, 5));
+            path.addPath(outline(row));
+            QPainterPath tick;
+            tick.moveTo(3, 4.5);
+            tick.lineTo(6, 7.5);
+            tick.lineTo(12, 1.5);
+            path.addPath(outline(tick));
+            break;
+        }
+        case Tool::ToHost:
+            path.addPath(hostBox());
+            path.addPath(verticalArrow(0.5, 10));
+            break;
+        case Tool::FromHost:
+            path.addPath(hostBox());
+            path.addPath(verticalArrow(10, 0.5));
+            break;
+        case Tool::Check: {
+            QPainterPath glass;
+            glass.addEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
+            glass.moveTo(9.8, 9.8);
+            glass.lineTo(14.5, 14.5);
+            path.addPath(outline(glass));
+            break;
+        }
+        case Tool::Undo:
+        case Tool::Redo:
+            path.addPath(turnArrow(tool == Tool::Redo));
+            break;
+    }
+    return path;
+}
 }  // namespace
 
 QPixmap presenceBitmap(int id, const QSize& size) {
@@ -163,7 +293,11 @@ QPixmap markerTriangle(int index) {
 }
 
 QIcon mediaIcon(Media media) {
-    return QIcon(new MediaIconEngine(media));
+    return QIcon(new SymbolIconEngine(mediaPath(media), QStringLiteral("ZarvoMediaIcon")));
+}
+
+QIcon toolIcon(Tool tool) {
+    return QIcon(new SymbolIconEngine(toolPath(tool), QStringLiteral("ZarvoToolIcon")));
 }
 
 QIcon programIcon() {

@@ -18,6 +18,12 @@ QPixmap markerTriangle(int index);
 enum class Media { Play, Pause, Forward, Backward, Stop };
 QIcon mediaIcon(Media media);
 
+// The toolbar's symbols, drawn as the media buttons' are. The host is a box at the bottom: an
+// arrow into it writes the table to the host (下载备份数据), one out of it reads the host's
+// table (上传备份数据).
+enum class Tool { New, Open, Learn, SetRow, ToHost, FromHost, Check, Undo, Redo };
+QIcon toolIcon(Tool tool);
+
 // The program's icon (icon 128), rendered from res/icons/io.github.lumaro.Zarvo.svg at the
 // sizes a window and a desktop ask for.
 QIcon programIcon();

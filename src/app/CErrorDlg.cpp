@@ -50,6 +50,10 @@ CErrorDlg::CErrorDlg(MissingVoiceList& list, QWidget* parent)
         const QModelIndexList rows = m_view->selectionModel()->selectedRows();
         m_list.rowClicked(rows.isEmpty() ? -1 : rows.constFirst().row());
     });
+    connect(m_view, &QTableView::activated, this, [this](const QModelIndex& index) {
+        const int row = m_list.gridRow(index.row());
+        if (row >= 0) Q_EMIT rowChosen(row);
+    });
     // The list changes by one reset per load; the columns are fitted then, once. A click only
     // recolours rows, which leaves the widths as they are.
     connect(&m_list, &QAbstractItemModel::modelReset, this, &CErrorDlg::fitColumns);

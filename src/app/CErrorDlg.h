@@ -17,6 +17,10 @@ public:
 
     QTableView* view() const { return m_view; }
 
+Q_SIGNALS:
+    // A double-click or Enter on a line: the grid row (from 0) of its path.
+    void rowChosen(int row);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // Its buttons are hidden on the desktop: Escape does not close it either.

@@ -10,8 +10,10 @@
 #include "app/QtTranslations.h"
 #include "app/QuitOnSignals.h"
 #include "app/SimHostPanel.h"
+#include "app/WindowsOnScreen.h"
 #include "common/LocaleArguments.h"
 #include "common/Settings.h"
+#include "model/SavedPlaces.h"
 #include "model/WindowCopy.h"
 #include "operations/CommandLine.h"
 #include "operations/ConfigFiles.h"
@@ -282,12 +284,15 @@ int CZarvoApp::InitInstance(const Options& options) {
         const WindowCopy copy(WindowCopy::defaultFolder());
         if (panel) dlg.reserveSide(placement::Side::Right);
         dlg.showOnScreen(copy.number());
-        if (panel) {
+        // The panel opens where it was left, else beside the main window.
+        if (panel && !WindowsOnScreen::showAt(*panel, SavedPlaces(settings).simHostPanel())) {
             panel->show();
             panel->placeBeside(dlg);
             QTimer::singleShot(0, panel.get(), [&panel, &dlg] { panel->placeBeside(dlg); });
         }
         result = QApplication::exec();
+        if (panel && !SavedPlaces(settings).setSimHostPanel(WindowsOnScreen::placeOf(*panel)))
+            std::fprintf(stderr, "zarvo: %s\n", qPrintable(settings.failureMessage()));
         dlg.hide();
     }
 

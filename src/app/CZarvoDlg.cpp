@@ -1,6 +1,7 @@
 #include "app/CZarvoDlg.h"
 
 #include "app/Artwork.h"
+#include "app/CommandToolBar.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/GridView.h"
@@ -11,26 +12,36 @@
 #include "app/PreviewBar.h"
 #include "app/QtFilePicker.h"
 #include "app/QtPrompter.h"
+#include "app/SlotButton.h"
 #include "app/StatusRow.h"
 #include "app/TableGroup.h"
 #include "app/TestArea.h"
 #include "app/TestAreaKeyFilter.h"
 #include "app/UdevRemovalMonitor.h"
 #include "app/WindowsOnScreen.h"
+#include "model/FileDrop.h"
+#include "model/SavedPlaces.h"
+#include "operations/RowClick.h"
 #include "operations/UnstoredEdits.h"
 #include "operations/Workspace.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace zarvo {
@@ -108,11 +119,15 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
     QMenuBar* bar = menuBar();
     bar->setNativeMenuBar(false);
     const CommandContext context{m_ws, *this, m_table->grid(), m_side, m_commands};
-    new FileCommands(context, *bar);
+    m_fileCommands = new FileCommands(context, *bar);
+    connect(m_fileCommands, &FileCommands::statusWord, m_status, &StatusRow::showWord);
+    setAcceptDrops(true);
     new EditCommands(context, *bar);
     m_hostCommands = new HostCommands(context, *bar);
     new HelpCommands(context, *bar, m_attachments.helpFolder,
                      [this] { return m_testArea->lines(); });
+    m_table->addCommands(m_commands);
+    buildToolBar();
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::WindowShortcut);
     connect(help, &QShortcut::activated, this, [this] {
@@ -121,6 +136,14 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
     });
     if (m_attachments.log != nullptr) m_attachments.log->setList(m_testArea->log());
 
+    // A line of a result list, or of the missing voices, selects its row in the grid.
+    m_side.setRowChooser([this](int row) {
+        if (m_ws.working() || !m_table->grid().commitOpenEditor()) return;
+        if (!m_ws.table.validRow(row)) return;
+        m_ws.table.setSelectedRow(row);
+        GridClicked(m_ws);
+        m_table->grid().setFocus();
+    });
     followPresence();
     connect(&m_ws, &Workspace::workingChanged, this, &CZarvoDlg::showWorking);
     m_ws.readSteps = kReadSteps;
@@ -133,6 +156,8 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
     // The store opens after the window's first paint (paintEvent): opening it does not hold
     // the window back.
 
+    m_table->grid().setColumnWidths(
+        SavedPlaces(m_ws.settings).columnWidths(m_table->grid().model()->columnCount()));
     // The test area starts hidden, below the window's lower edge.
     m_toggle.initialise();
     updateMinimumSize();
@@ -167,6 +192,42 @@ void CZarvoDlg::buildBody() {
     client->addWidget(m_status);
     m_testArea = new TestArea(m_ws, nullptr);
     setCentralWidget(new Body(m_client, m_testArea, m_testAreaShown));
+}
+
+void CZarvoDlg::buildToolBar() {
+    using artwork::Tool;
+    const std::pair<int, Tool> icons[] = {
+        {CmdNew, Tool::New},
+        {CmdOpen, Tool::Open},
+        {CmdLearnCaller, Tool::Learn},
+        {CmdSetCorrespondence, Tool::SetRow},
+        {CmdDownloadTable, Tool::ToHost},
+        {CmdUploadBackup, Tool::FromHost},
+        {CmdCheckTable, Tool::Check},
+        {CmdUndo, Tool::Undo},
+        {CmdRedo, Tool::Redo},
+    };
+    for (const auto& [command, tool] : icons)
+        if (QAction* a = action(command)) a->setIcon(artwork::toolIcon(tool));
+    m_toolBar =
+        new CommandToolBar(m_commands,
+                           {CmdNew, CmdOpen, 0, CmdLearnCaller, CmdSetCorrespondence, 0,
+                            CmdDownloadTable, CmdUploadBackup, CmdCheckTable, 0, CmdUndo, CmdRedo},
+                           this);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_toolBar->setVisible(CommandToolBar::shownInProfile(m_ws.settings));
+    // The window grows or shrinks by the toolbar, so the grid keeps its rows.
+    connect(m_toolBar->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+        const int change = m_toolBar->sizeHint().height();
+        updateMinimumSize();
+        resize(width(), height() + (shown ? change : -change));
+        if (!CommandToolBar::writeShown(m_ws.settings, shown))
+            m_ws.prompter.show(m_ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
+    });
+}
+
+int CZarvoDlg::toolBarHeight() const {
+    return m_toolBar == nullptr || m_toolBar->isHidden() ? 0 : m_toolBar->sizeHint().height();
 }
 
 void CZarvoDlg::followPresence() {
@@ -210,6 +271,41 @@ void CZarvoDlg::paintEvent(QPaintEvent* event) {
     });
 }
 
+void CZarvoDlg::dragEnterEvent(QDragEnterEvent* event) {
+    // Every drop of files is taken, so that one refused still gets its word.
+    if (event->mimeData()->hasUrls() && !m_ws.working()) event->acceptProposedAction();
+}
+
+void CZarvoDlg::dropEvent(QDropEvent* event) {
+    if (m_ws.working()) return;
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls())
+        paths << (url.isLocalFile() ? url.toLocalFile() : QString());
+    int slot = -1;
+    for (QWidget* w = childAt(event->position().toPoint()); w != nullptr && w != this;
+         w = w->parentWidget()) {
+        if (auto* button = qobject_cast<SlotButton*>(w)) {
+            slot = button->index();
+            break;
+        }
+    }
+    const FileDrop drop = FileDrop::decide(paths, slot);
+    event->acceptProposedAction();
+    switch (drop.kind) {
+        case FileDrop::Kind::ImportTable:
+            // The name dialog is modal: it opens once the drop has ended.
+            QTimer::singleShot(0, this,
+                               [this, path = drop.path] { m_fileCommands->importTableFrom(path); });
+            break;
+        case FileDrop::Kind::FillSlot:
+            m_ws.preview.fileChosen(drop.slot, drop.path);
+            break;
+        case FileDrop::Kind::Refuse:
+            m_status->showWord(drop.word);
+            break;
+    }
+}
+
 void CZarvoDlg::startRemovalMonitor() {
     if (m_removalMonitor != nullptr) return;
     m_removalMonitor = new UdevRemovalMonitor(this);
@@ -223,6 +319,7 @@ void CZarvoDlg::showWorking(bool working) {
     QWidget* focus = QApplication::focusWidget();
     if (working) m_focusBeforeWork = focus != nullptr && focus->window() == this ? focus : nullptr;
     menuBar()->setEnabled(!working);
+    m_toolBar->setEnabled(!working);
     m_table->setEnabled(!working);
     m_preview->setEnabled(!working);
     if (working) return;
@@ -235,7 +332,8 @@ void CZarvoDlg::showWorking(bool working) {
 }
 
 int CZarvoDlg::hiddenTestAreaHeight() const {
-    return menuBar()->sizeHint().height() + px(kClientHeightUnits) - kTestAreaShortening;
+    return menuBar()->sizeHint().height() + toolBarHeight() + px(kClientHeightUnits) -
+           kTestAreaShortening;
 }
 
 QSize CZarvoDlg::defaultSize() const {
@@ -251,7 +349,8 @@ QRect CZarvoDlg::slotsAndButtonsArea() const {
 void CZarvoDlg::updateMinimumSize() {
     const QSize client = m_client->layout()->totalMinimumSize();
     const int strip = m_testAreaShown ? kTestAreaGrowth : 0;
-    setMinimumSize(client.width(), menuBar()->sizeHint().height() + client.height() + strip);
+    setMinimumSize(client.width(),
+                   menuBar()->sizeHint().height() + toolBarHeight() + client.height() + strip);
 }
 
 void CZarvoDlg::showOnScreen(int copy) {
@@ -263,8 +362,14 @@ void CZarvoDlg::showOnScreen(int copy) {
         const QMargins frame = windowHandle() != nullptr && !windowHandle()->frameMargins().isNull()
                                    ? windowHandle()->frameMargins()
                                    : QMargins(4, 32, 4, 4);
-        const placement::WindowGeometry g = placement::mainWindow(
-            defaultSize(), minimumSize(), frame, screen->availableGeometry(), copy);
+        // Where the user left it, else the default size in the top left corner.
+        const std::optional<placement::WindowGeometry> saved =
+            SavedPlaces(m_ws.settings).mainWindow();
+        const placement::WindowGeometry g =
+            saved ? placement::restored(*saved, minimumSize(), frame, screen->availableGeometry(),
+                                        copy)
+                  : placement::mainWindow(defaultSize(), minimumSize(), frame,
+                                          screen->availableGeometry(), copy);
         resize(g.size);
         move(g.framePosition);
     }
@@ -287,7 +392,17 @@ void CZarvoDlg::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    savePlaces();
     Q_EMIT finished();
+}
+
+void CZarvoDlg::savePlaces() {
+    // The test area opens hidden: the window is saved without it.
+    const QSize size(width(), height() - (m_testAreaShown ? kTestAreaGrowth : 0));
+    SavedPlaces places(m_ws.settings);
+    if (!places.setMainWindow({WindowsOnScreen::placeOf(*this).framePosition, size}) ||
+        !places.setColumnWidths(m_table->grid().columnWidths()))
+        m_ws.prompter.show(m_ws.settings.failureMessage(), kAppTitle, MsgIcon::Error);
 }
 
 void CZarvoDlg::applyTestAreaAction(TestAreaToggle::Action action) {

@@ -15,6 +15,7 @@ class QPushButton;
 namespace zarvo {
 
 class CErrorDlg;
+class CommandToolBar;
 class CSearchDlg;
 class EditCommands;
 class FileCommands;
@@ -68,6 +69,7 @@ public:
     }
     QAction* action(int command) const { return m_commands.action(command); }
     GridView* grid() const;
+    CommandToolBar* toolBar() const { return m_toolBar; }
 
     const TestAreaToggle& testArea() const { return m_toggle; }
     const HostPresence& presence() const { return m_presence; }
@@ -89,7 +91,8 @@ public:
     // The part of the window (its own coordinates) that holds the voice slots and the buttons
     // around them: another window placed beside this one never covers it.
     QRect slotsAndButtonsArea() const;
-    // Shows the window at its default size shrunk to the screen, copy (WindowCopy) steps away
+    // Shows the window where it was left on the last close (SavedPlaces), else at its default
+    // size in the screen's top left corner, shrunk to the screen, copy (WindowCopy) steps away
     // from the first copy's place.
     void showOnScreen(int copy);
     // The side of the window that another window (the simulated host's panel) opens on: the
@@ -114,15 +117,24 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The first paint opens the store, once the window is on screen.
     void paintEvent(QPaintEvent* event) override;
+    // Files dropped on the window (FileDrop): a table file is offered for import, an MP3 file
+    // on a voice slot fills it, anything else is refused with a word in the status row.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     // The monitor of removed hidraw devices, started after the first paint or by the first
     // presence search, whichever comes first.
     void startRemovalMonitor();
 
 private:
     void buildBody();
+    void buildToolBar();
+    // The toolbar's height while it is shown, else 0.
+    int toolBarHeight() const;
     void followPresence();
     void applyTestAreaAction(TestAreaToggle::Action action);
     void updateMinimumSize();
+    // The window's place and the grid's column widths into the profile, for the next start.
+    void savePlaces();
     // While work runs (Workspace::working) only its 取消 takes input.
     void showWorking(bool working);
 
@@ -139,10 +151,12 @@ private:
 
     QWidget* m_client = nullptr;
     TableGroup* m_table = nullptr;
+    CommandToolBar* m_toolBar = nullptr;
     PreviewBar* m_preview = nullptr;
     StatusRow* m_status = nullptr;
     TestArea* m_testArea = nullptr;
     HostCommands* m_hostCommands = nullptr;
+    FileCommands* m_fileCommands = nullptr;
     TestAreaKeyFilter* m_keyFilter = nullptr;
     UdevRemovalMonitor* m_removalMonitor = nullptr;
 };

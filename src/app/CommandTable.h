@@ -59,6 +59,9 @@ enum MenuCommand : int {
     CmdRestoreBackup = 32902,
     CmdPackSite = 32963,
     CmdUnpackSite = 32964,
+    // 获取特征码 and 设置对应关系 (buttons 1066 and 1026) as the toolbar runs them.
+    CmdLearnCaller = 32990,
+    CmdSetCorrespondence = 32991,
 };
 
 // The window's commands by their numbers; each menu's command file adds its own.

@@ -21,6 +21,17 @@ EditCommands::EditCommands(const CommandContext& context, QMenuBar& bar)
     QAction* redo = m_c.commands.add(edit, tr("重做\tCtrl+Y"), CmdRedo, [this] {
         if (m_c.grid.commitOpenEditor()) RedoTableChange(m_c.ws);
     });
+    // Each names the step it takes back or does again.
+    auto showUndoText = [undo](const QString& step) {
+        undo->setText(step.isEmpty() ? tr("撤销\tCtrl+Z") : tr("撤销 %1\tCtrl+Z").arg(step));
+    };
+    auto showRedoText = [redo](const QString& step) {
+        redo->setText(step.isEmpty() ? tr("重做\tCtrl+Y") : tr("重做 %1\tCtrl+Y").arg(step));
+    };
+    showUndoText(m_c.ws.undoStack.undoText());
+    showRedoText(m_c.ws.undoStack.redoText());
+    connect(&m_c.ws.undoStack, &QUndoStack::undoTextChanged, undo, showUndoText);
+    connect(&m_c.ws.undoStack, &QUndoStack::redoTextChanged, redo, showRedoText);
     undo->setEnabled(m_c.ws.undoStack.canUndo());
     redo->setEnabled(m_c.ws.undoStack.canRedo());
     connect(&m_c.ws.undoStack, &QUndoStack::canUndoChanged, undo, &QAction::setEnabled);

@@ -3,10 +3,12 @@
 #include "app/CCreateDlg.h"
 #include "app/GridView.h"
 #include "app/ManageFilesDlg.h"
+#include "model/RecentFiles.h"
 #include "model/SiteSheetPdf.h"
 #include "operations/AllTablesBackup.h"
 #include "operations/ConfigFiles.h"
 #include "operations/HostBackup.h"
+#include "operations/RecentFileOpening.h"
 #include "operations/SaveCommands.h"
 #include "operations/SitePacking.h"
 #include "operations/SiteSheetExport.h"
@@ -14,6 +16,7 @@
 #include "operations/TableImport.h"
 #include "operations/Workspace.h"
 
+#include <QAction>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +35,10 @@ FileCommands::FileCommands(const CommandContext& context, QMenuBar& bar)
     QMenu* file = bar.addMenu(tr("文件(&F)"));
     c.add(file, tr("新建\tCtrl+N"), CmdNew, [this] { onNew(); });
     c.add(file, tr("打开\tCtrl+O"), CmdOpen, [this] { onOpen(); });
+    m_recent = file->addMenu(tr("最近打开"));
+    m_recent->setObjectName(QStringLiteral("recentFiles"));
+    connect(m_recent, &QMenu::aboutToShow, this, &FileCommands::fillRecentMenu);
+    fillRecentMenu();
     file->addSeparator();
     c.add(file, tr("保存 zvc 文件\tCtrl+S"), CmdSave, [&ws] { Save(ws); });
     c.add(file, tr("zvc 文件另存为…\tCtrl+Shift+S"), CmdSaveAs, [&ws] { SaveAs(ws); });
@@ -60,8 +67,30 @@ void FileCommands::onNew() {
 void FileCommands::onOpen() {
     if (!m_c.grid.commitOpenEditor()) return;
     if (const std::optional<QString> name =
-            CCreateDlg::askName(m_c.ws, NameChoice::Mode::Open, &m_c.window))
-        OpenFile(m_c.ws, *name);
+            CCreateDlg::askName(m_c.ws, NameChoice::Mode::Open, &m_c.window)) {
+        if (OpenFile(m_c.ws, *name)) NoteOpenedFile(m_c.ws, *name);
+    }
+}
+
+void FileCommands::fillRecentMenu() {
+    m_recent->clear();
+    const QStringList names = RecentFiles(m_c.ws.settings, m_c.ws.programFolder).names();
+    for (int i = 0; i < names.size(); ++i) {
+        // The number is the item's key; a name's own '&' is no key.
+        QString shown = names[i];
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = m_recent->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(shown));
+        a->setData(names[i]);
+        connect(a, &QAction::triggered, this, [this, name = names[i]] { onOpenRecent(name); });
+    }
+    m_recent->setEnabled(!names.isEmpty());
+}
+
+void FileCommands::onOpenRecent(const QString& name) {
+    if (m_c.ws.working() || !m_c.grid.commitOpenEditor()) return;
+    const QString word = OpenRecentFile(m_c.ws, name);
+    if (!word.isEmpty()) Q_EMIT statusWord(word);
+    fillRecentMenu();
 }
 
 void FileCommands::onExportTable() {
@@ -90,8 +119,11 @@ void FileCommands::onPrintSheet() {
 
 void FileCommands::onImportTable() {
     if (!m_c.grid.commitOpenEditor()) return;
-    const QString path = AskTableImportPath(m_c.ws);
-    if (path.isEmpty()) return;
+    importTableFrom(AskTableImportPath(m_c.ws));
+}
+
+void FileCommands::importTableFrom(const QString& path) {
+    if (path.isEmpty() || m_c.ws.working() || !m_c.grid.commitOpenEditor()) return;
     const std::optional<QString> name =
         CCreateDlg::askName(m_c.ws, NameChoice::Mode::New, &m_c.window);
     if (!name) return;

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class QMenu;
 class QMenuBar;
 
 namespace zarvo {
@@ -15,7 +16,19 @@ class FileCommands : public QObject {
 public:
     FileCommands(const CommandContext& context, QMenuBar& bar);
 
+    // 文件 → 最近打开, listed anew each time it opens.
+    QMenu* recentMenu() const { return m_recent; }
+    // 导入表格… of a file already chosen (dropped on the window): the name dialog, the import's
+    // questions, the import.
+    void importTableFrom(const QString& path);
+
+Q_SIGNALS:
+    // A word for the status row (a recent name that no longer exists).
+    void statusWord(const QString& word);
+
 private:
+    void fillRecentMenu();
+    void onOpenRecent(const QString& name);
     void onNew();
     void onOpen();
     void onExportTable();
@@ -31,6 +44,7 @@ private:
     void onUnpackSite();
 
     CommandContext m_c;
+    QMenu* m_recent = nullptr;
 };
 
 }  // namespace zarvo

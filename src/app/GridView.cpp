@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -142,6 +143,40 @@ bool GridView::commitOpenEditor() {
         }
     }
     return !m_delegate->reportPendingRefusal();
+}
+
+std::vector<int> GridView::columnWidths() const {
+    std::vector<int> widths;
+    for (int c = 0; c < m_model->columnCount(); ++c) widths.push_back(columnWidth(c));
+    return widths;
+}
+
+void GridView::setColumnWidths(const std::vector<int>& widths) {
+    if (static_cast<int>(widths.size()) != m_model->columnCount()) return;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        setColumnWidth(c, widths[static_cast<size_t>(c)]);
+}
+
+GridView::Place GridView::place() const {
+    return {selectedRowIndexes(),
+            QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value())};
+}
+
+void GridView::restorePlace(const Place& place) {
+    executeDelayedItemsLayout();
+    QItemSelection selection;
+    const int lastColumn = m_model->columnCount() - 1;
+    for (int r : place.rows)
+        if (r >= 0 && r < m_model->rowCount() && !isRowHidden(r))
+            selection.select(m_model->index(r, 0), m_model->index(r, lastColumn));
+    if (!selection.isEmpty()) {
+        const QModelIndex first = selection.first().topLeft();
+        selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+        selectionModel()->select(selection,
+                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    horizontalScrollBar()->setValue(place.scroll.x());
+    verticalScrollBar()->setValue(place.scroll.y());
 }
 
 void GridView::selectAll() {

@@ -42,6 +42,22 @@ public:
     // setRowHidden costs a pass over every row for each, too slow for a big table.
     void setRowsHidden(int first, int last, const std::function<bool(int row)>& hide);
 
+    // The selected rows and the scrolled place, to be put back after a reload of the same rows
+    // (which selects the last row and scrolls to it).
+    struct Place {
+        std::vector<int> rows;
+        QPoint scroll;
+    };
+    Place place() const;
+    // Selects place's rows that the grid has and shows, the first of them the table's selected
+    // row, and scrolls back to where the grid was.
+    void restorePlace(const Place& place);
+
+    // The widths of the columns in the model's order, as the user left them.
+    std::vector<int> columnWidths() const;
+    // Sets them; a list that is not one width for each column changes nothing.
+    void setColumnWidths(const std::vector<int>& widths);
+
     // Ends an edit still open in the grid with acceptance, as a click elsewhere does. False when
     // the display-text rule refused the text of that edit or of one just ended whose message
     // has not come yet; the message is shown now.

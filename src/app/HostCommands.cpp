@@ -13,11 +13,14 @@
 #include "operations/TableDownload.h"
 #include "operations/TableVerification.h"
 #include "operations/Workspace.h"
+#include "protocol/TableRecord.h"
 
+#include <QHash>
 #include <QMenu>
 #include <QMenuBar>
 
 #include <optional>
+#include <vector>
 
 namespace zarvo {
 
@@ -89,8 +92,12 @@ void HostCommands::onCheckTable() {
     }
     const TableCheckResult result = CheckStoredTable(m_c.ws, name);
     QStringList lines;
-    for (const TableCheckProblem& p : result.problems) lines << p.message();
-    m_c.side.showResultList(tableCheckTitle(), result.summary(), lines);
+    std::vector<int> rows;
+    for (const TableCheckProblem& p : result.problems) {
+        lines << p.message();
+        rows.push_back(p.row - 1);  // the grid's 编号 counts from 1
+    }
+    m_c.side.showResultList(tableCheckTitle(), result.summary(), lines, rows);
 }
 
 void HostCommands::onCompareWithHost() {
@@ -99,8 +106,21 @@ void HostCommands::onCompareWithHost() {
         m_c.ws.prompter.show(tr("请先打开配置文件。"), kAppTitle, MsgIcon::Exclamation);
         return;
     }
-    if (const std::optional<TableDiff> diff = CompareWithHost(m_c.ws, name))
-        m_c.side.showResultList(hostComparisonTitle(), diff->summary(), diff->lines());
+    if (const std::optional<TableDiff> diff = CompareWithHost(m_c.ws, name)) {
+        // A line about a record of the file leads to its row; one about a record only the host
+        // holds, or about a parameter, to none.
+        QHash<QString, int> rowOfCode;
+        for (int r = 0; r < m_c.ws.table.rows(); ++r) {
+            RelationRow row;
+            row.code = m_c.ws.table.cell(r, ColCode);
+            row.key = m_c.ws.table.cell(r, ColKey);
+            rowOfCode.insert(TableRecord::featureCode(row), r);
+        }
+        std::vector<int> rows;
+        for (const QString& code : diff->lineCodes())
+            rows.push_back(code.isEmpty() ? -1 : rowOfCode.value(code, -1));
+        m_c.side.showResultList(hostComparisonTitle(), diff->summary(), diff->lines(), rows);
+    }
 }
 
 void HostCommands::onUpgrade() {

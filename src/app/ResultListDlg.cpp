@@ -9,12 +9,19 @@
 namespace zarvo {
 
 ResultListDlg::ResultListDlg(const QString& title, const QString& summary, const QStringList& lines,
-                             QWidget* parent)
+                             QWidget* parent, const std::vector<int>& rows)
     : QDialog(parent) {
     setWindowTitle(title);
     m_summary = new QLabel(summary, this);
     m_list = new QListWidget(this);
     m_list->addItems(lines);
+    for (int i = 0; i < m_list->count(); ++i)
+        m_list->item(i)->setData(Qt::UserRole, i < int(rows.size()) ? rows[size_t(i)] : -1);
+    // Double-click and Enter alike.
+    connect(m_list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        const int row = item->data(Qt::UserRole).toInt();
+        if (row >= 0) Q_EMIT rowChosen(row);
+    });
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     buttons->button(QDialogButtonBox::Close)->setText(tr("关闭"));

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <vector>
+
 class QLabel;
 class QListWidget;
 
@@ -13,12 +15,18 @@ namespace zarvo {
 class ResultListDlg : public QDialog {
     Q_OBJECT
 public:
+    // rows: the grid row (from 0) each line is about, -1 for a line about none; missing ones
+    // count as -1.
     ResultListDlg(const QString& title, const QString& summary, const QStringList& lines,
-                  QWidget* parent = nullptr);
+                  QWidget* parent = nullptr, const std::vector<int>& rows = {});
 
     QLabel* summaryLabel() const { return m_summary; }
     QListWidget* list() const { return m_list; }
     QStringList lines() const;
+
+Q_SIGNALS:
+    // A double-click or Enter on a line about a grid row.
+    void rowChosen(int row);
 
 private:
     QLabel* m_summary;

@@ -52,6 +52,9 @@ void SideWindows::showMissingVoices(MissingVoiceList& missing) {
             // Recreated on every Open.
             delete m_missing;
             m_missing = new CErrorDlg(missing, &m_main);
+            QObject::connect(m_missing, &CErrorDlg::rowChosen, &m_main, [this](int row) {
+                if (m_chooseRow) m_chooseRow(row);
+            });
             placeBeside(m_missing);
             m_missing->show();
             break;
@@ -97,9 +100,12 @@ CSearchDlg* SideWindows::searchResult() const {
 }
 
 void SideWindows::showResultList(const QString& title, const QString& summary,
-                                 const QStringList& lines) {
+                                 const QStringList& lines, const std::vector<int>& rows) {
     if (m_resultList) m_resultList->close();
-    m_resultList = new ResultListDlg(title, summary, lines, &m_main);
+    m_resultList = new ResultListDlg(title, summary, lines, &m_main, rows);
+    QObject::connect(m_resultList, &ResultListDlg::rowChosen, &m_main, [this](int row) {
+        if (m_chooseRow) m_chooseRow(row);
+    });
     m_resultList->setAttribute(Qt::WA_DeleteOnClose);
     m_resultList->show();
 }

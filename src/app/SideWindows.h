@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QWidget;
 
@@ -53,7 +55,11 @@ public:
     void showSearchResult(Settings& settings);
     CSearchDlg* searchResult() const;
     // The list of the last 检查对应关系表 or 与主机比较, replacing the one before.
-    void showResultList(const QString& title, const QString& summary, const QStringList& lines);
+    // rows: the grid row of each line (ResultListDlg).
+    void showResultList(const QString& title, const QString& summary, const QStringList& lines,
+                        const std::vector<int>& rows = {});
+    // What a line of the result list or of the missing voices leads to: that grid row chosen.
+    void setRowChooser(std::function<void(int row)> choose) { m_chooseRow = std::move(choose); }
     ResultListDlg* resultList() const;
     // The help window, made at its first use.
     HelpWindow& help();
@@ -62,6 +68,7 @@ private:
     QWidget& m_main;
     std::function<QRect()> m_keepClear;
     std::optional<placement::Side> m_reservedSide;
+    std::function<void(int)> m_chooseRow;
     QPointer<CErrorDlg> m_missing;
     QPointer<FindDlg> m_find;
     QPointer<CProgressDlg> m_progress;

@@ -101,4 +101,8 @@ void StatusRow::showTransfer(const TransferStatus& status) {
     }
 }
 
+void StatusRow::showWord(const QString& word) {
+    m_status->setText(word);
+}
+
 }  // namespace zarvo

@@ -22,6 +22,8 @@ public:
 
     QPushButton* stopButton() const { return m_stop; }
     void setMarkerShown(bool shown);
+    // A word in the status text, until the preview's state is shown again.
+    void showWord(const QString& word);
 
 private:
     void showPresence(HostPresence::State state);

@@ -13,6 +13,7 @@
 #include "operations/TableChangeCommands.h"
 #include "operations/Workspace.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -22,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace zarvo {
 
@@ -72,8 +74,8 @@ QLayout* TableGroup::buildKeys() {
     connect(m_keyCount, &QComboBox::editTextChanged, this,
             [this](const QString& text) { m_ws.keyCountText = text; });
 
-    QPushButton* learn = parts::button(tr("获取特征码"), ids::kLearnButton, this);
-    QPushButton* set = parts::button(tr("设置对应关系"), ids::kSetButton, this);
+    QPushButton* learn = m_learn = parts::button(tr("获取特征码"), ids::kLearnButton, this);
+    QPushButton* set = m_set = parts::button(tr("设置对应关系"), ids::kSetButton, this);
     QPushButton* reset = parts::button(tr("重置语音文件"), ids::kResetVoicesButton, this);
     learn->setEnabled(m_ws.file.commandsEnabled());
     set->setEnabled(m_ws.file.commandsEnabled());
@@ -133,6 +135,15 @@ QWidget* TableGroup::buildSlots() {
     return m_slotGroup;
 }
 
+void TableGroup::addCommands(CommandTable& commands) {
+    for (auto [button, command] :
+         {std::pair{m_learn, CmdLearnCaller}, {m_set, CmdSetCorrespondence}}) {
+        QAction* a = commands.add(nullptr, button->text(), command, [button] { button->click(); });
+        a->setEnabled(button->isEnabled());
+        connect(&m_ws.file, &CurrentFile::commandsEnabledChanged, a, &QAction::setEnabled);
+    }
+}
+
 int TableGroup::slotsTop(const QWidget* to) const {
     return std::min(m_keyCount->mapTo(to, QPoint(0, 0)).y(),
                     m_slotGroup->mapTo(to, QPoint(0, 0)).y());
@@ -181,7 +192,11 @@ void TableGroup::setSelectedRows() {
     if (dlg.exec() != QDialog::Accepted) return;
     // The rows are stored as the user sees them, an edit still open included.
     if (!m_grid->commitOpenEditor()) return;
+    // The reload that follows selects the last row; the user goes on with the rows just set.
+    const GridView::Place place = m_grid->place();
     SetSelectedRowsCommand::run(m_ws, rows, dlg.edit());
+    m_grid->restorePlace(place);
+    ShowRowVoices(m_ws, m_ws.table.selectedRow());
 }
 
 void TableGroup::onSetCorrespondence() {

@@ -5,9 +5,11 @@
 #include <array>
 
 class QComboBox;
+class QPushButton;
 
 namespace zarvo {
 
+class CommandTable;
 class GridView;
 class SlotButton;
 class Workspace;
@@ -20,6 +22,9 @@ public:
     TableGroup(Workspace& ws, QWidget* parent);
 
     GridView& grid() const { return *m_grid; }
+    // 获取特征码 and 设置对应关系 as commands of the window (CmdLearnCaller, CmdSetCorrespondence):
+    // each clicks its button, and is enabled when the button is.
+    void addCommands(CommandTable& commands);
     // The top of the key count and the voice slots, in the coordinates of `to`.
     int slotsTop(const QWidget* to) const;
 
@@ -40,6 +45,8 @@ private:
     Workspace& m_ws;
     GridView* m_grid = nullptr;
     QComboBox* m_keyCount = nullptr;
+    QPushButton* m_learn = nullptr;
+    QPushButton* m_set = nullptr;
     QWidget* m_slotGroup = nullptr;
     std::array<SlotButton*, 9> m_slotButtons{};
 };

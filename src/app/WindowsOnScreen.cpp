@@ -23,6 +23,18 @@ void WindowsOnScreen::install() {
     app->installEventFilter(filter);
 }
 
+bool WindowsOnScreen::showAt(QWidget& w, const std::optional<placement::WindowGeometry>& place) {
+    if (!place) return false;
+    w.resize(place->size);
+    w.move(place->framePosition);
+    w.show();
+    return true;
+}
+
+placement::WindowGeometry WindowsOnScreen::placeOf(const QWidget& w) {
+    return {w.frameGeometry().topLeft(), w.size()};
+}
+
 bool WindowsOnScreen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
     auto* w = static_cast<QWidget*>(watched);

@@ -50,6 +50,16 @@ inline const QString kZvcFolder = QStringLiteral("ZVCFOLDER");
 inline const QString kAllTablesFolder = QStringLiteral("ALLTABLESFOLDER");
 inline const QString kSupportLogFolder = QStringLiteral("SUPPORTLOGFOLDER");
 inline const QString kSiteArchiveFolder = QStringLiteral("SITEARCHIVEFOLDER");
+
+// Section "Zarvo": the main window's habits. 1 (the default) shows the toolbar, 0 hides it.
+inline const QString kToolBar = QStringLiteral("TOOLBAR");
+// The start of the value names of 最近打开's lists, one for each program folder (RecentFiles).
+inline const QString kRecentFiles = QStringLiteral("RECENTFILES");
+// The places kept from the last run (SavedPlaces): "x,y,width,height" of the main window and
+// of the simulated host's panel, and the grid's column widths separated by commas.
+inline const QString kMainWindowPlace = QStringLiteral("MAINWINDOW");
+inline const QString kSimHostPanelPlace = QStringLiteral("SIMHOSTPANEL");
+inline const QString kGridColumnWidths = QStringLiteral("GRIDCOLUMNS");
 }  // namespace keys
 
 // Typed readers, each with its default, for the values read in more than one place.

@@ -118,6 +118,11 @@ int MissingVoiceList::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : 2;
 }
 
+int MissingVoiceList::gridRow(int i) const {
+    if (i < 0 || i >= count()) return -1;
+    return m_entries[static_cast<size_t>(i)].rowNumber - 1;
+}
+
 QVariant MissingVoiceList::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};

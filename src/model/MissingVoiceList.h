@@ -54,6 +54,9 @@ public:
     // (-1) every row turns red.
     void rowClicked(int selectedRow);
 
+    // The grid row (from 0) of list row i, where its path is stored; -1 for no such list row.
+    int gridRow(int i) const;
+
     WindowState windowState() const { return m_state; }
     QColor rowColor(int row) const;
 

@@ -73,6 +73,15 @@ QStringList TableDiff::lines() const {
     return out;
 }
 
+QStringList TableDiff::lineCodes() const {
+    QStringList out;
+    for (const RelationRow& r : added) out << TableRecord::featureCode(r);
+    for (const RelationRow& r : removed) out << TableRecord::featureCode(r);
+    for (const RecordChange& c : changed) out << c.code;
+    for (qsizetype i = 0; i < qsizetype(parameters.size()); ++i) out << QString();
+    return out;
+}
+
 QString TableDiff::summary() const {
     if (empty()) return QCoreApplication::translate("TableDiff", "与主机相同");
     return QCoreApplication::translate("TableDiff",

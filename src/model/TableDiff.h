@@ -43,6 +43,8 @@ struct TableDiff {
     // One line each: added, removed, changed (one line per record, its fields joined), then
     // the parameters.
     QStringList lines() const;
+    // The feature code each of lines() is about, in the same order; empty for a parameter's.
+    QStringList lineCodes() const;
     // "新增 N 条，删除 M 条，修改 K 条，参数 P 项" or "与主机相同"
     QString summary() const;
 };

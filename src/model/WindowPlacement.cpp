@@ -44,6 +44,13 @@ WindowGeometry onScreen(const WindowGeometry& wanted, QSize minimum, const QMarg
     return {clampOnto(wanted.framePosition, size + frameExtra, available), size};
 }
 
+WindowGeometry restored(const WindowGeometry& saved, QSize minimum, const QMargins& frame,
+                        const QRect& available, int copy) {
+    const int offset = std::max(0, copy) * kCopyStep;
+    return onScreen({saved.framePosition + QPoint(offset, offset), saved.size}, minimum, frame,
+                    available);
+}
+
 QRect besideMainWindow(const BesideRequest& r) {
     const QRect& main = r.main;
     QSize size = r.window;

@@ -35,6 +35,12 @@ WindowGeometry mainWindow(QSize preferred, QSize minimum, const QMargins& frame,
 WindowGeometry onScreen(const WindowGeometry& wanted, QSize minimum, const QMargins& frame,
                         const QRect& available);
 
+// A window where the user left it (its saved frame position and size), copy n steps away, and
+// fitted to the screen as onScreen fits it: a place saved on a larger screen, or off the
+// screen now, is shrunk and moved onto the free area.
+WindowGeometry restored(const WindowGeometry& saved, QSize minimum, const QMargins& frame,
+                        const QRect& available, int copy = 0);
+
 enum class Side { Left, Right };
 
 struct BesideRequest {

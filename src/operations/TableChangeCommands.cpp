@@ -15,17 +15,21 @@ namespace {
 // Runs an operation while its change is recorded, and pushes the change as a Command. A change
 // that cannot be told ends every undo: the steps on the stack may no longer fit the file.
 template <class Command, class Run>
-auto recorded(Workspace& ws, const char* text, Run run) {
+auto recorded(Workspace& ws, const QString& text, Run run) {
     TableChangeRecorder recorder(ws);
     auto result = run();
     std::optional<TableChange> change = recorder.finish();
     if (!change) {
         ws.undoStack.clear();
     } else if (!change->isEmpty()) {
-        ws.undoStack.push(new Command(ws, std::move(*change),
-                                      QCoreApplication::translate("TableChangeCommands", text)));
+        ws.undoStack.push(new Command(ws, std::move(*change), text));
     }
     return result;
+}
+
+// The name of a step as 撤销 and 重做 show it.
+QString stepName(const char* text) {
+    return QCoreApplication::translate("TableChangeCommands", text);
 }
 
 TableChangeCommand* commandAt(Workspace& ws, int index) {
@@ -58,44 +62,47 @@ void TableChangeCommand::redo() {
 
 bool SetCorrespondenceCommand::run(Workspace& ws, int row) {
     return recorded<SetCorrespondenceCommand>(
-        ws, QT_TRANSLATE_NOOP("TableChangeCommands", "设置对应关系"),
+        ws, stepName(QT_TRANSLATE_NOOP("TableChangeCommands", "设置对应关系")),
         [&] { return SetCorrespondence(ws, row); });
 }
 
 bool SetSelectedRowsCommand::run(Workspace& ws, const std::vector<int>& rows,
                                  const RowsEdit& edit) {
-    return recorded<SetSelectedRowsCommand>(
-        ws, QT_TRANSLATE_NOOP("TableChangeCommands", "设置所选行"),
-        [&] { return SetSelectedRows(ws, rows, edit); });
+    const int count = static_cast<int>(rows.size());
+    const QString text =
+        QCoreApplication::translate("TableChangeCommands", "设置所选行 (%n 行)", nullptr, count);
+    return recorded<SetSelectedRowsCommand>(ws, text,
+                                            [&] { return SetSelectedRows(ws, rows, edit); });
 }
 
 int LearnCallerCommand::run(Workspace& ws) {
-    return recorded<LearnCallerCommand>(ws, QT_TRANSLATE_NOOP("TableChangeCommands", "获取特征码"),
-                                        [&] { return LearnCaller(ws); });
+    return recorded<LearnCallerCommand>(
+        ws, stepName(QT_TRANSLATE_NOOP("TableChangeCommands", "获取特征码")),
+        [&] { return LearnCaller(ws); });
 }
 
 ContinuousLearnResult ContinuousLearnCommand::run(Workspace& ws,
                                                   const ContinuousLearnOptions& options) {
     return recorded<ContinuousLearnCommand>(
-        ws, QT_TRANSLATE_NOOP("TableChangeCommands", "连续登记呼叫器"),
+        ws, stepName(QT_TRANSLATE_NOOP("TableChangeCommands", "连续登记呼叫器")),
         [&] { return LearnCallersContinuously(ws, options); });
 }
 
 bool DeleteCallerCommand::run(Workspace& ws, int row) {
-    return recorded<DeleteCallerCommand>(ws,
-                                         QT_TRANSLATE_NOOP("TableChangeCommands", "删除选中呼叫器"),
-                                         [&] { return DeleteCaller(ws, row); });
+    return recorded<DeleteCallerCommand>(
+        ws, stepName(QT_TRANSLATE_NOOP("TableChangeCommands", "删除选中呼叫器")),
+        [&] { return DeleteCaller(ws, row); });
 }
 
 bool DeleteAllCallersCommand::run(Workspace& ws) {
     return recorded<DeleteAllCallersCommand>(
-        ws, QT_TRANSLATE_NOOP("TableChangeCommands", "删除全部呼叫器"),
+        ws, stepName(QT_TRANSLATE_NOOP("TableChangeCommands", "删除全部呼叫器")),
         [&] { return DeleteAllCallers(ws); });
 }
 
 bool StoreEditedRowsCommand::run(Workspace& ws) {
     return recorded<StoreEditedRowsCommand>(
-        ws, QT_TRANSLATE_NOOP("TableChangeCommands", "保存表格中的修改"),
+        ws, stepName(QT_TRANSLATE_NOOP("TableChangeCommands", "保存表格中的修改")),
         [&] { return StoreEditedRows(ws); });
 }
 

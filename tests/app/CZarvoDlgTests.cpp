@@ -227,10 +227,11 @@ TEST_F(MainWindow, MenusCarryTheirItemsInOrder) {
     }
     EXPECT_EQ(titles, (QStringList{"文件(&F)", "编辑(&E)", "主机操作(&A)", "帮助(&H)"}));
     ASSERT_EQ(items.size(), 4);
-    EXPECT_EQ(items[0], (QStringList{"新建\tCtrl+N", "打开\tCtrl+O", "-", "保存 zvc 文件\tCtrl+S",
-                                     "zvc 文件另存为…\tCtrl+Shift+S", "-", "导出表格…", "导入表格…",
-                                     "打印对照表…", "管理配置文件…", "备份全部…", "恢复全部备份…",
-                                     "恢复主机备份…", "-", "退出\tCtrl+Q"}));
+    EXPECT_EQ(items[0],
+              (QStringList{"新建\tCtrl+N", "打开\tCtrl+O", "最近打开", "-", "保存 zvc 文件\tCtrl+S",
+                           "zvc 文件另存为…\tCtrl+Shift+S", "-", "导出表格…", "导入表格…",
+                           "打印对照表…", "管理配置文件…", "备份全部…", "恢复全部备份…",
+                           "恢复主机备份…", "打包配置文件…", "打开配置包…", "-", "退出\tCtrl+Q"}));
     EXPECT_EQ(items[1], (QStringList{"撤销\tCtrl+Z", "重做\tCtrl+Y", "-", "查找…\tCtrl+F"}));
     EXPECT_EQ(items[2],
               (QStringList{"系统参数设置", "上传备份数据", "下载备份数据", "检查对应关系表",

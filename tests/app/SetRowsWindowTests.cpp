@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -98,6 +99,51 @@ TEST_F(SetRowsWindow, TheGridMenuSetsEverySelectedRow) {
     }
     for (int k : {1, 4, 6}) EXPECT_TRUE(stored(k).type.isEmpty()) << k;
     EXPECT_EQ(ws->table.cell(1, ColName), QStringLiteral(" b07"));
+}
+
+// In a grid longer than the window, 设置所选行 over three rows in the middle keeps those rows
+// selected and the grid where it was scrolled; 编辑 names the step for 撤销 and then 重做.
+TEST_F(SetRowsWindow, TheRowsStaySelectedTheGridStaysAndUndoNamesTheStep) {
+    CZarvoDlg& w = shownWithStore();
+    showActive();
+    ws->file.open(QStringLiteral("大厅"), CurrentFile::Lock::None);
+    for (int c = 0; c < 60; ++c)
+        ws->store.InsertLearnedKey(QStringLiteral("0A%1").arg(c, 3, 10, QLatin1Char('0')),
+                                   QStringLiteral("1"), QStringLiteral("大厅"));
+    LoadTable(*ws);
+    settle();
+    GridView* grid = w.grid();
+    grid->verticalScrollBar()->setValue(20);
+    const int scrolled = grid->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    ASSERT_LT(scrolled, grid->verticalScrollBar()->maximum());
+    selectRows({22, 23, 25});
+    EXPECT_EQ(grid->verticalScrollBar()->value(), scrolled);
+
+    bool filled = false;
+    setThroughMenu([&](SetRowsDlg& set) {
+        filled = true;
+        set.typeBox()->setCurrentIndex(set.typeBox()->findText(QStringLiteral("取消自身")));
+        set.okButton()->click();
+    });
+    ASSERT_TRUE(filled);
+    settle();
+    EXPECT_TRUE(prompter.shown.empty()) << prompter.texts().join('\n').toStdString();
+    EXPECT_EQ(ws->table.cell(23, ColType), QStringLiteral("取消自身"));
+    EXPECT_EQ(grid->selectedRowIndexes(), (std::vector<int>{22, 23, 25}));
+    EXPECT_EQ(ws->table.selectedRow(), 22);
+    EXPECT_EQ(grid->verticalScrollBar()->value(), scrolled);
+
+    QAction* undo = w.action(CZarvoDlg::CmdUndo);
+    QAction* redo = w.action(CZarvoDlg::CmdRedo);
+    EXPECT_EQ(undo->text(), QStringLiteral("撤销 设置所选行 (3 行)\tCtrl+Z"));
+    EXPECT_EQ(redo->text(), QStringLiteral("重做\tCtrl+Y"));
+    undo->trigger();
+    EXPECT_TRUE(ws->table.cell(23, ColType).isEmpty());
+    EXPECT_EQ(undo->text(), QStringLiteral("撤销\tCtrl+Z"));
+    EXPECT_EQ(redo->text(), QStringLiteral("重做 设置所选行 (3 行)\tCtrl+Y"));
+    redo->trigger();
+    EXPECT_EQ(ws->table.cell(23, ColType), QStringLiteral("取消自身"));
 }
 
 // Cancel in the dialog changes nothing.

@@ -186,5 +186,32 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// A place saved on a larger screen, restored on the small one: fitted as any window is, a copy
+// a step away; one that still fits stays exactly where it was left.
+TEST(RestoredPlacement, TheSavedPlaceIsFittedToTheScreenItOpensOn) {
+    const struct {
+        const char* what;
+        WindowGeometry saved;
+        int copy;
+        WindowGeometry expected;
+    } cases[] = {
+        {"fits: as left", {{100, 5}, {740, 420}}, 0, {{100, 5}, {740, 420}}},
+        {"fits: the second copy a step away", {{100, 5}, {740, 420}}, 1, {{132, 37}, {740, 420}}},
+        {"from a large screen: shrunk and moved on",
+         {{1500, 700}, {1600, 1000}},
+         0,
+         {{0, 0}, {910 - 2, 482 - 25}}},
+        {"off the lower right corner: moved back",
+         {{800, 400}, {740, 420}},
+         0,
+         {{910 - 742, 482 - 445}, {740, 420}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(restored(c.saved, kMinimum, kFrame, kSmallRoom, c.copy), c.expected) << c.what;
+    }
+    // Never below the window's minimum, whatever was saved.
+    EXPECT_EQ(restored({{10, 10}, {100, 50}}, kMinimum, kFrame, kSmallRoom).size, kMinimum);
+}
+
 }  // namespace
 }  // namespace zarvo::placement

@@ -44,6 +44,8 @@ TEST_F(HostComparisonTest, ShowsAddedRemovedAndChangedRecordsFieldByField) {
                   "参数 音量：4 → 9",
                   "参数 播放方式：叮咚声播放 → MP3语音播放",
               }));
+    // Each line's record, for the window to find its row by; none for a parameter.
+    EXPECT_EQ(diff->lineCodes(), QStringList({"444441", "333332", "222221", "", ""}));
     EXPECT_EQ(diff->summary(), "新增 1 条，删除 1 条，修改 1 条，参数 2 项");
     ASSERT_EQ(diff->changed.size(), 1u);
     EXPECT_EQ(diff->changed[0].fields.size(), 2u);

@@ -135,6 +135,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    ws.voiceSlots.clear();
                                    ASSERT_TRUE(SetCorrespondenceCommand::run(ws, 1));
                                }},
+                      UndoCase{"SetSelectedRows", "设置所选行 (2 行)",
+                               [](ScriptedPrompter&, Workspace& ws, EmulatedHost&) {
+                                   // The step's name counts the rows it set.
+                                   RowsEdit edit;
+                                   edit.type = QStringLiteral("取消自身");
+                                   ASSERT_TRUE(SetSelectedRowsCommand::run(ws, {0, 1}, edit));
+                               }},
                       UndoCase{"StoreEditedRows", "保存表格中的修改",
                                [](ScriptedPrompter& prompter, Workspace& ws, EmulatedHost&) {
                                    // Asked before the grid is thrown away, the user stores two
