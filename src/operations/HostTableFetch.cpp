@@ -56,7 +56,6 @@ HostTableFetch FetchHostTable(Workspace& ws, const QString& fileName) {
     meter.advance();
     ws.reportTransfer(meter.status());
     while (assembler.remaining() > 0) {
-        link.PumpMessages();
         if (ws.cancelRequested()) {
             // The host still sends the rest of its replies: they are read and dropped here, or
             // the next command would take one of them for its answer.

@@ -8,8 +8,7 @@ class Workspace;
 
 // The chunked transfer the table download and the firmware upgrade share: every frame written
 // without a reply, no sooner than 10 ms after the previous one (the host takes them no
-// faster), the progress bar and the transfer's figures when they change, PumpMessages, then
-// one read for the acknowledgement 00 55 AA 02 <command> 00 <checksum>.
+// faster), the progress bar and the transfer's figures when they change, then one read for the acknowledgement 00 55 AA 02 <command> 00 <checksum>.
 // Shows "成功下发数据！" or "下发数据失败！"; a frame that cannot be written ends it after
 // Transact's own message, and a table download that delivered frames before it then says
 // that the host's table may be incomplete; the progress bar goes back to 0. A stop asked for on the
