@@ -22,6 +22,9 @@ public:
 
     QPushButton* stopButton() const { return m_stop; }
     void setMarkerShown(bool shown);
+    // The status text says 正在停止 until the window closes: a stop asked for by closing it
+    // waits for the current frame, and a read may take up to 5 s.
+    void showStopping();
 
 private:
     void showPresence(HostPresence::State state);
@@ -35,6 +38,7 @@ private:
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stop = nullptr;
     QLabel* m_marker = nullptr;
+    bool m_stopping = false;
 };
 
 }  // namespace zarvo

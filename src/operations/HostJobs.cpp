@@ -41,15 +41,22 @@ ThreadHostJobRunner::ThreadHostJobRunner(QObject* parent) : HostJobRunner(parent
 }
 
 ThreadHostJobRunner::~ThreadHostJobRunner() {
+    shutDown();
+}
+
+void ThreadHostJobRunner::shutDown() {
+    if (m_worker == nullptr) return;
     m_thread.quit();
     // A running job may wait for this thread (a message box, the store): run what it asks until
     // it has ended, so that neither waits for the other.
     while (!m_thread.wait(10)) QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     // Its thread has ended: nothing can reach it any more.
     delete m_worker;
+    m_worker = nullptr;
 }
 
 void ThreadHostJobRunner::post(Job job, Job done) {
+    if (m_worker == nullptr) return;
     QMetaObject::invokeMethod(
         m_worker,
         [this, job = std::move(job), done = std::move(done)] {

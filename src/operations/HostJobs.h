@@ -60,6 +60,10 @@ class ThreadHostJobRunner : public HostJobRunner {
 public:
     explicit ThreadHostJobRunner(QObject* parent = nullptr);
     ~ThreadHostJobRunner() override;
+    // Ends the thread once the job running now (if any) has ended; jobs still queued, and any
+    // posted later, are dropped. Until then, runs on this thread what the job asks of it. Call
+    // it while what the jobs use still exists.
+    void shutDown();
     void post(Job job, Job done = {}) override;
     bool onJobThread() const override;
     QThread* jobThread() { return &m_thread; }
