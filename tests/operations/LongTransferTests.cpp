@@ -51,27 +51,23 @@ protected:
     }
 };
 
-// The pause between two frames runs from the previous frame: work done between them (the
-// progress, the figures; here a report of the progress that takes workMs) hides inside the
-// 10 ms instead of adding to it, and a frame never goes sooner than 10 ms after the previous one.
+// The pause between two frames runs from the previous frame: work done between them (the log,
+// the progress, the figures; here work of workMs after each frame) hides inside the 10 ms
+// instead of adding to it, and a frame never goes sooner than 10 ms after the previous one.
 TEST_F(LongTransferTest, FramesArePacedToADeadline) {
     openTable(200);
-    std::function<void()> afterFrame;
-    QObject::connect(ws.get(), &Workspace::progressChanged, [&](int) {
-        if (afterFrame) afterFrame();
-    });
     for (int workMs : {0, 3, 9, 10, 14}) {
         host->clearWritten();
         std::vector<qint64> sentAt;
-        afterFrame = [&] {
+        log.onAppend = [&](const QString&) {
             if (sentAt.size() < host->written().size()) {
                 sentAt.push_back(clock.nowMs());
                 clock.advance(workMs);
             }
         };
         ASSERT_TRUE(DownloadTable(*ws)) << workMs << prompter.texts().join('|').toStdString();
-        afterFrame = nullptr;
-        ASSERT_GT(sentAt.size(), 90u);
+        log.onAppend = nullptr;
+        ASSERT_GT(sentAt.size(), 100u);
         for (size_t i = 1; i < sentAt.size(); ++i) {
             ASSERT_EQ(sentAt[i] - sentAt[i - 1], std::max(10, workMs))
                 << "work " << workMs << " ms, frame " << i;
