@@ -35,7 +35,8 @@ TEST_F(TransferWindow, BarShowsTheFiguresAndTheStopButtonStopsAfterTheCurrentFra
     bool visibleDuring = false;
     bool downloadDuring = true;
     bool findDuring = false;
-    log.onAppend = [&](const QString&) {
+    // After the bar has taken frame 50's figures, on the window's thread as a queued signal is.
+    QObject::connect(ws.get(), &Workspace::transferChanged, &w, [&](const TransferStatus&) {
         if (host.written().size() != 50 || !shownAtFrame50.isEmpty()) return;
         shownAtFrame50 = bar->text();
         visibleDuring = stop->isVisible();
@@ -45,13 +46,12 @@ TEST_F(TransferWindow, BarShowsTheFiguresAndTheStopButtonStopsAfterTheCurrentFra
         EXPECT_FALSE(w.close());
         EXPECT_TRUE(w.isVisible());
         stop->click();
-    };
+    });
     // Yes, upgrade; no, do not stop and close; yes, stop it.
     prompter.answers = {MsgResult::Ok, MsgResult::No, MsgResult::Ok};
     const QString path = firmware(54 * 200);
     bool upgraded = true;
     EXPECT_TRUE(ws->runHostJob([&] { upgraded = Upgrade(*ws, path); }));
-    log.onAppend = nullptr;
     EXPECT_FALSE(upgraded);
 
     EXPECT_TRUE(visibleDuring);
