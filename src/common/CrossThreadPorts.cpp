@@ -26,8 +26,8 @@ void CrossThreadLog::append(const QString& line) {
         return;
     }
     LogSink* target = &m_target;
-    QMetaObject::invokeMethod(m_owner, [target, line] { target->append(line); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_owner, [target, line] { target->append(line); }, Qt::QueuedConnection);
 }
 
 void CrossThreadLog::selectLast() {
@@ -36,7 +36,8 @@ void CrossThreadLog::selectLast() {
         return;
     }
     LogSink* target = &m_target;
-    QMetaObject::invokeMethod(m_owner, [target] { target->selectLast(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_owner, [target] { target->selectLast(); }, Qt::QueuedConnection);
 }
 
 }  // namespace zarvo

@@ -119,7 +119,8 @@ int HostLink::ReadReport() {
     ReplyReport.fill(0);
 
     Report buffer{};
-    const int result = m_device->read(buffer.data(), InputReportLength, m_backend.timeouts().readMs);
+    const int result =
+        m_device->read(buffer.data(), InputReportLength, m_backend.timeouts().readMs);
 
     if (result > 0) {
         std::copy_n(buffer.begin(), std::min(result, kReportSize), ReplyReport.begin());

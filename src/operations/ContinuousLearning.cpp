@@ -113,8 +113,8 @@ ContinuousLearnResult LearnCallersContinuously(Workspace& ws,
             const CallerKeys keys = callerKeys(ws, feature, keyCount, keyCount == 1);
             if (!StoreCallerKeys(ws, keys.code, keys.fresh)) {
                 ReloadTable(ws);
-                end = ended(ContinuousLearnEnd::StoreFailed, callers,
-                            ws.store.writeFailedMessage());
+                end =
+                    ended(ContinuousLearnEnd::StoreFailed, callers, ws.store.writeFailedMessage());
                 return;
             }
             ReloadTable(ws);
@@ -132,8 +132,8 @@ ContinuousLearnResult LearnCallersContinuously(Workspace& ws,
             if (!keys.fresh.isEmpty()) ++callers;
             if (options.onCaller) options.onCaller(caller);
             if (!caller.nameStored) {
-                end = ended(ContinuousLearnEnd::StoreFailed, callers,
-                            ws.store.writeFailedMessage());
+                end =
+                    ended(ContinuousLearnEnd::StoreFailed, callers, ws.store.writeFailedMessage());
             }
         });
         if (end) return *end;

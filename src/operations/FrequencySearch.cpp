@@ -56,8 +56,8 @@ std::optional<SearchResult> RunSearch(Workspace& ws, SearchProgress& progress) {
     bool cancelled = false;
     link.ReplyReport.fill(0);
     progress.show();
-    const bool cleared = store({keys::kNothing, keys::kNothing, keys::kNothing,
-                                                  keys::kNothing, keys::kNothing});
+    const bool cleared =
+        store({keys::kNothing, keys::kNothing, keys::kNothing, keys::kNothing, keys::kNothing});
 
     while (clock.nowMs() - start <= kSearchLimitMs) {
         progress.setElapsed(clock.nowMs() - start);

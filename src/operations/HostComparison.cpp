@@ -16,8 +16,7 @@ std::optional<TableDiff> CompareWithHost(Workspace& ws, const QString& name) {
     }
     std::optional<TableDiff> diff;
     ws.runOnOwnerThread([&] {
-        const SystemParameters fileParams =
-            ParameterProfile::readForDownload(ws.settings, QTime());
+        const SystemParameters fileParams = ParameterProfile::readForDownload(ws.settings, QTime());
         diff = diffWithHost(ws.store.SelectFileRows(name), fileParams, fetched.records,
                             fetched.params.value_or(SystemParameters{}));
     });

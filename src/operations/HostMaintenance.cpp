@@ -107,7 +107,8 @@ bool InitHost(Workspace& ws) {
                          kAppTitle);
         if (!deleted) {
             ws.prompter.show(
-                QCoreApplication::translate("HostMaintenance", "无法删除文件 %1 的数据！").arg(name),
+                QCoreApplication::translate("HostMaintenance", "无法删除文件 %1 的数据！")
+                    .arg(name),
                 kAppTitle, MsgIcon::Error);
         }
         ws.preview.ClosePreview();

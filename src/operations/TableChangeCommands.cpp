@@ -86,9 +86,9 @@ bool SetCorrespondenceCommand::run(Workspace& ws, int row) {
 
 bool SetSelectedRowsCommand::run(Workspace& ws, const std::vector<int>& rows,
                                  const RowsEdit& edit) {
-    return recorded<SetSelectedRowsCommand>(
-        ws, QT_TRANSLATE_NOOP("TableChangeCommands", "设置所选行"),
-        [&] { return SetSelectedRows(ws, rows, edit); });
+    return recorded<SetSelectedRowsCommand>(ws,
+                                            QT_TRANSLATE_NOOP("TableChangeCommands", "设置所选行"),
+                                            [&] { return SetSelectedRows(ws, rows, edit); });
 }
 
 int LearnCallerCommand::run(Workspace& ws) {

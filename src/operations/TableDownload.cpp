@@ -32,9 +32,8 @@ bool DownloadTable(Workspace& ws) {
     // The clock is read once, before the profile and after the backup, so that the host gets
     // the time at which the frames go.
     SystemParameters params;
-    ws.runOnOwnerThread([&] {
-        params = ParameterProfile::readForDownload(ws.settings, ws.clock.timeOfDay());
-    });
+    ws.runOnOwnerThread(
+        [&] { params = ParameterProfile::readForDownload(ws.settings, ws.clock.timeOfDay()); });
 
     const TableImage::Built image = TableImage::build(params, rows);
     if (!image.ok()) {

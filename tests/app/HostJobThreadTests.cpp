@@ -109,8 +109,9 @@ TEST_F(HostJobThread, StopInTheMiddleEndsAfterTheCurrentFrameAndTheWindowLivesMe
     // The window's thread is free: the figures and 取消 arrived by their queued signals.
     QPushButton* stop = w.stopTransferButton();
     EXPECT_TRUE(stop->isVisible());
-    EXPECT_TRUE(w.controlAs<QProgressBar>(ids::kProgressBar)->text().startsWith(
-        QStringLiteral("下载备份数据")))
+    EXPECT_TRUE(w.controlAs<QProgressBar>(ids::kProgressBar)
+                    ->text()
+                    .startsWith(QStringLiteral("下载备份数据")))
         << w.controlAs<QProgressBar>(ids::kProgressBar)->text().toStdString();
     stop->click();
     release();
@@ -118,9 +119,10 @@ TEST_F(HostJobThread, StopInTheMiddleEndsAfterTheCurrentFrameAndTheWindowLivesMe
 
     const int frames = TableImage::frameCountForRows(200);
     EXPECT_EQ(host.written().size(), 21u);
-    EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("已取消：已发送 21/%1 帧，未发送 %2 帧。")
-                                                .arg(frames)
-                                                .arg(frames - 21)});
+    EXPECT_EQ(prompter.texts(),
+              QStringList{QStringLiteral("已取消：已发送 21/%1 帧，未发送 %2 帧。")
+                              .arg(frames)
+                              .arg(frames - 21)});
     EXPECT_EQ(host.tableImage(), before);
     EXPECT_FALSE(ws->cancelRequested());
     EXPECT_FALSE(stop->isVisible());
@@ -219,7 +221,8 @@ TEST_F(HostJobThread, TheWindowAnswersWithinFiftyMillisecondsDuringADownload) {
         QElapsedTimer t;
         t.start();
         std::atomic<bool> answered{false};
-        QMetaObject::invokeMethod(&w, [&answered] { answered = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &w, [&answered] { answered = true; }, Qt::QueuedConnection);
         while (!answered) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         worst = std::max(worst, t.elapsed());
         ++probes;
