@@ -240,10 +240,6 @@
 <context>
     <name>ContinuousLearning</name>
     <message>
-        <source>另一项主机操作正在进行</source>
-        <translation>Another host operation is running</translation>
-    </message>
-    <message>
         <source>呼叫器键值个数不能大于9，请重新选择！</source>
         <translation>A caller has at most 9 keys. Please choose again!</translation>
     </message>
@@ -1889,6 +1885,10 @@ Cancel: back to the table</translation>
         <source>操作正在进行，请等待它完成或按“取消”后再关闭窗口。</source>
         <translation>Work is in progress: wait for it to finish, or press “Cancel”, before closing the window.</translation>
     </message>
+    <message>
+        <source>正在与主机通信，要停止并关闭窗口吗？</source>
+        <translation>Communicating with the host. Stop and close the window?</translation>
+    </message>
 </context>
 <context>
     <name>zarvo::CommandToolBar</name>
@@ -2637,6 +2637,10 @@ firmware %13 bytes  SHA-256 %14</translation>
     <message>
         <source>设备已断开</source>
         <translation>Disconnected</translation>
+    </message>
+    <message>
+        <source>正在停止</source>
+        <translation>Stopping</translation>
     </message>
 </context>
 <context>

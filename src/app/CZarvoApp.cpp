@@ -209,8 +209,11 @@ int CZarvoApp::InitInstance(const Options& options) {
 
     int result = 0;
     {
+        // Host work runs on a thread of its own, so that this one never waits for the host.
+        ThreadHostJobRunner jobs;
         Workspace ws(startup.ports({settings, prompter, log, files, player}),
                      startup.programFolder());
+        ws.setJobRunner(&jobs);
         startup.follow(ws);
         CZarvoDlg dlg(ws, CZarvoDlg::Attachments{&log, &prompter, &files, {}});
         QObject::connect(&dlg, &CZarvoDlg::finished, qApp, &QCoreApplication::quit);
@@ -291,6 +294,10 @@ int CZarvoApp::InitInstance(const Options& options) {
             QTimer::singleShot(0, panel.get(), [&panel, &dlg] { panel->placeBeside(dlg); });
         }
         result = QApplication::exec();
+        // A quit by a signal may come while a job runs: it stops after its current frame, while
+        // the window and the workspace it reports to still exist.
+        ws.requestCancel();
+        jobs.shutDown();
         if (panel && !SavedPlaces(settings).setSimHostPanel(WindowsOnScreen::placeOf(*panel)))
             std::fprintf(stderr, "zarvo: %s\n", qPrintable(settings.failureMessage()));
         dlg.hide();

@@ -41,6 +41,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -146,6 +147,7 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
     });
     followPresence();
     connect(&m_ws, &Workspace::workingChanged, this, &CZarvoDlg::showWorking);
+    connect(&m_ws.jobs(), &HostJobRunner::busyChanged, this, &CZarvoDlg::showHostJob);
     m_ws.readSteps = kReadSteps;
     connect(&m_ws.preview, &PreviewController::stateChanged, this,
             [this] { setCursor(cursorShape(m_ws.preview.cursorId())); });
@@ -234,8 +236,15 @@ void CZarvoDlg::followPresence() {
     // Watching removals matters from the first host found on: the monitor starts with the
     // first search at the latest, a window that is never painted included.
     connect(&m_presence, &HostPresence::searchRequested, this, &CZarvoDlg::startRemovalMonitor);
-    connect(&m_presence, &HostPresence::searchRequested, this,
-            [this] { m_presence.searchFinished(m_ws.link.FindHost() != 0); });
+    // The search is the link's work: it runs where the host jobs run, after any queued there.
+    connect(&m_presence, &HostPresence::searchRequested, this, [this] {
+        auto found = std::make_shared<bool>(false);
+        QPointer<CZarvoDlg> self = this;
+        m_ws.jobs().post([&ws = m_ws, found] { *found = ws.link.FindHost() != 0; },
+                         [self, found] {
+                             if (self) self->m_presence.searchFinished(*found);
+                         });
+    });
     connect(&m_presence, &HostPresence::hostLost, this, [this] { m_ws.link.setHostConnected(0); });
     m_presence.start();
 }
@@ -331,6 +340,23 @@ void CZarvoDlg::showWorking(bool working) {
         before->setFocus();
 }
 
+void CZarvoDlg::showHostJob(bool running) {
+    // The one rule while a host job runs: what uses the link or writes the open file waits;
+    // find, the preview, help, the panel, the grid's scrolling and the status row stay.
+    m_commands.setHostJobRunning(running);
+    for (int id : {ids::kLearnButton, ids::kSetButton, ids::kResetVoicesButton,
+                   ids::kWriteSerialButton, ids::kReadSerialButton}) {
+        if (QWidget* button = control(id)) {
+            const bool follows = id == ids::kLearnButton || id == ids::kSetButton;
+            button->setEnabled(!running && (!follows || m_ws.file.commandsEnabled()));
+        }
+    }
+    if (running || !m_closeAfterJob) return;
+    // 是 to the question on closing: the job has ended, the window closes now.
+    m_closeAfterJob = false;
+    close();
+}
+
 int CZarvoDlg::hiddenTestAreaHeight() const {
     return menuBar()->sizeHint().height() + toolBarHeight() + px(kClientHeightUnits) -
            kTestAreaShortening;
@@ -377,8 +403,26 @@ void CZarvoDlg::showOnScreen(int copy) {
 }
 
 void CZarvoDlg::closeEvent(QCloseEvent* event) {
-    // The work would go on unseen until its end: an upgrade for minutes, with the host looking
-    // idle. It ends first, by itself or by 取消.
+    // A host job would go on unseen, with the host looking idle: the user chooses to stop it
+    // (after its current frame, as 取消 does; an upgrade warns first) and the window closes
+    // when it has ended.
+    if (m_ws.hostOperationRunning()) {
+        event->ignore();
+        if (m_closeAfterJob) return;
+        if (m_ws.prompter.show(tr("正在与主机通信，要停止并关闭窗口吗？"), kAppTitle,
+                               MsgIcon::Exclamation, MsgButtons::YesNo) != MsgResult::Yes)
+            return;
+        // The job may have ended while the question was open.
+        if (!m_ws.hostOperationRunning()) {
+            close();
+            return;
+        }
+        m_closeAfterJob = true;
+        m_status->showStopping();
+        m_ws.requestCancel();
+        return;
+    }
+    // Table work would go on unseen until its end. It ends first, by itself or by 取消.
     if (m_ws.working()) {
         m_ws.prompter.show(tr("操作正在进行，请等待它完成或按“取消”后再关闭窗口。"), kAppTitle,
                            MsgIcon::Exclamation);

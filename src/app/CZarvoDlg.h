@@ -137,6 +137,8 @@ private:
     void savePlaces();
     // While work runs (Workspace::working) only its 取消 takes input.
     void showWorking(bool working);
+    // A host job began or ended (HostJobRunner::busyChanged).
+    void showHostJob(bool running);
 
     Workspace& m_ws;
     Attachments m_attachments;
@@ -147,6 +149,8 @@ private:
     // The control that had the keyboard when work began, given it back at the end.
     QPointer<QWidget> m_focusBeforeWork;
     bool m_storeRequested = false;
+    // 是 was answered to closing during a host job: the window closes when it ends.
+    bool m_closeAfterJob = false;
     bool m_testAreaShown = false;
 
     QWidget* m_client = nullptr;

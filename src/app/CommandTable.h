@@ -6,6 +6,7 @@
 #include <functional>
 
 class QAction;
+class QActionGroup;
 class QMenu;
 class QWidget;
 
@@ -67,7 +68,7 @@ enum MenuCommand : int {
 // The window's commands by their numbers; each menu's command file adds its own.
 class CommandTable {
 public:
-    CommandTable(Workspace& ws, QWidget& window) : m_ws(ws), m_window(window) {}
+    CommandTable(Workspace& ws, QWidget& window);
 
     // Adds a command to menu, or without a menu item when menu is nullptr. The keys a menu item
     // shows after its tab are the keys that run it. Nothing starts while work runs: it lets the
@@ -81,10 +82,18 @@ public:
     // told so (Workspace::wholeTableReady). Every command, whatever starts it, asks here.
     static bool mayRun(Workspace& ws, int command);
 
+    // While a host job runs, every command that uses the host link or writes the open file is
+    // disabled; those that only look (find, help, the search result, the check, the export,
+    // the language) stay. An action keeps its own enabled state underneath and shows it again
+    // when the job ends.
+    void setHostJobRunning(bool running);
+    static bool availableDuringHostJob(int command);
+
 private:
     Workspace& m_ws;
     QWidget& m_window;
     QHash<int, QAction*> m_actions;
+    QActionGroup* m_hostJobGroup;
 };
 
 // What the commands of the menus work on.

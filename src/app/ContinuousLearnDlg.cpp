@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -80,10 +81,25 @@ void ContinuousLearnDlg::start() {
     ContinuousLearnOptions options;
     options.keyCountText = m_keyCount->currentText();
     options.firstName = m_names->text().trimmed();
-    options.stopRequested = [this] { return m_stopAsked; };
-    options.onCaller = [this](const LearnedCaller& caller) { showCaller(caller); };
-    // The whole run is one step of the undo stack.
-    const ContinuousLearnResult result = ContinuousLearnCommand::run(m_ws, options);
+    // Asked on this window's thread; a window gone meanwhile stops the run.
+    QPointer<ContinuousLearnDlg> guarded = this;
+    options.stopRequested = [guarded] { return !guarded || guarded->m_stopAsked; };
+    options.onCaller = [guarded](const LearnedCaller& caller) {
+        if (guarded) guarded->showCaller(caller);
+    };
+    // The whole run is one step of the undo stack; it runs as a host job, and this window
+    // follows it until finished() is called.
+    const bool started = ContinuousLearnCommand::start(
+        m_ws, options, [guarded](const ContinuousLearnResult& result) {
+            if (guarded) guarded->finished(result);
+        });
+    if (!started) {
+        m_running = false;
+        updateButtons();
+    }
+}
+
+void ContinuousLearnDlg::finished(const ContinuousLearnResult& result) {
     if (!result.message.isEmpty()) m_list->addItem(result.message);
     m_list->scrollToBottom();
 

@@ -12,6 +12,7 @@ namespace zarvo {
 
 class Workspace;
 struct LearnedCaller;
+struct ContinuousLearnResult;
 
 // 连续登记呼叫器: learns callers one after another into the open file until 停止 or Escape,
 // listing each press at once with a running count. It shows no message box: the list tells
@@ -41,6 +42,8 @@ protected:
 
 private:
     void showCaller(const LearnedCaller& caller);
+    // The run's end: its result listed, the buttons as before.
+    void finished(const ContinuousLearnResult& result);
     void updateButtons();
 
     Workspace& m_ws;

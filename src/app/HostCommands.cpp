@@ -15,28 +15,46 @@
 #include "operations/Workspace.h"
 #include "protocol/TableRecord.h"
 
+#include "common/CrossThreadPorts.h"
+
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace zarvo {
 
 namespace {
-// The search loop's view of the progress window.
+// The search loop's view of the progress window. The loop runs as a host job: each call goes
+// to the window's thread.
 class ProgressWindow : public SearchProgress {
 public:
     ProgressWindow(CProgressDlg& dlg, QWidget& mainWindow) : m_dlg(dlg), m_main(mainWindow) {}
-    void show() override { m_dlg.start(kSearchLimitMs); }
-    void setElapsed(qint64 ms) override { m_dlg.setPosition(static_cast<int>(ms)); }
-    bool cancelled() override { return m_dlg.cancelFlag() != 0; }
+    void show() override {
+        runOnThreadOf(&m_main, [this] { m_dlg.start(kSearchLimitMs); });
+    }
+    void setElapsed(qint64 ms) override {
+        QPointer<CProgressDlg> dlg = &m_dlg;
+        QMetaObject::invokeMethod(&m_main, [dlg, ms] {
+            if (dlg) dlg->setPosition(static_cast<int>(ms));
+        });
+    }
+    bool cancelled() override {
+        bool out = false;
+        runOnThreadOf(&m_main, [&] { out = m_dlg.cancelFlag() != 0; });
+        return out;
+    }
     void close() override {
-        m_dlg.hide();
-        m_main.setEnabled(true);
-        m_main.activateWindow();
-        m_main.setFocus();
+        runOnThreadOf(&m_main, [this] {
+            m_dlg.hide();
+            m_main.setEnabled(true);
+            m_main.activateWindow();
+            m_main.setFocus();
+        });
     }
 
 private:
@@ -59,11 +77,13 @@ HostCommands::HostCommands(const CommandContext& context, QMenuBar& bar)
         dlg.exec();
     });
     c.add(host, tr("上传备份数据"), CmdUploadBackup, [this] { onUploadBackup(); });
-    c.add(host, tr("下载备份数据"), CmdDownloadTable, [&ws] { DownloadTable(ws); });
+    c.add(host, tr("下载备份数据"), CmdDownloadTable,
+          [&ws] { ws.runHostJob([&ws] { DownloadTable(ws); }); });
     c.add(host, tr("检查对应关系表"), CmdCheckTable, [this] { onCheckTable(); });
     c.add(host, tr("与主机比较"), CmdCompareWithHost, [this] { onCompareWithHost(); });
-    c.add(host, tr("初始化主机"), CmdInitHost, [&ws] { InitHost(ws); });
-    c.add(host, tr("读取程序版本号"), CmdReadVersion, [&ws] { ReadVersion(ws); });
+    c.add(host, tr("初始化主机"), CmdInitHost, [&ws] { ws.runHostJob([&ws] { InitHost(ws); }); });
+    c.add(host, tr("读取程序版本号"), CmdReadVersion,
+          [&ws] { ws.runHostJob([&ws] { ReadVersion(ws); }); });
     c.add(host, tr("升级程序"), CmdUpgrade, [this] { onUpgrade(); });
     host->addSeparator();
     // Start codes 0x5A and 0x5B; the result window shows the last search's channel again.
@@ -75,13 +95,16 @@ HostCommands::HostCommands(const CommandContext& context, QMenuBar& bar)
     c.add(host, tr("连续登记呼叫器…"), CmdContinuousLearn, [this] { onContinuousLearn(); });
 
     // A command without a menu item.
-    c.add(nullptr, QStringLiteral("FindHost"), CmdFindHost, [&ws] { ws.link.FindHost(); });
+    c.add(nullptr, QStringLiteral("FindHost"), CmdFindHost,
+          [&ws] { ws.runHostJob([&ws] { ws.link.FindHost(); }); });
 }
 
 void HostCommands::onUploadBackup() {
     if (const std::optional<QString> name =
-            CCreateDlg::askName(m_c.ws, NameChoice::Mode::New, &m_c.window))
-        UploadBackup(m_c.ws, *name);
+            CCreateDlg::askName(m_c.ws, NameChoice::Mode::New, &m_c.window)) {
+        Workspace& ws = m_c.ws;
+        ws.runHostJob([&ws, name = *name] { UploadBackup(ws, name); });
+    }
 }
 
 void HostCommands::onCheckTable() {
@@ -106,36 +129,53 @@ void HostCommands::onCompareWithHost() {
         m_c.ws.prompter.show(tr("请先打开配置文件。"), kAppTitle, MsgIcon::Exclamation);
         return;
     }
-    if (const std::optional<TableDiff> diff = CompareWithHost(m_c.ws, name)) {
-        // A line about a record of the file leads to its row; one about a record only the host
-        // holds, or about a parameter, to none.
-        QHash<QString, int> rowOfCode;
-        for (int r = 0; r < m_c.ws.table.rows(); ++r) {
-            RelationRow row;
-            row.code = m_c.ws.table.cell(r, ColCode);
-            row.key = m_c.ws.table.cell(r, ColKey);
-            rowOfCode.insert(TableRecord::featureCode(row), r);
-        }
-        std::vector<int> rows;
-        for (const QString& code : diff->lineCodes())
-            rows.push_back(code.isEmpty() ? -1 : rowOfCode.value(code, -1));
-        m_c.side.showResultList(hostComparisonTitle(), diff->summary(), diff->lines(), rows);
-    }
+    Workspace& ws = m_c.ws;
+    auto diff = std::make_shared<std::optional<TableDiff>>();
+    ws.runHostJob([&ws, diff, name] { *diff = CompareWithHost(ws, name); },
+                  [this, diff] {
+                      if (!*diff) return;
+                      // A line about a record of the file leads to its row; one about a record
+                      // only the host holds, or about a parameter, to none.
+                      QHash<QString, int> rowOfCode;
+                      for (int r = 0; r < m_c.ws.table.rows(); ++r) {
+                          RelationRow row;
+                          row.code = m_c.ws.table.cell(r, ColCode);
+                          row.key = m_c.ws.table.cell(r, ColKey);
+                          rowOfCode.insert(TableRecord::featureCode(row), r);
+                      }
+                      std::vector<int> rows;
+                      for (const QString& code : (*diff)->lineCodes())
+                          rows.push_back(code.isEmpty() ? -1 : rowOfCode.value(code, -1));
+                      m_c.side.showResultList(hostComparisonTitle(), (*diff)->summary(),
+                                              (*diff)->lines(), rows);
+                  });
 }
 
 void HostCommands::onUpgrade() {
     CUpdateDlg dlg(m_c.ws.files, &m_c.window);
-    if (dlg.exec() == QDialog::Accepted) Upgrade(m_c.ws, dlg.path());
+    if (dlg.exec() != QDialog::Accepted) return;
+    Workspace& ws = m_c.ws;
+    ws.runHostJob([&ws, path = dlg.path()] { Upgrade(ws, path); });
 }
 
 void HostCommands::startSearch(quint8 code) {
-    if (StartSearch(m_c.ws, code)) m_searchTimer.start(kSearchTimerDelayMs);
+    Workspace& ws = m_c.ws;
+    auto started = std::make_shared<bool>(false);
+    ws.runHostJob([&ws, code, started] { *started = StartSearch(ws, code); },
+                  [this, started] {
+                      if (*started) m_searchTimer.start(kSearchTimerDelayMs);
+                  });
 }
 
 void HostCommands::searchTick() {
     m_searchTimer.stop();
-    ProgressWindow progress(m_c.side.searchProgress(), m_c.window);
-    if (RunSearch(m_c.ws, progress)) m_c.side.showSearchResult(m_c.ws.settings);
+    Workspace& ws = m_c.ws;
+    auto progress = std::make_shared<ProgressWindow>(m_c.side.searchProgress(), m_c.window);
+    auto found = std::make_shared<bool>(false);
+    ws.runHostJob([&ws, progress, found] { *found = RunSearch(ws, *progress).has_value(); },
+                  [this, found] {
+                      if (*found) m_c.side.showSearchResult(m_c.ws.settings);
+                  });
 }
 
 void HostCommands::onContinuousLearn() {

@@ -27,18 +27,22 @@ MsgResult QtPrompter::show(const QString& text, const QString& title, MsgIcon ic
                            MsgButtons buttons) {
     QPointer<QWidget> parent = m_parent;
     QMessageBox box(toQt(icon), title, text, QMessageBox::NoButton, parent);
-    if (buttons == MsgButtons::YesNoCancel) {
+    if (buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::YesNo) {
         QPushButton* yes = box.addButton(QCoreApplication::translate("QtPrompter", "是(&Y)"),
                                          QMessageBox::YesRole);
         QPushButton* no =
             box.addButton(QCoreApplication::translate("QtPrompter", "否(&N)"), QMessageBox::NoRole);
-        QPushButton* cancel = box.addButton(QCoreApplication::translate("QtPrompter", "取消"),
-                                            QMessageBox::RejectRole);
-        box.setEscapeButton(cancel);
+        QPushButton* cancel = nullptr;
+        if (buttons == MsgButtons::YesNoCancel) {
+            cancel = box.addButton(QCoreApplication::translate("QtPrompter", "取消"),
+                                   QMessageBox::RejectRole);
+        }
+        // Without 取消, Escape and the title bar's close say 否.
+        box.setEscapeButton(cancel != nullptr ? cancel : no);
         box.setDefaultButton(yes);
         box.exec();
         if (box.clickedButton() == yes) return MsgResult::Yes;
-        if (box.clickedButton() == no) return MsgResult::No;
+        if (box.clickedButton() == no || cancel == nullptr) return MsgResult::No;
         return MsgResult::Cancel;
     }
     QPushButton* ok =

@@ -54,8 +54,9 @@ StatusRow::StatusRow(Workspace& ws, HostPresence& presence, QWidget* parent)
     connect(&m_ws, &Workspace::progressChanged, m_progress, &QProgressBar::setValue);
     connect(&m_ws, &Workspace::transferChanged, this, &StatusRow::showTransfer);
     connect(m_stop, &QPushButton::clicked, this, [this] { m_ws.requestCancel(); });
-    connect(&m_ws.preview, &PreviewController::stateChanged, this,
-            [this] { m_status->setText(m_ws.preview.statusText()); });
+    connect(&m_ws.preview, &PreviewController::stateChanged, this, [this] {
+        if (!m_stopping) m_status->setText(m_ws.preview.statusText());
+    });
     m_status->setText(m_ws.preview.statusText());
 
     connect(&presence, &HostPresence::stateChanged, this, &StatusRow::showPresence);
@@ -63,6 +64,11 @@ StatusRow::StatusRow(Workspace& ws, HostPresence& presence, QWidget* parent)
         showPresencePicture(found ? artwork::kHostFoundBitmap : artwork::kHostMissingBitmap);
     });
     showPresencePicture(artwork::kHostMissingBitmap);
+}
+
+void StatusRow::showStopping() {
+    m_stopping = true;
+    m_status->setText(tr("正在停止"));
 }
 
 void StatusRow::setMarkerShown(bool shown) {

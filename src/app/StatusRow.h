@@ -24,6 +24,9 @@ public:
     void setMarkerShown(bool shown);
     // A word in the status text, until the preview's state is shown again.
     void showWord(const QString& word);
+    // The status text says 正在停止 until the window closes: a stop asked for by closing it
+    // waits for the current frame, and a read may take up to 5 s.
+    void showStopping();
 
 private:
     void showPresence(HostPresence::State state);
@@ -37,6 +40,7 @@ private:
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stop = nullptr;
     QLabel* m_marker = nullptr;
+    bool m_stopping = false;
 };
 
 }  // namespace zarvo

@@ -83,7 +83,7 @@ QLayout* TableGroup::buildKeys() {
         learn->setEnabled(on);
         set->setEnabled(on);
     });
-    connect(learn, &QPushButton::clicked, this, [this] { LearnCallerCommand::run(m_ws); });
+    connect(learn, &QPushButton::clicked, this, [this] { LearnCallerCommand::start(m_ws); });
     connect(set, &QPushButton::clicked, this, &TableGroup::onSetCorrespondence);
     connect(reset, &QPushButton::clicked, this, [this] {
         m_ws.preview.ClosePreview();

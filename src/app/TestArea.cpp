@@ -3,6 +3,7 @@
 #include "app/ControlIds.h"
 #include "app/PartControls.h"
 #include "operations/SerialNumbers.h"
+#include "operations/Workspace.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -20,8 +21,10 @@ TestArea::TestArea(Workspace& ws, QWidget* parent) : QWidget(parent) {
     m_log = parts::named(new QListWidget(this), ids::kTestLog);
     m_log->setSortingEnabled(false);
     m_log->setUniformItemSizes(true);
-    connect(writeSerial, &QPushButton::clicked, this, [&ws] { WriteSerial(ws); });
-    connect(readSerial, &QPushButton::clicked, this, [&ws] { ReadSerial(ws); });
+    connect(writeSerial, &QPushButton::clicked, this,
+            [&ws] { ws.runHostJob([&ws] { WriteSerial(ws); }); });
+    connect(readSerial, &QPushButton::clicked, this,
+            [&ws] { ws.runHostJob([&ws] { ReadSerial(ws); }); });
     connect(m_clearLog, &QPushButton::clicked, m_log, &QListWidget::clear);
     auto* strip = new QHBoxLayout;
     strip->setSpacing(px(1));

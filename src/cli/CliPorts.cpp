@@ -49,6 +49,8 @@ MsgResult CliPrompter::answer(MsgButtons buttons) const {
             return MsgResult::Ok;
         case MsgButtons::OkCancel:
             return m_answer == Answer::Yes ? MsgResult::Ok : MsgResult::Cancel;
+        case MsgButtons::YesNo:
+            return m_answer == Answer::Yes ? MsgResult::Yes : MsgResult::No;
         case MsgButtons::YesNoCancel:
             break;
     }

@@ -46,6 +46,11 @@ void Clock::sleepUntilUs(qint64 deadlineUs) {
     if (left > 0) sleepMs(static_cast<int>((left + 999) / 1000));
 }
 
+void VirtualClock::sleepMs(int ms) {
+    m_now += ms > 0 ? ms : 0;
+    if (onSleep) onSleep(m_now.load());
+}
+
 bool VirtualClock::pumpMessages() {
     ++pumpCount;
     if (onPump) onPump(m_now);

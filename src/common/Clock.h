@@ -5,6 +5,7 @@
 #include <QTime>
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
 
 namespace zarvo {
@@ -17,7 +18,8 @@ public:
     virtual ~Clock() = default;
     virtual qint64 nowMs() = 0;
     virtual void sleepMs(int ms) = 0;
-    // Lets the window handle its pending events; false when the application is quitting.
+    // Lets the window handle its pending events; false when the application is quitting. Only
+    // table work in steps on the window's thread uses it: host work runs on a thread of its own.
     virtual bool pumpMessages() = 0;
     // The local time of day; invalid when it cannot be had.
     virtual QTime timeOfDay() = 0;
@@ -46,12 +48,14 @@ private:
     QElapsedTimer m_timer;
 };
 
-// Virtual time: sleeping advances it at once. Hooks let tests act "during" a pump. The time of
-// day starts at midnight, can be set, and moves on with the virtual time (wrapping at midnight).
+// Virtual time: sleeping advances it at once. Hooks let tests act "during" a pump or a sleep (a
+// host job's pause between frames, its wait for a reply). The time of day starts at midnight,
+// can be set, and moves on with the virtual time (wrapping at midnight). The time may be read
+// and moved on from a job's thread while the window's thread reads it.
 class VirtualClock : public Clock {
 public:
-    qint64 nowMs() override { return m_now; }
-    void sleepMs(int ms) override { m_now += ms > 0 ? ms : 0; }
+    qint64 nowMs() override { return m_now.load(); }
+    void sleepMs(int ms) override;
     bool pumpMessages() override;
     QTime timeOfDay() override;
     void advance(qint64 ms) { m_now += ms; }
@@ -66,9 +70,11 @@ public:
     // Called on every pumpMessages(), with the current virtual time.
     std::function<void(qint64)> onPump;
     int pumpCount = 0;
+    // Called after every sleep, with the virtual time it ended at; on the thread that slept.
+    std::function<void(qint64)> onSleep;
 
 private:
-    qint64 m_now = 0;
+    std::atomic<qint64> m_now{0};
     QTime m_timeOfDay = QTime(0, 0);
     QDate m_date = QDate(2026, 1, 1);
     qint64 m_timeOfDaySetAt = 0;

@@ -6,8 +6,8 @@
 
 namespace zarvo {
 
-// YesNoCancel answers Yes, No or Cancel; the others Ok or Cancel.
-enum class MsgButtons { Ok, OkCancel, YesNoCancel };
+// YesNoCancel answers Yes, No or Cancel; YesNo answers Yes or No; the others Ok or Cancel.
+enum class MsgButtons { Ok, OkCancel, YesNoCancel, YesNo };
 enum class MsgResult { Ok, Cancel, Yes, No };
 
 // Modal message boxes. The window shows QMessageBox, the CLI prints, tests record.

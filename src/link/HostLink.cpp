@@ -15,9 +15,6 @@ namespace zarvo {
 
 namespace {
 
-// Reads wait in slices this long so the window stays alive while the host takes its time.
-constexpr int kReadSliceMs = 50;
-
 QString hex4(quint16 value) {
     return QStringLiteral("0X%1").arg(value, 4, 16, QLatin1Char('0')).toUpper();
 }
@@ -120,28 +117,10 @@ int HostLink::ReadReport() {
     }
 
     ReplyReport.fill(0);
-    PumpMessages();
 
     Report buffer{};
-    const qint64 deadline = m_clock.nowMs() + m_backend.timeouts().readMs;
-    int result = 0;
-    for (;;) {
-        const qint64 before = m_clock.nowMs();
-        const qint64 remaining = deadline - before;
-        if (remaining <= 0) break;
-        // A handler run by PumpMessages may have closed the device meanwhile.
-        if (!m_device) {
-            result = -1;
-            break;
-        }
-        const int slice = static_cast<int>(std::min<qint64>(kReadSliceMs, remaining));
-        result = m_device->read(buffer.data(), InputReportLength, slice);
-        if (result != 0) break;
-        // Keep time moving even if a device returns early without a report.
-        if (m_clock.nowMs() == before) m_clock.sleepMs(slice);
-        PumpMessages();
-    }
-    PumpMessages();
+    const int result =
+        m_device->read(buffer.data(), InputReportLength, m_backend.timeouts().readMs);
 
     if (result > 0) {
         std::copy_n(buffer.begin(), std::min(result, kReportSize), ReplyReport.begin());
@@ -164,19 +143,10 @@ int HostLink::ReadReport() {
 }
 
 int HostLink::WriteReport() {
-    return writeRequest(true);
-}
-
-int HostLink::WriteReportAtOnce() {
-    return writeRequest(false);
-}
-
-int HostLink::writeRequest(bool pumpFirst) {
     if (m_connected == 0) m_connected = FindHost();
     if (m_connected != 1) return m_connected;
 
     RequestReport[0] = 0x00;
-    if (pumpFirst) PumpMessages();
     if (!m_device) {
         m_connected = 0;
         return 0;
@@ -219,10 +189,6 @@ void HostLink::logDeviceError() {
 
 void HostLink::CloseHost() {
     m_device.reset();
-}
-
-bool HostLink::PumpMessages() {
-    return m_clock.pumpMessages();
 }
 
 bool HostLink::pollReport() {

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -36,25 +37,21 @@ public:
     // whose node went away since the enumeration is passed over with the backend's reason.
     int FindHost();
     // Into ReplyReport; 1 when a report was read. Waits up to the backend's read timeout
-    // (5000 ms) on the clock, in short slices with PumpMessages between them.
+    // (5000 ms) in one wait of the device: the link runs on a thread of its own in the window,
+    // so nothing else needs to run meanwhile.
     int ReadReport();
     // RequestReport, OutputReportLength bytes; 1 when all of them were written within the
     // backend's write timeout (30 ms). A write that takes only part of the report fails.
-    // Lets the window handle its pending events first (PumpMessages).
     int WriteReport();
-    // WriteReport without that pass of the event loop: for a frame paced to a deadline, whose
-    // sender let the window run before it began to wait, so that the write follows the end of
-    // the pause at once and a repaint or a log line never pushes it later.
-    int WriteReportAtOnce();
     // When the last report went to the device (Clock::nowUs, taken just before the write);
     // -1 before any. Frames are paced from this moment, not from when the log line is done.
     qint64 lastWriteUs() const { return m_lastWriteUs; }
     void CloseHost();
-    bool PumpMessages();
 
-    int HostConnected() const { return m_connected; }
-    // The window's removal handling clears the flag without closing anything.
-    void setHostConnected(int value) { m_connected = value; }
+    int HostConnected() const { return m_connected.load(); }
+    // The window's removal handling clears the flag without closing anything; it may do so
+    // while a job on the link's thread runs, which then finds the host again on its next report.
+    void setHostConnected(int value) { m_connected.store(value); }
     bool readHandleOpen() const { return m_device != nullptr; }
     // The devices the last search examined, in the order listed, their strings made printable.
     const std::vector<HidDeviceInfo>& examinedDevices() const { return m_examined; }
@@ -87,7 +84,6 @@ public:
     Prompter& prompter() { return m_prompter; }
 
 private:
-    int writeRequest(bool pumpFirst);
     // The device's own reason for the failed read or write, on a line of its own.
     void logDeviceError();
 
@@ -96,7 +92,7 @@ private:
     Clock& m_clock;
     Prompter& m_prompter;
     std::unique_ptr<HidDevice> m_device;
-    int m_connected = 0;
+    std::atomic<int> m_connected{0};
     qint64 m_lastWriteUs = -1;
     QString m_openFailureNode;
     QString m_udevRule;

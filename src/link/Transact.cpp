@@ -8,31 +8,19 @@
 
 namespace zarvo {
 
-namespace {
-
-int sendFrame(HostLink& link, const QByteArray& payload, bool atOnce) {
+int SendFrame(HostLink& link, const QByteArray& payload) {
     // A payload outside these bounds would not fit the report or lacks its header; sending
     // it would put garbage on the wire.
     if (payload.size() < kMinPayload || payload.size() > kMaxPayload) return 0;
 
     link.setRequest(payload);
-    if ((atOnce ? link.WriteReportAtOnce() : link.WriteReport()) == 0) {
+    if (link.WriteReport() == 0) {
         link.prompter().show(QCoreApplication::translate("Transact", "设备未连接，请连接设备！"),
                              QCoreApplication::translate("Transact", "失败1"), MsgIcon::None,
                              MsgButtons::Ok);
         return 0;
     }
     return 1;
-}
-
-}  // namespace
-
-int SendFrame(HostLink& link, const QByteArray& payload) {
-    return sendFrame(link, payload, false);
-}
-
-int SendPacedFrame(HostLink& link, const QByteArray& payload) {
-    return sendFrame(link, payload, true);
 }
 
 int Transact(HostLink& link, TransactView& view, const QByteArray& payload, bool expectReply) {

@@ -17,8 +17,4 @@ int Transact(HostLink& link, TransactView& view, const QByteArray& payload, bool
 // write fails. Leaves the progress bar as it is, for transfers that drive it themselves.
 int SendFrame(HostLink& link, const QByteArray& payload);
 
-// SendFrame for a frame paced to a deadline: the write goes at once
-// (HostLink::WriteReportAtOnce), the window having had its turn before the pause began.
-int SendPacedFrame(HostLink& link, const QByteArray& payload);
-
 }  // namespace zarvo

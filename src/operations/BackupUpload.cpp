@@ -11,20 +11,22 @@
 
 namespace zarvo {
 
-bool UploadBackup(Workspace& ws, const QString& newName) {
-    HostOperationGuard guard(ws);
-    if (!guard || newName.isEmpty()) return false;
-    // The upload becomes the current file; the grid's unstored edits are settled first.
-    if (!SettleUnstoredEdits(ws)) return false;
+namespace {
 
+// The upload becomes the current file; the grid's unstored edits are settled first.
+bool openTarget(Workspace& ws, const QString& newName) {
+    if (!SettleUnstoredEdits(ws)) return false;
     // Another running copy that made the same name current would write into the same rows.
     if (!ws.file.open(newName)) {
         ShowLockRefusal(ws.prompter, ws.file.lock());
         return false;
     }
     ws.table.clearRows();
+    return true;
+}
 
-    const HostTableFetch fetched = FetchHostTable(ws, newName);
+// What the fetch brought, told and stored.
+bool keepFetched(Workspace& ws, const QString& newName, const HostTableFetch& fetched) {
     switch (fetched.status) {
         case HostTableFetch::Status::Ok:
             break;
@@ -80,6 +82,19 @@ bool UploadBackup(Workspace& ws, const QString& newName) {
     ws.prompter.show(QCoreApplication::translate("BackupUpload", "数据接收成功！"), kAppTitle);
     LoadTable(ws);
     return true;
+}
+
+}  // namespace
+
+bool UploadBackup(Workspace& ws, const QString& newName) {
+    if (newName.isEmpty()) return false;
+    bool opened = false;
+    ws.runOnOwnerThread([&] { opened = openTarget(ws, newName); });
+    if (!opened) return false;
+    const HostTableFetch fetched = FetchHostTable(ws, newName);
+    bool kept = false;
+    ws.runOnOwnerThread([&] { kept = keepFetched(ws, newName, fetched); });
+    return kept;
 }
 
 }  // namespace zarvo

@@ -31,10 +31,8 @@ bool StoreCallerKeys(Workspace& ws, const QString& code, const QStringList& keys
 }
 
 int LearnCaller(Workspace& ws) {
-    HostOperationGuard guard(ws);
-    if (!guard) return 0;
-
-    const QString countText = ws.keyCountText;
+    QString countText;
+    ws.runOnOwnerThread([&] { countText = ws.keyCountText; });
     const int n = keyCountFromText(countText);
     if (n > kMaxKeyCount) {
         ws.prompter.show(
@@ -53,13 +51,16 @@ int LearnCaller(Workspace& ws) {
         return 0;
     }
 
-    const CallerKeys keys = callerKeys(ws, feature, n, countText == QStringLiteral("1"));
-    for (qsizetype i = 0; i < keys.known.size(); ++i)
-        ws.prompter.show(QCoreApplication::translate("CallerLearning", "此呼叫器键值号已登记！"),
-                         kAppTitle);
-    const bool stored = StoreCallerKeys(ws, keys.code, keys.fresh);
-    if (!stored) ws.reportStoreFailure();
-    ReloadTable(ws);
+    bool stored = false;
+    ws.runOnOwnerThread([&] {
+        const CallerKeys keys = callerKeys(ws, feature, n, countText == QStringLiteral("1"));
+        for (qsizetype i = 0; i < keys.known.size(); ++i)
+            ws.prompter.show(
+                QCoreApplication::translate("CallerLearning", "此呼叫器键值号已登记！"), kAppTitle);
+        stored = StoreCallerKeys(ws, keys.code, keys.fresh);
+        if (!stored) ws.reportStoreFailure();
+        ReloadTable(ws);
+    });
     return stored ? 1 : 0;
 }
 

@@ -62,12 +62,6 @@ ContinuousLearnResult ended(ContinuousLearnEnd end, int callers, const QString& 
 
 ContinuousLearnResult LearnCallersContinuously(Workspace& ws,
                                                const ContinuousLearnOptions& options) {
-    HostOperationGuard guard(ws);
-    if (!guard) {
-        return ended(ContinuousLearnEnd::Busy, 0,
-                     QCoreApplication::translate("ContinuousLearning", "另一项主机操作正在进行"));
-    }
-
     const int keyCount = keyCountFromText(options.keyCountText);
     if (keyCount > kMaxKeyCount) {
         return ended(ContinuousLearnEnd::BadKeyCount, 0,
@@ -92,8 +86,10 @@ ContinuousLearnResult LearnCallersContinuously(Workspace& ws,
 
     int callers = 0;
     for (;;) {
-        if (options.stopRequested && options.stopRequested())
-            return ended(ContinuousLearnEnd::Stopped, callers);
+        // The front's stop belongs to its thread, as do the store and the table below.
+        bool stop = false;
+        if (options.stopRequested) ws.runOnOwnerThread([&] { stop = options.stopRequested(); });
+        if (stop) return ended(ContinuousLearnEnd::Stopped, callers);
         if (options.maxCallers > 0 && callers >= options.maxCallers)
             return ended(ContinuousLearnEnd::CountReached, callers);
         QString message;
@@ -112,28 +108,35 @@ ContinuousLearnResult LearnCallersContinuously(Workspace& ws,
         }
         if (wait == Wait::TimedOut) continue;
 
-        const CallerKeys keys = callerKeys(ws, feature, keyCount, keyCount == 1);
-        if (!StoreCallerKeys(ws, keys.code, keys.fresh)) {
+        std::optional<ContinuousLearnResult> end;
+        ws.runOnOwnerThread([&] {
+            const CallerKeys keys = callerKeys(ws, feature, keyCount, keyCount == 1);
+            if (!StoreCallerKeys(ws, keys.code, keys.fresh)) {
+                ReloadTable(ws);
+                end =
+                    ended(ContinuousLearnEnd::StoreFailed, callers, ws.store.writeFailedMessage());
+                return;
+            }
             ReloadTable(ws);
-            return ended(ContinuousLearnEnd::StoreFailed, callers, ws.store.writeFailedMessage());
-        }
-        ReloadTable(ws);
 
-        LearnedCaller caller;
-        caller.code = keys.code;
-        caller.added = keys.fresh;
-        caller.skipped = keys.known;
-        const QString firstKey = keyCount == 1 ? feature.mid(5, 1) : QStringLiteral("1");
-        if (names && keys.fresh.contains(firstKey)) {
-            caller.name = names->current();
-            caller.nameStored = storeName(ws, keys.code, firstKey, caller.name);
-            names->next();
-        }
-        if (!keys.fresh.isEmpty()) ++callers;
-        if (options.onCaller) options.onCaller(caller);
-        if (!caller.nameStored) {
-            return ended(ContinuousLearnEnd::StoreFailed, callers, ws.store.writeFailedMessage());
-        }
+            LearnedCaller caller;
+            caller.code = keys.code;
+            caller.added = keys.fresh;
+            caller.skipped = keys.known;
+            const QString firstKey = keyCount == 1 ? feature.mid(5, 1) : QStringLiteral("1");
+            if (names && keys.fresh.contains(firstKey)) {
+                caller.name = names->current();
+                caller.nameStored = storeName(ws, keys.code, firstKey, caller.name);
+                names->next();
+            }
+            if (!keys.fresh.isEmpty()) ++callers;
+            if (options.onCaller) options.onCaller(caller);
+            if (!caller.nameStored) {
+                end =
+                    ended(ContinuousLearnEnd::StoreFailed, callers, ws.store.writeFailedMessage());
+            }
+        });
+        if (end) return *end;
     }
 }
 

@@ -22,7 +22,6 @@ struct LearnedCaller {
 enum class ContinuousLearnEnd {
     Stopped,       // the stop was asked for
     CountReached,  // the number of new callers asked for was learned
-    Busy,          // another host operation runs
     BadKeyCount,   // the key count is not 1..9
     BadName,       // the next name of the sequence breaks the display-text rule
     NotConnected,  // the learn request could not be written

@@ -28,8 +28,6 @@ void reportSettingsFailure(Workspace& ws) {
 }  // namespace
 
 bool StartSearch(Workspace& ws, quint8 code) {
-    HostOperationGuard guard(ws);
-    if (!guard) return false;
     HostLink& link = ws.link;
     link.setRequest(makePayload(code));
     if (link.WriteReport() == 0) {
@@ -42,21 +40,27 @@ bool StartSearch(Workspace& ws, quint8 code) {
 }
 
 std::optional<SearchResult> RunSearch(Workspace& ws, SearchProgress& progress) {
-    HostOperationGuard guard(ws);
-    if (!guard) return std::nullopt;
     HostLink& link = ws.link;
     Clock& clock = ws.clock;
+    // The profile is the owner thread's.
+    auto store = [&ws](const std::array<QString, 5>& texts) {
+        bool ok = false;
+        ws.runOnOwnerThread([&] { ok = storeTexts(ws.settings, texts); });
+        return ok;
+    };
+    auto reportFailure = [&ws] {
+        ws.runOnOwnerThread([&ws] { zarvo::reportSettingsFailure(ws); });
+    };
 
     const qint64 start = clock.nowMs();
     bool cancelled = false;
     link.ReplyReport.fill(0);
     progress.show();
-    const bool cleared = storeTexts(ws.settings, {keys::kNothing, keys::kNothing, keys::kNothing,
-                                                  keys::kNothing, keys::kNothing});
+    const bool cleared =
+        store({keys::kNothing, keys::kNothing, keys::kNothing, keys::kNothing, keys::kNothing});
 
     while (clock.nowMs() - start <= kSearchLimitMs) {
         progress.setElapsed(clock.nowMs() - start);
-        link.PumpMessages();
         clock.sleepMs(kSearchPollMs);
         if (link.readHandleOpen()) link.pollReport();
         if (link.ReplyReport[5] == 7) break;
@@ -67,7 +71,7 @@ std::optional<SearchResult> RunSearch(Workspace& ws, SearchProgress& progress) {
     }
     progress.close();
     if (cancelled) {
-        if (!cleared) reportSettingsFailure(ws);
+        if (!cleared) reportFailure();
         return std::nullopt;
     }
 
@@ -81,13 +85,12 @@ std::optional<SearchResult> RunSearch(Workspace& ws, SearchProgress& progress) {
     if (!result.valid) {
         ws.prompter.show(QCoreApplication::translate("FrequencySearch", "接收数据有误！"),
                          kAppTitle);
-        if (!cleared) reportSettingsFailure(ws);
+        if (!cleared) reportFailure();
         return std::nullopt;
     }
     // A result that the profile does not hold would be gone at the next look at it.
-    if (!storeTexts(ws.settings,
-                    {result.pinlv, result.cdc1, result.cdc2, result.ctc1, result.ctc2})) {
-        reportSettingsFailure(ws);
+    if (!store({result.pinlv, result.cdc1, result.cdc2, result.ctc1, result.ctc2})) {
+        reportFailure();
         return std::nullopt;
     }
     return result;

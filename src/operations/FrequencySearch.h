@@ -10,7 +10,8 @@ namespace zarvo {
 
 class Workspace;
 
-// What the search loop needs of its progress display: the window's CProgressDlg, or text.
+// What the search loop needs of its progress display: the window's CProgressDlg, or text. The
+// loop may run on a job's thread: a display of widgets takes its calls to its own thread.
 class SearchProgress {
 public:
     virtual ~SearchProgress() = default;

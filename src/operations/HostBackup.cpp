@@ -85,7 +85,9 @@ QString hostBackupPath(const QString& programFolder, const QString& fileName) {
 }
 
 HostBackupOutcome BackupHostBeforeWrite(Workspace& ws) {
-    if (!profile::backupHost(ws.settings)) return HostBackupOutcome::Off;
+    bool backup = false;
+    ws.runOnOwnerThread([&] { backup = profile::backupHost(ws.settings); });
+    if (!backup) return HostBackupOutcome::Off;
 
     const HostTableFetch fetched = FetchHostTable(ws, QString());
     if (fetched.status == HostTableFetch::Status::Cancelled) {

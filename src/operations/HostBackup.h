@@ -28,7 +28,8 @@ enum class HostBackupOutcome {
 // table gives an empty backup. Older backups of the same host beyond the newest 50 are then
 // deleted, never one younger than 30 days. A failed fetch or write asks whether to go on
 // without the backup (OK and Cancel; the CLI answers OK only with --yes); a cancel during the
-// fetch stops the operation. The caller holds the host operation.
+// fetch stops the operation. May run on a host job's thread: the profile is read on the
+// workspace's own.
 HostBackupOutcome BackupHostBeforeWrite(Workspace& ws);
 
 // The backups under programFolder's backups/ (file names only), newest first.

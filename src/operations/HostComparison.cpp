@@ -7,8 +7,6 @@
 namespace zarvo {
 
 std::optional<TableDiff> CompareWithHost(Workspace& ws, const QString& name) {
-    HostOperationGuard guard(ws);
-    if (!guard) return std::nullopt;
     const HostTableFetch fetched = FetchHostTable(ws, QString());
     if (!fetched.ok()) {
         // A silent host is already in the link's log; the other failures say what happened.
@@ -16,9 +14,13 @@ std::optional<TableDiff> CompareWithHost(Workspace& ws, const QString& name) {
             ws.prompter.show(fetched.failureText(), hostComparisonTitle(), MsgIcon::Exclamation);
         return std::nullopt;
     }
-    const SystemParameters fileParams = ParameterProfile::readForDownload(ws.settings, QTime());
-    return diffWithHost(ws.store.SelectFileRows(name), fileParams, fetched.records,
-                        fetched.params.value_or(SystemParameters{}));
+    std::optional<TableDiff> diff;
+    ws.runOnOwnerThread([&] {
+        const SystemParameters fileParams = ParameterProfile::readForDownload(ws.settings, QTime());
+        diff = diffWithHost(ws.store.SelectFileRows(name), fileParams, fetched.records,
+                            fetched.params.value_or(SystemParameters{}));
+    });
+    return diff;
 }
 
 }  // namespace zarvo

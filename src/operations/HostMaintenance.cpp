@@ -70,12 +70,10 @@ bool confirmUpgrade(Workspace& ws, const QString& path, qint64 size) {
 }  // namespace
 
 bool InitHost(Workspace& ws) {
-    HostOperationGuard guard(ws);
-    if (!guard) return false;
-
     // Both questions come first; the file's rows go only once the host has confirmed, so that
     // a host that is missing or does not answer leaves the file as it was.
-    const QString name = ws.currentName();
+    QString name;
+    ws.runOnOwnerThread([&] { name = ws.currentName(); });
     bool deleteFile = false;
     if (!name.isEmpty()) {
         if (ws.prompter.show(QCoreApplication::translate("HostMaintenance",
@@ -97,28 +95,30 @@ bool InitHost(Workspace& ws) {
         return false;
     }
     bool deleted = true;
-    if (deleteFile) {
-        deleted = ws.store.DeleteFileRows(name);
-        if (deleted) {
-            ws.file.close();
-            ws.table.clearRows();
+    ws.runOnOwnerThread([&] {
+        if (deleteFile) {
+            deleted = ws.store.DeleteFileRows(name);
+            if (deleted) {
+                ws.file.close();
+                ws.table.clearRows();
+            }
         }
-    }
-    ws.prompter.show(QCoreApplication::translate("HostMaintenance", "成功初始化主机！"), kAppTitle);
-    if (!deleted) {
-        ws.prompter.show(
-            QCoreApplication::translate("HostMaintenance", "无法删除文件 %1 的数据！").arg(name),
-            kAppTitle, MsgIcon::Error);
-    }
-    ws.preview.ClosePreview();
-    ws.clearVoiceSlots();
-    ws.file.showPlainCaption();
+        ws.prompter.show(QCoreApplication::translate("HostMaintenance", "成功初始化主机！"),
+                         kAppTitle);
+        if (!deleted) {
+            ws.prompter.show(
+                QCoreApplication::translate("HostMaintenance", "无法删除文件 %1 的数据！")
+                    .arg(name),
+                kAppTitle, MsgIcon::Error);
+        }
+        ws.preview.ClosePreview();
+        ws.clearVoiceSlots();
+        ws.file.showPlainCaption();
+    });
     return deleted;
 }
 
 bool ReadVersion(Workspace& ws, QString* text) {
-    HostOperationGuard guard(ws);
-    if (!guard) return false;
     if (Transact(ws.link, ws, makePayload(cmd::kReadVersion), true) == 0) {
         ws.prompter.show(QCoreApplication::translate("HostMaintenance", "读取版本号失败！"),
                          kAppTitle);
@@ -136,9 +136,6 @@ bool ReadVersion(Workspace& ws, QString* text) {
 }
 
 bool Upgrade(Workspace& ws, const QString& path) {
-    HostOperationGuard guard(ws);
-    if (!guard) return false;
-
     const std::optional<QByteArray> bytes = readFirmware(ws, path);
     if (!bytes || !confirmUpgrade(ws, path, bytes->size())) return false;
     return SendChunked(ws, cmd::kUpgradeFirmware, *bytes);

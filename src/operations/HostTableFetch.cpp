@@ -27,7 +27,8 @@ QString HostTableFetch::failureText() const {
         case Status::NoReply:
             return QCoreApplication::translate("HostTableFetch", "主机没有应答");
         case Status::BadChecksum:
-            return QCoreApplication::translate("BackupUpload", "接受数据不正确，请检查主机是否正常工作！");
+            return QCoreApplication::translate("BackupUpload",
+                                               "接受数据不正确，请检查主机是否正常工作！");
         case Status::Failed:
             return QCoreApplication::translate("BackupUpload", "数据接收失败！");
         case Status::Incomplete:
@@ -56,7 +57,6 @@ HostTableFetch FetchHostTable(Workspace& ws, const QString& fileName) {
     meter.advance();
     ws.reportTransfer(meter.status());
     while (assembler.remaining() > 0) {
-        link.PumpMessages();
         if (ws.cancelRequested()) {
             // The host still sends the rest of its replies: they are read and dropped here, or
             // the next command would take one of them for its answer.

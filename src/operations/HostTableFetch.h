@@ -37,7 +37,7 @@ struct HostTableFetch {
 };
 
 // Asks the host for its table and reads every reply, with the transfer's figures on the
-// workspace and its cancel. Shows nothing. The caller holds the host operation.
+// workspace and its cancel. Shows nothing. Touches only the link: it may run on a job's thread.
 HostTableFetch FetchHostTable(Workspace& ws, const QString& fileName);
 
 }  // namespace zarvo

@@ -59,12 +59,8 @@ bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
     ws.reportTransfer(meter.status());
     for (int i = 1; i <= frames; ++i) {
         const QByteArray payload = ChunkFrame::payload(command, bytes, i);
-        // Work the window put off until the next pass of its event loop (a list's layout after
-        // the log line) runs here, inside the pause; the write after the wait lets nothing run
-        // before it, so the frame goes when the pause ends.
-        if (i > 1) ws.link.PumpMessages();
         pacer.waitForTurn();
-        if (SendPacedFrame(ws.link, payload) == 0) {
+        if (SendFrame(ws.link, payload) == 0) {
             finish();
             // Transact has said that the host is gone; the frames before this one reached it.
             if (command == cmd::kDownloadTable && i > 1) {
@@ -80,7 +76,6 @@ bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
         pacer.frameSentAt(ws.link.lastWriteUs());
         ws.setProgress(static_cast<int>(qint64(i) * 100 / frames));
         if (meter.advance()) ws.reportTransfer(meter.status());
-        ws.link.PumpMessages();
         if (i < frames && ws.cancelRequested() && confirmStop(ws, command)) {
             finish();
             ws.prompter.show(cancelledText(meter.status()), kAppTitle, MsgIcon::Exclamation);
@@ -89,10 +84,8 @@ bool SendChunked(Workspace& ws, quint8 command, const QByteArray& bytes) {
             return false;
         }
     }
-    // Every frame is out: the figures go away while the last pause runs, so that redrawing the
-    // window without them does not hold up the acknowledgement's read after it.
+    // Every frame is out: the figures go away while the last pause runs.
     finish();
-    ws.link.PumpMessages();
     pacer.waitForTurn();
 
     const int read = ws.link.ReadReport();

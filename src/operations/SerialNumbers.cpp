@@ -9,8 +9,6 @@
 namespace zarvo {
 
 bool WriteSerial(Workspace& ws) {
-    HostOperationGuard guard(ws);
-    if (!guard) return false;
     const bool ok = Transact(ws.link, ws, writeSerialPayload(), true) != 0;
     ws.prompter.show(ok ? QCoreApplication::translate("SerialNumbers", "写串号成功！")
                         : QCoreApplication::translate("SerialNumbers", "写串号失败！"),
@@ -19,8 +17,6 @@ bool WriteSerial(Workspace& ws) {
 }
 
 bool ReadSerial(Workspace& ws, QString* text) {
-    HostOperationGuard guard(ws);
-    if (!guard) return false;
     if (Transact(ws.link, ws, readSerialPayload(), true) == 0) {
         ws.prompter.show(QCoreApplication::translate("SerialNumbers", "读串号失败！"), kAppTitle);
         return false;

@@ -8,28 +8,50 @@
 
 #include <QCoreApplication>
 
+#include <memory>
+
 namespace zarvo {
 
 namespace {
 
 // Runs an operation while its change is recorded, and pushes the change as a Command. A change
 // that cannot be told ends every undo: the steps on the stack may no longer fit the file.
-template <class Command, class Run>
-auto recorded(Workspace& ws, const QString& text, Run run) {
-    TableChangeRecorder recorder(ws);
-    auto result = run();
+template <class Command>
+void push(Workspace& ws, const QString& text, TableChangeRecorder& recorder) {
     std::optional<TableChange> change = recorder.finish();
     if (!change) {
         ws.undoStack.clear();
     } else if (!change->isEmpty()) {
         ws.undoStack.push(new Command(ws, std::move(*change), text));
     }
+}
+
+template <class Command, class Run>
+auto recorded(Workspace& ws, const QString& text, Run run) {
+    TableChangeRecorder recorder(ws);
+    auto result = run();
+    push<Command>(ws, text, recorder);
     return result;
 }
 
 // The name of a step as 撤销 and 重做 show it.
 QString stepName(const char* text) {
     return QCoreApplication::translate("TableChangeCommands", text);
+}
+
+// recorded() for a host operation, run as a job: the recording starts here and ends, and the
+// step is pushed, on this thread once the job has ended; then done gets the job's result.
+template <class Command, class Result>
+bool recordedJob(Workspace& ws, const QString& text, std::function<Result()> run,
+                 std::function<void(const Result&)> done) {
+    if (ws.hostOperationRunning()) return false;
+    auto recorder = std::make_shared<TableChangeRecorder>(ws);
+    auto result = std::make_shared<Result>();
+    return ws.runHostJob([result, run = std::move(run)] { *result = run(); },
+                         [&ws, text, recorder, result, done = std::move(done)] {
+                             push<Command>(ws, text, *recorder);
+                             if (done) done(*result);
+                         });
 }
 
 TableChangeCommand* commandAt(Workspace& ws, int index) {
@@ -81,6 +103,22 @@ int LearnCallerCommand::run(Workspace& ws) {
         [&] { return LearnCaller(ws); });
 }
 
+bool LearnCallerCommand::start(Workspace& ws, std::function<void(int)> done) {
+    return recordedJob<LearnCallerCommand, int>(
+        ws, stepName(QT_TRANSLATE_NOOP("TableChangeCommands", "获取特征码")),
+        [&ws] { return LearnCaller(ws); },
+        [done = std::move(done)](const int& result) {
+            if (done) done(result);
+        });
+}
+
+bool ContinuousLearnCommand::start(Workspace& ws, const ContinuousLearnOptions& options,
+                                   std::function<void(const ContinuousLearnResult&)> done) {
+    return recordedJob<ContinuousLearnCommand, ContinuousLearnResult>(
+        ws, stepName(QT_TRANSLATE_NOOP("TableChangeCommands", "连续登记呼叫器")),
+        [&ws, options] { return LearnCallersContinuously(ws, options); }, std::move(done));
+}
+
 ContinuousLearnResult ContinuousLearnCommand::run(Workspace& ws,
                                                   const ContinuousLearnOptions& options) {
     return recorded<ContinuousLearnCommand>(
@@ -107,7 +145,7 @@ bool StoreEditedRowsCommand::run(Workspace& ws) {
 }
 
 bool UndoTableChange(Workspace& ws) {
-    if (!ws.undoStack.canUndo() || ws.hostOperationRunning()) return false;
+    if (!ws.undoStack.canUndo()) return false;
     TableChangeCommand* command = commandAt(ws, ws.undoStack.index() - 1);
     ws.undoStack.undo();
     if (!command->failed()) return true;
@@ -118,7 +156,7 @@ bool UndoTableChange(Workspace& ws) {
 }
 
 bool RedoTableChange(Workspace& ws) {
-    if (!ws.undoStack.canRedo() || ws.hostOperationRunning()) return false;
+    if (!ws.undoStack.canRedo()) return false;
     TableChangeCommand* command = commandAt(ws, ws.undoStack.index());
     ws.undoStack.redo();
     if (!command->failed()) return true;

@@ -6,6 +6,8 @@
 
 #include <QUndoCommand>
 
+#include <functional>
+
 namespace zarvo {
 
 class Workspace;
@@ -56,6 +58,9 @@ public:
     using TableChangeCommand::TableChangeCommand;
     // LearnCaller, pushed onto the undo stack when it changed the file.
     static int run(Workspace& ws);
+    // run() as a host job (Workspace::runHostJob): done gets LearnCaller's result once the job
+    // has ended and the step is pushed. False, and nothing runs, while another operation runs.
+    static bool start(Workspace& ws, std::function<void(int)> done = {});
 };
 
 // A continuous learning run, every caller of it in one step.
@@ -64,6 +69,9 @@ public:
     using TableChangeCommand::TableChangeCommand;
     // LearnCallersContinuously, pushed onto the undo stack when it changed the file.
     static ContinuousLearnResult run(Workspace& ws, const ContinuousLearnOptions& options);
+    // run() as a host job, as LearnCallerCommand::start.
+    static bool start(Workspace& ws, const ContinuousLearnOptions& options,
+                      std::function<void(const ContinuousLearnResult&)> done);
 };
 
 // Every key of one caller deleted (command 32820).

@@ -11,22 +11,29 @@
 namespace zarvo {
 
 bool DownloadTable(Workspace& ws) {
-    HostOperationGuard guard(ws);
-    if (!guard) return false;
-    if (ws.table.rows() == 0) return false;
-    // Every row is checked before the first frame; an error leaves the host as it was.
+    // The rows come from the store as values, before anything goes to the host.
     std::vector<RelationRow> rows;
-    if (!VerifyBeforeDownload(ws, ws.currentName(), &rows)) return false;
-    // The typed rows go, as the store's table query (SelectTableRows) would give them: a NULL
-    // type reads as an empty one.
-    std::erase_if(rows, [](const RelationRow& r) { return r.type.isEmpty(); });
+    QString voiceFolder;
+    ws.runOnOwnerThread([&] {
+        if (ws.table.rows() == 0) return;
+        // Every row is checked before the first frame; an error leaves the host as it was.
+        if (!VerifyBeforeDownload(ws, ws.currentName(), &rows)) {
+            rows.clear();
+            return;
+        }
+        // The typed rows go, as the store's table query (SelectTableRows) would give them: a
+        // NULL type reads as an empty one.
+        std::erase_if(rows, [](const RelationRow& r) { return r.type.isEmpty(); });
+        voiceFolder = ws.programFolder + ws.currentName() + QLatin1Char('/');
+    });
     if (rows.empty()) return false;
     if (!mayOverwriteHost(BackupHostBeforeWrite(ws))) return false;
 
     // The clock is read once, before the profile and after the backup, so that the host gets
     // the time at which the frames go.
-    const SystemParameters params =
-        ParameterProfile::readForDownload(ws.settings, ws.clock.timeOfDay());
+    SystemParameters params;
+    ws.runOnOwnerThread(
+        [&] { params = ParameterProfile::readForDownload(ws.settings, ws.clock.timeOfDay()); });
 
     const TableImage::Built image = TableImage::build(params, rows);
     if (!image.ok()) {
@@ -34,7 +41,7 @@ bool DownloadTable(Workspace& ws) {
         return false;
     }
     if (!SendChunked(ws, cmd::kDownloadTable, image.bytes)) return false;
-    Q_EMIT ws.tableDownloaded(ws.programFolder + ws.currentName() + QLatin1Char('/'));
+    ws.runOnOwnerThread([&] { Q_EMIT ws.tableDownloaded(voiceFolder); });
     return true;
 }
 

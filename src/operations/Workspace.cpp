@@ -10,12 +10,14 @@ namespace zarvo {
 
 Workspace::Workspace(const Ports& ports, const QString& programFolder, QObject* parent)
     : QObject(parent),
+      m_ownerPrompter(ports.prompter, this),
+      m_ownerLog(ports.log, this),
       settings(ports.settings),
-      prompter(ports.prompter),
-      log(ports.log),
+      prompter(m_ownerPrompter),
+      log(m_ownerLog),
       clock(ports.clock),
       files(ports.files),
-      link(ports.hid, ports.log, ports.clock, ports.prompter),
+      link(ports.hid, m_ownerLog, ports.clock, m_ownerPrompter),
       preview(ports.audio, voiceSlots),
       file(programFolder),
       programFolder(programFolder) {
@@ -44,8 +46,8 @@ void Workspace::reportStoreFailure() {
 }
 
 void Workspace::setProgress(int value) {
-    if (value == m_progress) return;
-    m_progress = value;
+    // Set by a job on its own thread, read on the owner's; the bar follows by a queued signal.
+    if (m_progress.exchange(value) == value) return;
     Q_EMIT progressChanged(value);
 }
 
@@ -54,19 +56,15 @@ void Workspace::reportTransfer(const TransferStatus& status) {
 }
 
 void Workspace::clearVoiceSlots() {
-    voiceSlots.clear();
+    runOnOwnerThread([this] { voiceSlots.clear(); });
 }
 
-bool Workspace::tryBeginHostOperation() {
-    if (m_hostBusy) return false;
-    m_hostBusy = true;
-    beginWork();
-    return true;
+void Workspace::runOnOwnerThread(const std::function<void()>& fn) {
+    runOnThreadOf(this, fn);
 }
 
-void Workspace::endHostOperation() {
-    m_hostBusy = false;
-    endWork();
+bool Workspace::runHostJob(HostJobRunner::Job job, HostJobRunner::Job done) {
+    return m_jobs->start(std::move(job), std::move(done));
 }
 
 TableRead* Workspace::beginTableRead() {

@@ -2,6 +2,7 @@
 
 #include "common/AudioPlayer.h"
 #include "common/Clock.h"
+#include "common/CrossThreadPorts.h"
 #include "common/FilePicker.h"
 #include "common/LogSink.h"
 #include "common/Prompter.h"
@@ -14,6 +15,7 @@
 #include "model/MissingVoiceList.h"
 #include "model/PreviewController.h"
 #include "model/VoiceSlots.h"
+#include "operations/HostJobs.h"
 #include "operations/TransferStatus.h"
 #include "store/RelationStore.h"
 
@@ -32,8 +34,18 @@ class TableRead;
 // configuration name, the program folder, the store connection, the grid, the voice slots, the
 // preview and the missing-voice list. The window and the CLI each own one; every operation of
 // the table, host and voice subsystems works on it.
+//
+// Threads: the workspace, its store, table, slots and profile belong to the thread that made it.
+// Host operations run as jobs (runHostJob), in the window on a thread of their own: a job uses
+// the link, the clock, the message boxes and the log (both forwarded to the owner's thread),
+// the progress and the transfer's figures (signals), and reaches everything else through
+// runOnOwnerThread.
 class Workspace : public QObject, public TransactView {
     Q_OBJECT
+    // Before the references below, which point at them.
+    CrossThreadPrompter m_ownerPrompter;
+    CrossThreadLog m_ownerLog;
+
 public:
     struct Ports {
         Settings& settings;
@@ -99,11 +111,9 @@ public:
     void setProgress(int value) override;
     void clearVoiceSlots() override;
 
-    // One host operation at a time: two interleaved transfers would corrupt the host's table.
-    // tryBeginHostOperation() is false while another runs.
-    bool tryBeginHostOperation();
-    void endHostOperation();
-    bool hostOperationRunning() const { return m_hostBusy; }
+    // Runs fn on the workspace's own thread and returns when it has run (at once when called
+    // there): how a job reads and writes the store, the table, the slots and the profile.
+    void runOnOwnerThread(const std::function<void()>& fn);
 
     // The read in steps of the current file (LoadTable): from beginTableRead() until its last
     // step, or until it is stopped (another file made current, none, a reload). The table
@@ -117,8 +127,17 @@ public:
     // how far the read is) and is false.
     bool wholeTableReady();
 
-    // Work that lets the window handle its events while it goes on: a host operation, table
-    // work in steps, an edit over many rows. Until the last one ends, the window takes no
+    // One host operation at a time: two interleaved transfers would corrupt the host's table.
+    // Runs job through the runner (SyncHostJobRunner until setJobRunner), then done on this
+    // thread; false, and nothing runs, while another operation runs.
+    bool runHostJob(HostJobRunner::Job job, HostJobRunner::Job done = {});
+    bool hostOperationRunning() const { return m_jobs->busy(); }
+    HostJobRunner& jobs() { return *m_jobs; }
+    // The window's worker thread; not owned, and outlives the workspace's use of it.
+    void setJobRunner(HostJobRunner* runner) { m_jobs = runner != nullptr ? runner : &m_syncJobs; }
+
+    // Work that lets the window handle its events while it goes on: table work in steps, an
+    // edit over many rows. Until the last one ends, the window takes no
     // command but 取消, so nothing changes the table, the open file or the store under it.
     void beginWork();
     void endWork();
@@ -145,8 +164,9 @@ Q_SIGNALS:
     void workingChanged(bool working);
 
 private:
-    int m_progress = 0;
-    bool m_hostBusy = false;
+    std::atomic<int> m_progress{0};
+    SyncHostJobRunner m_syncJobs;
+    HostJobRunner* m_jobs = &m_syncJobs;
     int m_workDepth = 0;
     TableRead* m_tableRead = nullptr;  // a child of this workspace
     std::atomic<bool> m_cancel{false};
@@ -162,22 +182,6 @@ public:
 
 private:
     Workspace& m_ws;
-};
-
-// Ends a host operation when it leaves scope.
-class HostOperationGuard {
-public:
-    explicit HostOperationGuard(Workspace& ws) : m_ws(ws), m_ok(ws.tryBeginHostOperation()) {}
-    ~HostOperationGuard() {
-        if (m_ok) m_ws.endHostOperation();
-    }
-    HostOperationGuard(const HostOperationGuard&) = delete;
-    HostOperationGuard& operator=(const HostOperationGuard&) = delete;
-    explicit operator bool() const { return m_ok; }
-
-private:
-    Workspace& m_ws;
-    bool m_ok;
 };
 
 }  // namespace zarvo

@@ -238,18 +238,25 @@ int HostEngine::write(int gen, const quint8* bytes, int len, int timeoutMs) {
 }
 
 int HostEngine::read(int gen, quint8* bytes, int len, int timeoutMs) {
-    if (!alive(gen)) return -1;
-    const auto next = nextReply();
-    const qint64 now = clock->nowMs();
-    if (next && next->second <= now + std::max(timeoutMs, 0)) {
-        if (next->second > now) clock->sleepMs(static_cast<int>(next->second - now));
-        const Report r = takeReply(next->first);
-        const int n = std::clamp(len, 0, kReportSize);
-        std::copy_n(r.begin(), n, bytes);
-        return n;
+    // The wait passes in steps, as a device's does: a press or an unplug that comes while the
+    // link waits (the panel, a test on the clock's sleeps) is seen within one step.
+    constexpr qint64 kStepMs = 50;
+    const qint64 deadline = clock->nowMs() + std::max(timeoutMs, 0);
+    for (;;) {
+        if (!alive(gen)) return -1;
+        const auto next = nextReply();
+        const qint64 now = clock->nowMs();
+        if (next && next->second <= now) {
+            const Report r = takeReply(next->first);
+            const int n = std::clamp(len, 0, kReportSize);
+            std::copy_n(r.begin(), n, bytes);
+            return n;
+        }
+        if (now >= deadline) return 0;
+        qint64 wait = std::min(deadline - now, kStepMs);
+        if (next) wait = std::min(wait, next->second - now);
+        clock->sleepMs(static_cast<int>(wait));
     }
-    clock->sleepMs(std::max(timeoutMs, 0));
-    return 0;
 }
 
 }  // namespace zarvo

@@ -254,6 +254,9 @@ bool SharedHostFile::setAsideDamaged(QString* error) {
 }
 
 bool SharedHostFile::update(const std::function<void(EmulatedHost&)>& change, QString* error) {
+    // The window's host jobs update from their own thread, its panel and refresh from the
+    // window's.
+    const std::lock_guard<std::recursive_mutex> threads(m_threadLock);
     QString reason;
     if (!hold(&reason)) {
         if (change) change(m_host);

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QLockFile;
 
@@ -84,6 +85,7 @@ private:
     EmulatedHost& m_host;
     QString m_path;
     std::unique_ptr<QLockFile> m_lock;
+    std::recursive_mutex m_threadLock;  // one update at a time within this process
     int m_holds = 0;
     QByteArray m_seen;  // the file's bytes as this process last read or wrote them
     bool m_seenValid = false;

@@ -46,7 +46,7 @@ TEST_F(ContinuousLearnWindow, ListsEachPressAndStopsOnEscapeOrTheStopButton) {
     ContinuousLearnDlg* learn = openFromMenu();
     ASSERT_NE(learn, nullptr);
     // However the test goes, the run ends after ten minutes of host time.
-    clock.onPump = [learn](qint64 now) {
+    clock.onSleep = [learn](qint64 now) {
         if (now > 600000) learn->stop();
     };
 
@@ -136,7 +136,7 @@ TEST_F(ContinuousLearnWindow, ThePanelTakesKeysWhileARunWaits) {
 
     learn->keyCountBox()->setEditText(QStringLiteral("1"));
     int presses = 0;
-    clock.onPump = [&](qint64 now) {
+    clock.onSleep = [&](qint64 now) {
         if (now > 600000) learn->stop();
         panel.refresh();  // the panel's timer, on the test's time
         QCoreApplication::processEvents();
@@ -152,7 +152,7 @@ TEST_F(ContinuousLearnWindow, ThePanelTakesKeysWhileARunWaits) {
                          [learn] { learn->stop(); });
     learn->startButton()->click();
     QObject::disconnect(stopAfterOne);
-    clock.onPump = nullptr;
+    clock.onSleep = nullptr;
 
     EXPECT_EQ(presses, 1);
     EXPECT_EQ(lines(learn->list()), QStringList{QStringLiteral("呼叫器 0A3F7  已登记键值 C")});

@@ -98,7 +98,7 @@ TEST_F(InstallerSitting, FromAnEmptyFileToAHostThatCallsAndABackupThatRestores) 
     ASSERT_TRUE(QTest::qWaitForWindowExposed(learn));
     learn->keyCountBox()->setEditText(QStringLiteral("1"));
     int pressed = 0;
-    clock.onPump = [&](qint64) {
+    clock.onSleep = [&](qint64) {
         if (!host.learnWaiting()) return;
         if (pressed == codes.size()) {
             learn->stop();
@@ -108,7 +108,7 @@ TEST_F(InstallerSitting, FromAnEmptyFileToAHostThatCallsAndABackupThatRestores) 
         panel.press();
     };
     learn->startButton()->click();
-    clock.onPump = nullptr;
+    clock.onSleep = nullptr;
     ASSERT_EQ(pressed, codes.size());
     EXPECT_EQ(learn->countLabel()->text(), QStringLiteral("已登记 10 个呼叫器"));
     learn->close();

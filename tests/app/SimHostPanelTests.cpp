@@ -45,14 +45,14 @@ TEST_F(SimHostPanelFlow, APanelPressIsLearnedThenCallsShowsPlaysAndACancelClears
     // 获取特征码 waits; the user types the code on the panel and presses Enter.
     w.controlAs<QComboBox>(ids::kKeyCount)->setEditText(QStringLiteral("2"));
     int typed = 0;
-    clock.onPump = [&](qint64) {
+    clock.onSleep = [&](qint64) {
         if (typed > 0 || !host.learnWaiting()) return;
         ++typed;
         code->setEditText(QStringLiteral("0A3F71"));
         QTest::keyClick(code, Qt::Key_Return);  // the combo box has the focus, as for a user
     };
     w.controlAs<QPushButton>(ids::kLearnButton)->click();
-    clock.onPump = nullptr;
+    clock.onSleep = nullptr;
     EXPECT_EQ(typed, 1);
     ASSERT_EQ(ws->table.rows(), 2);
     EXPECT_EQ(ws->table.cell(0, ColCode), QStringLiteral("0A3F7"));
@@ -138,9 +138,9 @@ TEST_F(SimHostPanelFlow, WhileALearnWaitsThePanelCountsDownAndTakesTheKeyboard) 
     qint64 start = -1;
     QStringList shown;  // the countdown as the panel's timer would show it, second by second
     bool typed = false;
-    clock.onPump = [&](qint64 now) {
+    clock.onSleep = [&](qint64 now) {
         panel.refresh();                    // the panel's timer, on the test's time
-        QCoreApplication::processEvents();  // the window system's news, as a real pump has it
+        QCoreApplication::processEvents();  // the window's own events, beside the job
         if (typed || !host.learnWaiting()) return;
         if (start < 0) {
             start = now;
@@ -158,7 +158,7 @@ TEST_F(SimHostPanelFlow, WhileALearnWaitsThePanelCountsDownAndTakesTheKeyboard) 
         QTest::keyClick(keyboard, Qt::Key_Return);
     };
     w.controlAs<QPushButton>(ids::kLearnButton)->click();
-    clock.onPump = nullptr;
+    clock.onSleep = nullptr;
     EXPECT_TRUE(typed);
     EXPECT_EQ(shown, (QStringList{QStringLiteral("主机等待呼叫器按键，还剩 5 秒"),
                                   QStringLiteral("主机等待呼叫器按键，还剩 4 秒"),
@@ -190,7 +190,7 @@ TEST_F(SimHostPanelFlow, OneClickLearnsACallerNoOneHolds) {
     QStringList learned;
     for (int round = 0; round < 3; ++round) {
         int clicks = 0;
-        clock.onPump = [&](qint64) {
+        clock.onSleep = [&](qint64) {
             panel.refresh();
             if (clicks > 0 || !host.learnWaiting()) return;
             ++clicks;
@@ -198,7 +198,7 @@ TEST_F(SimHostPanelFlow, OneClickLearnsACallerNoOneHolds) {
         };
         const qint64 before = clock.nowMs();
         w.controlAs<QPushButton>(ids::kLearnButton)->click();
-        clock.onPump = nullptr;
+        clock.onSleep = nullptr;
         EXPECT_EQ(clicks, 1);
         EXPECT_LT(clock.nowMs() - before, 1000);
         ASSERT_EQ(ws->table.rows(), round + 1) << prompter.texts().join('|').toStdString();

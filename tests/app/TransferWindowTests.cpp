@@ -33,32 +33,40 @@ TEST_F(TransferWindow, BarShowsTheFiguresAndTheStopButtonStopsAfterTheCurrentFra
 
     QString shownAtFrame50;
     bool visibleDuring = false;
-    bool menusDuring = true;
-    clock.onPump = [&](qint64) {
+    bool downloadDuring = true;
+    bool findDuring = false;
+    // After the bar has taken frame 50's figures, on the window's thread as a queued signal is.
+    QObject::connect(ws.get(), &Workspace::transferChanged, &w, [&](const TransferStatus&) {
         if (host.written().size() != 50 || !shownAtFrame50.isEmpty()) return;
         shownAtFrame50 = bar->text();
         visibleDuring = stop->isVisible();
-        menusDuring = w.menuBar()->isEnabled();
-        // Closing the window waits for the transfer's end.
+        downloadDuring = w.action(CZarvoDlg::CmdDownloadTable)->isEnabled();
+        findDuring = w.action(CZarvoDlg::CmdFind)->isEnabled();
+        // Closing the window asks first; 否 keeps it open and the transfer going.
         EXPECT_FALSE(w.close());
         EXPECT_TRUE(w.isVisible());
         stop->click();
-    };
-    // Yes, upgrade; the close refused; yes, stop it.
-    prompter.answers = {MsgResult::Ok, MsgResult::Ok, MsgResult::Ok};
-    EXPECT_FALSE(Upgrade(*ws, firmware(54 * 200)));
+    });
+    // Yes, upgrade; no, do not stop and close; yes, stop it.
+    prompter.answers = {MsgResult::Ok, MsgResult::No, MsgResult::Ok};
+    const QString path = firmware(54 * 200);
+    bool upgraded = true;
+    EXPECT_TRUE(ws->runHostJob([&] { upgraded = Upgrade(*ws, path); }));
+    EXPECT_FALSE(upgraded);
 
     EXPECT_TRUE(visibleDuring);
-    // The other commands wait for the transfer's end.
-    EXPECT_FALSE(menusDuring);
+    // The commands that use the host wait for the transfer's end; find does not.
+    EXPECT_FALSE(downloadDuring);
+    EXPECT_TRUE(findDuring);
     EXPECT_TRUE(w.menuBar()->isEnabled());
+    EXPECT_TRUE(w.action(CZarvoDlg::CmdDownloadTable)->isEnabled());
     EXPECT_TRUE(
         shownAtFrame50.startsWith(QStringLiteral("升级程序 25%，已发送 50/200 帧，预计剩余 ")))
         << shownAtFrame50.toStdString();
     EXPECT_EQ(host.written().size(), 50u);
     ASSERT_EQ(prompter.shown.size(), 4u);
-    EXPECT_EQ(prompter.shown[1].text,
-              QStringLiteral("操作正在进行，请等待它完成或按“取消”后再关闭窗口。"));
+    EXPECT_EQ(prompter.shown[1].text, QStringLiteral("正在与主机通信，要停止并关闭窗口吗？"));
+    EXPECT_EQ(prompter.shown[1].buttons, MsgButtons::YesNo);
     EXPECT_EQ(prompter.shown[3].text, QStringLiteral("已取消：已发送 50/200 帧，未发送 150 帧。"));
     EXPECT_FALSE(stop->isVisible());
     EXPECT_FALSE(bar->isTextVisible());

@@ -64,7 +64,7 @@ TEST_F(SharedHostProcessTest,
     auto* clock = dynamic_cast<VirtualClock*>(&startup.clock());
     ASSERT_NE(clock, nullptr);
     int runs = 0;
-    clock->onPump = [&](qint64 now) {
+    clock->onSleep = [&](qint64 now) {
         if (runs > 0 || now < 500) return;
         ++runs;
         EXPECT_EQ(cli({QStringLiteral("sim"), QStringLiteral("channel"), QStringLiteral("4097500"),
@@ -89,7 +89,7 @@ TEST_F(SharedHostProcessTest,
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("version: V4.2"))) << shown.toStdString();
     // The press was consumed once: the next learn times out.
-    clock->onPump = nullptr;
+    clock->onSleep = nullptr;
     EXPECT_EQ(LearnCaller(ws), 0);
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("设置呼叫器超时"));
 }

@@ -319,8 +319,9 @@ TEST_F(TransportTest, SilentHostTimesOutAfterFiveSeconds) {
     EXPECT_EQ(log.lines, QStringList{kReadTimeout});
     EXPECT_EQ(link.HostConnected(), 0);
     EXPECT_FALSE(link.readHandleOpen());
-    // The read waited in slices and let the window run in between.
-    EXPECT_GT(clock.pumpCount, 50);
+    // The read waited once, on the device, and never passed the window's event loop: the link
+    // runs on a thread of its own in the window.
+    EXPECT_EQ(clock.pumpCount, 0);
 }
 
 struct ReplyDelayCase {
@@ -422,22 +423,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DeviceFailureCase{"WriteWithReason", true, "hid_write: No such device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TransportTest, HandleClosedDuringReadIsOtherErrorWithoutReason) {
-    connect();
-    hid.setFailureText(QStringLiteral("hid_read_timeout: unexpected poll error"));
-    clock.onPump = [&](qint64 now) {
-        if (now >= 500) link.CloseHost();
-    };
-    EXPECT_EQ(link.ReadReport(), 0);
-    // No device is left to give a reason.
-    EXPECT_EQ(log.lines, QStringList{kOtherError});
-    EXPECT_EQ(link.HostConnected(), 0);
-}
-
 TEST_F(TransportTest, RemovalHandledDuringReadDropsTheReadLine) {
     connect();
     queueReply(0xC5, QByteArray("V1.0"), 1000);
-    clock.onPump = [&](qint64 now) {
+    // The window's removal handling runs on its own thread while the link's thread waits.
+    clock.onSleep = [&](qint64 now) {
         if (now >= 500) link.setHostConnected(0);
     };
     EXPECT_EQ(link.ReadReport(), 0);
@@ -525,19 +515,11 @@ INSTANTIATE_TEST_SUITE_P(Writes, ShortWriteTest,
                                            ShortWriteCase{"ReportIdOnly", 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A frame paced to a deadline goes at once: its sender let the window run before the pause,
-// so a pass of the event loop between the pause and the write (here a repaint of 3 ms) would
-// only push the frame later. Any other frame still lets the window run first. Both put the same
-// report on the wire and the same line in the log.
-struct FrameWriteCase {
-    const char* name;
-    int (*send)(HostLink&, const QByteArray&);
-    int pumpsBeforeWrite;
-};
+// A frame goes at once: no pass of the window's event loop (here a repaint of 3 ms) comes
+// between the call and the write, so a paced frame is never pushed later.
+class FrameWriteTest : public LinkFixture {};
 
-class FrameWriteTest : public LinkFixture, public ::testing::WithParamInterface<FrameWriteCase> {};
-
-TEST_P(FrameWriteTest, PacedFrameIsWrittenWithoutAPassOfTheEventLoopFirst) {
+TEST_F(FrameWriteTest, FrameIsWrittenWithoutAPassOfTheEventLoopFirst) {
     connect();
     clock.advance(100);
     int pumpsBeforeWrite = 0;
@@ -546,9 +528,9 @@ TEST_P(FrameWriteTest, PacedFrameIsWrittenWithoutAPassOfTheEventLoopFirst) {
         clock.advance(3);
     };
     const QByteArray payload = makePayload(cmd::kWriteSerial, bytes({0, 0, 1}));
-    ASSERT_EQ(GetParam().send(link, payload), 1);
-    EXPECT_EQ(pumpsBeforeWrite, GetParam().pumpsBeforeWrite);
-    EXPECT_EQ(link.lastWriteUs(), (100 + 3 * GetParam().pumpsBeforeWrite) * 1000);
+    ASSERT_EQ(SendFrame(link, payload), 1);
+    EXPECT_EQ(pumpsBeforeWrite, 0);
+    EXPECT_EQ(link.lastWriteUs(), 100 * 1000);
     ASSERT_EQ(hid.written().size(), 1u);
     Report expected{};
     expected[1] = 0x55;
@@ -557,11 +539,6 @@ TEST_P(FrameWriteTest, PacedFrameIsWrittenWithoutAPassOfTheEventLoopFirst) {
     EXPECT_EQ(hid.written()[0], expected);
     EXPECT_EQ(log.lines, QStringList{QStringLiteral("写:") + hexBytes(expected.data(), 65)});
 }
-
-INSTANTIATE_TEST_SUITE_P(Frames, FrameWriteTest,
-                         ::testing::Values(FrameWriteCase{"Paced", &SendPacedFrame, 0},
-                                           FrameWriteCase{"Other", &SendFrame, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TransportTest, TimeLimitsAreTheBackendsSettings) {
     hid.setTimeouts({250, 7});

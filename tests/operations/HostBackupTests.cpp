@@ -192,9 +192,9 @@ TEST_F(HostBackupTest, ACancelDuringTheBackupStopsTheDownload) {
     std::vector<TransferStatus> seen;
     QObject::connect(ws.get(), &Workspace::transferChanged,
                      [&](const TransferStatus& s) { seen.push_back(s); });
-    int pumps = 0;
-    clock.onPump = [&](qint64) {
-        if (++pumps == 12) ws->requestCancel();
+    int reads = 0;
+    log.onAppend = [&](const QString& line) {
+        if (line.startsWith(QStringLiteral("读:")) && ++reads == 12) ws->requestCancel();
     };
     EXPECT_FALSE(DownloadTable(*ws));
     ASSERT_EQ(prompter.shown.size(), 1u) << prompter.texts().join('|').toStdString();

@@ -266,16 +266,24 @@ TEST_F(HostMaintenanceTest, UnpluggedMidTransferStopsAfterTransactMessage) {
 }
 
 TEST_F(HostMaintenanceTest, SecondHostOperationIsRefusedWhileOneRuns) {
-    bool nestedResult = true;
+    bool nestedStarted = true;
+    bool nestedRan = false;
     size_t writtenBefore = 0;
-    clock.onPump = [&](qint64) {
-        if (clock.pumpCount != 3) return;
+    int lines = 0;
+    log.onAppend = [&](const QString&) {
+        if (++lines != 3) return;
         writtenBefore = host->written().size();
-        nestedResult = ReadVersion(*ws);
+        EXPECT_TRUE(ws->hostOperationRunning());
+        nestedStarted = ws->runHostJob([&] { nestedRan = ReadVersion(*ws); });
         EXPECT_EQ(host->written().size(), writtenBefore);
     };
-    EXPECT_TRUE(Upgrade(*ws, writeFile("fw.bin", firmwareOf(200))));
-    EXPECT_FALSE(nestedResult);
+    bool upgraded = false;
+    const QString path = writeFile("fw.bin", firmwareOf(200));
+    EXPECT_TRUE(ws->runHostJob([&] { upgraded = Upgrade(*ws, path); }));
+    log.onAppend = nullptr;
+    EXPECT_TRUE(upgraded);
+    EXPECT_FALSE(nestedStarted);
+    EXPECT_FALSE(nestedRan);
     EXPECT_FALSE(ws->hostOperationRunning());
 }
 

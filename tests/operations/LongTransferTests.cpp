@@ -40,9 +40,9 @@ protected:
         f.write(bytes);
         return path;
     }
-    // Asks for a stop while the transfer pumps messages after frame `frame`.
+    // Asks for a stop once frame `frame` went out (its log line), as 取消 does from the window.
     void cancelAfterFrame(int frame) {
-        clock.onPump = [this, frame, asked = false](qint64) mutable {
+        log.onAppend = [this, frame, asked = false](const QString&) mutable {
             if (!asked && int(host->written().size()) == frame) {
                 asked = true;
                 ws->requestCancel();
@@ -51,21 +51,22 @@ protected:
     }
 };
 
-// The pause between two frames runs from the previous frame: work done between them (painting,
-// the log, events; here a pump that takes workMs) hides inside the 10 ms instead of adding
-// to it, and a frame never goes sooner than 10 ms after the previous one.
+// The pause between two frames runs from the previous frame: work done between them (the log,
+// the progress, the figures; here work of workMs after each frame) hides inside the 10 ms
+// instead of adding to it, and a frame never goes sooner than 10 ms after the previous one.
 TEST_F(LongTransferTest, FramesArePacedToADeadline) {
     openTable(200);
     for (int workMs : {0, 3, 9, 10, 14}) {
         host->clearWritten();
         std::vector<qint64> sentAt;
-        clock.onPump = [&](qint64 now) {
+        log.onAppend = [&](const QString&) {
             if (sentAt.size() < host->written().size()) {
-                sentAt.push_back(now);
+                sentAt.push_back(clock.nowMs());
                 clock.advance(workMs);
             }
         };
         ASSERT_TRUE(DownloadTable(*ws)) << workMs << prompter.texts().join('|').toStdString();
+        log.onAppend = nullptr;
         ASSERT_GT(sentAt.size(), 100u);
         for (size_t i = 1; i < sentAt.size(); ++i) {
             ASSERT_EQ(sentAt[i] - sentAt[i - 1], std::max(10, workMs))
@@ -101,9 +102,9 @@ TEST_F(LongTransferTest, FramesArePacedFromTheirWriteNotFromTheirLogLine) {
     }
 }
 
-// Every pass of the event loop takes time (a repaint of the window): the passes run inside
-// the pause, and none stands between the end of the pause and the next write, so the frames
-// still go exactly one interval apart, the download and the upgrade alike.
+// Every pass of the event loop takes time (a repaint of the window): the window's passes run
+// on its own thread, never on the transfer's, so the frames go exactly one interval apart, the
+// download and the upgrade alike, and the transfer passes no event loop itself.
 TEST_F(LongTransferTest, PassesOfTheEventLoopNeverDelayAFrame) {
     openTable(200);
     const QString firmware = firmwareFile(54 * 120);
@@ -116,7 +117,9 @@ TEST_F(LongTransferTest, PassesOfTheEventLoopNeverDelayAFrame) {
             };
             clock.onPump = [&](qint64) { clock.advance(passMs); };
             const qint64 start = clock.nowMs();
+            const int pumpsBefore = clock.pumpCount;
             ASSERT_TRUE(upgrade ? Upgrade(*ws, firmware) : DownloadTable(*ws)) << passMs;
+            EXPECT_EQ(clock.pumpCount, pumpsBefore);
             log.onAppend = nullptr;
             clock.onPump = nullptr;
             const int frames = upgrade ? 120 : TableImage::frameCountForRows(200);
@@ -130,10 +133,10 @@ TEST_F(LongTransferTest, PassesOfTheEventLoopNeverDelayAFrame) {
     }
 }
 
-// The window redraws what changed (the bar, the figures, the log) on its next pass of the
-// event loop, here 4 ms each time: every redraw runs inside a pause, the first frame goes at
-// once, and the acknowledgement is read one interval after the last frame, the bar's figures
-// already gone.
+// The window redraws what changed (the bar, the figures, the log) on its own thread, never
+// inside the transfer: the first frame goes at once, the frames go one interval apart, and
+// the acknowledgement is read one interval after the last frame, the bar's figures already
+// gone.
 TEST_F(LongTransferTest, RedrawsOfTheWindowRunInsideThePauses) {
     openTable(200);
     const QString firmware = firmwareFile(54 * 120);
@@ -163,7 +166,9 @@ TEST_F(LongTransferTest, RedrawsOfTheWindowRunInsideThePauses) {
             changed = false;
         };
         const qint64 start = clock.nowMs();
+        const int pumpsBefore = clock.pumpCount;
         ASSERT_TRUE(upgrade ? Upgrade(*ws, firmware) : DownloadTable(*ws));
+        EXPECT_EQ(clock.pumpCount, pumpsBefore);
         log.onAppend = nullptr;
         clock.onPump = nullptr;
         const int frames = upgrade ? 120 : TableImage::frameCountForRows(200);
@@ -300,7 +305,7 @@ TEST_F(LongTransferTest, StoppedDownloadEndsAfterTheCurrentFrameAndSaysWhatWentA
     EXPECT_FALSE(ws->cancelRequested());
     EXPECT_FALSE(ws->hostOperationRunning());
     // The next transfer is not stopped by the old request.
-    clock.onPump = nullptr;
+    log.onAppend = nullptr;
     prompter.shown.clear();
     EXPECT_TRUE(DownloadTable(*ws));
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("成功下发数据！")});
@@ -359,8 +364,8 @@ TEST_F(LongTransferTest, StoppedUploadDrainsTheHostsRepliesAndStoresNothing) {
     host->setTableImage(TableImage::build(SystemParameters{}, rows).bytes);
     host->setVersion(QStringLiteral("V9.9"));
     int reads = 0;
-    clock.onPump = [&](qint64) {
-        if (++reads == 12) ws->requestCancel();
+    log.onAppend = [&](const QString& line) {
+        if (line.startsWith(QStringLiteral("读:")) && ++reads == 12) ws->requestCancel();
     };
     EXPECT_FALSE(UploadBackup(*ws, QStringLiteral("备份")));
     ASSERT_EQ(prompter.shown.size(), 1u) << prompter.texts().join('|').toStdString();
@@ -370,7 +375,7 @@ TEST_F(LongTransferTest, StoppedUploadDrainsTheHostsRepliesAndStoresNothing) {
     EXPECT_TRUE(ws->store.SelectFileRows(QStringLiteral("备份")).empty());
     EXPECT_EQ(ws->table.rows(), 0);
 
-    clock.onPump = nullptr;
+    log.onAppend = nullptr;
     prompter.shown.clear();
     EXPECT_TRUE(ReadVersion(*ws));
     EXPECT_EQ(prompter.texts().last(), QStringLiteral("V9.9"));

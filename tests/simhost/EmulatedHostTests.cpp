@@ -194,11 +194,11 @@ TEST_F(EmulatedHostTest, AWaitingLearnTellsTheTimeItHasLeft) {
     EXPECT_EQ(host.learnWaitLeftMs(), -1);
     const qint64 start = clock.nowMs();
     std::vector<std::pair<qint64, qint64>> seen;  // (time waited, time left)
-    clock.onPump = [&](qint64 now) {
+    clock.onSleep = [&](qint64 now) {
         if (host.learnWaiting()) seen.emplace_back(now - start, host.learnWaitLeftMs());
     };
     ASSERT_EQ(ask(cmd::kLearnCaller), 1);
-    clock.onPump = nullptr;
+    clock.onSleep = nullptr;
     ASSERT_GT(seen.size(), 10u);
     for (const auto& [waited, left] : seen)
         EXPECT_EQ(left, EmulatedHost::kDefaultLearnWaitMs - waited) << waited;
@@ -210,7 +210,7 @@ TEST_F(EmulatedHostTest, PressDuringTheWaitIsReportedWhenItComes) {
     connect();
     const qint64 start = clock.nowMs();
     bool pressed = false;
-    clock.onPump = [&](qint64 now) {
+    clock.onSleep = [&](qint64 now) {
         if (!pressed && now - start >= 1200) {
             pressed = true;
             host.queueKeyPress(bytes({0x0A, 0x3F, 0x7C}));

@@ -53,7 +53,7 @@ TEST_F(SharedHostFileTest, APressQueuedElsewhereDuringALearnIsLearnedOnceAndCons
     // handles its events between two reads, as another process takes the lock then.
     Side cli(path());
     bool pressed = false;
-    clock.onPump = [&](qint64 now) {
+    clock.onSleep = [&](qint64 now) {
         if (pressed || now < 1000) return;
         pressed = true;
         ASSERT_TRUE(
