@@ -56,6 +56,7 @@ void Workspace::clearVoiceSlots() {
 
 bool Workspace::tryBeginHostOperation() {
     if (m_hostBusy) return false;
+    if (chooseHost && !chooseHost()) return false;
     m_hostBusy = true;
     beginWork();
     return true;
