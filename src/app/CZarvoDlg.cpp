@@ -91,7 +91,8 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
       m_attachments(attachments),
       m_commands(ws, *this),
       m_side(*this, [this] { return slotsAndButtonsArea(); }),
-      m_presence([&ws] { return ws.hostOperationRunning(); }) {
+      m_presence([&ws] { return ws.hostOperationRunning(); }),
+      m_hostSelection(ws.link) {
     setObjectName(QStringLiteral("102"));
     setWindowTitle(m_ws.file.caption());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -111,7 +112,17 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
     const CommandContext context{m_ws, *this, m_table->grid(), m_side, m_commands};
     new FileCommands(context, *bar);
     new EditCommands(context, *bar);
-    m_hostCommands = new HostCommands(context, *bar);
+    m_hostCommands = new HostCommands(context, *bar, m_hostSelection);
+    connect(m_hostCommands, &HostCommands::hostChosen, this, [this] { m_status->showHosts(); });
+    // With several hosts attached and none chosen, the first host command asks which.
+    m_ws.chooseHost = [this] {
+        const bool chosen =
+            m_hostSelection.ensureChosen([this](const std::vector<NamedHost>& hosts, int current) {
+                return HostCommands::askHost(this, hosts, current);
+            });
+        m_status->showHosts();
+        return chosen;
+    };
     new HelpCommands(context, *bar, m_attachments.helpFolder,
                      [this] { return m_testArea->lines(); });
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -152,6 +163,7 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
 }
 
 CZarvoDlg::~CZarvoDlg() {
+    m_ws.chooseHost = nullptr;
     if (m_attachments.log != nullptr) m_attachments.log->setList(nullptr);
     if (m_attachments.prompter != nullptr) m_attachments.prompter->setParent(nullptr);
     if (m_attachments.files != nullptr) m_attachments.files->setParent(nullptr);
@@ -179,8 +191,13 @@ void CZarvoDlg::followPresence() {
     // Watching removals matters from the first host found on: the monitor starts with the
     // first search at the latest, a window that is never painted included.
     connect(&m_presence, &HostPresence::searchRequested, this, &CZarvoDlg::startRemovalMonitor);
-    connect(&m_presence, &HostPresence::searchRequested, this,
-            [this] { m_presence.searchFinished(m_ws.link.FindHost() != 0); });
+    connect(&m_presence, &HostPresence::searchRequested, this, [this] {
+        const bool opened = m_ws.link.FindHost() != 0;
+        // Several hosts and none chosen yet: present all the same, the first host command asks.
+        const bool several = m_ws.link.lastChoice().outcome == HostChoice::Outcome::Ambiguous;
+        m_hostSelection.follow(m_ws.link.lastHosts());
+        m_presence.searchFinished(opened || several);
+    });
     connect(&m_presence, &HostPresence::hostLost, this, [this] { m_ws.link.setHostConnected(0); });
     m_presence.start();
 }
@@ -219,7 +236,19 @@ void CZarvoDlg::paintEvent(QPaintEvent* event) {
 void CZarvoDlg::startRemovalMonitor() {
     if (m_removalMonitor != nullptr) return;
     m_removalMonitor = new UdevRemovalMonitor(this);
-    connect(m_removalMonitor, &UdevRemovalMonitor::deviceRemoved, this, &CZarvoDlg::deviceRemoved);
+    connect(m_removalMonitor, &UdevRemovalMonitor::deviceRemoved, this, &CZarvoDlg::nodeRemoved);
+}
+
+void CZarvoDlg::nodeRemoved(const QString& devnode) {
+    if (removalConcernsHost(devnode, m_ws.link.openHost(), m_ws.link.lastHosts())) {
+        deviceRemoved();
+        return;
+    }
+    // Another host went: the work with the open one goes on; the one chosen by its node only
+    // is asked for again if it was that one.
+    std::vector<HidDeviceInfo> left = m_ws.link.lastHosts();
+    std::erase_if(left, [&](const HidDeviceInfo& h) { return h.path == devnode; });
+    m_hostSelection.follow(left);
 }
 
 void CZarvoDlg::showWorking(bool working) {

@@ -57,6 +57,7 @@ enum MenuCommand : int {
     CmdCheckTable = 32900,
     CmdCompareWithHost = 32901,
     CmdRestoreBackup = 32902,
+    CmdChooseHost = 32903,
 };
 
 // The window's commands by their numbers; each menu's command file adds its own.

@@ -22,6 +22,8 @@ public:
 
     QPushButton* stopButton() const { return m_stop; }
     void setMarkerShown(bool shown);
+    // The presence text again, after the hosts or the choice among them changed.
+    void showHosts();
 
 private:
     void showPresence(HostPresence::State state);
@@ -35,6 +37,7 @@ private:
     QProgressBar* m_progress = nullptr;
     QPushButton* m_stop = nullptr;
     QLabel* m_marker = nullptr;
+    HostPresence::State m_state = HostPresence::State::NotFound;
 };
 
 }  // namespace zarvo
