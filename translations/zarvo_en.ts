@@ -402,6 +402,33 @@ Continue without a backup?</translation>
         <source>备份主机数据</source>
         <translation>Back Up Host Data</translation>
     </message>
+    <message>
+        <source>%1  （主机没有序列号）</source>
+        <translation>%1  (host without a serial)</translation>
+    </message>
+    <message>
+        <source>%1  （主机序列号 %2）</source>
+        <translation>%1  (host serial %2)</translation>
+    </message>
+</context>
+<context>
+    <name>HostChoice</name>
+    <message>
+        <source>（无序列号）</source>
+        <translation>(no serial)</translation>
+    </message>
+    <message>
+        <source>序列号 %1  节点 %2</source>
+        <translation>serial %1  node %2</translation>
+    </message>
+    <message>
+        <source>连接了 %1 台主机，请指定其中一台：</source>
+        <translation>%1 hosts are attached; name one of them:</translation>
+    </message>
+    <message>
+        <source>没有找到主机 %1。已连接的主机（序列号相同或没有序列号的主机以节点指定）：</source>
+        <translation>Host %1 was not found. Attached hosts (a host without a serial, or sharing it with another, is named by its node):</translation>
+    </message>
 </context>
 <context>
     <name>HostCommands</name>
@@ -551,6 +578,29 @@ The transfer takes about %3 s.</translation>
     <message>
         <source>读取版本号失败！</source>
         <translation>Reading the version failed!</translation>
+    </message>
+</context>
+<context>
+    <name>HostSelection</name>
+    <message>
+        <source>已连接 %1 台主机，尚未选择</source>
+        <translation>%1 hosts attached, none chosen</translation>
+    </message>
+    <message>
+        <source>设备已连接：%1</source>
+        <translation>Device connected: %1</translation>
+    </message>
+    <message>
+        <source>%1（节点 %2）</source>
+        <translation>%1 (node %2)</translation>
+    </message>
+    <message>
+        <source>%1（无序列号）</source>
+        <translation>%1 (no serial)</translation>
+    </message>
+    <message>
+        <source>%1（序列号 %2 不唯一）</source>
+        <translation>%1 (serial %2 not unique)</translation>
     </message>
 </context>
 <context>
@@ -2294,6 +2344,22 @@ Cancel: back to the table</translation>
         <source>请先打开配置文件。</source>
         <translation>Please open a configuration file first.</translation>
     </message>
+    <message>
+        <source>选择主机…</source>
+        <translation>Choose Host…</translation>
+    </message>
+    <message>
+        <source>选择主机</source>
+        <translation>Choose Host</translation>
+    </message>
+    <message>
+        <source>主机操作发往哪一台主机：</source>
+        <translation>The host that host commands go to:</translation>
+    </message>
+    <message>
+        <source>没有找到主机。</source>
+        <translation>No host was found.</translation>
+    </message>
 </context>
 <context>
     <name>zarvo::ManageFilesDlg</name>
@@ -2610,6 +2676,14 @@ firmware %13 bytes  SHA-256 %14</translation>
     <message>
         <source>主机等待呼叫器按键，还剩 %1 秒</source>
         <translation>The host waits for a caller key: %1 s left</translation>
+    </message>
+    <message>
+        <source>%1（节点 %2）</source>
+        <translation>%1 (node %2)</translation>
+    </message>
+    <message>
+        <source>无序列号</source>
+        <translation>no serial</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,8 @@
 # bash completion for zarvo-cli: commands, options, configuration names and fault kinds.
 # The commands and their options are read from `zarvo-cli --help`, the names from
-# `zarvo-cli files` (in the program folder a --home before the cursor names) and the fault
-# kinds from `zarvo-cli sim fault help`, so the completion follows the installed program.
+# `zarvo-cli files` (in the program folder a --home before the cursor names), the fault
+# kinds from `zarvo-cli sim fault help` and the hosts for --device from `zarvo-cli devices`,
+# so the completion follows the installed program.
 
 # The words of zarvo-cli's help that stand for a command: the first word of each line of the
 # commands' list.
@@ -32,13 +33,16 @@ _zarvo_cli_options() {
 _zarvo_cli() {
     local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
     local program=${COMP_WORDS[0]}
-    local -a home=()
+    local -a home=() simulated=()
     local command="" sub="" positional=0 i word
     for ((i = 1; i < COMP_CWORD; i++)); do
         word=${COMP_WORDS[i]}
         case $word in
             --home) home=(--home "${COMP_WORDS[i + 1]}"); i=$((i + 1)); continue ;;
             --home=*) home=("$word"); continue ;;
+            --simulated-host | --simulated-host=*) simulated+=("$word"); continue ;;
+            # The value of --device is no argument of the command.
+            --device) i=$((i + 1)); continue ;;
             -*) continue ;;
         esac
         if [ -z "$command" ]; then
@@ -52,6 +56,14 @@ _zarvo_cli() {
     COMPREPLY=()
     if [ "$prev" = --home ]; then
         mapfile -t COMPREPLY < <(compgen -d -- "$cur")
+        return
+    fi
+    if [ "$prev" = --device ]; then
+        # The names of the attached hosts, as devices --json gives them.
+        local hosts
+        hosts=$("$program" "${home[@]}" "${simulated[@]}" --json devices 2>/dev/null |
+            sed -n 's/^ *"name": "\(.*\)",\{0,1\}$/\1/p')
+        mapfile -t COMPREPLY < <(compgen -W "$hosts" -- "$cur")
         return
     fi
     if [[ $cur == -* ]]; then
@@ -76,7 +88,7 @@ _zarvo_cli() {
             ;;
         sim)
             if [ "$positional" -eq 0 ]; then
-                mapfile -t COMPREPLY < <(compgen -W "press fault show channel help" -- "$cur")
+                mapfile -t COMPREPLY < <(compgen -W "press fault show channel usb-serial help" -- "$cur")
                 return
             fi
             if [ "$sub" = fault ] && [ "$positional" -eq 1 ]; then

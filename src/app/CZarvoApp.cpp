@@ -268,10 +268,12 @@ int CZarvoApp::InitInstance(const Options& options) {
         // The simulated host as a window of its own, right of the main window.
         std::unique_ptr<SimHostPanel> panel;
         if (startup.sharedState() != nullptr && options.hostPanel) {
-            panel = std::make_unique<SimHostPanel>(ws, *startup.simulatedHost(),
-                                                   *startup.sharedState(), player);
+            std::vector<SimHostPanel::Host> hosts;
+            for (int i = 0; i < startup.simulatedHostCount(); ++i)
+                hosts.push_back({startup.simulatedHost(i), startup.sharedState(i)});
+            panel = std::make_unique<SimHostPanel>(ws, std::move(hosts), player);
             QObject::connect(panel.get(), &SimHostPanel::hostRemoved, &dlg,
-                             &CZarvoDlg::deviceRemoved);
+                             &CZarvoDlg::nodeRemoved);
             // press:CODE[:KEY] presses a caller key on the panel before the picture.
             for (const QString& c : options.screenshotCommand.split(QLatin1Char(','))) {
                 if (!c.startsWith(QStringLiteral("press:"))) continue;

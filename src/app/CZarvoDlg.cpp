@@ -102,7 +102,8 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
       m_attachments(attachments),
       m_commands(ws, *this),
       m_side(*this, [this] { return slotsAndButtonsArea(); }),
-      m_presence([&ws] { return ws.hostOperationRunning(); }) {
+      m_presence([&ws] { return ws.hostOperationRunning(); }),
+      m_hostSelection(ws.link) {
     setObjectName(QStringLiteral("102"));
     setWindowTitle(m_ws.file.caption());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -124,7 +125,17 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
     connect(m_fileCommands, &FileCommands::statusWord, m_status, &StatusRow::showWord);
     setAcceptDrops(true);
     new EditCommands(context, *bar);
-    m_hostCommands = new HostCommands(context, *bar);
+    m_hostCommands = new HostCommands(context, *bar, m_hostSelection);
+    connect(m_hostCommands, &HostCommands::hostChosen, this, [this] { m_status->showHosts(); });
+    // With several hosts attached and none chosen, the first host command asks which.
+    m_ws.chooseHost = [this] {
+        const bool chosen =
+            m_hostSelection.ensureChosen([this](const std::vector<NamedHost>& hosts, int current) {
+                return HostCommands::askHost(this, hosts, current);
+            });
+        m_status->showHosts();
+        return chosen;
+    };
     new HelpCommands(context, *bar, m_attachments.helpFolder,
                      [this] { return m_testArea->lines(); });
     m_table->addCommands(m_commands);
@@ -173,6 +184,7 @@ CZarvoDlg::CZarvoDlg(Workspace& ws, const Attachments& attachments, QWidget* par
 }
 
 CZarvoDlg::~CZarvoDlg() {
+    m_ws.chooseHost = nullptr;
     if (m_attachments.log != nullptr) m_attachments.log->setList(nullptr);
     if (m_attachments.prompter != nullptr) m_attachments.prompter->setParent(nullptr);
     if (m_attachments.files != nullptr) m_attachments.files->setParent(nullptr);
@@ -238,12 +250,26 @@ void CZarvoDlg::followPresence() {
     connect(&m_presence, &HostPresence::searchRequested, this, &CZarvoDlg::startRemovalMonitor);
     // The search is the link's work: it runs where the host jobs run, after any queued there.
     connect(&m_presence, &HostPresence::searchRequested, this, [this] {
-        auto found = std::make_shared<bool>(false);
+        struct Found {
+            bool opened = false;
+            bool several = false;
+            std::vector<HidDeviceInfo> hosts;
+        };
+        auto found = std::make_shared<Found>();
         QPointer<CZarvoDlg> self = this;
-        m_ws.jobs().post([&ws = m_ws, found] { *found = ws.link.FindHost() != 0; },
-                         [self, found] {
-                             if (self) self->m_presence.searchFinished(*found);
-                         });
+        m_ws.jobs().post(
+            [&ws = m_ws, found] {
+                found->opened = ws.link.FindHost() != 0;
+                // Several hosts and none chosen yet: present all the same, the first host
+                // command asks.
+                found->several = ws.link.lastChoice().outcome == HostChoice::Outcome::Ambiguous;
+                found->hosts = ws.link.lastHosts();
+            },
+            [self, found] {
+                if (!self) return;
+                self->m_hostSelection.follow(found->hosts);
+                self->m_presence.searchFinished(found->opened || found->several);
+            });
     });
     connect(&m_presence, &HostPresence::hostLost, this, [this] { m_ws.link.setHostConnected(0); });
     m_presence.start();
@@ -318,7 +344,19 @@ void CZarvoDlg::dropEvent(QDropEvent* event) {
 void CZarvoDlg::startRemovalMonitor() {
     if (m_removalMonitor != nullptr) return;
     m_removalMonitor = new UdevRemovalMonitor(this);
-    connect(m_removalMonitor, &UdevRemovalMonitor::deviceRemoved, this, &CZarvoDlg::deviceRemoved);
+    connect(m_removalMonitor, &UdevRemovalMonitor::deviceRemoved, this, &CZarvoDlg::nodeRemoved);
+}
+
+void CZarvoDlg::nodeRemoved(const QString& devnode) {
+    if (removalConcernsHost(devnode, m_ws.link.openHost(), m_ws.link.lastHosts())) {
+        deviceRemoved();
+        return;
+    }
+    // Another host went: the work with the open one goes on; the one chosen by its node only
+    // is asked for again if it was that one.
+    std::vector<HidDeviceInfo> left = m_ws.link.lastHosts();
+    std::erase_if(left, [&](const HidDeviceInfo& h) { return h.path == devnode; });
+    m_hostSelection.follow(left);
 }
 
 void CZarvoDlg::showWorking(bool working) {

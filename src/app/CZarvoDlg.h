@@ -6,6 +6,7 @@
 #include "app/TestAreaToggle.h"
 #include "model/WindowPlacement.h"
 #include "operations/HostPresence.h"
+#include "operations/HostSelection.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -73,6 +74,7 @@ public:
 
     const TestAreaToggle& testArea() const { return m_toggle; }
     const HostPresence& presence() const { return m_presence; }
+    const HostSelection& hostSelection() const { return m_hostSelection; }
     int hostPresent() const { return m_presence.present() ? 1 : 0; }
     bool presenceTimerActive() const { return m_presence.searching(); }
     bool removalTimerActive() const { return m_presence.followingRemoval(); }
@@ -104,6 +106,8 @@ public Q_SLOTS:
     void presenceTick() { m_presence.tick(); }
     // A HID device went away: the display follows one second later (timer 10).
     void deviceRemoved() { m_presence.deviceRemoved(); }
+    // The removal of a node: with several hosts attached, only the open host's counts.
+    void nodeRemoved(const QString& devnode);
     // Timer 10.
     void removalTick() { m_presence.removalTick(); }
     // Timer 20: runs the frequency search once.
@@ -145,6 +149,8 @@ private:
     CommandTable m_commands;
     SideWindows m_side;
     HostPresence m_presence;
+    // Which of several hosts the host commands go to.
+    HostSelection m_hostSelection;
     TestAreaToggle m_toggle;
     // The control that had the keyboard when work began, given it back at the end.
     QPointer<QWidget> m_focusBeforeWork;

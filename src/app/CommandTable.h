@@ -63,6 +63,7 @@ enum MenuCommand : int {
     // 获取特征码 and 设置对应关系 (buttons 1066 and 1026) as the toolbar runs them.
     CmdLearnCaller = 32990,
     CmdSetCorrespondence = 32991,
+    CmdChooseHost = 32903,
 };
 
 // The window's commands by their numbers; each menu's command file adds its own.

@@ -155,11 +155,16 @@ void FileCommands::onRestoreBackup() {
         ws.prompter.show(tr("没有主机备份。"), kAppTitle, MsgIcon::Information);
         return;
     }
+    // Each offered with the serial of the host it came from.
+    QStringList labels;
+    for (const QString& b : backups) labels << hostBackupLabel(b);
     bool chosen = false;
-    const QString backup =
+    const QString label =
         QInputDialog::getItem(&m_c.window, tr("恢复主机备份"),
-                              tr("选择一个主机备份（最新的在前）："), backups, 0, false, &chosen);
-    if (!chosen || backup.isEmpty()) return;
+                              tr("选择一个主机备份（最新的在前）："), labels, 0, false, &chosen);
+    const qsizetype at = labels.indexOf(label);
+    if (!chosen || at < 0) return;
+    const QString backup = backups[at];
     const std::optional<QString> name = CCreateDlg::askName(ws, NameChoice::Mode::New, &m_c.window);
     if (!name) return;
     const QString path = hostBackupPath(ws.programFolder, backup);

@@ -10,6 +10,7 @@
 #include "operations/FrequencySearch.h"
 #include "operations/HostComparison.h"
 #include "operations/HostMaintenance.h"
+#include "operations/HostSelection.h"
 #include "operations/TableDownload.h"
 #include "operations/TableVerification.h"
 #include "operations/Workspace.h"
@@ -18,10 +19,12 @@
 #include "common/CrossThreadPorts.h"
 
 #include <QHash>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,8 +66,8 @@ private:
 };
 }  // namespace
 
-HostCommands::HostCommands(const CommandContext& context, QMenuBar& bar)
-    : QObject(&context.window), m_c(context) {
+HostCommands::HostCommands(const CommandContext& context, QMenuBar& bar, HostSelection& hosts)
+    : QObject(&context.window), m_c(context), m_hosts(hosts) {
     m_searchTimer.setSingleShot(true);
     connect(&m_searchTimer, &QTimer::timeout, this, &HostCommands::searchTick);
 
@@ -93,10 +96,36 @@ HostCommands::HostCommands(const CommandContext& context, QMenuBar& bar)
           [this] { m_c.side.showSearchResult(m_c.ws.settings); });
     host->addSeparator();
     c.add(host, tr("连续登记呼叫器…"), CmdContinuousLearn, [this] { onContinuousLearn(); });
+    // Which of several attached hosts the commands above go to.
+    host->addSeparator();
+    c.add(host, tr("选择主机…"), CmdChooseHost, [this] { onChooseHost(); });
 
     // A command without a menu item.
     c.add(nullptr, QStringLiteral("FindHost"), CmdFindHost,
           [&ws] { ws.runHostJob([&ws] { ws.link.FindHost(); }); });
+}
+
+int HostCommands::askHost(QWidget* parent, const std::vector<NamedHost>& hosts, int current) {
+    QStringList labels;
+    for (const NamedHost& h : hosts) labels << hostChoiceLabel(h);
+    bool chosen = false;
+    const QString label =
+        QInputDialog::getItem(parent, tr("选择主机"), tr("主机操作发往哪一台主机："), labels,
+                              std::max(current, 0), false, &chosen);
+    return chosen ? static_cast<int>(labels.indexOf(label)) : -1;
+}
+
+void HostCommands::onChooseHost() {
+    const std::vector<HidDeviceInfo> hosts = m_c.ws.link.attachedHosts();
+    if (hosts.empty()) {
+        m_c.ws.prompter.show(tr("没有找到主机。"), kAppTitle, MsgIcon::Information);
+        return;
+    }
+    QWidget* window = &m_c.window;
+    if (m_hosts.chooseAmong(hosts, [window](const std::vector<NamedHost>& named, int current) {
+            return askHost(window, named, current);
+        }))
+        Q_EMIT hostChosen();
 }
 
 void HostCommands::onUploadBackup() {

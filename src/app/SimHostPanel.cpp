@@ -53,12 +53,17 @@ QLabel* ledFace(QWidget* parent) {
 
 SimHostPanel::SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& file,
                            AudioPlayer& audio, QWidget* parent)
+    : SimHostPanel(ws, std::vector<Host>{{&host, &file}}, audio, parent) {}
+
+SimHostPanel::SimHostPanel(Workspace& ws, std::vector<Host> hosts, AudioPlayer& audio,
+                           QWidget* parent)
     : QWidget(parent, Qt::Window),
       m_ws(ws),
-      m_host(host),
-      m_file(file),
+      m_hosts(std::move(hosts)),
+      m_host(m_hosts.front().host),
+      m_file(m_hosts.front().file),
       m_audio(audio),
-      m_wasPlugged(host.isPlugged()) {
+      m_wasPlugged(m_host->isPlugged()) {
     setWindowTitle(tr("模拟主机"));
     setObjectName(QStringLiteral("SimHostPanel"));
     // The panel's parts scroll on a low screen.
@@ -69,6 +74,20 @@ SimHostPanel::SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& fi
     auto* layout = new QVBoxLayout(contents);
     scroll->setWidget(contents);
     outer->addWidget(scroll);
+
+    // Of several simulated hosts, the one shown: the one the window's commands go to, or
+    // another picked here.
+    m_hostChoice = new QComboBox(this);
+    m_hostChoice->setObjectName(QStringLiteral("simulatedHostChoice"));
+    for (const Host& h : m_hosts) {
+        const HidDeviceInfo info = h.host->deviceInfo();
+        m_hostChoice->addItem(
+            tr("%1（节点 %2）")
+                .arg(info.serialNumber.isEmpty() ? tr("无序列号") : info.serialNumber, info.path));
+    }
+    m_hostChoice->setVisible(m_hosts.size() > 1);
+    layout->addWidget(m_hostChoice);
+    connect(m_hostChoice, &QComboBox::currentIndexChanged, this, &SimHostPanel::showHost);
 
     // The caller keypad.
     auto* keypad = new QGroupBox(tr("呼叫器"), this);
@@ -174,7 +193,7 @@ void SimHostPanel::press() {
     const QString code = m_code->currentText();
     const QString key = m_key->text();
     const qint64 now = m_ws.clock.nowMs();
-    m_file.update([&](EmulatedHost& host) { k = pressCallerKey(host, m_calls, code, key, now); });
+    m_file->update([&](EmulatedHost& host) { k = pressCallerKey(host, m_calls, code, key, now); });
     switch (k.result) {
         case KeypadPress::Result::BadCode:
             m_status->setText(tr("特征码为六位十六进制数"));
@@ -202,8 +221,8 @@ void SimHostPanel::press() {
 }
 
 void SimHostPanel::pressFreshCaller() {
-    m_file.update();
-    const QString code = freshFeatureCode(m_host, tableCodes());
+    m_file->update();
+    const QString code = freshFeatureCode(*m_host, tableCodes());
     if (code.isEmpty()) return;
     setCode(code);
     press();
@@ -213,7 +232,7 @@ void SimHostPanel::playVoice(const QString& voiceFile) {
     if (voiceFile.isEmpty()) return;
     // The host plays the voices of the configuration last downloaded to it, whichever file
     // the window has open now.
-    const QString folder = m_host.voiceFolder();
+    const QString folder = m_host->voiceFolder();
     if (folder.isEmpty()) {
         m_status->setText(m_status->text() + tr("  ♪ %1（未下载语音）").arg(voiceFile));
         return;
@@ -231,13 +250,13 @@ void SimHostPanel::toggleFault() {
     const QString spec = m_fault->currentData().toString();
     QString error;
     bool ok = false;
-    m_file.update([&](EmulatedHost& host) { ok = host.armFault(spec, &error); });
+    m_file->update([&](EmulatedHost& host) { ok = host.armFault(spec, &error); });
     m_status->setText(ok ? tr("故障 %1").arg(spec) : error);
     refresh();
 }
 
 void SimHostPanel::togglePlug() {
-    m_file.update([](EmulatedHost& host) {
+    m_file->update([](EmulatedHost& host) {
         if (host.isPlugged())
             host.unplug();
         else
@@ -257,7 +276,7 @@ void SimHostPanel::showTable() {
     list->setColumnCount(static_cast<int>(headers.size()));
     list->setHorizontalHeaderLabels(headers);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const QByteArray image = m_host.tableImage();
+    const QByteArray image = m_host->tableImage();
     const auto* b = reinterpret_cast<const quint8*>(image.constData());
     for (qsizetype at = TableRecord::kSize; at + TableRecord::kSize <= image.size();
          at += TableRecord::kSize) {
@@ -289,7 +308,7 @@ QStringList SimHostPanel::tableCodes() const {
 }
 
 void SimHostPanel::showLearnWait() {
-    const qint64 left = m_host.learnWaitLeftMs();
+    const qint64 left = m_host->learnWaitLeftMs();
     const bool waiting = left >= 0;
     m_learnWait->setText(waiting ? tr("主机等待呼叫器按键，还剩 %1 秒").arg((left + 999) / 1000)
                                  : QString());
@@ -306,7 +325,7 @@ void SimHostPanel::showLearnWait() {
 
 void SimHostPanel::fillCodes() {
     QStringList codes = tableCodes();
-    const QByteArray image = m_host.tableImage();
+    const QByteArray image = m_host->tableImage();
     const auto* b = reinterpret_cast<const quint8*>(image.constData());
     for (qsizetype at = TableRecord::kSize; at + TableRecord::kSize <= image.size();
          at += TableRecord::kSize)
@@ -321,15 +340,47 @@ void SimHostPanel::fillCodes() {
     m_code->setEditText(text);
 }
 
+int SimHostPanel::shownHost() const {
+    return m_hostChoice->currentIndex();
+}
+
+void SimHostPanel::showHost(int index) {
+    if (index < 0 || index >= static_cast<int>(m_hosts.size())) return;
+    if (m_hostChoice->currentIndex() != index) {
+        m_hostChoice->setCurrentIndex(index);  // comes back here
+        return;
+    }
+    m_host = m_hosts[static_cast<std::size_t>(index)].host;
+    m_file = m_hosts[static_cast<std::size_t>(index)].file;
+    m_calls = HostCalls();
+    m_wasPlugged = m_host->isPlugged();
+    refresh();
+}
+
+void SimHostPanel::followChosenHost() {
+    // The window chose another host: the panel shows it.
+    const QString chosen = m_ws.link.chosenDevice();
+    if (chosen == m_followed) return;
+    m_followed = chosen;
+    for (std::size_t i = 0; i < m_hosts.size(); ++i) {
+        const HidDeviceInfo info = m_hosts[i].host->deviceInfo();
+        if (info.path == chosen || info.serialNumber == chosen) {
+            showHost(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
 void SimHostPanel::refresh() {
-    m_file.update();
+    if (m_hosts.size() > 1) followChosenHost();
+    m_file->update();
     // An unplug from this panel or from zarvo-cli reaches the window as a removal, by the
     // path a real host's removal takes.
-    const bool plugged = m_host.isPlugged();
-    if (m_wasPlugged && !plugged) Q_EMIT hostRemoved(QStringLiteral("simulated host"));
+    const bool plugged = m_host->isPlugged();
+    if (m_wasPlugged && !plugged) Q_EMIT hostRemoved(m_host->deviceInfo().path);
     m_wasPlugged = plugged;
     showLearnWait();
-    const QByteArray image = m_host.tableImage();
+    const QByteArray image = m_host->tableImage();
     const qint64 now = m_ws.clock.nowMs();
     m_calls.expire(image, now);
     const std::optional<HostCall> shown = m_calls.shown(image, now);
@@ -351,15 +402,15 @@ void SimHostPanel::refresh() {
     }
 
     const SystemParameters p = HostCalls::parameters(image);
-    const RadioChannel ch = m_host.channel();
-    const QByteArray fw = m_host.firmware();
+    const RadioChannel ch = m_host->channel();
+    const QByteArray fw = m_host->firmware();
     m_state->setText(
         tr("%1  版本 %2  序列号 %3\n"
            "频率 %4 ×100 Hz  DCS %5  周期 %6 µs\n"
            "SOUND %7  TIME %8  NUM %9  PAUSE %10  VOICE %11  记录 %12 条\n"
            "固件 %13 字节  SHA-256 %14")
-            .arg(m_host.isPlugged() ? tr("已插入") : tr("已拔出"), m_host.version(),
-                 QString::fromLatin1(m_host.serial().toHex().toUpper()))
+            .arg(m_host->isPlugged() ? tr("已插入") : tr("已拔出"), m_host->version(),
+                 QString::fromLatin1(m_host->serial().toHex().toUpper()))
             .arg(ch.frequency)
             .arg(ch.dcs)
             .arg(ch.ctcssPeriodUs)

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <vector>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -32,6 +34,19 @@ public:
 
     SimHostPanel(Workspace& ws, EmulatedHost& host, SharedHostFile& file, AudioPlayer& audio,
                  QWidget* parent = nullptr);
+    // One simulated host with its state file.
+    struct Host {
+        EmulatedHost* host;
+        SharedHostFile* file;
+    };
+    // Several simulated hosts (at least one): the panel shows one at a time, at first the
+    // first, then the one the window's commands go to or the one picked in its list.
+    SimHostPanel(Workspace& ws, std::vector<Host> hosts, AudioPlayer& audio,
+                 QWidget* parent = nullptr);
+
+    // Which of the hosts is shown (from 0); shows another.
+    int shownHost() const;
+    void showHost(int index);
 
     // Presses the keypad's code and key, as the button "按下" and Enter do.
     void press();
@@ -54,8 +69,8 @@ public slots:
     void refresh();
 
 Q_SIGNALS:
-    // The simulated host was unplugged (by this panel or another process): the same news a
-    // udev removal brings for a real host.
+    // The simulated host shown was unplugged (by this panel or another process), on its node:
+    // the same news a udev removal brings for a real host.
     void hostRemoved(const QString& devnode);
 
 private:
@@ -68,9 +83,13 @@ private:
     QStringList tableCodes() const;
     void showLearnWait();
 
+    void followChosenHost();
+
     Workspace& m_ws;
-    EmulatedHost& m_host;
-    SharedHostFile& m_file;
+    std::vector<Host> m_hosts;
+    EmulatedHost* m_host;
+    SharedHostFile* m_file;
+    QString m_followed;  // the window's choice of host, as last followed
     AudioPlayer& m_audio;
     bool m_wasPlugged = true;
     HostCalls m_calls;
@@ -78,6 +97,7 @@ private:
     bool m_blinkOn = true;
     bool m_learnWasWaiting = false;
 
+    QComboBox* m_hostChoice = nullptr;
     QComboBox* m_code = nullptr;
     QLineEdit* m_key = nullptr;
     QLabel* m_status = nullptr;

@@ -3,6 +3,7 @@
 #include "app/Artwork.h"
 #include "app/ControlIds.h"
 #include "app/PartControls.h"
+#include "operations/HostSelection.h"
 #include "operations/TransferStatus.h"
 #include "operations/Workspace.h"
 
@@ -71,18 +72,27 @@ void StatusRow::showStopping() {
     m_status->setText(tr("正在停止"));
 }
 
+void StatusRow::showHosts() {
+    showPresence(m_state);
+}
+
 void StatusRow::setMarkerShown(bool shown) {
     m_marker->setVisible(shown);
 }
 
 void StatusRow::showPresence(HostPresence::State state) {
+    m_state = state;
     switch (state) {
         case HostPresence::State::NotFound:
             m_presenceText->setText(tr("没有找到设备"));
             break;
-        case HostPresence::State::Connected:
-            m_presenceText->setText(tr("设备已连接"));
+        case HostPresence::State::Connected: {
+            // Of several hosts, the one the commands go to.
+            const QString several =
+                severalHostsText(m_ws.link.lastHosts(), m_ws.link.chosenDevice());
+            m_presenceText->setText(several.isEmpty() ? tr("设备已连接") : several);
             break;
+        }
         case HostPresence::State::Disconnected:
             m_presenceText->setText(tr("设备已断开"));
             break;

@@ -27,6 +27,8 @@ public:
     // The status text says 正在停止 until the window closes: a stop asked for by closing it
     // waits for the current frame, and a read may take up to 5 s.
     void showStopping();
+    // The presence text again, after the hosts or the choice among them changed.
+    void showHosts();
 
 private:
     void showPresence(HostPresence::State state);
@@ -41,6 +43,7 @@ private:
     QPushButton* m_stop = nullptr;
     QLabel* m_marker = nullptr;
     bool m_stopping = false;
+    HostPresence::State m_state = HostPresence::State::NotFound;
 };
 
 }  // namespace zarvo

@@ -2,6 +2,7 @@
 
 #include "cli/InterruptStop.h"
 #include "cli/TransferLine.h"
+#include "link/HostChoice.h"
 #include "operations/CommandLine.h"
 #include "operations/ConfigFiles.h"
 #include "operations/Startup.h"
@@ -48,8 +49,26 @@ QString CliApp::usage() {
     return CliCommandLine().helpText() + commandsText();
 }
 
-EmulatedHost* CliApp::simulated() {
-    return m_startup->simulatedHost();
+EmulatedHost* CliApp::simulated(int n) {
+    return m_startup->simulatedHost(n);
+}
+
+int CliApp::simulatedCount() const {
+    return m_startup->simulatedHostCount();
+}
+
+bool CliApp::selectHost(const QString& device) {
+    Workspace& w = ws();
+    w.link.chooseDevice(device);
+    const std::vector<HidDeviceInfo> hosts = w.link.attachedHosts();
+    const HostChoice choice = chooseHost(hosts, device);
+    if (choice.outcome != HostChoice::Outcome::Ambiguous &&
+        choice.outcome != HostChoice::Outcome::NotFound)
+        return true;
+    const QString text = choiceFailureText(choice, device, static_cast<int>(hosts.size()));
+    w.prompter.show(text + QLatin1Char('\n') + hostListLines(hosts).join(QLatin1Char('\n')),
+                    kAppTitle, MsgIcon::Error);
+    return false;
 }
 
 void CliApp::loadFile(const QString& name) {
@@ -135,6 +154,9 @@ int CliApp::run(QStringList args) {
 }
 
 int CliApp::runCommand(const CliCommand& command, const StartupOptions& options, QStringList args) {
+    const QString device = (command.needs & CliCommand::Host)
+                               ? takeOption(args, QStringLiteral("--device"))
+                               : QString();
     StartupOptions startup = options;
     if (command.needs & CliCommand::SimulatedHost) startup.simulatedHost = true;
     // A real host needs real pacing; the simulated one answers on virtual time, so scripts and
@@ -150,8 +172,10 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
     // Without the lock (it cannot be made) the command still runs: loading a state that
     // exists, and writing it back, then fail naming the file. A run that waits for a press
     // takes the lock for each of its steps only, as the window does.
-    SharedHostFile* shared = m_startup->sharedState();
-    const bool held = shared != nullptr && !realTime && shared->hold();
+    std::vector<SharedHostFile*> held;
+    for (int i = 0; i < m_startup->simulatedHostCount() && !realTime; ++i) {
+        if (m_startup->sharedState(i)->hold()) held.push_back(m_startup->sharedState(i));
+    }
     if (!m_startup->loadState(&error)) {
         err << kProgram << ": " << error << Qt::endl;
         return kExitFailed;
@@ -167,12 +191,14 @@ int CliApp::runCommand(const CliCommand& command, const StartupOptions& options,
     m_interruptStop = std::make_unique<InterruptStop>(*m_ws);
 
     if ((command.needs & CliCommand::Store) && !ws().OpenStore()) return kExitFailed;
-    int status = command.run(*this, args);
+    int status = kExitFailed;
+    if (!(command.needs & CliCommand::Host) || selectHost(device))
+        status = command.run(*this, args);
     if (!m_startup->saveState(&error)) {
         err << kProgram << ": " << error << Qt::endl;
         if (status == kExitOk) status = kExitFailed;
     }
-    if (held) shared->release();
+    for (SharedHostFile* file : held) file->release();
     return status;
 }
 

@@ -71,8 +71,10 @@ public:
     // The document of this run, with --json; null without it.
     JsonOutput* json() { return m_json.get(); }
     InterruptStop& interruptStop() { return *m_interruptStop; }
-    // The emulated host, when --simulated-host is given (or a "sim" command runs).
-    EmulatedHost* simulated();
+    // The n-th emulated host, when --simulated-host is given (or a "sim" command runs).
+    EmulatedHost* simulated(int n = 0);
+    // How many there are: one for each --simulated-host.
+    int simulatedCount() const;
 
     // Makes NAME the current configuration file and loads its rows, as Open does, without
     // the lock that only a window needs while a file stays open.
@@ -82,6 +84,11 @@ public:
     bool lockFile(const QString& name);
     // For commands that need NAME to hold rows already: says so when it holds none.
     bool requireFile(const QString& name);
+
+    // Points the link at the host --device names (SERIAL or NODE; empty: none named). With
+    // several hosts attached and none named, or a name that no attached host goes by, shows
+    // why with the list of hosts and returns false.
+    bool selectHost(const QString& device);
 
     // The options and the commands, as --help and "help" print them.
     static QString usage();

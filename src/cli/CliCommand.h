@@ -22,6 +22,9 @@ struct CliCommand {
         RealTime = 4,
         // Offers --json: prints one JSON document (JsonOutput) in place of its text output.
         Json = 8,
+        // Talks to the host: takes --device SERIAL|NODE, and with several hosts attached and
+        // none named refuses with their list rather than take one.
+        Host = 16,
     };
 
     QString name;

@@ -203,15 +203,19 @@ int diff(CliApp& app, QStringList args) {
     return kExitOk;
 }
 
-// backups: the host backups, newest first, one file name a line.
+// backups: the host backups, newest first, one a line: the file name, a tab and the serial
+// string of the host it was taken from (nothing for a host without one).
 int backups(CliApp& app, QStringList args) {
     noMore(args);
     const QStringList names = ListHostBackups(app.ws().programFolder);
     if (JsonOutput* json = app.json()) {
+        QJsonArray serials;
+        for (const QString& name : names) serials.append(hostBackupSerial(name));
         json->data.insert(QStringLiteral("backups"), QJsonArray::fromStringList(names));
+        json->data.insert(QStringLiteral("serials"), serials);
         return kExitOk;
     }
-    for (const QString& name : names) app.out << name << '\n';
+    for (const QString& name : names) app.out << name << '\t' << hostBackupSerial(name) << '\n';
     app.out.flush();
     return kExitOk;
 }
@@ -279,19 +283,20 @@ int serialRead(CliApp& app, QStringList args) {
 
 const CliCommandTable& hostCommands() {
     static const CliCommandTable table = {
-        {QStringLiteral("download"), QStringLiteral("NAME"),
+        {QStringLiteral("download"), QStringLiteral("NAME [--device D]"),
          QStringLiteral("write NAME's table, the parameters and the clock to the host "
                         "(Write Table to Host)"),
-         download},
-        {QStringLiteral("upload"), QStringLiteral("NAME"),
+         download, CliCommand::Host},
+        {QStringLiteral("upload"), QStringLiteral("NAME [--device D]"),
          QStringLiteral("read the host's table into the new file NAME (Read Table from Host)"),
-         upload},
-        {QStringLiteral("diff"), QStringLiteral("NAME"),
+         upload, CliCommand::Host},
+        {QStringLiteral("diff"), QStringLiteral("NAME [--device D]"),
          QStringLiteral("show what a download of NAME would change on the host"), diff,
-         CliCommand::Json},
+         CliCommand::Json | CliCommand::Host},
         {QStringLiteral("backups"),
          {},
-         QStringLiteral("list the host's backups taken before downloads and inits"),
+         QStringLiteral("list the host's backups taken before downloads and inits, with the "
+                        "host's serial"),
          backups,
          CliCommand::Json},
         {QStringLiteral("restore"), QStringLiteral("BACKUP NAME [--with-parameters]"),
@@ -300,26 +305,19 @@ const CliCommandTable& hostCommands() {
         {QStringLiteral("params"),
          QStringLiteral("[--sound N] [--pause N] [--time N] [--num N] [--voice 0|1]"),
          QStringLiteral("show or change the system parameters"), params, CliCommand::Json},
-        {QStringLiteral("init"), QStringLiteral("[--open NAME]"),
-         QStringLiteral("initialise the host"), init},
-        {QStringLiteral("version"),
-         {},
-         QStringLiteral("read the host's program version"),
-         version,
-         CliCommand::Json},
-        {QStringLiteral("upgrade"), QStringLiteral("FILE"), QStringLiteral("send a firmware file"),
-         upgrade},
-        {QStringLiteral("serial-write"),
-         {},
-         QStringLiteral("write the serial number"),
-         serialWrite},
-        {QStringLiteral("serial-read"),
-         {},
-         QStringLiteral("read the serial number"),
-         serialRead,
-         CliCommand::Json},
-        {QStringLiteral("search"), QStringLiteral("[--code 5A|5B]"),
-         QStringLiteral("search the host's radio channel"), search},
+        {QStringLiteral("init"), QStringLiteral("[--open NAME] [--device D]"),
+         QStringLiteral("initialise the host"), init, CliCommand::Host},
+        {QStringLiteral("version"), QStringLiteral("[--device D]"),
+         QStringLiteral("read the host's program version"), version,
+         CliCommand::Json | CliCommand::Host},
+        {QStringLiteral("upgrade"), QStringLiteral("FILE [--device D]"),
+         QStringLiteral("send a firmware file"), upgrade, CliCommand::Host},
+        {QStringLiteral("serial-write"), QStringLiteral("[--device D]"),
+         QStringLiteral("write the serial number"), serialWrite, CliCommand::Host},
+        {QStringLiteral("serial-read"), QStringLiteral("[--device D]"),
+         QStringLiteral("read the serial number"), serialRead, CliCommand::Json | CliCommand::Host},
+        {QStringLiteral("search"), QStringLiteral("[--code 5A|5B] [--device D]"),
+         QStringLiteral("search the host's radio channel"), search, CliCommand::Host},
         {QStringLiteral("search-result"),
          {},
          QStringLiteral("print the stored search result"),

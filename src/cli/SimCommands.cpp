@@ -1,5 +1,7 @@
 #include "cli/CliApp.h"
 #include "common/KeyTypes.h"
+#include "link/HostChoice.h"
+#include "operations/Workspace.h"
 #include "protocol/TableRecord.h"
 #include "simhost/EmulatedHost.h"
 #include "simhost/FaultKinds.h"
@@ -52,12 +54,25 @@ void printImage(QTextStream& out, const QByteArray& image) {
     }
 }
 
+// The simulated host --device names, of those given with --simulated-host; a lone one without
+// a name. Null, with the reason and the hosts shown, when the name picks none.
+EmulatedHost* chosenHost(CliApp& app, const QString& device) {
+    std::vector<HidDeviceInfo> hosts;
+    for (int i = 0; i < app.simulatedCount(); ++i) hosts.push_back(app.simulated(i)->deviceInfo());
+    const HostChoice choice = chooseHost(hosts, device);
+    if (choice.outcome == HostChoice::Outcome::Chosen) return app.simulated(choice.index);
+    app.ws().prompter.show(choiceFailureText(choice, device, static_cast<int>(hosts.size())) +
+                               QLatin1Char('\n') + hostListLines(hosts).join(QLatin1Char('\n')),
+                           kAppTitle, MsgIcon::Error);
+    return nullptr;
+}
+
 int sim(CliApp& app, QStringList args) {
-    EmulatedHost* host = app.simulated();
-    if (host == nullptr || args.isEmpty()) {
+    const QString device = takeOption(args, QStringLiteral("--device"));
+    if (app.simulated() == nullptr || args.isEmpty()) {
         throw UsageError{
-            QStringLiteral("sim press CODE | sim fault KIND[=N] | sim fault help | sim show | "
-                           "sim channel FREQ DCS PERIOD | sim help")};
+            QStringLiteral("sim [--device D] press CODE | fault KIND[=N] | fault help | show | "
+                           "channel FREQ DCS PERIOD | usb-serial TEXT | help")};
     }
     const QString what = args.takeFirst();
     if (app.json() != nullptr && what != QStringLiteral("show"))
@@ -67,6 +82,14 @@ int sim(CliApp& app, QStringList args) {
         app.out << QCoreApplication::translate("SimCommands", "故障种类（sim fault KIND[=N]）：")
                 << '\n'
                 << faultKindsText();
+        return kExitOk;
+    }
+    EmulatedHost* host = chosenHost(app, device);
+    if (host == nullptr) return kExitFailed;
+    if (what == QStringLiteral("usb-serial")) {
+        if (args.size() != 1) throw UsageError{QStringLiteral("sim usb-serial takes one TEXT")};
+        // An empty TEXT: a host that reports no serial string.
+        host->setUsbSerial(args.first());
         return kExitOk;
     }
     if (what == QStringLiteral("press")) {
@@ -116,8 +139,8 @@ int sim(CliApp& app, QStringList args) {
 const CliCommandTable& simCommands() {
     static const CliCommandTable table = {
         {QStringLiteral("sim"),
-         QStringLiteral("press CODE | fault KIND[=N] | fault help | show | channel FREQ DCS "
-                        "PERIOD | help"),
+         QStringLiteral("[--device D] press CODE | fault KIND[=N] | fault help | show | "
+                        "channel FREQ DCS PERIOD | usb-serial TEXT | help"),
          QStringLiteral("drive the simulated host's state file"), sim,
          CliCommand::SimulatedHost | CliCommand::Json},
     };

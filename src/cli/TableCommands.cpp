@@ -459,10 +459,10 @@ const CliCommandTable& tableCommands() {
          QStringLiteral("print the rows of NAME and its missing voice files"), show,
          CliCommand::Store | CliCommand::Json},
         {QStringLiteral("learn"),
-         QStringLiteral("NAME [--keys N] [--continuous [--names A01] [--count N]]"),
+         QStringLiteral("NAME [--keys N] [--continuous [--names A01] [--count N]] [--device D]"),
          QStringLiteral("learn a caller into NAME; with --continuous one after another until "
                         "Ctrl+C or N callers"),
-         learn, CliCommand::Store | CliCommand::RealTime},
+         learn, CliCommand::Store | CliCommand::RealTime | CliCommand::Host},
         {QStringLiteral("set"),
          QStringLiteral("NAME ROWS [--key K] [--type T] [--name X | --names A01] [--display M] "
                         "[--cancel1..5 X] [--voice SLOT=PATH]..."),

@@ -36,6 +36,15 @@ int HostLink::FindHost() {
         d.serialNumber = printableText(d.serialNumber);
     }
     m_examined = devices;
+    m_hosts.clear();
+    for (const HidDeviceInfo& d : devices)
+        if (isHost(d)) m_hosts.push_back(d);
+    // Several hosts: only the one chosen is opened, and none while the choice is open.
+    m_choice = chooseHost(m_hosts, m_chosen);
+    const QString target = m_choice.outcome == HostChoice::Outcome::Chosen
+                               ? m_hosts[static_cast<std::size_t>(m_choice.index)].path
+                               : QString();
+    if (m_device && (target.isEmpty() || !m_openHost || m_openHost->path != target)) CloseHost();
 
     // A host that could not be opened is reported once per plug-in: forget it when it is gone.
     if (!m_openFailureNode.isEmpty() &&
@@ -53,7 +62,8 @@ int HostLink::FindHost() {
         m_log.append(vendorText);
         m_log.append(productText);
         m_log.append(QString::number(info.release));
-        if (vendorText != QLatin1String("0X0483") || productText != QLatin1String("0X1234")) {
+        if (vendorText != QLatin1String("0X0483") || productText != QLatin1String("0X1234") ||
+            info.path != target) {
             continue;
         }
 
@@ -106,6 +116,22 @@ int HostLink::FindHost() {
     if (!devices.empty())
         m_log.append(QCoreApplication::translate("HostLink", "列举HID设备完毕！\r\n"));
     return m_connected;
+}
+
+bool HostLink::isHost(const HidDeviceInfo& info) {
+    return info.vendorId == kVendorId && info.productId == kProductId;
+}
+
+std::vector<HidDeviceInfo> HostLink::attachedHosts() {
+    std::vector<HidDeviceInfo> hosts;
+    for (HidDeviceInfo& d : m_backend.enumerate()) {
+        if (!isHost(d)) continue;
+        d.manufacturer = printableText(d.manufacturer);
+        d.product = printableText(d.product);
+        d.serialNumber = printableText(d.serialNumber);
+        hosts.push_back(std::move(d));
+    }
+    return hosts;
 }
 
 int HostLink::ReadReport() {

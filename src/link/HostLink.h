@@ -2,6 +2,7 @@
 
 #include "link/Frame.h"
 #include "link/HidBackend.h"
+#include "link/HostChoice.h"
 
 #include <QString>
 
@@ -32,7 +33,10 @@ public:
     // N, data, checksum; at most 62 bytes) from byte 3 on.
     void setRequest(const QByteArray& payload);
 
-    // Logs five lines per device examined; opens only the matching host. A host that cannot
+    // Logs five lines per device examined; opens only the matching host: the one chosen
+    // (chooseDevice), or the only one attached. With several attached and none chosen, or a
+    // chosen one that is not attached, it opens none (lastChoice says why) and logs every
+    // device. A host that cannot
     // be opened is told once per plug-in; one whose reports exceed 65 bytes is not taken; one
     // whose node went away since the enumeration is passed over with the backend's reason.
     int FindHost();
@@ -62,6 +66,18 @@ public:
     // The USB serial string of the host last opened, as enumeration gave it; empty when it has
     // none.
     QString hostSerialNumber() const { return m_serialNumber; }
+
+    // The host the commands go to: its serial string or node (HostChoice); empty: none
+    // chosen, so a lone host is taken and several are refused. The next search follows it.
+    void chooseDevice(const QString& name) { m_chosen = name; }
+    const QString& chosenDevice() const { return m_chosen; }
+    // The hosts among the devices attached now, listed afresh without logging, their strings
+    // made printable.
+    std::vector<HidDeviceInfo> attachedHosts();
+    // The hosts the last search found, and which of them it took.
+    const std::vector<HidDeviceInfo>& lastHosts() const { return m_hosts; }
+    const HostChoice& lastChoice() const { return m_choice; }
+    static bool isHost(const HidDeviceInfo& info);
 
     // The frequency search polls: copies a report into ReplyReport if one is waiting right
     // now, without blocking and without logging. True when one was copied.
@@ -99,6 +115,9 @@ private:
     std::optional<HidDeviceInfo> m_openHost;
     std::vector<HidDeviceInfo> m_examined;
     QString m_serialNumber;
+    QString m_chosen;
+    std::vector<HidDeviceInfo> m_hosts;
+    HostChoice m_choice;
 };
 
 }  // namespace zarvo

@@ -43,8 +43,10 @@ CommandLine::CommandLine(QString program, QString synopsis, Words words)
                                                 "configuration and voice folders)"),
                                  QStringLiteral("DIR")));
     addOption(QCommandLineOption(
-        kSimulatedHost, QStringLiteral("use the simulated host; it keeps its state in STATE.json "
-                                       "(default: simulated-host.json in the program folder)")));
+        kSimulatedHost,
+        QStringLiteral("use the simulated host; it keeps its state in STATE.json (default: "
+                       "simulated-host.json in the program folder); given again, or with a "
+                       "list a.json,b.json, one more host for each file")));
     // Listed last in the help, after the front's own options.
     m_last << QCommandLineOption({QStringLiteral("h"), kHelp},
                                  QStringLiteral("print this help and exit"))
@@ -71,7 +73,7 @@ const QCommandLineOption* CommandLine::find(const QString& word) const {
 
 CommandLine::Outcome CommandLine::parse(const QStringList& arguments) {
     m_words.clear();
-    m_simulatedState.clear();
+    m_simulatedStates.clear();
     m_error.clear();
     // The parser sees the options alone; the command's words are kept aside, in their order.
     QStringList options = {arguments.value(0, m_program)};
@@ -90,7 +92,7 @@ CommandLine::Outcome CommandLine::parse(const QStringList& arguments) {
         }
         const qsizetype eq = a.indexOf(QLatin1Char('='));
         if (option != nullptr && option->names().contains(kSimulatedHost) && eq > 0) {
-            m_simulatedState = a.mid(eq + 1);
+            m_simulatedStates << a.mid(eq + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
             options << QStringLiteral("--") + kSimulatedHost;
             continue;
         }
@@ -116,7 +118,7 @@ StartupOptions CommandLine::startupOptions() const {
     StartupOptions o;
     o.home = m_parser.value(kHome);
     o.simulatedHost = m_parser.isSet(kSimulatedHost);
-    o.simulatedState = m_simulatedState;
+    o.simulatedStates = m_simulatedStates;
     return o;
 }
 

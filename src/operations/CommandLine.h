@@ -12,6 +12,8 @@ namespace zarvo {
 
 // The command line of both fronts: a QCommandLineParser that knows --help, --version and the
 // start-up options (--home DIR, --simulated-host[=STATE.json]), plus the front's own options.
+// --simulated-host may be given once for each of several simulated hosts, or with a list of
+// state files separated by commas.
 //
 // It needs no QCoreApplication, so the window can answer --help, --version and mistakes before
 // it opens a display. Help and version are texts for the front to print.
@@ -60,7 +62,7 @@ private:
     QList<QCommandLineOption> m_options;  // the start-up options, then the front's own
     QList<QCommandLineOption> m_last;     // --help and --version
     QStringList m_words;
-    QString m_simulatedState;
+    QStringList m_simulatedStates;
     QString m_error;
 };
 

@@ -6,13 +6,19 @@
 
 namespace zarvo {
 
-void FollowDownloadedVoices(Workspace& ws, EmulatedHost& host, SharedHostFile* file) {
-    QObject::connect(&ws, &Workspace::tableDownloaded, &ws, [&host, file](const QString& folder) {
-        if (file != nullptr)
-            file->update([&folder](EmulatedHost& h) { h.setVoiceFolder(folder); });
-        else
-            host.setVoiceFolder(folder);
-    });
+void FollowDownloadedVoices(Workspace& ws, EmulatedHost& host, SharedHostFile* file,
+                            const QString& node) {
+    QObject::connect(&ws, &Workspace::tableDownloaded, &ws,
+                     [&ws, &host, file, node](const QString& folder) {
+                         if (!node.isEmpty()) {
+                             const std::optional<HidDeviceInfo> open = ws.link.openHost();
+                             if (!open || open->path != node) return;
+                         }
+                         if (file != nullptr)
+                             file->update([&folder](EmulatedHost& h) { h.setVoiceFolder(folder); });
+                         else
+                             host.setVoiceFolder(folder);
+                     });
 }
 
 }  // namespace zarvo

@@ -79,6 +79,18 @@ QStringList ListHostBackups(const QString& programFolder) {
     return out;
 }
 
+QString hostBackupSerial(const QString& fileName) {
+    const std::optional<HostBackupName> name = HostBackupName::parse(fileName);
+    return name ? name->serial : QString();
+}
+
+QString hostBackupLabel(const QString& fileName) {
+    const QString serial = hostBackupSerial(fileName);
+    if (serial.isEmpty())
+        return QCoreApplication::translate("HostBackup", "%1  （主机没有序列号）").arg(fileName);
+    return QCoreApplication::translate("HostBackup", "%1  （主机序列号 %2）").arg(fileName, serial);
+}
+
 QString hostBackupPath(const QString& programFolder, const QString& fileName) {
     if (fileName.contains(QLatin1Char('/'))) return fileName;
     return programFolder + kHostBackupFolder + QLatin1Char('/') + fileName;

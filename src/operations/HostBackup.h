@@ -34,6 +34,11 @@ HostBackupOutcome BackupHostBeforeWrite(Workspace& ws);
 
 // The backups under programFolder's backups/ (file names only), newest first.
 QStringList ListHostBackups(const QString& programFolder);
+// The serial string of the host a backup was taken from (letters and digits only), as its
+// file name keeps it; empty for a host without one or a file not named as a backup.
+QString hostBackupSerial(const QString& fileName);
+// A backup as the lists show it: its file name and the host's serial string.
+QString hostBackupLabel(const QString& fileName);
 // Where backup fileName is; a name with a '/' is taken as a path of its own.
 QString hostBackupPath(const QString& programFolder, const QString& fileName);
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace zarvo {
 
@@ -66,14 +67,17 @@ public:
     Language language() const { return m_translation.language(); }
 
     const QString& programFolder() const { return m_folder; }
-    // The simulated host's state file; empty for a real host.
+    // The (first) simulated host's state file; empty for a real host.
     const QString& statePath() const { return m_statePath; }
     HidBackend& hid() { return *m_hid; }
-    // The simulated host, or null for a real one. Its backend (hid()) shares its state with
-    // other processes through the state file.
-    EmulatedHost* simulatedHost() { return m_simulated.get(); }
-    // The simulated host's state file, or null for a real host.
-    SharedHostFile* sharedState() { return m_shared.get(); }
+    // The simulated hosts: none for a real host, else one for each state file, in the order
+    // given, each with its own node and USB serial string (EmulatedHost::setPlace).
+    int simulatedHostCount() const { return static_cast<int>(m_hosts.size()); }
+    // The n-th simulated host (from 0), or null. Its backend (hid()) shares its state with
+    // other processes through its state file.
+    EmulatedHost* simulatedHost(int n = 0);
+    // The n-th simulated host's state file, or null.
+    SharedHostFile* sharedState(int n = 0);
     Clock& clock() { return *m_clock; }
 
     Workspace::Ports ports(const FrontPorts& front);
@@ -89,8 +93,8 @@ private:
     QString m_executableDir;
     ProgramTranslation m_translation;
     QString m_statePath;
-    std::unique_ptr<EmulatedHost> m_simulated;
-    std::unique_ptr<SharedHostFile> m_shared;
+    struct SimulatedHost;
+    std::vector<std::unique_ptr<SimulatedHost>> m_hosts;
     std::unique_ptr<HidBackend> m_hid;
 };
 

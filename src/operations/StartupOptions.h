@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace zarvo {
 
@@ -8,7 +9,9 @@ namespace zarvo {
 struct StartupOptions {
     QString home;                // --home DIR; empty: the folder resolveProgramFolder finds
     bool simulatedHost = false;  // --simulated-host[=STATE.json]
-    QString simulatedState;      // STATE.json; empty: EmulatedHost::defaultStatePath
+    // STATE.json of each simulated host, in their order: --simulated-host given once a host,
+    // or with a list (a.json,b.json). Empty: one host, EmulatedHost::defaultStatePath.
+    QStringList simulatedStates;
 };
 
 }  // namespace zarvo

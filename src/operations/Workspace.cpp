@@ -64,6 +64,9 @@ void Workspace::runOnOwnerThread(const std::function<void()>& fn) {
 }
 
 bool Workspace::runHostJob(HostJobRunner::Job job, HostJobRunner::Job done) {
+    // With several hosts and none chosen the user is asked first, here on the window's thread;
+    // no choice, no job.
+    if (m_jobs->busy() || (chooseHost && !chooseHost())) return false;
     return m_jobs->start(std::move(job), std::move(done));
 }
 

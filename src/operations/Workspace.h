@@ -96,6 +96,10 @@ public:
     // voice file at the path given, to keep it as it is. False stops the change; the reason
     // has been shown.
     std::function<bool(const QString& voicePath)> holdVoiceFile;
+    // Set by a window: asked as a host operation begins, so that with several hosts attached
+    // and none chosen the user says which one it goes to. False: none was chosen, and the
+    // operation does not begin.
+    std::function<bool()> chooseHost;
 
     // Opens the store; on failure shows "无法找到mdb数据库文件，请确认后再进行操作！" with the
     // cause on the line after.

@@ -45,13 +45,13 @@ std::vector<HidDeviceInfo> EmulatedHost::enumerate() {
     std::vector<HidDeviceInfo> list = d->state.extras;
     if (d->state.plugged) {
         const int at = std::clamp(d->state.hostIndex, 0, static_cast<int>(list.size()));
-        list.insert(list.begin() + at, hostInfo());
+        list.insert(list.begin() + at, deviceInfo());
     }
     return list;
 }
 
 std::unique_ptr<HidDevice> EmulatedHost::open(const HidDeviceInfo& info, QString* error) {
-    if (!d->state.plugged || info.path != hostInfo().path) {
+    if (!d->state.plugged || info.path != deviceInfo().path) {
         if (error) *error = QStringLiteral("%1: No such device").arg(info.path);
         return nullptr;
     }
@@ -66,7 +66,7 @@ std::unique_ptr<HidDevice> EmulatedHost::tryOpen(const HidDeviceInfo& info, QStr
                                                  OpenFailure* failure) {
     std::unique_ptr<HidDevice> device = open(info, error);
     if (!device && failure)
-        *failure = d->state.openRefused && d->state.plugged && info.path == hostInfo().path
+        *failure = d->state.openRefused && d->state.plugged && info.path == deviceInfo().path
                        ? OpenFailure::Denied
                        : OpenFailure::Gone;
     return device;
@@ -82,6 +82,21 @@ HidDeviceInfo EmulatedHost::hostInfo() {
     info.product = QStringLiteral("Zarvo 双面语音屏");
     info.serialNumber = QStringLiteral("SIM00001");
     return info;
+}
+
+QString EmulatedHost::defaultUsbSerial(int place) {
+    return QStringLiteral("SIM%1").arg(place + 1, 5, 10, QLatin1Char('0'));
+}
+
+HidDeviceInfo EmulatedHost::deviceInfo() const {
+    HidDeviceInfo info = hostInfo();
+    if (m_place > 0) info.path += QStringLiteral("-%1").arg(m_place + 1);
+    info.serialNumber = d->state.usbSerial.value_or(defaultUsbSerial(m_place));
+    return info;
+}
+
+void EmulatedHost::setUsbSerial(std::optional<QString> serial) {
+    d->state.usbSerial = std::move(serial);
 }
 
 HidDeviceInfo EmulatedHost::foreignDevice(int n) {

@@ -63,7 +63,20 @@ public:
     std::unique_ptr<HidDevice> tryOpen(const HidDeviceInfo& info, QString* error,
                                        OpenFailure* failure) override;
 
+    // The first simulated host as enumeration lists it (node "emulated:zarvo-host", serial
+    // "SIM00001").
     static HidDeviceInfo hostInfo();
+    // This host as enumeration lists it: the node and default serial of its place, the serial
+    // its state sets.
+    HidDeviceInfo deviceInfo() const;
+    // Where this host stands among several simulated hosts (from 0): the n-th has the node
+    // "emulated:zarvo-host-N" and the serial "SIM0000N" (N from 2), the first the ones above.
+    void setPlace(int place) { m_place = place; }
+    int place() const { return m_place; }
+    static QString defaultUsbSerial(int place);
+    // The USB serial string the device reports: empty for none; unset, the default of its
+    // place.
+    void setUsbSerial(std::optional<QString> serial);
     // The n-th made-up foreign device (keyboards, mice...; n from 0).
     static HidDeviceInfo foreignDevice(int n);
     // A device of the host's vendor with another product ID (0x0483:0x5750).
@@ -174,6 +187,7 @@ public:
 
 private:
     std::shared_ptr<HostEngine> d;
+    int m_place = 0;
 };
 
 }  // namespace zarvo

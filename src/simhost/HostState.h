@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <deque>
+#include <optional>
 #include <vector>
 
 namespace zarvo {
@@ -36,6 +37,9 @@ struct HostState {
     bool plugged = true;
     std::vector<HidDeviceInfo> extras;
     int hostIndex = 0;
+    // The USB serial string the device reports; unset: the default of its place among the
+    // simulated hosts (EmulatedHost::defaultUsbSerial). Empty: it reports none.
+    std::optional<QString> usbSerial;
     QString voiceFolder;  // the voices of the configuration last downloaded
     int inputLength = kReportSize;
     int outputLength = kReportSize;

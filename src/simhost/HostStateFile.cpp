@@ -71,6 +71,7 @@ QJsonObject toJson(const EmulatedHost& host, TableForm table) {
     }
     o[QStringLiteral("extraDevices")] = extras;
     o[QStringLiteral("hostIndex")] = d.hostIndex;
+    if (d.usbSerial) o[QStringLiteral("usbSerial")] = *d.usbSerial;
     o[QStringLiteral("voiceFolder")] = d.voiceFolder;
     return o;
 }
@@ -138,6 +139,9 @@ bool fromJson(EmulatedHost& host, const QJsonObject& o, QString* error,
         next.extras.push_back(e);
     }
     next.hostIndex = o.value(QStringLiteral("hostIndex")).toInt(0);
+    next.usbSerial.reset();
+    if (o.value(QStringLiteral("usbSerial")).isString())
+        next.usbSerial = o.value(QStringLiteral("usbSerial")).toString();
     next.voiceFolder = o.value(QStringLiteral("voiceFolder")).toString();
 
     // Faults go through their CLI spelling, so the file and the command line agree.
@@ -187,9 +191,12 @@ QString describe(const EmulatedHost& host) {
     QStringList lines;
     lines << QStringLiteral("host: %1 (%2, %3:%4, reports %5/%6 bytes)")
                  .arg(d.plugged ? QStringLiteral("plugged in") : QStringLiteral("unplugged"),
-                      EmulatedHost::hostInfo().path, QStringLiteral("0483"), QStringLiteral("1234"))
+                      host.deviceInfo().path, QStringLiteral("0483"), QStringLiteral("1234"))
                  .arg(d.inputLength)
                  .arg(d.outputLength);
+    const QString usbSerial = host.deviceInfo().serialNumber;
+    lines << QStringLiteral("usb serial: %1")
+                 .arg(usbSerial.isEmpty() ? QStringLiteral("none") : usbSerial);
     lines << QStringLiteral("version: %1").arg(d.version);
     lines << QStringLiteral("serial: %1").arg(QString::fromLatin1(d.serial.toHex().toUpper()));
     lines << QStringLiteral("channel: frequency %1 x 100 Hz, DCS %2, CTCSS period %3 us")

@@ -28,13 +28,13 @@ TEST(AppArguments, HomeAndSimulatedHostInBothSpellings) {
     EXPECT_TRUE(o.error.isEmpty());
     EXPECT_EQ(o.startup.home, QStringLiteral("/tmp/z"));
     EXPECT_TRUE(o.startup.simulatedHost);
-    EXPECT_TRUE(o.startup.simulatedState.isEmpty());
+    EXPECT_TRUE(o.startup.simulatedStates.isEmpty());
 
     o = CZarvoApp::parseArguments({QStringLiteral("zarvo"), QStringLiteral("--home=/srv/z"),
                                    QStringLiteral("--simulated-host=/tmp/host.json")});
     EXPECT_EQ(o.startup.home, QStringLiteral("/srv/z"));
     EXPECT_TRUE(o.startup.simulatedHost);
-    EXPECT_EQ(o.startup.simulatedState, QStringLiteral("/tmp/host.json"));
+    EXPECT_EQ(o.startup.simulatedStates, QStringList{QStringLiteral("/tmp/host.json")});
 }
 
 TEST(AppArguments, ScreenshotOptionsAndQtsOwnOptions) {

@@ -291,8 +291,9 @@ TEST_F(WindowFlow, RestoreAHostBackupThroughTheFileMenu) {
     });
     prompter.answers = {MsgResult::No, MsgResult::No};  // no voices, keep the parameters
     w.action(CZarvoDlg::CmdRestoreBackup)->trigger();
-    EXPECT_EQ(offered, (QStringList{QStringLiteral("20260102-000000-SN1.json"),
-                                    QStringLiteral("20260101-000000-SN1.json")}));
+    EXPECT_EQ(offered,
+              (QStringList{QStringLiteral("20260102-000000-SN1.json  （主机序列号 SN1）"),
+                           QStringLiteral("20260101-000000-SN1.json  （主机序列号 SN1）")}));
     EXPECT_EQ(ws->currentName(), QStringLiteral("旧表"));
     r.key = QStringLiteral("1");
     r.fileName = QStringLiteral("旧表");

@@ -188,10 +188,10 @@ TEST_F(CliTest, HelpVersionAndUnknownOptions) {
     const QString usage = cli({"--help"}).out;
     ASSERT_TRUE(usage.startsWith(QStringLiteral("usage: zarvo-cli [options] COMMAND ...\n")))
         << usage.toStdString();
-    for (const char* line :
-         {"  --simulated-host[=STATE.json]  ", "  --yes ", "  -v, --version ", "\ncommands:\n",
-          "\n  devices ", "\n  learn NAME [--keys N] ", "\n  delete NAME CODE | NAME --all ",
-          "\n  serial-read ", "\n  sim press CODE | "})
+    for (const char* line : {"  --simulated-host[=STATE.json]  ", "  --yes ", "  -v, --version ",
+                             "\ncommands:\n", "\n  devices ", "\n  learn NAME [--keys N] ",
+                             "\n  delete NAME CODE | NAME --all ", "\n  serial-read [--device D] ",
+                             "\n  sim [--device D] press CODE | ", "\n  version [--device D] "})
         EXPECT_TRUE(usage.contains(QString::fromUtf8(line))) << line << "\n" << usage.toStdString();
 
     const QString version =
@@ -233,15 +233,17 @@ TEST_F(CliTest, GlobalOptionsMayFollowTheCommand) {
     EXPECT_EQ(cli({"files"}).lines(), QStringList{QStringLiteral("f")});
 
     const QString state = dir.filePath(QStringLiteral("second.json"));
-    ASSERT_EQ(cli({"sim", "channel", "1", "2", "3", "--simulated-host=" + state}).status, 0);
+    // The simulated host's option after the command too (given once: a second one would be a
+    // second host on the desk).
+    ASSERT_EQ(cli({"sim", "channel", "1", "2", "3", "--simulated-host=" + state}, false).status, 0);
     const QString channel = QStringLiteral("channel: frequency 1 x 100 Hz");
-    EXPECT_TRUE(cli({"sim", "show", "--simulated-host=" + state}).out.contains(channel));
+    EXPECT_TRUE(cli({"sim", "show", "--simulated-host=" + state}, false).out.contains(channel));
     EXPECT_FALSE(cli({"sim", "show"}).out.contains(channel));
 }
 
 TEST_F(CliTest, AStateFileThatCannotBeReadOrWrittenFailsTheRun) {
     const QString broken = file(QStringLiteral("broken.json"), "{ \"serial\": ");
-    CliRun r = cli({"version", "--simulated-host=" + broken});
+    CliRun r = cli({"version", "--simulated-host=" + broken}, false);
     // A failure of the run in one line naming the file, not a usage error.
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("zarvo-cli: cannot read ") + broken + ": "))
@@ -254,7 +256,7 @@ TEST_F(CliTest, AStateFileThatCannotBeReadOrWrittenFailsTheRun) {
 
     // The command itself succeeds; the state it leaves cannot be kept.
     const QString unwritable = file(QStringLiteral("plain"), "x") + QStringLiteral("/host.json");
-    r = cli({"version", "--simulated-host=" + unwritable});
+    r = cli({"version", "--simulated-host=" + unwritable}, false);
     EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] V1.0"))) << r.out.toStdString();
     EXPECT_EQ(r.status, 1);
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("zarvo-cli: cannot write ") + unwritable + ": "))
@@ -650,8 +652,12 @@ TEST_F(CliTest, CheckDiffAndTheBackupBeforeADownload) {
     ASSERT_EQ(cli({"download", "f"}).status, 0);
     const QStringList listed = cli({"backups"}, false).lines();
     ASSERT_EQ(listed.size(), 2);
-    EXPECT_TRUE(listed[0].endsWith(QStringLiteral("-SIM00001.json"))) << listed[0].toStdString();
-    r = cli({"restore", listed[0], "旧表"}, false);
+    // Each backup with the serial of the host it came from.
+    const QStringList newest = listed[0].split('\t');
+    ASSERT_EQ(newest.size(), 2) << listed[0].toStdString();
+    EXPECT_TRUE(newest[0].endsWith(QStringLiteral("-SIM00001.json"))) << listed[0].toStdString();
+    EXPECT_EQ(newest[1], QStringLiteral("SIM00001"));
+    r = cli({"restore", newest[0], "旧表"}, false);
     EXPECT_EQ(r.status, 0) << r.out.toStdString();
     const QStringList restored = cli({"show", "旧表"}, false).lines();
     ASSERT_EQ(restored.size(), 1);
@@ -787,6 +793,115 @@ TEST_F(CliTest, MaintenanceSerialAndSearchCommands) {
 
     r = cli({"upgrade", dir.filePath(QStringLiteral("missing.bin")), "--yes"});
     EXPECT_EQ(r.status, 1);
+}
+
+// Two simulated hosts on the desk, each with its state file and serial.
+class CliTwoHostsTest : public CliTest {
+protected:
+    CliRun both(QStringList args) {
+        return cli(QStringList{"--simulated-host=" + dir.filePath(QStringLiteral("a.json")),
+                               "--simulated-host=" + dir.filePath(QStringLiteral("b.json"))} +
+                       args,
+                   false);
+    }
+    static bool wroteAnything(const CliRun& r) {
+        const QStringList lines = r.lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const QString& l) { return l.startsWith(QStringLiteral("写:")); });
+    }
+    const QString hostA = QStringLiteral("序列号 SIM00001  节点 emulated:zarvo-host");
+    const QString hostB = QStringLiteral("序列号 SIM00002  节点 emulated:zarvo-host-2");
+};
+
+TEST_F(CliTwoHostsTest, DevicesListsBothHostsAndOpensNeither) {
+    CliRun r = both({"devices"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.lines().contains(hostA)) << r.out.toStdString();
+    EXPECT_TRUE(r.lines().contains(hostB));
+
+    r = both({"--json", "devices"});
+    const QJsonObject doc = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    const QJsonArray hosts = doc.value("hosts").toArray();
+    ASSERT_EQ(hosts.size(), 2) << r.out.toStdString();
+    EXPECT_EQ(hosts[1].toObject().value("serial").toString(), "SIM00002");
+    EXPECT_EQ(hosts[1].toObject().value("name").toString(), "SIM00002");
+    EXPECT_EQ(hosts[1].toObject().value("node").toString(), "emulated:zarvo-host-2");
+    EXPECT_FALSE(hosts[0].toObject().value("open").toBool());
+    EXPECT_FALSE(hosts[1].toObject().value("open").toBool());
+    EXPECT_FALSE(doc.value("hostFound").toBool());
+
+    r = both({"--json", "devices", "--device", "SIM00002"});
+    const QJsonObject named = QJsonDocument::fromJson(r.out.toUtf8()).object();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(named.value("hostFound").toBool());
+    EXPECT_TRUE(named.value("hosts")[1].toObject().value("open").toBool());
+}
+
+TEST_F(CliTwoHostsTest, AHostCommandWithoutDeviceRefusesWithTheListAndSendsNothing) {
+    for (const QStringList& command :
+         {QStringList{"version"}, QStringList{"serial-write"}, QStringList{"transact", "01C50039"},
+          QStringList{"search"}, QStringList{"init", "--yes"}}) {
+        const CliRun r = both(QStringList{"--log"} + command);
+        EXPECT_EQ(r.status, 1) << command.join(' ').toStdString();
+        const QStringList lines = r.lines();
+        EXPECT_TRUE(lines.contains(QStringLiteral("[Zarvo] 连接了 2 台主机，请指定其中一台：")))
+            << r.out.toStdString();
+        EXPECT_TRUE(lines.contains(hostA));
+        EXPECT_TRUE(lines.contains(hostB));
+        EXPECT_FALSE(wroteAnything(r)) << r.out.toStdString();
+    }
+    // A name that no host goes by is refused the same way.
+    const CliRun r = both({"version", "--device", "SIM00009"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("[Zarvo] 没有找到主机 SIM00009。")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.lines().contains(hostB));
+}
+
+TEST_F(CliTwoHostsTest, TheNamedHostAloneIsTalkedTo) {
+    ASSERT_EQ(both({"sim", "--device", "SIM00002", "press", "A1B2C1"}).status, 0);
+    EXPECT_EQ(both({"serial-write", "--device", "SIM00002"}).status, 0);
+    CliRun r = both({"serial-read", "--device", "emulated:zarvo-host-2"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] 000001"))) << r.out.toStdString();
+    r = both({"serial-read", "--device", "SIM00001"});
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("[Zarvo] 000000"))) << r.out.toStdString();
+
+    // The press waits on the second host only, and the learn from it takes it.
+    r = both({"learn", "f", "--device", "SIM00002"});
+    EXPECT_EQ(r.status, 0) << r.out.toStdString();
+    r = both({"--json", "sim", "--device", "SIM00002", "show"});
+    EXPECT_TRUE(QJsonDocument::fromJson(r.out.toUtf8())
+                    .object()
+                    .value("state")
+                    .toObject()
+                    .value("pendingPresses")
+                    .toArray()
+                    .isEmpty())
+        << r.out.toStdString();
+    // Which host a sim command drives is asked as for the host commands.
+    EXPECT_EQ(both({"sim", "show"}).status, 1);
+}
+
+TEST_F(CliTwoHostsTest, HostsWithEqualSerialsAreNamedByNodeOnly) {
+    ASSERT_EQ(both({"sim", "--device", "SIM00002", "usb-serial", "SIM00001"}).status, 0);
+    CliRun r = both({"devices"});
+    EXPECT_TRUE(r.lines().contains(QStringLiteral("序列号 SIM00001  节点 emulated:zarvo-host-2")))
+        << r.out.toStdString();
+    r = both({"version", "--device", "SIM00001"});
+    EXPECT_EQ(r.status, 1) << r.out.toStdString();
+    EXPECT_EQ(both({"version", "--device", "emulated:zarvo-host-2"}).status, 0);
+
+    // Without a serial string at all, likewise.
+    ASSERT_EQ(both({"sim", "--device", "emulated:zarvo-host-2", "usb-serial", ""}).status, 0);
+    r = both({"--json", "devices"});
+    const QJsonArray hosts =
+        QJsonDocument::fromJson(r.out.toUtf8()).object().value("hosts").toArray();
+    ASSERT_EQ(hosts.size(), 2);
+    EXPECT_EQ(hosts[0].toObject().value("name").toString(), "SIM00001");
+    EXPECT_EQ(hosts[1].toObject().value("name").toString(), "emulated:zarvo-host-2");
+    EXPECT_EQ(hosts[1].toObject().value("serial").toString(), "");
+    EXPECT_EQ(both({"version", "--device", "SIM00001"}).status, 0);
 }
 
 // Only regular files are read: a FIFO or a link to /dev/zero is refused at once, never a hang
@@ -1405,7 +1520,12 @@ TEST_F(CliTest, JsonOutputHoldsWhatTheTextOutputHolds) {
     EXPECT_EQ(diff.value("added")[0].toObject().value("name").toString(), "abcd");
     ASSERT_EQ(cli({"--yes", "download", "f"}).status, 0);
     EXPECT_TRUE(json({"diff", "f"}).value("same").toBool());
-    EXPECT_EQ(strings(json({"backups"}).value("backups")), cli({"backups"}).lines());
+    QStringList backupLines;
+    const QJsonObject backupDoc = json({"backups"});
+    for (qsizetype i = 0; i < backupDoc.value("backups").toArray().size(); ++i)
+        backupLines << backupDoc.value("backups")[i].toString() + '\t' +
+                           backupDoc.value("serials")[i].toString();
+    EXPECT_EQ(backupLines, cli({"backups"}).lines());
     EXPECT_FALSE(json({"sim", "show"}).value("state").toObject().isEmpty());
 
     // A failure: its message box, with its icon, and exit status 1.

@@ -45,7 +45,7 @@ TEST_F(SharedHostProcessTest,
     StartupOptions options;
     options.home = dir.filePath(QStringLiteral("home"));
     options.simulatedHost = true;
-    options.simulatedState = statePath();
+    options.simulatedStates = {statePath()};
     Startup startup(options, QString(), Startup::SimulatedTime::Virtual);
     QString error;
     ASSERT_TRUE(startup.loadState(&error)) << error.toStdString();

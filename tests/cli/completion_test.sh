@@ -52,6 +52,11 @@ expect "a name with a space, whole" "二 楼" "$(complete_line zarvo-cli --home 
 expect "no name for the new name of upload" "" "$(complete_line zarvo-cli --home "$home" upload 二)"
 expect "the fault kinds" "$(printf '%s\n' unplug unplug-after)" \
     "$(complete_line zarvo-cli --home "$home" sim fault unp)"
+expect "the hosts a command's --device names" "$(printf '%s\n' SIM00001 SIM00002)" \
+    "$(complete_line zarvo-cli --home "$home" --simulated-host="$tmp/a.json" \
+        --simulated-host="$tmp/b.json" version --device SIM)"
+expect "a name after the host named" "二 楼" \
+    "$(complete_line zarvo-cli --home "$home" download --device SIM00001 二)"
 expect "the folder is left as it was" "$before" "$(find "$home" | sort)"
 
 test "$failures" -eq 0

@@ -227,31 +227,54 @@ TEST_F(HidrawLinkTest, ReportsLongerThanTheBuffersAreNotTaken) {
     EXPECT_FALSE(ws->link.readHandleOpen());
 }
 
-TEST_F(HidrawLinkTest, SecondMatchingHostIsTakenOnlyWhenTheFirstIsGone) {
+// Two hosts of different serials (0001 and 0002): none is taken until one is named, by its
+// serial or its node; once the other is gone, the one left is taken as a lone host is.
+TEST_F(HidrawLinkTest, OfTwoHostsOnlyTheOneNamedIsTaken) {
     addHost();
     node(1).withHost([](EmulatedHost& host) { host.setVersion(QStringLiteral("V9.9")); });
     const QByteArray request = makePayload(cmd::kReadVersion);
+    const auto version = [&] {
+        return QByteArray(reinterpret_cast<const char*>(ws->link.ReplyReport.data()) + 6, 4);
+    };
 
-    // The first host listed is opened and the search ends there.
-    EXPECT_EQ(Transact(ws->link, *ws, request, true), 1);
-    EXPECT_EQ(log.lines.mid(0, 5), kHostLines);
-    EXPECT_EQ(writtenTo(0).size(), 1u);
+    // None named: both are listed, with the serials the kernel reads from USB, none opened.
+    EXPECT_EQ(Transact(ws->link, *ws, request, true), 0);
+    EXPECT_EQ(ws->link.lastChoice().outcome, HostChoice::Outcome::Ambiguous);
+    ASSERT_EQ(ws->link.lastHosts().size(), 2u);
+    EXPECT_EQ(ws->link.lastHosts()[0].serialNumber, QStringLiteral("0001"));
+    EXPECT_EQ(ws->link.lastHosts()[1].serialNumber, QStringLiteral("0002"));
+    EXPECT_EQ(log.lines, kHostLines + kHostLines + QStringList{kClosingLine});
+    EXPECT_TRUE(writtenTo(0).empty());
     EXPECT_TRUE(writtenTo(1).empty());
+    EXPECT_EQ(node(0).openClients(), 0);
     EXPECT_EQ(node(1).openClients(), 0);
 
-    node(0).unplug();
-    log.lines.clear();
-    prompter.shown.clear();
-    // The write on the removed node fails; the next transaction searches and finds the other.
-    EXPECT_EQ(Transact(ws->link, *ws, request, true), 0);
-    EXPECT_EQ(log.lines,
-              QStringList({kOtherError, QStringLiteral("No such device"), requestLine(request)}));
+    // By serial: the second one alone hears the request.
+    ws->link.chooseDevice(QStringLiteral("0002"));
     log.lines.clear();
     EXPECT_EQ(Transact(ws->link, *ws, request, true), 1);
-    EXPECT_EQ(log.lines.mid(0, 5), kHostLines);
     EXPECT_EQ(writtenTo(1), std::vector<QByteArray>{request});
-    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(ws->link.ReplyReport.data()) + 6, 4),
-              QByteArray("V9.9"));
+    EXPECT_TRUE(writtenTo(0).empty());
+    EXPECT_EQ(version(), QByteArray("V9.9"));
+    EXPECT_EQ(ws->link.hostSerialNumber(), QStringLiteral("0002"));
+
+    // By node: the first one.
+    ws->link.chooseDevice(QStringLiteral("/dev/hidraw0"));
+    ws->link.setHostConnected(0);
+    EXPECT_EQ(Transact(ws->link, *ws, request, true), 1);
+    EXPECT_EQ(writtenTo(0), std::vector<QByteArray>{request});
+    EXPECT_EQ(version(), QByteArray("V1.0"));
+
+    // The one named goes: the other is not taken in its place.
+    node(0).unplug();
+    EXPECT_EQ(Transact(ws->link, *ws, request, true), 0);
+    EXPECT_EQ(Transact(ws->link, *ws, request, true), 0);
+    EXPECT_EQ(ws->link.lastChoice().outcome, HostChoice::Outcome::NotFound);
+    EXPECT_EQ(writtenTo(1).size(), 1u);
+    // With none named, the one left is a lone host.
+    ws->link.chooseDevice(QString());
+    EXPECT_EQ(Transact(ws->link, *ws, request, true), 1);
+    EXPECT_EQ(writtenTo(1).size(), 2u);
 }
 
 // The node itself, as hidapi and other programs may ask it: its ioctls answer as hidraw's.

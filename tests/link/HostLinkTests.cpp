@@ -223,7 +223,9 @@ TEST_F(FindHostTest, NoAccessNamesTheShippedRule) {
 }
 
 // A node that went away between the list and the open is no missing udev rule: no box, the
-// backend's reason in the log, and the search goes on to the devices after it.
+// backend's reason in the log, and the search goes on to the devices after it. Beside another
+// host, the vanished one is the one named (several hosts are never opened unnamed), and the
+// other is not taken in its place.
 struct VanishedNodeCase {
     const char* name;
     bool secondHost;  // another host is listed after the vanished one
@@ -235,7 +237,10 @@ class VanishedNodeTest : public LinkFixture,
 TEST_P(VanishedNodeTest, IsPassedOverWithoutTheRuleMessage) {
     HidDeviceInfo second = hostDevice();
     second.path = QStringLiteral("/dev/hidraw7");
-    if (GetParam().secondHost) hid.plug(second);
+    if (GetParam().secondHost) {
+        hid.plug(second);
+        link.chooseDevice(hostDevice().path);
+    }
     hid.vanishBeforeOpen(hostDevice().path);
 
     const int found = link.FindHost();
@@ -244,15 +249,11 @@ TEST_P(VanishedNodeTest, IsPassedOverWithoutTheRuleMessage) {
     EXPECT_TRUE(link.lastOpenFailureNode().isEmpty());
     QStringList expected = deviceLines(hostDevice());
     expected << hostDevice().path + QStringLiteral(": No such file or directory");
-    if (GetParam().secondHost) {
-        expected << deviceLines(second);
-        EXPECT_EQ(found, 1);
-        EXPECT_EQ(hid.opened(), QStringList({hostDevice().path, second.path}));
-    } else {
-        expected << kClosingLine;
-        EXPECT_EQ(found, 0);
-        EXPECT_FALSE(link.readHandleOpen());
-    }
+    if (GetParam().secondHost) expected << deviceLines(second);
+    expected << kClosingLine;
+    EXPECT_EQ(found, 0);
+    EXPECT_FALSE(link.readHandleOpen());
+    EXPECT_EQ(hid.opened(), QStringList{hostDevice().path});
     EXPECT_EQ(log.lines, expected);
 }
 

@@ -37,7 +37,7 @@ TEST_P(CommandLineParse, SplitsOptionsFromTheCommand) {
     const StartupOptions o = line.startupOptions();
     EXPECT_EQ(o.home, c.startup.home);
     EXPECT_EQ(o.simulatedHost, c.startup.simulatedHost);
-    EXPECT_EQ(o.simulatedState, c.startup.simulatedState);
+    EXPECT_EQ(o.simulatedStates, c.startup.simulatedStates);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--home=/a", "--simulated-host=/s.json", "show", "f"},
                   Outcome::Run,
                   {"show", "f"},
-                  {"/a", true, "/s.json"},
+                  {"/a", true, {"/s.json"}},
                   {}},
         ParseCase{
             "options after the command, its own options kept in order",
@@ -64,8 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
             {"learn", "x", "--keys", "5", "--home", "/b", "--log", "--simulated-host=/t.json"},
             Outcome::Run,
             {"learn", "x", "--keys", "5"},
-            {"/b", true, "/t.json"},
+            {"/b", true, {"/t.json"}},
             {}},
+        ParseCase{"several simulated hosts, one a time or in a list",
+                  Words::Command,
+                  {"--simulated-host=/a.json", "devices", "--simulated-host=/b.json,/c.json"},
+                  Outcome::Run,
+                  {"devices"},
+                  {{}, true, {"/a.json", "/b.json", "/c.json"}},
+                  {}},
         ParseCase{"a command option given twice",
                   Words::Command,
                   {"set", "f", "1", "--voice", "语音1=/v.mp3", "--voice", "语音2=/w.mp3", "--all"},
@@ -117,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"--simulated-host=/w.json", "--log", "--home", "/c"},
                   Outcome::Run,
                   {},
-                  {"/c", true, "/w.json"},
+                  {"/c", true, {"/w.json"}},
                   {}}));
 
 TEST(CommandLineText, HelpListsTheShownOptionsWithinOneHundredColumns) {

@@ -22,7 +22,7 @@ protected:
         StartupOptions o;
         o.home = dir.filePath(QStringLiteral("home"));
         o.simulatedHost = true;
-        o.simulatedState = state;
+        if (!state.isEmpty()) o.simulatedStates = {state};
         return o;
     }
     QString write(const QString& name, const QByteArray& bytes) {
@@ -47,6 +47,56 @@ TEST_F(StartupTest, WithoutAStateFileTheDefaultOneInTheProgramFolderIsUsed) {
     Startup again(simulated(), QString(), Startup::SimulatedTime::Virtual);
     ASSERT_TRUE(again.loadState(&error));
     EXPECT_EQ(again.simulatedHost()->channel().frequency, 4321u);
+}
+
+TEST_F(StartupTest, SeveralStateFilesAreSeveralHostsEachWithItsNodeAndSerial) {
+    const QString a = dir.filePath(QStringLiteral("a.json"));
+    const QString b = dir.filePath(QStringLiteral("b.json"));
+    {
+        VirtualClock clock;
+        EmulatedHost second(clock);
+        second.setUsbSerial(QStringLiteral("WARD-2"));
+        ASSERT_TRUE(hoststate::save(second, b));
+    }
+    StartupOptions o = simulated();
+    o.simulatedStates = {a, b};
+    Startup s(o, QString(), Startup::SimulatedTime::Virtual);
+    QString error;
+    ASSERT_TRUE(s.loadState(&error)) << error.toStdString();
+    ASSERT_EQ(s.simulatedHostCount(), 2);
+    EXPECT_EQ(s.statePath(), a);
+    EXPECT_EQ(s.sharedState(1)->path(), b);
+    EXPECT_EQ(s.simulatedHost(2), nullptr);
+
+    // The link sees both hosts, each under its own node and serial, and opens either.
+    const std::vector<HidDeviceInfo> listed = s.hid().enumerate();
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].path, EmulatedHost::hostInfo().path);
+    EXPECT_EQ(listed[0].serialNumber, QStringLiteral("SIM00001"));
+    EXPECT_EQ(listed[1].path, QStringLiteral("emulated:zarvo-host-2"));
+    EXPECT_EQ(listed[1].serialNumber, QStringLiteral("WARD-2"));
+    QString openError;
+    auto device = s.hid().open(listed[1], &openError);
+    ASSERT_TRUE(device) << openError.toStdString();
+    // A request reaches the second host only.
+    Report request{};
+    request[1] = 0x55;
+    request[2] = 0xAA;
+    ASSERT_EQ(device->write(request.data(), kReportSize, 30), kReportSize);
+    EXPECT_EQ(s.simulatedHost(1)->written().size(), 1u);
+    EXPECT_TRUE(s.simulatedHost(0)->written().empty());
+
+    // Each host's state goes to its own file.
+    s.simulatedHost(0)->setVersion(QStringLiteral("V-A"));
+    s.simulatedHost(1)->setVersion(QStringLiteral("V-B"));
+    ASSERT_TRUE(s.saveState(&error)) << error.toStdString();
+    VirtualClock clock;
+    EmulatedHost readA(clock), readB(clock);
+    ASSERT_TRUE(hoststate::load(readA, a));
+    ASSERT_TRUE(hoststate::load(readB, b));
+    EXPECT_EQ(readA.version(), QStringLiteral("V-A"));
+    EXPECT_EQ(readB.version(), QStringLiteral("V-B"));
+    EXPECT_EQ(readB.deviceInfo().serialNumber, QStringLiteral("WARD-2"));
 }
 
 TEST_F(StartupTest, TheNamedStateFileIsReadAndWrittenBack) {

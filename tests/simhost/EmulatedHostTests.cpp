@@ -1,6 +1,7 @@
 #include "link/Transact.h"
 #include "simhost/EmulatedHostFixture.h"
 #include "simhost/HostStateFile.h"
+#include "simhost/SimulatedHostSet.h"
 
 #include <QCryptographicHash>
 #include <QJsonDocument>
@@ -566,6 +567,66 @@ INSTANTIATE_TEST_SUITE_P(
                       BadStateCase{"PressTooShort", R"({"pendingPresses": ["0A3F"]})"},
                       BadStateCase{"UnknownFault", R"({"faults": ["silent", "explode"]})"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Several simulated hosts: each one's place gives its node and default serial, its state may
+// set another serial or none, and the set opens each on its own node.
+TEST_F(StateFileTest, EachPlaceHasItsNodeAndSerialAndTheStateMayChangeTheSerial) {
+    EXPECT_EQ(host.deviceInfo().path, EmulatedHost::hostInfo().path);
+    EXPECT_EQ(host.deviceInfo().serialNumber, QStringLiteral("SIM00001"));
+    host.setPlace(2);
+    EXPECT_EQ(host.deviceInfo().path, QStringLiteral("emulated:zarvo-host-3"));
+    EXPECT_EQ(host.deviceInfo().serialNumber, QStringLiteral("SIM00003"));
+    EXPECT_EQ(host.enumerate().front().path, QStringLiteral("emulated:zarvo-host-3"));
+    QString error;
+    EXPECT_EQ(host.open(EmulatedHost::hostInfo(), &error), nullptr);
+    EXPECT_NE(host.open(host.deviceInfo(), &error), nullptr);
+
+    for (const QString& serial : {QStringLiteral("WARD-7"), QString()}) {
+        host.setUsbSerial(serial);
+        ASSERT_TRUE(hoststate::save(host, path(), &error)) << error.toStdString();
+        VirtualClock otherClock;
+        EmulatedHost next(otherClock);
+        next.setPlace(2);
+        ASSERT_TRUE(hoststate::load(next, path(), &error)) << error.toStdString();
+        EXPECT_EQ(next.deviceInfo().serialNumber, serial);
+        EXPECT_TRUE(hoststate::describe(next).contains(
+            QStringLiteral("usb serial: ") + (serial.isEmpty() ? QStringLiteral("none") : serial)));
+    }
+    // A state without one: the default of the place.
+    host.setUsbSerial(std::nullopt);
+    ASSERT_TRUE(hoststate::save(host, path(), &error));
+    VirtualClock otherClock;
+    EmulatedHost next(otherClock);
+    ASSERT_TRUE(hoststate::load(next, path(), &error));
+    EXPECT_EQ(next.deviceInfo().serialNumber, QStringLiteral("SIM00001"));
+}
+
+TEST(SimulatedHostSetTest, ListsEveryHostAndOpensEachByItsNode) {
+    VirtualClock clock;
+    EmulatedHost a(clock), b(clock);
+    b.setPlace(1);
+    b.setExtraDevices({EmulatedHost::foreignDevice(0)});
+    SimulatedHostSet desk({&a, &b});
+    const std::vector<HidDeviceInfo> listed = desk.enumerate();
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0].serialNumber, QStringLiteral("SIM00001"));
+    EXPECT_EQ(listed[1].serialNumber, QStringLiteral("SIM00002"));
+    QString error;
+    OpenFailure failure = OpenFailure::Refused;
+    auto device = desk.tryOpen(listed[1], &error, &failure);
+    ASSERT_NE(device, nullptr) << error.toStdString();
+    Report request{};
+    request[1] = 0x55;
+    request[2] = 0xAA;
+    ASSERT_EQ(device->write(request.data(), kReportSize, 30), kReportSize);
+    EXPECT_EQ(b.written().size(), 1u);
+    EXPECT_TRUE(a.written().empty());
+    // A node no host listed is gone.
+    HidDeviceInfo stranger = listed[0];
+    stranger.path = QStringLiteral("emulated:nowhere");
+    EXPECT_EQ(desk.tryOpen(stranger, &error, &failure), nullptr);
+    EXPECT_EQ(failure, OpenFailure::Gone);
+}
 
 }  // namespace
 }  // namespace zarvo::test
