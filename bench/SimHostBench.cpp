@@ -44,7 +44,7 @@ struct HostWithTable {
         StartupOptions options;
         options.home = folder.folder();
         options.simulatedHost = true;
-        options.simulatedState = folder.home.filePath(QStringLiteral("host.json"));
+        options.simulatedStates = {folder.home.filePath(QStringLiteral("host.json"))};
         startup = std::make_unique<Startup>(options, QString(), Startup::SimulatedTime::Virtual);
         if (!startup->loadState(nullptr)) return;
         ws = std::make_unique<Workspace>(startup->ports({settings, prompter, log, files, player}),
