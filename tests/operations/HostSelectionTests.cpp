@@ -133,11 +133,14 @@ protected:
     int offeredCurrent = -2;
 };
 
+// A host command runs as a job (runHostJob), which asks first.
 TEST_F(HostSelectionTest, TheFirstHostCommandAsksWhichAndGoesThere) {
     ws->chooseHost = [this] { return selection.ensureChosen(answering(1)); };
     QString version;
+    bool read = false;
     second.setVersion(QStringLiteral("V2.0"));
-    ASSERT_TRUE(ReadVersion(*ws, &version));
+    ASSERT_TRUE(ws->runHostJob([&] { read = ReadVersion(*ws, &version); }));
+    ASSERT_TRUE(read);
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0].name, QStringLiteral("SIM00001"));
@@ -149,13 +152,17 @@ TEST_F(HostSelectionTest, TheFirstHostCommandAsksWhichAndGoesThere) {
     EXPECT_TRUE(selection.chosenBySerial());
 
     // Chosen: the next command asks nothing.
-    ASSERT_TRUE(ReadVersion(*ws, &version));
+    read = false;
+    ASSERT_TRUE(ws->runHostJob([&] { read = ReadVersion(*ws, &version); }));
+    EXPECT_TRUE(read);
     EXPECT_EQ(asked, 1);
 }
 
 TEST_F(HostSelectionTest, NoAnswerRunsNothing) {
     ws->chooseHost = [this] { return selection.ensureChosen(answering(-1)); };
-    EXPECT_FALSE(ReadVersion(*ws, nullptr));
+    bool ran = false;
+    EXPECT_FALSE(ws->runHostJob([&] { ran = true; }));
+    EXPECT_FALSE(ran);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(first.written().empty());
     EXPECT_TRUE(second.written().empty());
