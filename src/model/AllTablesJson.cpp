@@ -6,9 +6,6 @@
 #include <QCoreApplication>
 #include <QSet>
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -192,16 +189,7 @@ AllTablesReading readAllTablesJson(const QByteArray& bytes,
     std::vector<TableFileProblem>& problems = reading.problems;
     JsonSource source(bytes);
     OutlineHandler outline(source);
-    rapidjson::Reader reader;
-    const rapidjson::ParseResult result =
-        reader.Parse<rapidjson::kParseValidateEncodingFlag>(source, outline);
-    if (result.IsError()) {
-        problems.push_back(
-            {jsonLineAt(bytes, qsizetype(result.Offset())),
-             QCoreApplication::translate("TableJson", "JSON格式错误：%1")
-                 .arg(QString::fromUtf8(rapidjson::GetParseError_En(result.Code())))});
-        return reading;
-    }
+    if (!readJsonSource(bytes, source, outline, problems)) return reading;
     if (!outline.rootIsObject || outline.format != kAllTablesJsonFormat) {
         problems.push_back({1, QCoreApplication::translate(
                                    "AllTablesJson", "不是Zarvo全部配置文件的备份(format应为\"%1\")")

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "model/TableJson.h"
+
 #include <QByteArrayView>
+#include <QCoreApplication>
 #include <QString>
 
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+
 #include <string>
+#include <vector>
 
 namespace zarvo {
 
@@ -96,5 +103,21 @@ private:
     int m_line = 1;
     bool m_inString = false;
 };
+
+// Runs RapidJSON's SAX reader over bytes into the handler made with the stream (a handler keeps
+// the stream to ask it for lines and offsets). False, with the syntax error at its line
+// appended to problems, when the bytes are not well-formed JSON.
+template <class Handler>
+bool readJsonSource(const QByteArray& bytes, JsonSource& source, Handler& handler,
+                    std::vector<TableFileProblem>& problems) {
+    rapidjson::Reader reader;
+    const rapidjson::ParseResult result =
+        reader.Parse<rapidjson::kParseValidateEncodingFlag>(source, handler);
+    if (!result.IsError()) return true;
+    problems.push_back({jsonLineAt(bytes, qsizetype(result.Offset())),
+                        QCoreApplication::translate("TableJson", "JSON格式错误：%1")
+                            .arg(QString::fromUtf8(rapidjson::GetParseError_En(result.Code())))});
+    return false;
+}
 
 }  // namespace zarvo

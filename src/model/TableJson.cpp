@@ -9,9 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
-
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -452,16 +449,7 @@ bool readTableJson(const QByteArray& bytes, const TableRowSink& onRow,
                    std::optional<SystemParameters>* parameters) {
     JsonSource source(bytes);
     TableJsonHandler handler(source, onRow);
-    rapidjson::Reader reader;
-    const rapidjson::ParseResult result =
-        reader.Parse<rapidjson::kParseValidateEncodingFlag>(source, handler);
-    if (result.IsError()) {
-        problems.push_back(
-            {jsonLineAt(bytes, qsizetype(result.Offset())),
-             QCoreApplication::translate("TableJson", "JSON格式错误：%1")
-                 .arg(QString::fromUtf8(rapidjson::GetParseError_En(result.Code())))});
-        return false;
-    }
+    if (!readJsonSource(bytes, source, handler, problems)) return false;
     if (!handler.rootIsObject || handler.format != kTableJsonFormat) {
         problems.push_back(
             {1, QCoreApplication::translate("TableJson", "不是Zarvo表格文件(format应为\"%1\")")
