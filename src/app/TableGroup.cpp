@@ -136,8 +136,9 @@ QWidget* TableGroup::buildSlots() {
 }
 
 void TableGroup::addCommands(CommandTable& commands) {
-    for (auto [button, command] :
+    for (const auto& [shown, command] :
          {std::pair{m_learn, CmdLearnCaller}, {m_set, CmdSetCorrespondence}}) {
+        QPushButton* button = shown;  // a lambda captures a variable, not a structured binding
         QAction* a = commands.add(nullptr, button->text(), command, [button] { button->click(); });
         a->setEnabled(button->isEnabled());
         connect(&m_ws.file, &CurrentFile::commandsEnabledChanged, a, &QAction::setEnabled);
