@@ -6,6 +6,7 @@ set(_zarvo_protocol_src ${PROJECT_SOURCE_DIR}/src/protocol)
 zarvo_fuzz_target(reply_check
   ${CMAKE_CURRENT_LIST_DIR}/reply_check.cpp
   ${_zarvo_link_src}/Frame.cpp
+  ${_zarvo_link_src}/HostChoice.cpp
   ${_zarvo_link_src}/HostLink.cpp
   ${_zarvo_link_src}/OpenFailureText.cpp
   ${_zarvo_link_src}/Transact.cpp
