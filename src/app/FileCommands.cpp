@@ -164,12 +164,7 @@ void FileCommands::onRestoreBackup() {
                               tr("选择一个主机备份（最新的在前）："), labels, 0, false, &chosen);
     const qsizetype at = labels.indexOf(label);
     if (!chosen || at < 0) return;
-    const QString backup = backups[at];
-    const std::optional<QString> name = CCreateDlg::askName(ws, NameChoice::Mode::New, &m_c.window);
-    if (!name) return;
-    const QString path = hostBackupPath(ws.programFolder, backup);
-    if (const std::optional<ImportOptions> options = AskImportOptions(ws, path))
-        ImportTable(ws, path, *name, *options);
+    importTableFrom(hostBackupPath(ws.programFolder, backups[at]));
 }
 
 void FileCommands::onPackSite() {

@@ -18,8 +18,8 @@ public:
 
     // 文件 → 最近打开, listed anew each time it opens.
     QMenu* recentMenu() const { return m_recent; }
-    // 导入表格… of a file already chosen (dropped on the window): the name dialog, the import's
-    // questions, the import.
+    // 导入表格… of a file already chosen (dropped on the window, or a host backup chosen in
+    // 恢复主机备份…): the name dialog, the import's questions, the import.
     void importTableFrom(const QString& path);
 
 Q_SIGNALS:

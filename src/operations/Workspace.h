@@ -141,8 +141,8 @@ public:
     void setJobRunner(HostJobRunner* runner) { m_jobs = runner != nullptr ? runner : &m_syncJobs; }
 
     // Work that lets the window handle its events while it goes on: table work in steps, an
-    // edit over many rows. Until the last one ends, the window takes no
-    // command but 取消, so nothing changes the table, the open file or the store under it.
+    // edit over many rows. Until the last one ends, the window takes no command but 取消, so
+    // nothing changes the table, the open file or the store under it.
     void beginWork();
     void endWork();
     bool working() const { return m_workDepth > 0; }
