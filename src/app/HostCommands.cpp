@@ -42,7 +42,7 @@ public:
     }
     void setElapsed(qint64 ms) override {
         QPointer<CProgressDlg> dlg = &m_dlg;
-        QMetaObject::invokeMethod(&m_main, [dlg, ms] {
+        queueOnThreadOf(&m_main, [dlg, ms] {
             if (dlg) dlg->setPosition(static_cast<int>(ms));
         });
     }

@@ -9,9 +9,17 @@
 
 namespace zarvo {
 
+// Calls from one thread to another go through a queue of this program's own under a std::mutex,
+// and only a wakeup without data goes through Qt's event queue: the closures are made and run
+// in this program's code, ordered by a lock that ThreadSanitizer sees (Qt's own queue is inside
+// Debian's uninstrumented library). A call whose context is gone by then is dropped.
+
+// Queues fn to run on the thread of context, after the calls queued for it before.
+void queueOnThreadOf(QObject* context, std::function<void()> fn);
+
 // Runs fn on the thread of context and returns when it has run: at once when called on that
-// thread, else as a blocking queued call, which waits for that thread's event loop to take it.
-// The thread of context must never wait for the calling thread meanwhile.
+// thread, else queued (queueOnThreadOf) while the caller waits. The thread of context must never
+// wait for the calling thread meanwhile.
 void runOnThreadOf(QObject* context, const std::function<void()>& fn);
 
 // The message boxes as the owner thread shows them, for code that may run on a worker: a box

@@ -1,5 +1,7 @@
 #include "operations/HostJobs.h"
 
+#include "common/CrossThreadPorts.h"
+
 #include <QCoreApplication>
 #include <QMetaObject>
 
@@ -57,18 +59,12 @@ void ThreadHostJobRunner::shutDown() {
 
 void ThreadHostJobRunner::post(Job job, Job done) {
     if (m_worker == nullptr) return;
-    QMetaObject::invokeMethod(
-        m_worker,
-        [this, job = std::move(job), done = std::move(done)] {
-            if (job) job();
-            QMetaObject::invokeMethod(
-                this,
-                [done] {
-                    if (done) done();
-                },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    queueOnThreadOf(m_worker, [this, job = std::move(job), done = std::move(done)] {
+        if (job) job();
+        queueOnThreadOf(this, [done] {
+            if (done) done();
+        });
+    });
 }
 
 bool ThreadHostJobRunner::onJobThread() const {

@@ -1,10 +1,12 @@
 #include "operations/Workspace.h"
 
 #include "BuildConfig.h"
+#include "common/CrossThreadPorts.h"
 #include "common/ProgramFolder.h"
 #include "operations/TableRead.h"
 
 #include <QCoreApplication>
+#include <QThread>
 
 namespace zarvo {
 
@@ -46,13 +48,22 @@ void Workspace::reportStoreFailure() {
 }
 
 void Workspace::setProgress(int value) {
-    // Set by a job on its own thread, read on the owner's; the bar follows by a queued signal.
+    // Set by a job on its own thread, read on the owner's, where the signal is emitted.
     if (m_progress.exchange(value) == value) return;
-    Q_EMIT progressChanged(value);
+    emitOnOwnerThread([this, value] { Q_EMIT progressChanged(value); });
 }
 
 void Workspace::reportTransfer(const TransferStatus& status) {
-    Q_EMIT transferChanged(status);
+    emitOnOwnerThread([this, status] { Q_EMIT transferChanged(status); });
+}
+
+void Workspace::emitOnOwnerThread(std::function<void()> fn) {
+    // From a job the figures go through the calls' own queue (queueOnThreadOf), not as a
+    // queued signal's arguments, in the order they were told.
+    if (thread() == QThread::currentThread())
+        fn();
+    else
+        queueOnThreadOf(this, std::move(fn));
 }
 
 void Workspace::clearVoiceSlots() {
