@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace zarvo {
@@ -90,7 +91,7 @@ public:
     bool isPlugged() const;
     // Devices listed beside the host; the host goes at position hostIndex (clamped).
     void setExtraDevices(std::vector<HidDeviceInfo> devices, int hostIndex = 0);
-    const std::vector<HidDeviceInfo>& extraDevices() const;
+    std::vector<HidDeviceInfo> extraDevices() const;
     int hostIndex() const;
     // Report lengths the opened device announces, ID byte included (65 / 65).
     void setReportLengths(int input, int output);
@@ -169,7 +170,7 @@ public:
 
     // -- Observation ---------------------------------------------------------------------
     // Every report the host accepted from the PC, in order (65 bytes, report ID first).
-    const std::vector<Report>& written() const;
+    std::vector<Report> written() const;
     void clearWritten();
     // Queues a reply frame to be read delayMs from now, whatever was asked.
     void queueRawReply(const Report& report, int delayMs = 0);
@@ -180,7 +181,14 @@ public:
     // "simulated-host.json", so that separate runs see the same host.
     static QString defaultStatePath(const QString& programFolder);
     // What the state file keeps (HostStateFile).
-    const HostState& state() const;
+    HostState state() const;
+
+    // -- Threads -------------------------------------------------------------------------
+    // Every member above takes the host's lock for its own duration, so the window's thread
+    // (the panel, the presence display) and the worker running a job can both use the host.
+    // A read waits for its reply without it. Held, the lock keeps the host as it is across
+    // several calls (a whole read-modify-write of the state file); it is recursive.
+    std::unique_lock<std::recursive_mutex> hold() const;
     // Takes `next` as the host's state; when it unplugs the host, replies pending and
     // half-received transfers go and devices opened before fail.
     void setState(HostState next);

@@ -224,8 +224,10 @@ Report HostEngine::takeReply(std::size_t index) {
 }
 
 int HostEngine::write(int gen, const quint8* bytes, int len, int timeoutMs) {
+    std::unique_lock<std::recursive_mutex> held(mutex);
     if (!alive(gen)) return -1;
     if (state.slowWrite) {
+        held.unlock();
         clock->sleepMs(timeoutMs + 1);
         return 0;
     }
@@ -242,6 +244,7 @@ int HostEngine::read(int gen, quint8* bytes, int len, int timeoutMs) {
     // link waits (the panel, a test on the clock's sleeps) is seen within one step.
     constexpr qint64 kStepMs = 50;
     const qint64 deadline = clock->nowMs() + std::max(timeoutMs, 0);
+    std::unique_lock<std::recursive_mutex> held(mutex);
     for (;;) {
         if (!alive(gen)) return -1;
         const auto next = nextReply();
@@ -255,7 +258,9 @@ int HostEngine::read(int gen, quint8* bytes, int len, int timeoutMs) {
         if (now >= deadline) return 0;
         qint64 wait = std::min(deadline - now, kStepMs);
         if (next) wait = std::min(wait, next->second - now);
+        held.unlock();
         clock->sleepMs(static_cast<int>(wait));
+        held.lock();
     }
 }
 

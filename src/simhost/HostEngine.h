@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <deque>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -37,6 +38,9 @@ struct HostEngine {
     explicit HostEngine(Clock& c) : clock(&c) {}
 
     Clock* clock;
+    // Guards everything below: the devices take it for each write and read (a read waits for
+    // its reply without it), EmulatedHost for each of its calls.
+    mutable std::recursive_mutex mutex;
     HostState state;
 
     // Traffic, never kept in the state file. Devices opened before an unplug hold an older

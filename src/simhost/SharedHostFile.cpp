@@ -257,6 +257,8 @@ bool SharedHostFile::update(const std::function<void(EmulatedHost&)>& change, QS
     // The window's host jobs update from their own thread, its panel and refresh from the
     // window's.
     const std::lock_guard<std::recursive_mutex> threads(m_threadLock);
+    // The host stays as the file left it while this runs, for the panel's reads between.
+    const auto host = m_host.hold();
     QString reason;
     if (!hold(&reason)) {
         if (change) change(m_host);

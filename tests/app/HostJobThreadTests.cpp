@@ -10,6 +10,8 @@
 #include "operations/HostJobs.h"
 #include "operations/TableLoader.h"
 #include "protocol/TableImage.h"
+#include "simhost/SharedHostBackend.h"
+#include "simhost/SharedHostFile.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -17,10 +19,12 @@
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <atomic>
 #include <cstdio>
+#include <thread>
 
 namespace zarvo::test {
 namespace {
@@ -234,6 +238,60 @@ TEST_F(HostJobThread, TheWindowAnswersDuringADownload) {
                 static_cast<long long>(worst), probes);
     EXPECT_GT(probes, 0);  // none when the window waited for the whole download
     EXPECT_EQ(prompter.texts(), QStringList{QStringLiteral("成功下发数据！")});
+}
+
+// The simulated host as the window runs it: its state shared through the file, a job's link
+// on one thread and the panel on the other. The job learns until it has every press the panel
+// queued meanwhile: each is learned once, in order, and none is left waiting.
+TEST(SimulatedHostThreads, TheJobsLinkAndThePanelShareTheHostAndItsFile) {
+    QTemporaryDir dir;
+    VirtualClock clock;  // only the job's thread sleeps on it
+    EmulatedHost host(clock);
+    SharedHostFile file(host, dir.filePath(QStringLiteral("host.json")));
+    SharedHostBackend backend(host, file, clock);
+    ASSERT_TRUE(file.update([](EmulatedHost& h) { h.setLearnWaitMs(200); }));
+    QString error;
+    const std::unique_ptr<HidDevice> device = backend.open(EmulatedHost::hostInfo(), &error);
+    ASSERT_TRUE(device) << error.toStdString();
+
+    constexpr int kPresses = 30;
+    QStringList learned;
+    std::atomic<bool> failed = false;
+    std::thread job([&] {
+        Report request{};
+        request[1] = 0x55;
+        request[2] = 0xAA;
+        const QByteArray payload = makePayload(cmd::kLearnCaller);
+        std::copy(payload.begin(), payload.end(), request.begin() + 3);
+        // A guard only: the learns that find no press answer 000000 at once on virtual time.
+        for (int round = 0; learned.size() < kPresses && round < 1000000; ++round) {
+            Report reply{};
+            if (device->write(request.data(), kReportSize, 30) != kReportSize ||
+                device->read(reply.data(), kReportSize, 5000) != kReportSize) {
+                failed = true;
+                return;
+            }
+            const QString code = QString::fromLatin1(
+                QByteArray(reinterpret_cast<const char*>(reply.data()) + 6, 3).toHex());
+            if (code != QStringLiteral("000000")) learned << code;
+        }
+    });
+    QStringList queued;
+    for (int i = 0; i < kPresses; ++i) {
+        const QString code = QStringLiteral("0a%1").arg(i, 4, 16, QLatin1Char('0'));
+        EXPECT_TRUE(file.update([&](EmulatedHost& h) { EXPECT_TRUE(h.queueKeyPress(code)); }));
+        queued << code;
+        // The panel shows the press waiting until the job has taken it, read while the job
+        // changes the host.
+        for (int look = 0; look < 1000000 && !host.pendingKeyPresses().isEmpty(); ++look)
+            std::this_thread::yield();
+        EXPECT_TRUE(host.isPlugged());
+    }
+    job.join();
+
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(learned, queued);
+    EXPECT_TRUE(host.pendingKeyPresses().isEmpty());
 }
 
 }  // namespace
