@@ -11,7 +11,7 @@ using SerialNumbersTest = HostFixture;
 TEST_F(SerialNumbersTest, WriteSendsTheBuildBytes) {
     EXPECT_TRUE(WriteSerial(*ws));
     ASSERT_EQ(host->written().size(), 1u);
-    const Report& r = host->written()[0];
+    const Report r = host->written()[0];
     EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(r.data()), 7), hex("0055AA 01C6 03 00"));
     EXPECT_EQ(writtenPayloads()[0], writeSerialPayload());
     EXPECT_TRUE(std::all_of(r.begin() + 10, r.end(), [](quint8 b) { return b == 0; }));

@@ -1,19 +1,14 @@
 #!/usr/bin/env bash
 # The host jobs on the window's worker thread (hostjob_tests: a stop, a removal, a close and
-# other commands in the middle of a transfer, with the simulated host) in a build where every
-# layer has ThreadSanitizer (ZARVO_TSAN=ON, clang). Any report fails the run. Debian's Qt is not
-# instrumented: only findings whose frames lie inside Qt are suppressed, in scripts/tsan/qt.supp,
-# each with its reason.
-#
-# Not yet a CI check: Qt's queued calls between the two threads carry closures made in this
-# program's code through Qt's own event queue, whose lock ThreadSanitizer cannot see, and the
-# stacks it reports end inside Qt without a name to suppress them by. The calls are to go
-# through a queue of our own under a std::mutex first (only a wakeup through Qt's queue).
+# other commands in the middle of a transfer; the simulated host shared by a job and its panel)
+# in a build where every layer has ThreadSanitizer (ZARVO_TSAN=ON, clang). Any report fails the
+# run. Debian's Qt is not instrumented: only findings inside Qt and GLib are suppressed, in
+# .ci/tsan/qt.supp, each with its reason.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${ZARVO_TSAN_BUILD:-build-tsan}
-here=$(pwd)/scripts/tsan
+here=$(pwd)/.ci/tsan
 
 # halt_on_error: the first report fails the test that caused it. second_deadlock_stack: a
 # lock-order report shows both stacks.
