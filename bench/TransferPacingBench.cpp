@@ -5,10 +5,10 @@
 // same machine load (the machine is shared); the ratio printed is the median of the
 // repetitions' ratios. The floor is the program's own pacer, so it cannot show a cost below
 // the 10 ms step: beside it the ratio to F x 10 ms (F frames), the host's own floor, is
-// printed. The "window" cases run with the
-// main window shown (QT_QPA_PLATFORM=offscreen needs no display): its progress bar, the
-// transfer's figures and the test-area log take their share between frames. The automatic
-// host backup has no setting yet; once it has one, it belongs off here (MapSettings).
+// printed. The "window" cases run as the window runs them: the main window shown
+// (QT_QPA_PLATFORM=offscreen needs no display) and the transfer a job on the worker thread,
+// while the window's thread runs its event loop; its progress bar, the transfer's figures and
+// the test-area log take their share there. The automatic host backup is off (MapSettings).
 
 #include "BenchPorts.h"
 #include "MedianRatios.h"
@@ -17,6 +17,7 @@
 #include "common/Clock.h"
 #include "common/SettingsKeys.h"
 #include "operations/FramePacer.h"
+#include "operations/HostJobs.h"
 #include "operations/HostMaintenance.h"
 #include "operations/TableDownload.h"
 #include "operations/TableLoader.h"
@@ -32,6 +33,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -54,7 +56,13 @@ struct Setup {
             window = std::make_unique<CZarvoDlg>(ws, attachments);
             window->show();
             QApplication::processEvents();
+            ws.setJobRunner(&jobs);
         }
+    }
+    ~Setup() {
+        jobs.shutDown();
+        ws.setJobRunner(nullptr);
+        window.reset();
     }
     QTemporaryDir home;
     RealClock clock;
@@ -66,7 +74,18 @@ struct Setup {
     EmulatedHost host{clock};
     Workspace ws;
     std::unique_ptr<CZarvoDlg> window;
+    ThreadHostJobRunner jobs;
 };
+
+// The transfer as the window runs it: a job on the worker thread, the window's event loop
+// running until the job's end has reached it.
+bool runAsWindowJob(Workspace& ws, const std::function<bool()>& transfer) {
+    bool ok = false;
+    bool ended = false;
+    if (!ws.runHostJob([&] { ok = transfer(); }, [&] { ended = true; })) return false;
+    while (!ended) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return ok;
+}
 
 // The floor: frames paced exactly as SendChunked paces them, with a last wait before the
 // acknowledgement is read.
@@ -134,7 +153,8 @@ void runAgainstFloor(benchmark::State& state, bool upgrade, bool withWindow) {
             [&floorMs, &floorClock, frames] { floorMs = floorLoopMs(floorClock, frames); });
         QElapsedTimer timer;
         timer.start();
-        const bool ok = upgrade ? Upgrade(ws, firmware) : DownloadTable(ws);
+        const auto transfer = [&] { return upgrade ? Upgrade(ws, firmware) : DownloadTable(ws); };
+        const bool ok = withWindow ? runAsWindowJob(ws, transfer) : transfer();
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         floor.join();
         if (!ok) state.SkipWithError("the host did not acknowledge");
