@@ -224,6 +224,7 @@ int backups(CliApp& app, QStringList args) {
 int restore(CliApp& app, QStringList args) {
     ImportOptions options;
     options.withParameters = takeFlag(args, QStringLiteral("--with-parameters"));
+    options.loadAfter = false;  // nothing shows the rows after
     if (args.size() < 2) throw UsageError{QStringLiteral("restore needs BACKUP and NAME")};
     const QString backup = args.takeFirst();
     const QString name = args.takeFirst();

@@ -339,6 +339,7 @@ int importTable(CliApp& app, QStringList args) {
     ImportOptions options;
     options.buildVoices = takeFlag(args, QStringLiteral("--build-voices"));
     options.withParameters = takeFlag(args, QStringLiteral("--with-parameters"));
+    options.loadAfter = false;  // nothing shows the rows after
     if (args.size() < 2) throw UsageError{QStringLiteral("import needs FILE and NAME")};
     const QString path = args.takeFirst();
     const QString name = args.takeFirst();
@@ -362,6 +363,7 @@ int packSite(CliApp& app, QStringList args) {
 int unpackSite(CliApp& app, QStringList args) {
     ImportOptions options;
     options.withParameters = takeFlag(args, QStringLiteral("--with-parameters"));
+    options.loadAfter = false;  // nothing shows the rows after
     if (args.size() < 2) throw UsageError{QStringLiteral("unpack needs FILE and NAME")};
     const QString path = args.takeFirst();
     const QString name = args.takeFirst();

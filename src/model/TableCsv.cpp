@@ -194,41 +194,64 @@ bool forEachPiece(QByteArrayView bytes, OnPiece onPiece) {
     return true;
 }
 
-// Whether every piece of bytes decodes in encoding.
-bool decodesAs(QByteArrayView bytes, const char* encoding) {
-    return forEachPiece(bytes, [&](QByteArrayView piece) {
-        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-        const QString decoded = decoder.decode(piece);
-        return !decoder.hasError();
-    });
+// The body of a file (its bytes after the byte order mark, if any) from its pieces.
+CsvPieces bodyOf(const CsvPieces& pieces, bool bom) {
+    return [&pieces, bom](const std::function<bool(QByteArrayView)>& onPiece) {
+        bool first = bom;
+        return pieces([&](QByteArrayView piece) {
+            if (first) {
+                first = false;
+                piece = piece.sliced(std::min(piece.size(), kBom.size()));
+            }
+            return onPiece(piece);
+        });
+    };
 }
 
-// The lines (from 1) of bytes that `encoding` cannot decode. A line break byte never occurs
-// inside a character of UTF-8 or GB18030, so each line decodes on its own.
-std::vector<int> undecodableLines(QByteArrayView bytes, const char* encoding) {
+// Whether every piece of the body decodes in encoding. *read is false when the body could not
+// be read.
+bool decodesAs(const CsvPieces& body, const char* encoding, bool* read) {
+    bool decodes = true;
+    *read = body([&](QByteArrayView piece) {
+        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+        const QString decoded = decoder.decode(piece);
+        decodes = !decoder.hasError();
+        return decodes;
+    });
+    return decodes;
+}
+
+// The lines (from 1) of the body that `encoding` cannot decode. A line break byte never occurs
+// inside a character of UTF-8 or GB18030, so each line decodes on its own; a piece ends after
+// a line break, so no line spans two.
+std::vector<int> undecodableLines(const CsvPieces& body, const char* encoding) {
     std::vector<int> lines;
     int line = 1;
-    for (qsizetype from = 0; from <= bytes.size(); ++line) {
-        qsizetype to = bytes.indexOf('\n', from);
-        if (to < 0) to = bytes.size();
-        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-        // The decoder works when its result is taken.
-        const QString decoded = decoder.decode(bytes.sliced(from, to - from));
-        if (decoder.hasError()) lines.push_back(line);
-        from = to + 1;
-    }
+    body([&](QByteArrayView piece) {
+        for (qsizetype from = 0; from < piece.size(); ++line) {
+            qsizetype to = piece.indexOf('\n', from);
+            if (to < 0) to = piece.size();
+            QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+            // The decoder works when its result is taken.
+            const QString decoded = decoder.decode(piece.sliced(from, to - from));
+            if (decoder.hasError()) lines.push_back(line);
+            from = to + 1;
+        }
+        return true;
+    });
     return lines;
 }
 
-// The encoding of a CSV file's body (bytes after the byte order mark, if any): UTF-8 when
-// the file starts with the byte order mark or its bytes are valid UTF-8, else GB18030 (of
-// which GBK is a part), as a spreadsheet on a Chinese system saves it. Bytes that are neither
-// are reported at their lines, in the encoding that fits more lines.
-const char* csvEncoding(QByteArrayView body, bool bom, std::vector<TableFileProblem>& problems) {
-    if (decodesAs(body, "UTF-8")) return "UTF-8";
+// The encoding of a CSV file's body: UTF-8 when the file starts with the byte order mark or
+// its bytes are valid UTF-8, else GB18030 (of which GBK is a part), as a spreadsheet on a
+// Chinese system saves it. Bytes that are neither are reported at their lines, in the encoding
+// that fits more lines. Nothing, without a problem, when the body could not be read.
+const char* csvEncoding(const CsvPieces& body, bool bom, std::vector<TableFileProblem>& problems,
+                        bool* read) {
+    if (decodesAs(body, "UTF-8", read) || !*read) return *read ? "UTF-8" : nullptr;
     std::vector<int> bad = undecodableLines(body, "UTF-8");
     if (!bom && QStringDecoder("GB18030").isValid()) {
-        if (decodesAs(body, "GB18030")) return "GB18030";
+        if (decodesAs(body, "GB18030", read) || !*read) return *read ? "GB18030" : nullptr;
         std::vector<int> gbBad = undecodableLines(body, "GB18030");
         if (gbBad.size() < bad.size()) bad = std::move(gbBad);
     }
@@ -313,9 +336,23 @@ QByteArray encodeTableCsv(const std::vector<RelationRow>& rows) {
 
 void readTableCsv(const QByteArray& bytes, const TableRowSink& onRow,
                   std::vector<TableFileProblem>& problems) {
-    const bool bom = bytes.startsWith(kBom);
-    const QByteArrayView body = QByteArrayView(bytes).sliced(bom ? kBom.size() : 0);
-    const char* encoding = csvEncoding(body, bom, problems);
+    const CsvPieces pieces = [&bytes](const std::function<bool(QByteArrayView)>& onPiece) {
+        forEachPiece(QByteArrayView(bytes), onPiece);
+        return true;
+    };
+    readTableCsv(pieces, onRow, problems, QString());
+}
+
+void readTableCsv(const CsvPieces& pieces, const TableRowSink& onRow,
+                  std::vector<TableFileProblem>& problems, const QString& readFailure) {
+    bool bom = false;
+    bool read = pieces([&](QByteArrayView piece) {
+        bom = piece.startsWith(kBom);
+        return false;
+    });
+    const CsvPieces body = bodyOf(pieces, bom);
+    const char* encoding = read ? csvEncoding(body, bom, problems, &read) : nullptr;
+    if (!read) problems.push_back({0, readFailure});
     if (encoding == nullptr) return;
 
     bool headed = false, stop = false;
@@ -354,12 +391,15 @@ void readTableCsv(const QByteArray& bytes, const TableRowSink& onRow,
         onRow(std::move(r), rec.line);
     };
     RecordSplitter splitter(onRecord);
-    forEachPiece(body, [&](QByteArrayView piece) {
-        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-        const QString text = decoder.decode(piece);
-        splitter.feed(text);
-        return true;
-    });
+    if (!body([&](QByteArrayView piece) {
+            QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+            const QString text = decoder.decode(piece);
+            splitter.feed(text);
+            return true;
+        })) {
+        problems.push_back({0, readFailure});
+        return;
+    }
     splitter.finish(problems);
     if (!headed && problems.empty())
         problems.push_back({1, QCoreApplication::translate("TableCsv", "文件中没有标题行")});

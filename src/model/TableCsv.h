@@ -3,7 +3,10 @@
 #include "model/TableFile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QStringList>
+
+#include <functional>
 
 #include <vector>
 
@@ -43,5 +46,15 @@ TableFileContent decodeTableCsv(const QByteArray& bytes);
 // The same, each row handed to onRow with its line as it is read, none kept.
 void readTableCsv(const QByteArray& bytes, const TableRowSink& onRow,
                   std::vector<TableFileProblem>& problems);
+
+// A CSV file's bytes from its start, handed to onPiece in pieces that each end after a line
+// break (the last may end anywhere) until onPiece returns false or the bytes end. A source may
+// be run several times; it returns false when its bytes could not be read.
+using CsvPieces = std::function<bool(const std::function<bool(QByteArrayView piece)>& onPiece)>;
+// readTableCsv over bytes that are never held whole (a file read a piece at a time): the
+// encoding is settled in a first run of the source, the rows read in a second. A source that
+// fails is one problem at line 0, readFailure.
+void readTableCsv(const CsvPieces& pieces, const TableRowSink& onRow,
+                  std::vector<TableFileProblem>& problems, const QString& readFailure);
 
 }  // namespace zarvo

@@ -125,8 +125,13 @@ QByteArray encodeTableFile(TableFileFormat format, const std::vector<RelationRow
                                            : encodeTableCsv(rows);
 }
 
-TableFileReading readTableRows(TableFileFormat format, const QByteArray& bytes,
-                               const TableRowSink& onRow) {
+namespace {
+
+// The rows that read hands over, checked. read returns false when it could not read the rows
+// whole (the JSON reader stops at a fault of form), and then no row counts.
+TableFileReading checkedRows(
+    const std::function<bool(const TableRowSink&, TableFileReading&)>& read,
+    const TableRowSink& onRow) {
     TableFileReading reading;
     // A line's faults of reading come first, then those of the grid's rules over every row,
     // then those of the fields' forms over every row.
@@ -138,12 +143,7 @@ TableFileReading readTableRows(TableFileFormat format, const QByteArray& bytes,
         ++reading.rows;
         if (onRow) onRow(std::move(r), line);
     };
-    bool whole = true;
-    if (format == TableFileFormat::Json)
-        whole = readTableJson(bytes, checked, reading.problems, &reading.parameters);
-    else
-        readTableCsv(bytes, checked, reading.problems);
-    if (!whole) {
+    if (!read(checked, reading)) {
         rules.clear();
         forms.clear();
         reading.rows = 0;
@@ -154,6 +154,29 @@ TableFileReading readTableRows(TableFileFormat format, const QByteArray& bytes,
         reading.problems.begin(), reading.problems.end(),
         [](const TableFileProblem& a, const TableFileProblem& b) { return a.line < b.line; });
     return reading;
+}
+
+}  // namespace
+
+TableFileReading readTableRows(TableFileFormat format, const QByteArray& bytes,
+                               const TableRowSink& onRow) {
+    return checkedRows(
+        [&](const TableRowSink& checked, TableFileReading& reading) {
+            if (format == TableFileFormat::Json)
+                return readTableJson(bytes, checked, reading.problems, &reading.parameters);
+            readTableCsv(bytes, checked, reading.problems);
+            return true;
+        },
+        onRow);
+}
+
+TableFileReading readTableRows(const TableFilePieces& file, const TableRowSink& onRow) {
+    return checkedRows(
+        [&](const TableRowSink& checked, TableFileReading& reading) {
+            file.read(checked, reading.problems);
+            return true;
+        },
+        onRow);
 }
 
 TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes) {
@@ -171,30 +194,78 @@ TableFileContent decodeTableFile(TableFileFormat format, const QByteArray& bytes
     return content;
 }
 
-std::optional<QByteArray> readTableFileBytes(const QString& path,
-                                             std::vector<TableFileProblem>& problems) {
+namespace {
+
+QString readFailureMessage(const QString& path) {
+    return QCoreApplication::translate("TableFile", "无法读取文件%1").arg(path);
+}
+
+// Opens the table file at path for reading: a regular file of at most kTableFileSizeLimit
+// bytes with a table file's extension. False, with one problem at line 0, otherwise.
+bool openTableFile(const QString& path, RegularFile& file,
+                   std::vector<TableFileProblem>& problems) {
     if (!tableFileFormatFor(path)) {
         problems.push_back({0, unreadableTableFileMessage(path)});
-        return std::nullopt;
+        return false;
     }
-    RegularFile file;
     const RegularFile::Status status = file.open(path);
     if (status != RegularFile::Status::Ok) {
         problems.push_back(
             {0, status == RegularFile::Status::NotRegular
                     ? QCoreApplication::translate("TableFile", "%1不是普通文件").arg(path)
                     : QCoreApplication::translate("TableFile", "无法打开文件%1").arg(path)});
-        return std::nullopt;
+        return false;
     }
     if (file.size() > kTableFileSizeLimit) {
         problems.push_back({0, QCoreApplication::translate("TableFile", "文件%1太大").arg(path)});
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+// The pieces of an open file from its start, each ending after a line break but the last.
+constexpr qint64 kFilePiece = 256 * 1024;
+bool forEachFilePiece(RegularFile& file, const std::function<bool(QByteArrayView)>& onPiece) {
+    if (!file.seek(0)) return false;
+    QByteArray pending;  // what follows the last line break read so far
+    QByteArray chunk(kFilePiece, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = file.read(chunk.data(), kFilePiece);
+        if (n < 0) return false;
+        if (n == 0) break;
+        pending.append(chunk.constData(), n);
+        const qsizetype lf = pending.lastIndexOf('\n');
+        if (lf < 0) continue;
+        if (!onPiece(QByteArrayView(pending).first(lf + 1))) return true;
+        pending.remove(0, lf + 1);
+    }
+    if (file.pos() != file.size()) return false;  // the file ended early
+    if (!pending.isEmpty()) onPiece(pending);
+    return true;
+}
+
+}  // namespace
+
+std::optional<QByteArray> readTableFileBytes(const QString& path,
+                                             std::vector<TableFileProblem>& problems) {
+    RegularFile file;
+    if (!openTableFile(path, file, problems)) return std::nullopt;
     std::optional<QByteArray> bytes = file.readRest();
-    if (!bytes)
-        problems.push_back(
-            {0, QCoreApplication::translate("TableFile", "无法读取文件%1").arg(path)});
+    if (!bytes) problems.push_back({0, readFailureMessage(path)});
     return bytes;
+}
+
+std::optional<TableFilePieces> openTableCsvFile(const QString& path,
+                                                std::vector<TableFileProblem>& problems) {
+    auto file = std::make_shared<RegularFile>();
+    if (!openTableFile(path, *file, problems)) return std::nullopt;
+    const CsvPieces pieces = [file](const std::function<bool(QByteArrayView)>& onPiece) {
+        return forEachFilePiece(*file, onPiece);
+    };
+    return TableFilePieces{
+        [pieces, path](const TableRowSink& onRow, std::vector<TableFileProblem>& problems) {
+            readTableCsv(pieces, onRow, problems, readFailureMessage(path));
+        }};
 }
 
 TableFileContent readTableFile(const QString& path) {

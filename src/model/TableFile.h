@@ -107,6 +107,19 @@ struct TableFileReading {
 TableFileReading readTableRows(TableFileFormat format, const QByteArray& bytes,
                                const TableRowSink& onRow);
 
+// A table file read without holding its bytes: each run of read hands over its rows with their
+// lines (readTableCsv over a file's pieces).
+struct TableFilePieces {
+    std::function<void(const TableRowSink& onRow, std::vector<TableFileProblem>& problems)> read;
+};
+// readTableRows over a file read a piece at a time.
+TableFileReading readTableRows(const TableFilePieces& file, const TableRowSink& onRow);
+// The CSV file at path, read a piece at a time each time its rows are read; nothing, with one
+// problem at line 0, when it cannot be (as readTableFileBytes), and a read that fails midway is
+// one problem at line 0 too.
+std::optional<TableFilePieces> openTableCsvFile(const QString& path,
+                                                std::vector<TableFileProblem>& problems);
+
 // The bytes of the table file at path (a regular file of at most kTableFileSizeLimit bytes
 // with a table file's extension); nothing, with one problem at line 0, when it cannot be read.
 std::optional<QByteArray> readTableFileBytes(const QString& path,

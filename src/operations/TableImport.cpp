@@ -160,8 +160,10 @@ bool importRows(Workspace& ws, const ImportRows& readRows, const QString& name,
         });
     }
 
-    ws.missing.startOpen();
-    LoadTable(ws);
+    if (options.loadAfter) {
+        ws.missing.startOpen();
+        LoadTable(ws);
+    }
     *outcome = allWritten ? ImportOutcome::Imported : ImportOutcome::Incomplete;
     if (allWritten)
         ws.prompter.show(QCoreApplication::translate("TableImport", "表格导入成功！"), kAppTitle);
@@ -175,15 +177,17 @@ bool importRows(Workspace& ws, const ImportRows& readRows, const QString& name,
 bool ImportTable(Workspace& ws, const QString& path, const QString& name,
                  const ImportOptions& options, ImportOutcome* outcome) {
     std::vector<TableFileProblem> unread;
-    const std::optional<QByteArray> bytes = readTableFileBytes(path, unread);
-    const TableFileFormat format = tableFileFormatFor(path).value_or(TableFileFormat::Csv);
+    // A CSV file is read a piece at a time on each pass; a JSON document is held whole.
+    const bool csv = tableFileFormatFor(path) == TableFileFormat::Csv;
+    const std::optional<TableFilePieces> pieces =
+        csv ? openTableCsvFile(path, unread) : std::nullopt;
+    const std::optional<QByteArray> bytes = csv ? std::nullopt : readTableFileBytes(path, unread);
     const ImportRows rows = [&](const TableRowSink& sink) {
-        if (!bytes) {
-            TableFileReading failed;
-            failed.problems = unread;
-            return failed;
-        }
-        return readTableRows(format, *bytes, sink);
+        if (pieces) return readTableRows(*pieces, sink);
+        if (bytes) return readTableRows(TableFileFormat::Json, *bytes, sink);
+        TableFileReading failed;
+        failed.problems = unread;
+        return failed;
     };
     return importRows(ws, rows, name, options, outcome, nullptr);
 }

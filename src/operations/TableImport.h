@@ -13,6 +13,9 @@ class Workspace;
 struct ImportOptions {
     bool buildVoices = false;     // build each call row's voice file from its voice paths
     bool withParameters = false;  // a JSON file's system parameters replace the profile's
+    // The new file's rows are read into the grid, as Open reads them. The command line, which
+    // shows nothing of them after, leaves them in the store.
+    bool loadAfter = true;
 };
 
 // 导入表格: makes configuration file name from the table file at path (CSV or JSON by its
@@ -28,8 +31,8 @@ struct ImportOptions {
 //    import before anything is stored, naming its line, slot and file (kImportFailedTitle).
 //    The profile's parameters are changed only with options.withParameters (and a file that
 //    carries them).
-//  - The grid is loaded as Open does, so voice paths that do not exist are listed like any
-//    missing voice file.
+//  - The grid is loaded as Open does (unless options.loadAfter is false), so voice paths that
+//    do not exist are listed like any missing voice file.
 // How far an import got.
 enum class ImportOutcome {
     Refused,     // nothing stored: the name, the file, the store or the user's cancel

@@ -452,6 +452,103 @@ TEST(TableFileTest, RowsAreHandedOnAsTheyAreReadAndMatchTheWholeRead) {
     }
 }
 
+// A CSV file read a piece at a time, as an import reads it, gives what its bytes read whole
+// give: the rows with their lines and every fault at its line, whatever the encoding and
+// wherever a piece ends (a record whose quoted field holds line breaks among them).
+TEST(TableFileTest, ACsvFileReadAPieceAtATimeReadsAsItsBytesReadWhole) {
+    std::vector<RelationRow> rows;
+    for (int i = 0; i < 5000; ++i) {
+        RelationRow r = callRow(QStringLiteral("%1").arg(i, 5, 16, QLatin1Char('0')).toUpper(), "1",
+                                i % 2 ? QStringLiteral("大厅") : QString::number(i % 100));
+        rows.push_back(r);
+    }
+    // Quoted fields that hold line breaks, among them where a piece ends (a fault of the path,
+    // found at the record's first line).
+    std::vector<RelationRow> twoLines = rows;
+    for (size_t i = 0; i < twoLines.size(); i += 7)
+        twoLines[i].voices[2] = QStringLiteral("/v/two\r\nlines %1.mp3").arg(i);
+    const QByteArray utf8 = encodeTableCsv(rows).mid(3);  // without the byte order mark
+    ASSERT_GT(utf8.size(), 600 * 1024);                   // three pieces of 256 KiB at least
+    QStringEncoder toGb18030("GB18030");
+    const QByteArray gb = toGb18030.encode(QString::fromUtf8(utf8));
+    ASSERT_FALSE(toGb18030.hasError());
+    const QByteArray bad = "9999,12E45,3,\xFF,,,,,,,,,,,,,,,,,,\r\n";
+    const QByteArray duplicate =
+        QStringLiteral("9998,00000,1,呼叫,,静止,,,,,,,,,,,,,,,,\r\n").toUtf8();
+    struct Case {
+        const char* label;
+        QByteArray bytes;
+        bool clean;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 with the byte order mark", QByteArray("\xEF\xBB\xBF") + utf8, true},
+        {"UTF-8", utf8, true},
+        {"GB18030", gb, true},
+        {"a bad byte in the last piece", utf8 + bad, false},
+        {"GB18030 after the byte order mark", QByteArray("\xEF\xBB\xBF") + gb, false},
+        {"a duplicate and a quote left open", utf8 + duplicate + "\"open", false},
+        {"records over two lines", encodeTableCsv(twoLines), false},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = dir.filePath(QStringLiteral("table.csv"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(c.bytes), c.bytes.size());
+        f.close();
+
+        std::vector<TableFileProblem> unread;
+        const std::optional<TableFilePieces> file = openTableCsvFile(path, unread);
+        ASSERT_TRUE(file);
+        EXPECT_TRUE(unread.empty());
+        std::vector<RelationRow> fromFile, fromBytes;
+        std::vector<int> fileLines, byteLines;
+        const TableFileReading pieces = readTableRows(*file, [&](RelationRow&& r, int line) {
+            fromFile.push_back(std::move(r));
+            fileLines.push_back(line);
+        });
+        const TableFileReading whole =
+            readTableRows(TableFileFormat::Csv, c.bytes, [&](RelationRow&& r, int line) {
+                fromBytes.push_back(std::move(r));
+                byteLines.push_back(line);
+            });
+        EXPECT_EQ(pieces.rows, whole.rows);
+        EXPECT_EQ(fromFile, fromBytes);
+        EXPECT_EQ(fileLines, byteLines);
+        QStringList filesFaults, bytesFaults;
+        for (const TableFileProblem& p : pieces.problems) filesFaults << p.message();
+        for (const TableFileProblem& p : whole.problems) bytesFaults << p.message();
+        EXPECT_EQ(filesFaults, bytesFaults);
+        EXPECT_EQ(pieces.ok(), c.clean) << filesFaults.value(0).toStdString();
+        if (c.clean) {
+            EXPECT_EQ(fromFile, rows);
+        }
+    }
+    // A bad byte is found at its line in the last piece.
+    std::vector<TableFileProblem> unread;
+    const QString path = dir.filePath(QStringLiteral("table.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(gb + bad), gb.size() + bad.size());
+    f.close();
+    const TableFileReading faulty = readTableRows(*openTableCsvFile(path, unread), {});
+    const int badLine = 1 + 5000 + 1;  // after the heading and the rows
+    ASSERT_EQ(faulty.problems.size(), 1u);
+    EXPECT_EQ(faulty.problems.front().line, badLine);
+    EXPECT_EQ(faulty.rows, 0);
+
+    // A path that is no table file is refused as the whole read refuses it.
+    for (const QString& refused : {dir.path(), dir.filePath(QStringLiteral("table.txt"))}) {
+        std::vector<TableFileProblem> a, b;
+        EXPECT_FALSE(openTableCsvFile(refused, a));
+        EXPECT_FALSE(readTableFileBytes(refused, b));
+        ASSERT_EQ(a.size(), 1u);
+        ASSERT_EQ(b.size(), 1u);
+        EXPECT_EQ(a[0].message(), b[0].message());
+    }
+}
+
 // The JSON reader takes the members in any order and any layout: the parameters after the
 // rows, a row over several lines whose fault is reported at the line of its brace, the format
 // last.
