@@ -250,23 +250,26 @@ bool SharedHostFile::writeTable(QString* error) {
     return true;
 }
 
+namespace {
+// Removes the file at path when it is a regular file, never a link, a FIFO or a device of that
+// name. One left behind is never read; the next sweep tries again.
+void removeRegular(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        QFile::remove(path);
+}
+}  // namespace
+
 void SharedHostFile::removeUnnamedTables() {
     m_tablesSwept = true;
     const QFileInfo state(m_path);
-    const QString prefix = state.fileName() + QStringLiteral(".table");
-    const QRegularExpression ours(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(prefix) + QStringLiteral("(-[0-9]+)?")));
+    const QRegularExpression generations(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(state.fileName()) + QStringLiteral("\\.table-[0-9]+")));
     const QDir folder = state.dir();
     const QString named = QFileInfo(m_tablePath).fileName();
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
-        if (name == named || !ours.match(name).hasMatch()) continue;
-        // Only a regular file is removed: never a link, a FIFO or a device of that name.
-        struct stat st {};
-        const QString path = folder.filePath(name);
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-            continue;
-        // One left behind is never read; the next sweep tries again.
-        QFile::remove(path);
+        if (name != named && generations.match(name).hasMatch())
+            removeRegular(folder.filePath(name));
     }
 }
 
@@ -297,8 +300,12 @@ bool SharedHostFile::writeBack(QString* error) {
     m_seen = bytes;
     m_seenValid = true;
     // The table files the state no longer names: the one it named before, and any a process
-    // killed before its state was written left behind.
+    // killed before its state was written left behind. An earlier version's "FILE.table" only
+    // once the state that named it is replaced.
     if (m_tablePath != namedBefore || !m_tablesSwept) removeUnnamedTables();
+    if (!namedBefore.isEmpty() && namedBefore != m_tablePath &&
+        namedBefore == m_path + QStringLiteral(".table"))
+        removeRegular(namedBefore);
     return true;
 }
 
