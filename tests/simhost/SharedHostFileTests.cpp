@@ -376,6 +376,31 @@ TEST_F(SharedHostFileTest, AnEarlierVersionsTableFileIsReadAndMovedToAFileOfItsG
     EXPECT_EQ(next.host.serial(), QByteArray("\x04\x05\x06"));
 }
 
+// The first write of a process removes the regular files of this state file's generation
+// table names that the state does not name; nothing else beside it, and no link, FIFO or
+// folder of such a name.
+TEST_F(SharedHostFileTest, AWriteRemovesOnlyUnnamedRegularTableFilesOfItsStateFile) {
+    const auto beside = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    writeAll(beside("host.json.table-1"), "left by a killed writer");
+    writeAll(beside("target"), "pointed at");
+    ASSERT_TRUE(QFile::link(beside("target"), beside("host.json.table-2")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(beside("host.json.table-3")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(beside("host.json.table-4")));
+    for (const char* name : {"host.json.table-5x", "host.json.tables-6", "other.json.table-7"})
+        writeAll(beside(name), "not a table of host.json");
+
+    Side side(path());
+    ASSERT_TRUE(side.file.update([](EmulatedHost& h) { h.setVersion(QStringLiteral("V8")); }));
+    EXPECT_FALSE(QFile::exists(beside("host.json.table-1")));
+    for (const char* name :
+         {"target", "host.json.table-2", "host.json.table-3", "host.json.table-4",
+          "host.json.table-5x", "host.json.tables-6", "other.json.table-7"}) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(beside(name)).constData(), &st), 0) << name;
+    }
+    EXPECT_TRUE(QFile::exists(side.file.tablePath()));
+}
+
 // The regular files in folder and their bytes, but the lock file.
 QMap<QString, QByteArray> filesIn(const QString& folder) {
     QMap<QString, QByteArray> files;
