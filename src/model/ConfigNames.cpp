@@ -36,6 +36,9 @@ QStringList programFolderEntries() {
 
 bool isReservedConfigName(const QString& name) {
     if (name.startsWith(QLatin1Char('.'))) return true;
+    // The simulated host's table, one file for each generation.
+    if (name.startsWith(QStringLiteral("simulated-host.json.table-"), Qt::CaseInsensitive))
+        return true;
     return programFolderEntries().contains(name, Qt::CaseInsensitive);
 }
 

@@ -20,8 +20,9 @@ bool isSinglePathComponent(const QString& name);
 // host's state files and, in a portable install, the programs and their data.
 QStringList programFolderEntries();
 
-// Whether name is one the program uses itself: one of programFolderEntries(), compared without
-// regard to case, or a name that starts with a dot (the lock folder, a change's journal and the
+// Whether name is one the program uses itself: one of programFolderEntries() or a table file
+// of the simulated host ("simulated-host.json.table-GENERATION"), compared without regard to
+// case, or a name that starts with a dot (the lock folder, a change's journal and the
 // folders set aside while a change runs are all hidden). A database may hold such a name from
 // an older version: it still opens, but no folder is ever made, moved or deleted for it.
 bool isReservedConfigName(const QString& name);

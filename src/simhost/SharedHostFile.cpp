@@ -5,10 +5,13 @@
 #include "simhost/HostStateFile.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <sys/stat.h>
@@ -88,6 +91,13 @@ namespace {
 
 const QString kTableGeneration = QStringLiteral("tableGeneration");
 const QString kTableSize = QStringLiteral("tableSize");
+const QString kTableFile = QStringLiteral("tableFile");
+
+// A name of a file in the state file's own folder.
+bool isNameInFolder(const QString& name) {
+    return !name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..") &&
+           !name.contains(QLatin1Char('/'));
+}
 
 // The bytes of a regular file of at most kSizeLimit bytes; false with the reason otherwise.
 bool readRegular(const QString& path, QByteArray* out, QString* error) {
@@ -144,11 +154,16 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
 
 }  // namespace
 
+QString SharedHostFile::besideState(const QString& name) const {
+    return QFileInfo(m_path).dir().filePath(name);
+}
+
 bool SharedHostFile::readLatest(QString* error) {
     if (!QFile::exists(m_path)) {
         m_seen.clear();
         m_seenValid = true;
         m_tableKnown = false;
+        m_tablePath.clear();
         return true;
     }
     QByteArray bytes;
@@ -168,12 +183,23 @@ bool SharedHostFile::readLatest(QString* error) {
         // The image inside the state, as earlier versions kept it.
         if (!hoststate::fromJson(m_host, o, error)) return false;
         m_tableKnown = false;
+        m_tablePath.clear();
     } else {
         const qint64 generation = o.value(kTableGeneration).toInteger(-1);
+        // Without a file named, the table of an earlier version's "FILE.table".
+        QString path = m_path + QStringLiteral(".table");
+        if (o.contains(kTableFile)) {
+            const QString name = o.value(kTableFile).toString();
+            if (!isNameInFolder(name)) {
+                if (error) *error = QStringLiteral("names no table file beside it");
+                return false;
+            }
+            path = besideState(name);
+        }
         QByteArray table = m_table;
-        if (!m_tableKnown || generation != m_tableGeneration) {
+        if (!m_tableKnown || generation != m_tableGeneration || path != m_tablePath) {
             QString why;
-            if (!readRegular(tablePath(), &table, &why)) {
+            if (!readRegular(path, &table, &why)) {
                 if (error) *error = QStringLiteral("table file: %1").arg(why);
                 return false;
             }
@@ -188,7 +214,9 @@ bool SharedHostFile::readLatest(QString* error) {
         if (!hoststate::fromJson(m_host, o, error, &table)) return false;
         m_table = table;
         m_tableGeneration = generation;
+        m_tablePath = path;
         m_tableKnown = true;
+        m_lastGeneration = std::max(m_lastGeneration, generation);
     }
     m_seen = bytes;
     m_seenValid = true;
@@ -197,15 +225,52 @@ bool SharedHostFile::readLatest(QString* error) {
 
 bool SharedHostFile::writeTable(QString* error) {
     const QByteArray image = m_host.tableImage();
-    if (m_tableKnown && sameBytes(image, m_table)) return true;
+    // An earlier version's "FILE.table" is copied into a file of its generation's name.
+    if (m_tableKnown && m_tablePath != m_path + QStringLiteral(".table") &&
+        sameBytes(image, m_table))
+        return true;
     // Never a generation that any process saw before, even after the state file was lost or
-    // set aside: one past the last seen, and at least the time in milliseconds.
-    const qint64 generation = std::max(m_tableGeneration + 1, QDateTime::currentMSecsSinceEpoch());
-    if (!writeWhole(tablePath(), image, error)) return false;
+    // set aside: one past the last seen, and at least the time in milliseconds. Its file is
+    // one that no state file names.
+    const qint64 generation = std::max(m_lastGeneration + 1, QDateTime::currentMSecsSinceEpoch());
+    const QString path =
+        besideState(QFileInfo(m_path).fileName() + QStringLiteral(".table-%1").arg(generation));
+    // Nothing but a table file of this program's is replaced.
+    const QString notRegular = notRegularReason(path);
+    if (!notRegular.isEmpty()) {
+        if (error) *error = QStringLiteral("table file: %1").arg(notRegular);
+        return false;
+    }
+    m_lastGeneration = generation;
+    if (!writeWhole(path, image, error)) return false;
     m_table = image;
     m_tableGeneration = generation;
+    m_tablePath = path;
     m_tableKnown = true;
     return true;
+}
+
+namespace {
+// Removes the file at path when it is a regular file, never a link, a FIFO or a device of that
+// name. One left behind is never read; the next sweep tries again.
+void removeRegular(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
+        QFile::remove(path);
+}
+}  // namespace
+
+void SharedHostFile::removeUnnamedTables() {
+    m_tablesSwept = true;
+    const QFileInfo state(m_path);
+    const QRegularExpression generations(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(state.fileName()) + QStringLiteral("\\.table-[0-9]+")));
+    const QDir folder = state.dir();
+    const QString named = QFileInfo(m_tablePath).fileName();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (name != named && generations.match(name).hasMatch())
+            removeRegular(folder.filePath(name));
+    }
 }
 
 bool SharedHostFile::writeBack(QString* error) {
@@ -215,15 +280,32 @@ bool SharedHostFile::writeBack(QString* error) {
         if (error) *error = notRegular;
         return false;
     }
+    const QString namedBefore = m_tableKnown ? m_tablePath : QString();
     if (!writeTable(error)) return false;
     QJsonObject o = hoststate::toJson(m_host, hoststate::TableForm::Apart);
     o[kTableGeneration] = m_tableGeneration;
     o[kTableSize] = m_table.size();
+    o[kTableFile] = QFileInfo(m_tablePath).fileName();
     const QByteArray bytes = QJsonDocument(o).toJson(QJsonDocument::Indented);
     if (m_seenValid && bytes == m_seen && QFile::exists(m_path)) return true;
-    if (!writeWhole(m_path, bytes, error)) return false;
+    if (!writeWhole(m_path, bytes, error)) {
+        // The state still names the table it named; the file just written is left to a
+        // sweep, and the next write starts from a new one.
+        if (m_tablePath != namedBefore) {
+            m_tableKnown = false;
+            m_tablePath.clear();
+        }
+        return false;
+    }
     m_seen = bytes;
     m_seenValid = true;
+    // The table files the state no longer names: the one it named before, and any a process
+    // killed before its state was written left behind. An earlier version's "FILE.table" only
+    // once the state that named it is replaced.
+    if (m_tablePath != namedBefore || !m_tablesSwept) removeUnnamedTables();
+    if (!namedBefore.isEmpty() && namedBefore != m_tablePath &&
+        namedBefore == m_path + QStringLiteral(".table"))
+        removeRegular(namedBefore);
     return true;
 }
 
@@ -249,7 +331,8 @@ bool SharedHostFile::setAsideDamaged(QString* error) {
         return false;
     }
     m_seenValid = false;
-    m_tableKnown = false;  // the table goes back to its file with the fresh state
+    m_tableKnown = false;  // the table goes to a new file with the fresh state
+    m_tablePath.clear();
     return true;
 }
 

@@ -22,13 +22,21 @@ class EmulatedHost;
 // differs. A queued key press is so consumed exactly once, and no process writes an older
 // copy over another's change. Replies in flight and half-received transfers stay in memory.
 //
-// The table image, which grows with the table, is kept apart in "FILE.table" (its bytes as
-// they are), and the state file names its generation ("tableGeneration") and size
-// ("tableSize"). The table file is read only when that generation is not the one this
-// process last read or wrote, and written only when the host's image changed, so a report
-// costs the same whatever the size of the table. A state file that holds the image itself
-// ("tableImage" in hex, as earlier versions wrote it) is read as well; the next write moves
-// the image into the table file.
+// The table image, which grows with the table, is kept apart, its bytes as they are, in a file
+// of its own for each generation ("FILE.table-GENERATION"), and the state file names that file
+// ("tableFile"), its generation ("tableGeneration") and its size ("tableSize"). A change of the
+// table first writes the new generation's file, which no state file names yet, then replaces
+// the state file naming it (the one step that commits the change), then removes the table
+// files no state names any more. A process killed at any point so leaves the old state with
+// its table or the new one with its own; a table file it left unnamed is never read, and the
+// next write that names another table (or the first write of each process) removes it.
+// Generations are never reused.
+//
+// The table file is read only when the state names a generation this process has not last
+// read or written, and written only when the host's image changed, so a report costs the same
+// whatever the size of the table. Earlier versions' state files are read as well: one that
+// holds the image itself ("tableImage" in hex), and one naming a generation without a file,
+// its table in "FILE.table"; the next write moves either to the form above.
 class SharedHostFile {
 public:
     // A state file is a few megabytes at most (a firmware, in hex); a bigger one, or a
@@ -43,8 +51,9 @@ public:
     const QString& path() const { return m_path; }
     // Where a damaged state file is kept aside: "FILE.damaged".
     QString damagedPath() const { return m_path + QStringLiteral(".damaged"); }
-    // Where the table image is kept: "FILE.table".
-    QString tablePath() const { return m_path + QStringLiteral(".table"); }
+    // The table file the state file names now, as this process last read or wrote it; empty
+    // while none is known (no state read yet, or one holding the image itself).
+    const QString& tablePath() const { return m_tablePath; }
 
     // Takes the lock and keeps it until release(); nested holds count. Waits for another
     // process that holds it; a lock left by a process that died is taken over. False, with
@@ -81,6 +90,10 @@ private:
     bool readLatest(QString* error);
     bool writeBack(QString* error);
     bool writeTable(QString* error);
+    // The path of a file beside the state file.
+    QString besideState(const QString& name) const;
+    // Removes the table files beside the state file that it does not name.
+    void removeUnnamedTables();
 
     EmulatedHost& m_host;
     QString m_path;
@@ -89,11 +102,14 @@ private:
     int m_holds = 0;
     QByteArray m_seen;  // the file's bytes as this process last read or wrote them
     bool m_seenValid = false;
-    // The table image as this process last read or wrote it, and its generation; unknown
-    // until the table file was read or written.
+    // The table image as this process last read or wrote it, its generation and its file;
+    // unknown until the table file was read or written.
     QByteArray m_table;
     qint64 m_tableGeneration = 0;
+    QString m_tablePath;
     bool m_tableKnown = false;
+    qint64 m_lastGeneration = 0;  // the highest generation this process saw or made
+    bool m_tablesSwept = false;   // removeUnnamedTables() ran once since this process started
     QString m_lastError;
 };
 

@@ -11,6 +11,7 @@
 #include "operations/HostBackup.h"
 #include "operations/TableImport.h"
 #include "operations/WorkspaceFixture.h"
+#include "simhost/SharedHostFile.h"
 #include "support/Files.h"
 
 #include <QDir>
@@ -165,7 +166,12 @@ TEST_F(ReservedNameTest, AnOldNameOpensAndRenamesWithoutTouchingTheProgramsEntry
 // Every entry the program makes in its folder is among the names it refuses.
 TEST_F(ReservedNameTest, TheProgramsOwnEntriesAreAllReserved) {
     const QString folder = ws->programFolder;
+    // The simulated host's table, in a file of its generation.
+    EmulatedHost host(clock);
+    SharedHostFile stateFile(host, EmulatedHost::defaultStatePath(folder));
+    ASSERT_TRUE(stateFile.update([](EmulatedHost& h) { h.setTableImage(QByteArray(64, 'x')); }));
     const QStringList made = {
+        stateFile.tablePath(),
         databasePath(folder),
         hostBackupPath(folder, QString()),
         ConfigFileLock(folder).lockFolder(),

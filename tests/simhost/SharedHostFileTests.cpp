@@ -13,6 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -243,6 +246,13 @@ ino_t inodeOf(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+// The table files beside the state file at path, by name.
+QStringList tableFilesBeside(const QString& path) {
+    const QFileInfo state(path);
+    return state.dir().entryList({state.fileName() + QStringLiteral(".table*")},
+                                 QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
 // One request through the shared backend and its reply.
 void exchange(HidDevice& device, quint8 command) {
     Report request{};
@@ -265,6 +275,7 @@ TEST_F(SharedHostFileTest, FramesThatLeaveTheTableAsItIsNeitherReadNorWriteItsFi
     const ino_t written = inodeOf(window.file.tablePath());
     ASSERT_NE(written, 0u);
     EXPECT_EQ(readAll(window.file.tablePath()), image);
+    EXPECT_EQ(tableFilesBeside(path()), QStringList{QFileInfo(window.file.tablePath()).fileName()});
     EXPECT_FALSE(readAll(path()).contains("tableImage"));
     EXPECT_LT(QFileInfo(path()).size(), image.size());
 
@@ -294,10 +305,14 @@ TEST_F(SharedHostFileTest, FramesThatLeaveTheTableAsItIsNeitherReadNorWriteItsFi
     EXPECT_EQ(window.host.tableImage(), image);
 
     // A change of the table is written, and the other side reads it.
+    const QString removed = window.file.tablePath();
     exchange(*device, cmd::kInitHost);  // keeps only the parameter block
+    EXPECT_NE(window.file.tablePath(), removed);
     EXPECT_EQ(readAll(window.file.tablePath()), image.left(32));
+    EXPECT_EQ(tableFilesBeside(path()), QStringList{QFileInfo(window.file.tablePath()).fileName()});
     ASSERT_TRUE(cli.file.update());
     EXPECT_EQ(cli.host.tableImage(), image.left(32));
+    EXPECT_EQ(cli.file.tablePath(), window.file.tablePath());
 }
 
 // A state file that holds the table image itself, as saveState and earlier versions write
@@ -325,6 +340,153 @@ TEST_F(SharedHostFileTest, AStateFileHoldingTheTableIsReadAndWrittenBackWithTheT
     EXPECT_EQ(next.host.serial(), QByteArray("\x01\x02\x03"));
     EXPECT_EQ(next.host.version(), QStringLiteral("V4.2"));
 }
+
+// A state file of an earlier version that names a table generation without a file of its
+// own, its table in "FILE.table", is read; the next write moves the table into a file of its
+// generation and removes "FILE.table".
+TEST_F(SharedHostFileTest, AnEarlierVersionsTableFileIsReadAndMovedToAFileOfItsGeneration) {
+    Side old(path());
+    const QByteArray image = QByteArray::fromHex("0102") + QByteArray(62, '\x33');
+    old.host.setTableImage(image);
+    old.host.setVersion(QStringLiteral("V5.1"));
+    QJsonObject o = hoststate::toJson(old.host, hoststate::TableForm::Apart);
+    o[QStringLiteral("tableGeneration")] = 7;
+    o[QStringLiteral("tableSize")] = image.size();
+    writeAll(path(), QJsonDocument(o).toJson());
+    const QString oldTable = writeAll(path() + QStringLiteral(".table"), image);
+
+    Side side(path());
+    QString error;
+    ASSERT_TRUE(side.file.load(&error)) << error.toStdString();
+    EXPECT_EQ(side.host.tableImage(), image);
+    EXPECT_EQ(side.host.version(), QStringLiteral("V5.1"));
+    EXPECT_EQ(side.file.tablePath(), oldTable);
+
+    ASSERT_TRUE(
+        side.file.update([](EmulatedHost& h) { h.setSerial(QByteArray("\x04\x05\x06")); }, &error))
+        << error.toStdString();
+    EXPECT_FALSE(QFile::exists(oldTable));
+    EXPECT_NE(side.file.tablePath(), oldTable);
+    EXPECT_EQ(readAll(side.file.tablePath()), image);
+    EXPECT_EQ(tableFilesBeside(path()), QStringList{QFileInfo(side.file.tablePath()).fileName()});
+    Side next(path());
+    ASSERT_TRUE(next.file.load(&error)) << error.toStdString();
+    EXPECT_EQ(next.host.tableImage(), image);
+    EXPECT_EQ(next.host.version(), QStringLiteral("V5.1"));
+    EXPECT_EQ(next.host.serial(), QByteArray("\x04\x05\x06"));
+}
+
+// The first write of a process removes the regular files of this state file's generation
+// table names that the state does not name; nothing else beside it, and no link, FIFO or
+// folder of such a name.
+TEST_F(SharedHostFileTest, AWriteRemovesOnlyUnnamedRegularTableFilesOfItsStateFile) {
+    const auto beside = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    writeAll(beside("host.json.table-1"), "left by a killed writer");
+    writeAll(beside("target"), "pointed at");
+    ASSERT_TRUE(QFile::link(beside("target"), beside("host.json.table-2")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(beside("host.json.table-3")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(beside("host.json.table-4")));
+    for (const char* name : {"host.json.table-5x", "host.json.tables-6", "other.json.table-7"})
+        writeAll(beside(name), "not a table of host.json");
+
+    Side side(path());
+    ASSERT_TRUE(side.file.update([](EmulatedHost& h) { h.setVersion(QStringLiteral("V8")); }));
+    EXPECT_FALSE(QFile::exists(beside("host.json.table-1")));
+    for (const char* name :
+         {"target", "host.json.table-2", "host.json.table-3", "host.json.table-4",
+          "host.json.table-5x", "host.json.tables-6", "other.json.table-7"}) {
+        struct stat st {};
+        EXPECT_EQ(::lstat(QFile::encodeName(beside(name)).constData(), &st), 0) << name;
+    }
+    EXPECT_TRUE(QFile::exists(side.file.tablePath()));
+}
+
+// The regular files in folder and their bytes, but the lock file.
+QMap<QString, QByteArray> filesIn(const QString& folder) {
+    QMap<QString, QByteArray> files;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (!name.endsWith(QStringLiteral(".lock"))) files[name] = readAll(dir.filePath(name));
+    }
+    return files;
+}
+
+enum class KillPoint {
+    TableWrittenStateNot,   // the new table is in place, the state file is the old one
+    StateWrittenTableKept,  // the state file is the new one, the table it named still there
+};
+
+struct KillCase {
+    const char* label;
+    KillPoint point;
+    qsizetype newTableSize;
+    bool readsNew;  // the whole new host, else the whole old one
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class SharedHostFileKillTest : public SharedHostFileTest,
+                               public ::testing::WithParamInterface<KillCase> {};
+
+// A writer killed during a change of the table leaves the state file and the table files as
+// they were at that point: every file is replaced by a rename, so each one holds its old bytes
+// or its new ones; what it had not yet removed is still there. Another process then reads a
+// whole host, the old or the new, and sets nothing aside; its next write leaves only the table
+// file its state names.
+TEST_P(SharedHostFileKillTest, AWriterKilledWhileChangingTheTableLeavesAWholeHost) {
+    const KillCase& c = GetParam();
+    const QByteArray oldTable(64, 'a');
+    const QByteArray newTable(c.newTableSize, 'b');
+    {
+        Side writer(path());
+        ASSERT_TRUE(writer.file.update([&](EmulatedHost& h) {
+            h.setTableImage(oldTable);
+            h.setVersion(QStringLiteral("V1"));
+        }));
+        const QMap<QString, QByteArray> before = filesIn(dir.path());
+        ASSERT_TRUE(writer.file.update([&](EmulatedHost& h) {
+            h.setTableImage(newTable);
+            h.setVersion(QStringLiteral("V2"));
+        }));
+        // What it would not have done yet.
+        if (c.point == KillPoint::TableWrittenStateNot)
+            writeAll(path(), before.value(QFileInfo(path()).fileName()));
+        for (auto it = before.begin(); it != before.end(); ++it) {
+            const QString file = dir.filePath(it.key());
+            if (!QFile::exists(file)) writeAll(file, it.value());
+        }
+    }
+
+    const QByteArray table = c.readsNew ? newTable : oldTable;
+    const QString version = c.readsNew ? QStringLiteral("V2") : QStringLiteral("V1");
+    Side reader(path());
+    QString error;
+    ASSERT_TRUE(reader.file.load(&error)) << error.toStdString();
+    EXPECT_EQ(reader.host.tableImage(), table);
+    EXPECT_EQ(reader.host.version(), version);
+    EXPECT_TRUE(reader.file.update([](EmulatedHost& h) { h.setSerial(QByteArray("\x07\x08\x09")); },
+                                   &error))
+        << error.toStdString();
+    EXPECT_FALSE(QFile::exists(reader.file.damagedPath()));
+    EXPECT_EQ(tableFilesBeside(path()), QStringList{QFileInfo(reader.file.tablePath()).fileName()});
+
+    Side next(path());
+    ASSERT_TRUE(next.file.load(&error)) << error.toStdString();
+    EXPECT_EQ(next.host.tableImage(), table);
+    EXPECT_EQ(next.host.version(), version);
+    EXPECT_EQ(next.host.serial(), QByteArray("\x07\x08\x09"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SharedHostFileKillTest,
+                         ::testing::Values(KillCase{"TableWrittenStateNot",
+                                                    KillPoint::TableWrittenStateNot, 96, false},
+                                           KillCase{"TableOfTheSameSizeWrittenStateNot",
+                                                    KillPoint::TableWrittenStateNot, 64, false},
+                                           KillCase{"StateWrittenOldTableKept",
+                                                    KillPoint::StateWrittenTableKept, 96, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // A table file that does not match the state file (missing, or of another size) makes the
 // state unreadable, as a damaged state file does.
