@@ -86,7 +86,10 @@ struct Window {
         Workspace& ws = bench.ws;
         if (find != nullptr) find->filterBox()->setChecked(false);
         if (ws.currentName() == fileOf(rows)) return true;
-        if (!OpenFile(ws, fileOf(rows)) || ws.table.rows() != rows) return false;
+        if (!OpenFile(ws, fileOf(rows))) return false;
+        // The window reads the file in steps; what is measured here needs all of it.
+        while (ws.readingTable()) QApplication::processEvents();
+        if (ws.table.rows() != rows) return false;
         paint();
         return true;
     }
