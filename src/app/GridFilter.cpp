@@ -10,10 +10,14 @@ namespace zarvo {
 GridFilter::GridFilter(GridView& view, const CorrespondenceTable& table, QObject* parent)
     : QObject(parent), m_view(view), m_table(table) {
     // The view's model tells of the changes after the view has taken them in, so the rows to
-    // hide are there by then; a reset forgets which rows were hidden.
+    // hide are there by then; a reset forgets which rows were hidden. Rows that arrive (a
+    // file's next step, a learned caller) are matched alone: the others keep their state.
     QAbstractItemModel* model = m_view.model();
     connect(model, &QAbstractItemModel::modelReset, this, &GridFilter::apply);
-    connect(model, &QAbstractItemModel::rowsInserted, this, &GridFilter::apply);
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) {
+                if (m_narrowing) applyToRows(first, last);
+            });
     // An edit changes its own rows only.
     connect(model, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {

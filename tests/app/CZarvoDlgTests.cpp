@@ -3,6 +3,7 @@
 #include "app/CSearchDlg.h"
 #include "app/CorrespondenceModel.h"
 #include "app/FindDlg.h"
+#include "app/GridFilter.h"
 #include "app/GridView.h"
 #include "common/KeyTypes.h"
 #include "common/SettingsKeys.h"
@@ -11,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -420,6 +422,42 @@ TEST_F(MainWindow, ABigFileIsReadInStepsAndTheWindowAnswersBetweenThem) {
     grid->selectAll();
     EXPECT_EQ(grid->selectedRowIndexes().size(), size_t(kRows));
     EXPECT_EQ(prompter.shown.size(), 2u);
+}
+
+// With 只显示匹配的行 on, each step's rows are matched as they arrive, and the rows of the steps
+// before keep what the filter made of them.
+TEST_F(MainWindow, RowsReadInStepsUnderTheFilterAreFilteredAsTheyArrive) {
+    CZarvoDlg& w = shownWithStore();
+    ASSERT_TRUE(ws->store.beginTransaction());
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(
+            ws->store.InsertLearnedKey(QStringLiteral("C%1").arg(i, 4, 10, QLatin1Char('0')),
+                                       QStringLiteral("1"), QStringLiteral("大")));
+    ASSERT_TRUE(ws->store.commit());
+    auto* find = new FindDlg(*ws, *w.grid(), &w);
+    find->show();
+    find->textEdit()->setText(QStringLiteral("c01"));  // C0100 to C0199
+    find->filterBox()->setChecked(true);
+    ws->file.open(QStringLiteral("大"), CurrentFile::Lock::None);
+    ws->readSteps = {60, 0};
+
+    GridView* grid = w.grid();
+    const auto shownAre = [&](int first, int last) {
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            if (grid->isRowHidden(r) == (r >= first && r <= last)) return false;
+        return true;
+    };
+    LoadTable(*ws);
+    ASSERT_TRUE(ws->readingTable());
+    EXPECT_EQ(grid->model()->rowCount(), 60);
+    EXPECT_EQ(find->filter().shownRows(), 0);
+    ASSERT_TRUE(RunTableReadStep(*ws));  // rows 60 to 119
+    EXPECT_TRUE(shownAre(100, 119));
+    while (RunTableReadStep(*ws)) {
+    }
+    EXPECT_EQ(grid->model()->rowCount(), 200);
+    EXPECT_TRUE(shownAre(100, 199));
+    EXPECT_EQ(find->filter().shownRows(), 100);
 }
 
 TEST_F(MainWindow, SelectionFollowsTheModelBothWays) {
