@@ -42,6 +42,9 @@ FindDlg::FindDlg(Workspace& ws, GridView& grid, QWidget* parent)
     connect(m_filterBox, &QCheckBox::toggled, this, &FindDlg::applyFilter);
     // Reloads after learn, set, delete and undo change the rows shown.
     connect(&m_ws.table, &CorrespondenceTable::reset, this, &FindDlg::applyFilter);
+    // Rows that arrive (a file read in steps) are matched by the filter as they come; the
+    // count follows them.
+    connect(&m_ws.table, &CorrespondenceTable::appended, this, &FindDlg::showCount);
 }
 
 void FindDlg::focusText() {
@@ -69,12 +72,15 @@ void FindDlg::applyFilter() {
     if (!isVisible()) return;
     const bool on = m_filterBox->isChecked() && !m_text->text().trimmed().isEmpty();
     m_filter->setText(on ? m_text->text() : QString());
-    if (on) {
-        m_status->setText(
-            tr("显示 %1 / %n 行", nullptr, m_ws.table.rows()).arg(m_filter->shownRows()));
-    } else {
+    if (on)
+        showCount();
+    else
         m_status->clear();
-    }
+}
+
+void FindDlg::showCount() {
+    if (!isVisible() || !m_filter->narrowing()) return;
+    m_status->setText(tr("显示 %1 / %n 行", nullptr, m_ws.table.rows()).arg(m_filter->shownRows()));
 }
 
 void FindDlg::showEvent(QShowEvent* event) {

@@ -38,6 +38,8 @@ protected:
 
 private:
     void applyFilter();
+    // How many rows the filter shows, while it narrows.
+    void showCount();
 
     Workspace& m_ws;
     GridFilter* m_filter = nullptr;

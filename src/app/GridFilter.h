@@ -22,6 +22,8 @@ public:
     QString text() const { return m_text; }
     // Rows shown now.
     int shownRows() const;
+    // Whether a text narrows the rows shown.
+    bool narrowing() const { return m_narrowing; }
 
 private:
     void apply();

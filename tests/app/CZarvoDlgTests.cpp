@@ -458,6 +458,8 @@ TEST_F(MainWindow, RowsReadInStepsUnderTheFilterAreFilteredAsTheyArrive) {
     EXPECT_EQ(grid->model()->rowCount(), 200);
     EXPECT_TRUE(shownAre(100, 199));
     EXPECT_EQ(find->filter().shownRows(), 100);
+    // The find window's count followed the rows.
+    EXPECT_EQ(find->statusLabel()->text(), QStringLiteral("显示 100 / 200 行"));
 }
 
 TEST_F(MainWindow, SelectionFollowsTheModelBothWays) {
