@@ -1421,6 +1421,10 @@ The transfer takes about %3 s.</translation>
         <source>表格已导入，但有些语音文件或系统参数没有写入，原因见上。</source>
         <translation>The table was imported, but some voice files or the system parameters were not written; the causes are above.</translation>
     </message>
+    <message>
+        <source>文件在导入时被改动，没有导入任何行。</source>
+        <translation>The file changed while it was imported; no row was imported.</translation>
+    </message>
 </context>
 <context>
     <name>TableJson</name>

@@ -103,7 +103,7 @@ bool importRows(Workspace& ws, const ImportRows& readRows, const QString& name,
     bool stored = ws.store.beginTransaction();
     bool stopped = false;
     int done = 0;
-    readRows([&](RelationRow&& r, int) {
+    const TableFileReading again = readRows([&](RelationRow&& r, int) {
         if (!stored || stopped) return;
         r.fileName = name;
         stored = ws.store.InsertRow(r);
@@ -115,6 +115,20 @@ bool importRows(Workspace& ws, const ImportRows& readRows, const QString& name,
         ws.store.rollback();
         if (files != nullptr) files->discard(ws);
         work.stopped();
+        return false;
+    }
+    // A file is read again to be stored: one that could not be read to its end, or changed
+    // since it was checked, stores nothing.
+    if (stored && (!again.ok() || again.rows != total)) {
+        ws.store.rollback();
+        if (files != nullptr) files->discard(ws);
+        work.finish();
+        QStringList lines;
+        for (const TableFileProblem& p : again.problems) lines << p.message();
+        if (lines.isEmpty())
+            lines << QCoreApplication::translate("TableImport",
+                                                 "文件在导入时被改动，没有导入任何行。");
+        ws.prompter.show(lines.join(QLatin1Char('\n')), kImportFailedTitle, MsgIcon::Error);
         return false;
     }
     if (files != nullptr) {

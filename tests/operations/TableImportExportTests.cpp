@@ -118,6 +118,55 @@ TEST_F(TableImportExportTest, RefusalsStoreNothingAndKeepTheCurrentFile) {
     EXPECT_EQ(prompter.shown.back().title, kImportFailedTitle);
 }
 
+// The file is read twice, once to check it and once to store its rows: one that changes in
+// between (cut short, or a row spoiled in place) stores nothing and says why.
+TEST_F(TableImportExportTest, AFileThatChangesBetweenItsCheckAndItsStoreStoresNothing) {
+    std::vector<RelationRow> rows;
+    for (int i = 0; i < 8000; ++i)
+        rows.push_back(row(QStringLiteral("%1").arg(i, 5, 16, QLatin1Char('0')).toUpper(),
+                           QStringLiteral("1")));
+    const QByteArray bytes = encodeTableFile(TableFileFormat::Csv, rows, std::nullopt);
+    ASSERT_GT(bytes.size(), 256 * 1024);  // more than one piece
+    QByteArray spoiled = bytes;
+    const qsizetype at = spoiled.indexOf("=\"01F3F\"");  // row 7,999, line 8,001
+    ASSERT_GT(at, 0);
+    spoiled.replace(at, 8, "=\"01F3G\"");
+    ASSERT_EQ(spoiled.size(), bytes.size());
+
+    struct Case {
+        const char* label;
+        QByteArray changedTo;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"cut short", bytes.left(bytes.size() / 2), QStringLiteral("无法读取文件")},
+        {"a row spoiled in place", spoiled, QStringLiteral("第8001行：")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString file = path("changing.csv");
+        writeAll(file, bytes);
+        bool changed = false;
+        const QMetaObject::Connection hook =
+            QObject::connect(ws.get(), &Workspace::transferChanged, [&](const TransferStatus&) {
+                if (changed) return;
+                changed = true;
+                writeAll(file, c.changedTo);
+            });
+        prompter.shown.clear();
+        ImportOutcome outcome = ImportOutcome::Imported;
+        EXPECT_FALSE(ImportTable(*ws, file, QStringLiteral("新"), {}, &outcome));
+        QObject::disconnect(hook);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(outcome, ImportOutcome::Refused);
+        EXPECT_FALSE(ws->store.ListFileNames().contains(QStringLiteral("新")));
+        ASSERT_FALSE(prompter.shown.empty());
+        EXPECT_TRUE(prompter.shown.back().text.contains(c.message))
+            << prompter.shown.back().text.toStdString();
+        EXPECT_EQ(prompter.shown.back().title, kImportFailedTitle);
+    }
+}
+
 TEST_F(TableImportExportTest, ExportRefusesANameThatIsNeitherCsvNorJson) {
     storeSource();
     for (const char* name : {"t.xlsx", "t.ods", "t", "t.csv.txt"}) {
