@@ -63,6 +63,13 @@ void queueOnThreadOf(QObject* context, std::function<void()> fn) {
     enqueue(context, {context, std::move(fn), {}});
 }
 
+void postToThreadOf(QObject* context, std::function<void()> fn) {
+    if (context->thread() == QThread::currentThread())
+        fn();
+    else
+        queueOnThreadOf(context, std::move(fn));
+}
+
 void runOnThreadOf(QObject* context, const std::function<void()>& fn) {
     if (context->thread() == QThread::currentThread()) {
         fn();
@@ -94,21 +101,13 @@ MsgResult CrossThreadPrompter::show(const QString& text, const QString& title, M
 }
 
 void CrossThreadLog::append(const QString& line) {
-    if (m_owner->thread() == QThread::currentThread()) {
-        m_target.append(line);
-        return;
-    }
     LogSink* target = &m_target;
-    queueOnThreadOf(m_owner, [target, line] { target->append(line); });
+    postToThreadOf(m_owner, [target, line] { target->append(line); });
 }
 
 void CrossThreadLog::selectLast() {
-    if (m_owner->thread() == QThread::currentThread()) {
-        m_target.selectLast();
-        return;
-    }
     LogSink* target = &m_target;
-    queueOnThreadOf(m_owner, [target] { target->selectLast(); });
+    postToThreadOf(m_owner, [target] { target->selectLast(); });
 }
 
 }  // namespace zarvo

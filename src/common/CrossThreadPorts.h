@@ -16,6 +16,8 @@ namespace zarvo {
 
 // Queues fn to run on the thread of context, after the calls queued for it before.
 void queueOnThreadOf(QObject* context, std::function<void()> fn);
+// Runs fn at once when called on the thread of context, else queues it there without waiting.
+void postToThreadOf(QObject* context, std::function<void()> fn);
 
 // Runs fn on the thread of context and returns when it has run: at once when called on that
 // thread, else queued (queueOnThreadOf) while the caller waits. The thread of context must never

@@ -50,20 +50,12 @@ void Workspace::reportStoreFailure() {
 void Workspace::setProgress(int value) {
     // Set by a job on its own thread, read on the owner's, where the signal is emitted.
     if (m_progress.exchange(value) == value) return;
-    emitOnOwnerThread([this, value] { Q_EMIT progressChanged(value); });
+    postToThreadOf(this, [this, value] { Q_EMIT progressChanged(value); });
 }
 
 void Workspace::reportTransfer(const TransferStatus& status) {
-    emitOnOwnerThread([this, status] { Q_EMIT transferChanged(status); });
-}
-
-void Workspace::emitOnOwnerThread(std::function<void()> fn) {
-    // From a job the figures go through the calls' own queue (queueOnThreadOf), not as a
-    // queued signal's arguments, in the order they were told.
-    if (thread() == QThread::currentThread())
-        fn();
-    else
-        queueOnThreadOf(this, std::move(fn));
+    // From a job the figures go through the program's own queue, in the order they were told.
+    postToThreadOf(this, [this, status] { Q_EMIT transferChanged(status); });
 }
 
 void Workspace::clearVoiceSlots() {

@@ -168,9 +168,6 @@ Q_SIGNALS:
     void workingChanged(bool working);
 
 private:
-    // Runs fn at once on the workspace's thread, else queues it there.
-    void emitOnOwnerThread(std::function<void()> fn);
-
     std::atomic<int> m_progress{0};
     SyncHostJobRunner m_syncJobs;
     HostJobRunner* m_jobs = &m_syncJobs;
